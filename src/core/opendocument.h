@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace korva {
+
+// Opens a file with the program the system associates with its type. A
+// missing file, or a file the system cannot open, is reported in a message box.
+void OpenDocument(const QString &path);
+
+} // namespace korva

@@ -1,0 +1,328 @@
+#include "data/database.h"
+
+#include "data/values.h"
+
+#include <QAtomicInt>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace korva::data {
+
+namespace {
+
+QAtomicInt g_connectionCounter;
+int g_busyTimeoutMs = 5000;
+
+void sqlVal(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        // A missing house number reads as 0, as an empty one does.
+        sqlite3_result_double(context, 0);
+        return;
+    }
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_INTEGER:
+        sqlite3_result_int64(context, sqlite3_value_int64(argv[0]));
+        return;
+    case SQLITE_FLOAT:
+        sqlite3_result_double(context, sqlite3_value_double(argv[0]));
+        return;
+    default: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+        const int bytes = sqlite3_value_bytes(argv[0]);
+        sqlite3_result_double(context, val(QString::fromUtf8(text, bytes)));
+        return;
+    }
+    }
+}
+
+bool registerFunctions(QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    auto *raw = *static_cast<sqlite3 *const *>(handle.data());
+    if (!raw)
+        return false;
+    return sqlite3_create_function(raw, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   &sqlVal, nullptr, nullptr)
+           == SQLITE_OK;
+}
+
+bool isBusyError(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == u"5"_s || code == u"6"_s
+           || error.text().contains(u"locked"_s, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString korvaPath(const QString &folder)
+{
+    return folder + u"/KORVA.MDB"_s;
+}
+
+QString streetsPath(const QString &folder)
+{
+    return folder + u"/Streets.MDB"_s;
+}
+
+QString peloPath(const QString &folder)
+{
+    return folder + u"/PELO.MDB"_s;
+}
+
+FileKind fileKind(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return FileKind::Missing;
+    if (!file.open(QIODevice::ReadOnly))
+        return FileKind::Other;
+    const QByteArray head = file.read(32);
+    if (head.isEmpty())
+        return FileKind::Empty;
+    if (head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return FileKind::SQLite;
+    // Jet 3/4 and ACE files carry their engine's name at offset 4.
+    if (head.size() >= 19
+        && (head.mid(4, 15) == QByteArrayLiteral("Standard Jet DB")
+            || head.mid(4, 15) == QByteArrayLiteral("Standard ACE DB")))
+        return FileKind::Access;
+    return FileKind::Other;
+}
+
+Database::~Database()
+{
+    close();
+}
+
+Database::Database(Database &&other) noexcept
+    : m_name(std::exchange(other.m_name, {})), m_path(std::exchange(other.m_path, {})),
+      m_error(std::exchange(other.m_error, {}))
+{
+}
+
+Database &Database::operator=(Database &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_name = std::exchange(other.m_name, {});
+        m_path = std::exchange(other.m_path, {});
+        m_error = std::exchange(other.m_error, {});
+    }
+    return *this;
+}
+
+void Database::setBusyTimeoutMs(int ms)
+{
+    g_busyTimeoutMs = ms;
+}
+
+int Database::busyTimeoutMs()
+{
+    return g_busyTimeoutMs;
+}
+
+bool Database::fail(const QString &what, const QString &detail)
+{
+    m_error = what;
+    if (!detail.isEmpty())
+        m_error += u"\n("_s + detail + u")"_s;
+    return false;
+}
+
+bool Database::open(const QString &path, OpenMode mode)
+{
+    close();
+    m_error.clear();
+    const QString nativePath = QFileInfo(path).absoluteFilePath();
+
+    switch (fileKind(nativePath)) {
+    case FileKind::Missing:
+        if (mode != OpenMode::Create)
+            return fail(u"The database file %1 was not found."_s.arg(nativePath), {});
+        break;
+    case FileKind::Empty:
+        if (mode != OpenMode::Create)
+            return fail(u"The database file %1 is empty."_s.arg(nativePath), {});
+        break;
+    case FileKind::SQLite:
+        break;
+    case FileKind::Access:
+        return fail(u"The database file %1 is an Access (Jet) file from an older installation, "
+                    "not a KORVA database."_s.arg(nativePath),
+                    {});
+    case FileKind::Other:
+        if (!QFileInfo(nativePath).isReadable())
+            return fail(u"The database file %1 cannot be read (no permission)."_s.arg(nativePath),
+                        {});
+        return fail(u"The database file %1 is damaged or is not a KORVA database."_s.arg(nativePath),
+                    {});
+    }
+
+    const QString name = u"korva-%1"_s.arg(g_connectionCounter.fetchAndAddRelaxed(1));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+        db.setDatabaseName(nativePath);
+        QString options = u"QSQLITE_BUSY_TIMEOUT=%1"_s.arg(g_busyTimeoutMs);
+        if (mode == OpenMode::ExistingReadOnly)
+            options += u";QSQLITE_OPEN_READONLY"_s;
+        db.setConnectOptions(options);
+        if (!db.open()) {
+            const QString detail = db.lastError().text();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            return fail(u"The database file %1 could not be opened."_s.arg(nativePath), detail);
+        }
+    }
+    m_name = name;
+    m_path = nativePath;
+
+    QSqlDatabase db = sql();
+    QSqlQuery probe(db);
+    // Reading the schema proves the file is a readable database (and not
+    // damaged or encrypted) before anyone relies on it.
+    if (!probe.exec(u"SELECT count(*) FROM sqlite_master"_s)) {
+        const QSqlError error = probe.lastError();
+        probe = QSqlQuery();
+        close();
+        if (isBusyError(error))
+            return fail(u"The database file %1 is locked by another program."_s.arg(nativePath),
+                        error.databaseText());
+        return fail(u"The database file %1 is damaged or is not a KORVA database."_s.arg(nativePath),
+                    error.databaseText());
+    }
+    probe.finish();
+    if (mode != OpenMode::ExistingReadOnly) {
+        // Both may fail on a read-only file; reading still works then, and a
+        // later write reports the real reason.
+        probe.exec(u"PRAGMA journal_mode=WAL"_s);
+        probe.finish();
+    }
+    probe.exec(u"PRAGMA synchronous=FULL"_s);
+    probe.finish();
+    if (!registerFunctions(db)) {
+        probe = QSqlQuery();
+        close();
+        return fail(u"The database file %1 could not be prepared for use."_s.arg(nativePath),
+                    u"val() could not be registered"_s);
+    }
+    return true;
+}
+
+void Database::close()
+{
+    if (m_name.isEmpty())
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+    m_name.clear();
+}
+
+QSqlDatabase Database::sql() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+QSqlQuery Database::exec(const SqlStatement &statement)
+{
+    QSqlQuery query(sql());
+    query.setForwardOnly(true);
+    if (!query.prepare(statement.text)) {
+        m_error = describeSqlError(query);
+        return query;
+    }
+    for (const QVariant &value : statement.values)
+        query.addBindValue(value);
+    if (!query.exec())
+        m_error = describeSqlError(query);
+    return query;
+}
+
+bool Database::run(const SqlStatement &statement)
+{
+    QSqlQuery query = exec(statement);
+    return query.isActive();
+}
+
+QVariant Database::scalar(const SqlStatement &statement)
+{
+    QSqlQuery query = exec(statement);
+    if (query.isActive() && query.next())
+        return query.value(0);
+    return {};
+}
+
+qint64 Database::countRows(const SqlStatement &select)
+{
+    SqlStatement count(u"SELECT COUNT(*) FROM ("_s);
+    count.append(select).add(u")"_s);
+    const QVariant value = scalar(count);
+    return value.isValid() ? value.toLongLong() : 0;
+}
+
+bool Database::beginTransaction()
+{
+    return run(u"BEGIN"_s);
+}
+
+bool Database::commit()
+{
+    return run(u"COMMIT"_s);
+}
+
+void Database::rollback()
+{
+    QSqlQuery query(sql());
+    query.exec(u"ROLLBACK"_s);
+}
+
+QStringList Database::columnNames(const QString &table)
+{
+    QStringList names;
+    const QSqlRecord record = sql().record(table);
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+    return names;
+}
+
+bool Database::hasTable(const QString &table)
+{
+    SqlStatement statement(u"SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"_s);
+    statement.values.append(table);
+    return scalar(statement).isValid();
+}
+
+QString describeSqlError(const QSqlQuery &query)
+{
+    const QSqlError error = query.lastError();
+    QString reason;
+    if (isBusyError(error))
+        reason = u"The database is locked by another program."_s;
+    else if (error.databaseText().contains(u"readonly"_s, Qt::CaseInsensitive)
+             || error.databaseText().contains(u"read-only"_s, Qt::CaseInsensitive))
+        reason = u"The database file cannot be written (it is read-only)."_s;
+    else if (error.databaseText().contains(u"disk"_s, Qt::CaseInsensitive))
+        reason = u"The disk could not be written (it may be full)."_s;
+    else
+        reason = u"The database refused the operation."_s;
+    const QString detail = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    if (!detail.trimmed().isEmpty())
+        reason += u" ("_s + detail.trimmed() + u")"_s;
+    return reason;
+}
+
+} // namespace korva::data

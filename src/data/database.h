@@ -1,0 +1,85 @@
+#pragma once
+
+#include "data/sqlstatement.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
+namespace korva::data {
+
+// File names of the three databases inside their folders.
+QString korvaPath(const QString &folder);
+QString streetsPath(const QString &folder);
+QString peloPath(const QString &folder);
+
+// What kind of file lies at a path, judged from its first bytes.
+enum class FileKind { Missing, Empty, SQLite, Access, Other };
+FileKind fileKind(const QString &path);
+
+// One connection to one database file, owned by the window or procedure that
+// opened it and released when the owner goes (or on close()). Move-only.
+//
+// Every connection uses the write-ahead log with full sync (a save that
+// returned has reached the disk), waits a while for a lock held by another
+// program, and knows the SQL function val().
+class Database
+{
+public:
+    enum class OpenMode {
+        Existing,       // the file must exist and be a SQLite database
+        Create,         // create the file when it is missing
+        ExistingReadOnly,
+    };
+
+    Database() = default;
+    ~Database();
+    Database(Database &&other) noexcept;
+    Database &operator=(Database &&other) noexcept;
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens the file; on failure errorText() says why, naming the file.
+    bool open(const QString &path, OpenMode mode = OpenMode::Existing);
+    void close();
+
+    bool isOpen() const { return !m_name.isEmpty(); }
+    QString path() const { return m_path; }
+    QString errorText() const { return m_error; }
+    QSqlDatabase sql() const;
+
+    // Prepares and runs a statement with its bound values. On failure the
+    // returned query is inactive and errorText() holds a readable reason.
+    QSqlQuery exec(const SqlStatement &statement);
+    QSqlQuery exec(const QString &fixedText) { return exec(SqlStatement(fixedText)); }
+    // Runs a statement for its effect only.
+    bool run(const SqlStatement &statement);
+    bool run(const QString &fixedText) { return run(SqlStatement(fixedText)); }
+    // The first column of the first row, or an invalid QVariant when there is none.
+    QVariant scalar(const SqlStatement &statement);
+    // Counts the rows a SELECT returns.
+    qint64 countRows(const SqlStatement &select);
+
+    bool beginTransaction();
+    bool commit();
+    void rollback();
+
+    // The busy timeout used by connections opened from now on (tests shorten it).
+    static void setBusyTimeoutMs(int ms);
+    static int busyTimeoutMs();
+
+    // Column names of a table, exactly as stored (letter case kept).
+    QStringList columnNames(const QString &table);
+    bool hasTable(const QString &table);
+
+private:
+    bool fail(const QString &what, const QString &detail);
+    QString m_name;
+    QString m_path;
+    QString m_error;
+};
+
+// A readable reason for a failed query, without relying on the engine's text alone.
+QString describeSqlError(const QSqlQuery &query);
+
+} // namespace korva::data

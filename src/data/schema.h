@@ -1,0 +1,35 @@
+#pragma once
+
+#include "data/database.h"
+
+namespace korva::data {
+
+// The main database has had three older generations; the start-up upgrade
+// brings each to the current one.
+enum class KorvaGeneration {
+    NoInspectionDate, // the first: without Inspection_Date, Local_ID, LastUpDated, status 5
+    NoLocalId,        // has Inspection_Date
+    NoLastUpdated,    // has Inspection_Date and Local_ID
+    Current,
+};
+
+// Creates every table, column and index of KORVA.MDB, with the code tables
+// filled (priorities 1 to 3, complaint statuses 0 to 5) and Config empty.
+// An older generation is created as it was, for tests and imports.
+bool createKorvaSchema(Database &db, KorvaGeneration generation = KorvaGeneration::Current);
+// The search indexes of KORVA.MDB (columns of older generations only where present).
+bool createKorvaIndexes(Database &db);
+// Creates StreetList of Streets.MDB.
+bool createStreetsSchema(Database &db);
+// Creates the SQLite stand-in for the companion inventory's PELO.MDB.
+bool createPeloSchema(Database &db);
+
+// Creates empty KORVA.MDB and Streets.MDB in a folder. Refuses when either
+// file is already there. On failure, error says why.
+bool createEmptyDatabases(const QString &folder, QString *error);
+
+// Descriptions stored in the code tables of a new installation.
+QString statusDescription(int code);
+QString priorityDescription(int code);
+
+} // namespace korva::data

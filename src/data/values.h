@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+// How values are stored: dates as ISO text "YYYY-MM-DD HH:MM:SS" in local time
+// (a date without a time is at 00:00:00), so they compare and sort as text;
+// Yes/No as INTEGER 0/1.
+namespace korva::data {
+
+QString dateTimeText(const QDateTime &value);
+QString dateText(const QDate &day);     // the day at 00:00:00
+QString dayStartText(const QDate &day); // same as dateText, named for range bounds
+QString dayEndText(const QDate &day);   // the day at 23:59:59
+
+// Reads a stored date; a Null, empty or malformed value gives an invalid QDateTime.
+QDateTime toDateTime(const QVariant &stored);
+// A stored date as a QVariant for binding: Null when the date is invalid.
+QVariant dateTimeValue(const QDateTime &value);
+
+// The leading number of a text, read as the SQL function val() reads it:
+// leading blanks are skipped, then an optional sign, digits and one decimal
+// point; whatever follows is ignored; no number gives 0.
+double val(const QString &text);
+
+// A number written as a plain decimal without trailing zeros (1.5, 3, 12.25).
+QString plainNumber(double value);
+
+} // namespace korva::data

@@ -1,0 +1,262 @@
+#include "ui/datagrid.h"
+
+#include "data/values.h"
+
+#include <QHeaderView>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QStyledItemDelegate>
+
+using namespace Qt::StringLiterals;
+
+namespace korva::ui {
+
+QString formatValue(const QVariant &value, const QString &format)
+{
+    if (value.isNull())
+        return {};
+    const QString f = format.toUpper();
+    if (f.isEmpty())
+        return value.toString();
+    if (f == u"YES/NO"_s) {
+        bool isNumber = false;
+        const double number = value.toDouble(&isNumber);
+        if (isNumber)
+            return number != 0 ? u"Yes"_s : u"No"_s;
+        return value.toBool() ? u"Yes"_s : u"No"_s;
+    }
+    const QDateTime moment = data::toDateTime(value);
+    if (!moment.isValid())
+        return value.toString();
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    if (f == u"MM/DD/YYYY"_s || f == u"SHORT DATE"_s)
+        return english.toString(moment.date(), u"MM/dd/yyyy"_s);
+    if (f == u"DDD MM/DD/YYYY"_s)
+        return english.toString(moment.date(), u"ddd MM/dd/yyyy"_s);
+    if (f == u"MM/DD/YYYY HH:MM AM/PM"_s)
+        return english.toString(moment, u"MM/dd/yyyy hh:mm AP"_s);
+    return value.toString();
+}
+
+namespace {
+
+class FormatDelegate : public QStyledItemDelegate
+{
+public:
+    FormatDelegate(QString format, QObject *parent)
+        : QStyledItemDelegate(parent), m_format(std::move(format))
+    {
+    }
+    QString displayText(const QVariant &value, const QLocale &) const override
+    {
+        return formatValue(value, m_format);
+    }
+
+private:
+    QString m_format;
+};
+
+} // namespace
+
+DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new QSqlQueryModel(this))
+{
+    setModel(m_model);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setAlternatingRowColors(true);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setMinimumWidth(14);
+    horizontalHeader()->setHighlightSections(false);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &DataGrid::trackSelection);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { Q_EMIT currentRowChanged(current.row()); });
+}
+
+void DataGrid::setColumns(const QList<GridColumn> &columns)
+{
+    m_columns = columns;
+    applyColumns();
+}
+
+void DataGrid::applyColumns()
+{
+    const QSqlRecord record = m_model->record();
+    // Every query column the grid does not list is hidden; the listed ones
+    // take their captions, formats and order.
+    for (int i = 0; i < m_model->columnCount(); ++i) {
+        setColumnHidden(i, true);
+        if (auto *old = itemDelegateForColumn(i)) {
+            setItemDelegateForColumn(i, nullptr);
+            old->deleteLater();
+        }
+    }
+    for (int position = 0; position < m_columns.size(); ++position) {
+        const GridColumn &column = m_columns[position];
+        const int logical = record.indexOf(column.field);
+        if (logical < 0)
+            continue;
+        setColumnHidden(logical, false);
+        m_model->setHeaderData(logical, Qt::Horizontal, column.caption);
+        if (!column.format.isEmpty())
+            setItemDelegateForColumn(logical, new FormatDelegate(column.format, this));
+        const int visual = horizontalHeader()->visualIndex(logical);
+        if (visual != position)
+            horizontalHeader()->moveSection(visual, position);
+    }
+}
+
+bool DataGrid::setQuery(data::Database &db, const data::SqlStatement &statement)
+{
+    m_db = &db;
+    m_statement = statement;
+    return refresh();
+}
+
+bool DataGrid::refresh()
+{
+    m_count = -1;
+    m_error.clear();
+    m_selectionOrder.clear();
+    if (!m_db)
+        return false;
+    QSqlQuery query(m_db->sql());
+    bool ok = query.prepare(m_statement.text);
+    if (ok) {
+        for (const QVariant &value : std::as_const(m_statement.values))
+            query.addBindValue(value);
+        ok = query.exec();
+    }
+    if (!ok) {
+        m_error = data::describeSqlError(query);
+        m_model->clear();
+        return false;
+    }
+    m_model->setQuery(std::move(query));
+    applyColumns();
+    if (m_model->rowCount() > 0)
+        setCurrentRow(0);
+    return true;
+}
+
+void DataGrid::clearQuery()
+{
+    m_model->clear();
+    m_statement = {};
+    m_count = 0;
+    m_selectionOrder.clear();
+}
+
+qint64 DataGrid::recordCount()
+{
+    if (m_count >= 0)
+        return m_count;
+    if (!m_db || m_statement.text.isEmpty())
+        return 0;
+    if (!m_model->canFetchMore())
+        m_count = m_model->rowCount();
+    else
+        m_count = m_db->countRows(m_statement);
+    return m_count;
+}
+
+void DataGrid::fetchAll()
+{
+    while (m_model->canFetchMore())
+        m_model->fetchMore();
+}
+
+int DataGrid::loadedRowCount() const
+{
+    return m_model->rowCount();
+}
+
+int DataGrid::currentRow() const
+{
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+
+void DataGrid::setCurrentRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    int column = 0;
+    while (column < m_model->columnCount() && isColumnHidden(column))
+        ++column;
+    selectionModel()->setCurrentIndex(m_model->index(row, column), QItemSelectionModel::NoUpdate);
+}
+
+QVariant DataGrid::value(int row, const QString &field) const
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return {};
+    return m_model->record(row).value(field);
+}
+
+QVariant DataGrid::currentValue(const QString &field) const
+{
+    return value(currentRow(), field);
+}
+
+void DataGrid::selectRow(int row, bool add)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const QModelIndex index = m_model->index(row, 0);
+    auto flags = QItemSelectionModel::Rows
+                 | (add ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
+    selectionModel()->select(index, flags);
+    setCurrentRow(row);
+}
+
+void DataGrid::selectAllRows()
+{
+    fetchAll();
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        selectionModel()->select(m_model->index(row, 0),
+                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void DataGrid::trackSelection(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    const QModelIndexList gone = deselected.indexes();
+    for (const QModelIndex &index : gone) {
+        if (!selectionModel()->isRowSelected(index.row(), {}))
+            m_selectionOrder.removeAll(index.row());
+    }
+    QList<int> added;
+    const QModelIndexList now = selected.indexes();
+    for (const QModelIndex &index : now) {
+        if (!added.contains(index.row()) && !m_selectionOrder.contains(index.row()))
+            added << index.row();
+    }
+    std::sort(added.begin(), added.end());
+    m_selectionOrder += added;
+}
+
+void DataGrid::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (index.isValid())
+            setCurrentRow(index.row());
+        Q_EMIT rightClicked(currentRow());
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void DataGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    QTableView::mouseDoubleClickEvent(event);
+    if (index.isValid() && event->button() == Qt::LeftButton)
+        Q_EMIT rowDoubleClicked(index.row());
+}
+
+} // namespace korva::ui

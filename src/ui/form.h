@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QWidget>
+
+namespace korva::ui {
+
+// A window of the program with the life of the original design's forms:
+//  - load: once, the first time the window is shown (showForm());
+//  - activate: each time the window becomes the program's active window
+//    coming from another of the program's windows (not when the user merely
+//    switches back from another program, nor after a message box);
+//  - unload: when the window closes, unless the whole program is ending, in
+//    which case windows close without their closing steps.
+// A closed window is deleted; showing it again loads a new one.
+class Form : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Form(QWidget *parent = nullptr);
+    ~Form() override;
+
+    // Loads the window if needed, shows it and makes it the active window.
+    void showForm();
+    // Shows the window modally: returns when it has closed.
+    void showModal();
+    // Closes the window (its unload steps run).
+    void unloadForm();
+
+    bool isLoaded() const { return m_loaded; }
+
+    // The window most recently activated (tests use it to follow navigation).
+    static Form *lastActivated();
+
+Q_SIGNALS:
+    void activated();
+    void unloaded();
+
+protected:
+    virtual void onLoad() {}
+    virtual void onActivate() {}
+    // Return false to keep the window open (for example after a question).
+    virtual bool onQueryUnload() { return true; }
+    virtual void onUnload() {}
+
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void load();
+    bool m_loaded = false;
+    bool m_unloading = false;
+};
+
+} // namespace korva::ui

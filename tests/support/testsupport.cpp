@@ -134,4 +134,9 @@ bool click(QObject *window, const QString &buttonName)
     return true;
 }
 
+void fire(QTimer *timer)
+{
+    QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+}
+
 } // namespace korva::test

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <memory>
 
@@ -81,6 +82,9 @@ T *control(QObject *parent, const QString &name)
 
 // Clicks a named button of a window.
 bool click(QObject *window, const QString &buttonName);
+
+// Makes a timer fire now, as if its interval had passed.
+void fire(QTimer *timer);
 
 } // namespace korva::test
 

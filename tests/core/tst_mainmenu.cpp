@@ -1,0 +1,284 @@
+// Start-up (splash, upgrade, display check) and the main menu.
+#include "core/forms.h"
+#include "core/frmmain.h"
+#include "core/frmsplash.h"
+#include "core/shared.h"
+#include "data/upgrade.h"
+#include "testsupport.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace korva;
+
+class OpenedFiles : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void open(const QUrl &url) { urls << url; }
+};
+
+class TestMainMenu : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void splashUpgradesAndShowsMenu();
+    void displayCheck_data();
+    void displayCheck();
+    void startupFailures_data();
+    void startupFailures();
+    void clickOnSplashEndsProgram();
+
+    void menuCaptions();
+    void menuKeepsTabWhileHidden();
+    void fridayReminder_data();
+    void fridayReminder();
+    void versionLabel();
+    void blankForms();
+};
+
+void TestMainMenu::splashUpgradesAndShowsMenu()
+{
+    test::Fixture fixture;
+    // An older database: the splash brings it up to date while it loads.
+    QFile::remove(fixture.data().korva());
+    {
+        data::Database db;
+        QVERIFY(db.open(fixture.data().korva(), data::Database::OpenMode::Create));
+        QVERIFY(data::createKorvaSchema(db, data::KorvaGeneration::NoInspectionDate));
+    }
+    setLogicalDpiOverride(96);
+    auto *splash = forms::get<frmSplash>();
+    splash->showForm();
+    QVERIFY(!splash->startupFailed());
+    QVERIFY(splash->isVisible());
+    QCOMPARE(splash->Timer1->interval(), 4000);
+    QVERIFY(splash->Timer1->isSingleShot());
+    QVERIFY(splash->Timer1->isActive());
+    {
+        data::Database db = fixture.data().open();
+        QVERIFY(db.columnNames(u"Complaints"_s).contains(u"LastUpDated"_s));
+    }
+    QVERIFY(!forms::loaded<frmMain>());
+
+    test::fire(splash->Timer1); // four seconds later
+    QVERIFY(!splash->Timer1->isActive());
+    auto *menu = forms::loaded<frmMain>();
+    QVERIFY(menu);
+    QVERIFY(menu->isVisible());
+    QTRY_VERIFY(!forms::loaded<frmSplash>());
+    QCOMPARE(menu->SSTab1->currentIndex(), 0);
+    QCOMPARE(shared().ProgramFolder, fixture.data().path());
+    QVERIFY(ui::script::shown().isEmpty());
+}
+
+void TestMainMenu::displayCheck_data()
+{
+    QTest::addColumn<qreal>("dpi");
+    QTest::addColumn<bool>("message");
+    QTest::newRow("96 dpi") << qreal(96) << false;
+    QTest::newRow("120 dpi") << qreal(120) << true;
+    QTest::newRow("144 dpi") << qreal(144) << true;
+}
+
+void TestMainMenu::displayCheck()
+{
+    QFETCH(qreal, dpi);
+    QFETCH(bool, message);
+    test::Fixture fixture;
+    test::ScriptedDialogs check;
+    setLogicalDpiOverride(dpi);
+    QCOMPARE(HasSmallScreenFonts(), !message);
+    if (message)
+        ui::script::queueAnswer(ui::Answer::Ok);
+    auto *splash = forms::get<frmSplash>();
+    splash->showForm();
+    test::fire(splash->Timer1);
+    QCOMPARE(ui::script::shown().size(), message ? 1 : 0);
+    if (message) {
+        const auto box = ui::script::last();
+        QCOMPARE(box.title, u"Screen Fonts Not Correct"_s);
+        QCOMPARE(box.icon, ui::Icon::Information);
+        QCOMPARE(box.buttons, ui::Buttons::Ok);
+        const QStringList lines = box.text.split(u"\r\n"_s);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], u"This computer is not set to display SMALL SCREEN FONTS.  ZEMBRAL will "
+                           "not properly display all screens until you correct this setting."_s);
+        QCOMPARE(lines[2], u"You will probably need to restart your computer to apply the new settings"_s);
+    }
+    // The check only informs: the main menu comes up either way.
+    QVERIFY(forms::loaded<frmMain>());
+    KORVA_VERIFY_DIALOGS(check);
+}
+
+void TestMainMenu::startupFailures_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << QByteArray() << false << u"was not found"_s;
+    QByteArray jet(4096, '\0');
+    jet.replace(0, 19, QByteArray("\x00\x01\x00\x00Standard Jet DB", 19));
+    QTest::newRow("access file") << jet << true << u"Access (Jet) file"_s;
+    QTest::newRow("damaged") << QByteArray(8192, 'x') << true << u"damaged"_s;
+}
+
+void TestMainMenu::startupFailures()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, exists);
+    QFETCH(QString, reason);
+    test::Fixture fixture;
+    QFile::remove(fixture.data().korva());
+    if (exists) {
+        QFile file(fixture.data().korva());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    ui::script::queueAnswer(ui::Answer::Ok);
+    auto *splash = forms::get<frmSplash>();
+    splash->showForm();
+    QVERIFY(splash->startupFailed());
+    QVERIFY(!splash->isVisible());
+    QVERIFY(!splash->Timer1->isActive());
+    QCOMPARE(ui::script::shown().size(), 1);
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"KORVA cannot start"_s);
+    QCOMPARE(box.icon, ui::Icon::Critical);
+    QVERIFY2(box.text.contains(reason), qPrintable(box.text));
+    QVERIFY(box.text.contains(fixture.data().korva()));
+    QVERIFY(box.text.contains(u"korva-admin init"_s));
+    QCOMPARE(box.text, splash->failureMessage());
+    QVERIFY(!forms::loaded<frmMain>());
+}
+
+void TestMainMenu::clickOnSplashEndsProgram()
+{
+    test::Fixture fixture;
+    auto *splash = forms::get<frmSplash>();
+    splash->showForm();
+    QTest::mouseClick(splash->Frame1, Qt::LeftButton);
+    QVERIFY(forms::programEnding());
+    QVERIFY(!forms::loaded<frmMain>());
+    QTRY_VERIFY(!forms::loaded<frmSplash>());
+}
+
+void TestMainMenu::menuCaptions()
+{
+    test::Fixture fixture;
+    auto *menu = forms::show<frmMain>();
+    QCOMPARE(menu->windowTitle(), u"K.O.R.V.A"_s);
+    QCOMPARE(menu->SSTab1->count(), 3);
+    QCOMPARE(menu->SSTab1->tabText(0), u"   &Complaints"_s);
+    QCOMPARE(menu->SSTab1->tabText(1), u" &Work Orders"_s);
+    QCOMPARE(menu->SSTab1->tabText(2), u"    &File Maint/Config"_s);
+    const QList<QPair<QString, QString>> buttons = {
+        {u"cmdCall"_s, u"&Complaints"_s},           {u"cmdReports(0)"_s, u"&Reports"_s},
+        {u"cmdForester"_s, u"&View/Edit/Print"_s},  {u"cmdBarcode"_s, u"&Close Work Orders"_s},
+        {u"cmdReports(1)"_s, u"&Reports"_s},        {u"cmdStreetList"_s, u"&Street List"_s},
+        {u"cmdCrewList"_s, u"&Crew List"_s},        {u"cmdPELO_Location"_s, u"&PELO Folder"_s},
+        {u"cmdPrintBlankComplaint"_s, u"Co&mplaint Form"_s},
+        {u"cmdPrintBlankWO"_s, u"W&ork Order Form"_s}, {u"cmdExit"_s, u"E&xit"_s}};
+    for (const auto &[name, caption] : buttons) {
+        auto *button = test::control<QPushButton>(menu, name);
+        QVERIFY(button);
+        QCOMPARE(button->text(), caption);
+    }
+    QCOMPARE(menu->Frame1->title(), u"View/Print a BLANK Form "_s);
+    QCOMPARE(menu->Label3->text(), u"BETA VERSION"_s);
+    // The buttons sit on their tabs.
+    QVERIFY(menu->SSTab1->widget(1)->isAncestorOf(menu->cmdBarcode));
+    QVERIFY(menu->SSTab1->widget(2)->isAncestorOf(menu->cmdPELO_Location));
+}
+
+void TestMainMenu::menuKeepsTabWhileHidden()
+{
+    test::Fixture fixture;
+    auto *menu = forms::show<frmMain>();
+    QCOMPARE(menu->SSTab1->currentIndex(), 0);
+    menu->SSTab1->setCurrentIndex(2);
+    menu->hide(); // a window of the menu is up
+    QVERIFY(forms::loaded<frmMain>() == menu);
+    forms::show<frmMain>(); // and closes again
+    QCOMPARE(menu->SSTab1->currentIndex(), 2);
+    QVERIFY(menu->isVisible());
+}
+
+void TestMainMenu::fridayReminder_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<bool>("reminder");
+    QTest::newRow("Friday") << QDate(2026, 3, 13) << true;
+    QTest::newRow("Thursday") << QDate(2026, 3, 12) << false;
+    QTest::newRow("Saturday") << QDate(2026, 3, 14) << false;
+    QTest::newRow("Sunday") << QDate(2026, 3, 15) << false;
+}
+
+void TestMainMenu::fridayReminder()
+{
+    QFETCH(QDate, day);
+    QFETCH(bool, reminder);
+    test::Fixture fixture(QDateTime(day, QTime(16, 55)));
+    test::ScriptedDialogs check;
+    auto *menu = forms::show<frmMain>();
+    if (reminder)
+        ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(menu, u"cmdExit"_s));
+    QCOMPARE(ui::script::shown().size(), reminder ? 1 : 0);
+    if (reminder) {
+        const auto box = ui::script::last();
+        QCOMPARE(box.title, u"Please BACK UP!"_s);
+        QCOMPARE(box.text, u"Today is Friday.  This would be an EXCELLENT time to backup your "
+                           "KORVA database files!"_s);
+        QCOMPARE(box.icon, ui::Icon::Exclamation);
+    }
+    QVERIFY(forms::programEnding());
+    KORVA_VERIFY_DIALOGS(check);
+}
+
+void TestMainMenu::versionLabel()
+{
+    test::Fixture fixture;
+    auto *menu = forms::show<frmMain>();
+    QVERIFY(QTest::qWaitForWindowActive(menu));
+    const QString text = menu->lblVersion->text();
+    QVERIFY2(QRegularExpression(u"^Version 1\\.08042004 '\\d{6}$"_s).match(text).hasMatch(),
+             qPrintable(text));
+    const QDate built = QFileInfo(QCoreApplication::applicationFilePath()).lastModified().date();
+    QCOMPARE(text.right(6), built.toString(u"MMddyy"_s));
+}
+
+void TestMainMenu::blankForms()
+{
+    test::Fixture fixture;
+    OpenedFiles opened;
+    QDesktopServices::setUrlHandler(u"file"_s, &opened, "open");
+    auto *menu = forms::show<frmMain>();
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(menu, u"cmdPrintBlankWO"_s));
+    QCOMPARE(ui::script::last().title, u"File Not Found"_s);
+    QVERIFY(ui::script::last().text.endsWith(u"/Blank_WorkOrder_Form.pdf"_s));
+    QVERIFY(menu->isVisible());
+
+    QFile form(fixture.data().path() + u"/Blank_Complaint_Form.pdf"_s);
+    QVERIFY(form.open(QIODevice::WriteOnly));
+    form.write("%PDF-1.4\n");
+    form.close();
+    QVERIFY(test::click(menu, u"cmdPrintBlankComplaint"_s));
+    QCOMPARE(opened.urls.size(), 1);
+    QCOMPARE(opened.urls.first().toLocalFile(), QFileInfo(form).absoluteFilePath());
+    QDesktopServices::unsetUrlHandler(u"file"_s);
+}
+
+QTEST_MAIN(TestMainMenu)
+#include "tst_mainmenu.moc"

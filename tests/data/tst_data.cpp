@@ -1,0 +1,510 @@
+// The database layer: opening files, the schema, the start-up upgrade of
+// older generations, values and the record source behind the editors.
+#include "data/database.h"
+#include "data/recordsource.h"
+#include "data/schema.h"
+#include "data/upgrade.h"
+#include "data/values.h"
+#include "testsupport.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace korva;
+using namespace korva::data;
+
+namespace {
+
+// A folder holding a KORVA.MDB of the given generation with a few rows.
+struct GenerationFolder {
+    QTemporaryDir dir;
+    explicit GenerationFolder(KorvaGeneration generation)
+    {
+        Database db;
+        QVERIFY(db.open(korvaPath(dir.path()), Database::OpenMode::Create));
+        QVERIFY(createKorvaSchema(db, generation));
+        for (int i = 1; i <= 3; ++i) {
+            SqlStatement insert(u"INSERT INTO Complaints (Complaint_Date,Street,Status,Description) "
+                                "VALUES ("_s);
+            insert.bind(u"2004-0%1-15 09:30:00"_s.arg(i)).add(u","_s).bind(u"MAIN ST"_s);
+            insert.add(u",'0',"_s).bind(u"Limb down"_s).add(u")"_s);
+            QVERIFY(db.run(insert));
+        }
+        QVERIFY(db.run(u"INSERT INTO WorkOrders (ComplaintNumber,Street) VALUES ('1','MAIN ST')"_s));
+    }
+    QString path() const { return dir.path(); }
+};
+
+QStringList statusRows(const QString &folder)
+{
+    Database db;
+    db.open(korvaPath(folder));
+    QSqlQuery q = db.exec(u"SELECT Code, Description FROM Complaint_Status ORDER BY rowid"_s);
+    QStringList rows;
+    while (q.next())
+        rows << q.value(0).toString() + u"="_s + q.value(1).toString();
+    return rows;
+}
+
+} // namespace
+
+class TestData : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { Database::setBusyTimeoutMs(200); }
+
+    void newDatabaseHasEveryColumn();
+    void newDatabaseCodeTables();
+    void autoNumbersAreNeverReused();
+    void textComparesWithoutCase();
+
+    void upgradeGenerations_data();
+    void upgradeGenerations();
+    void upgradeOfCurrentChangesNothing();
+    void upgradeStepsAreIndependent();
+    void upgradeFailureLeavesFileAsItWas();
+
+    void openFailures_data();
+    void openFailures();
+    void lockedDatabase();
+    void startupMessageSaysWhatToDo();
+
+    void valFunction_data();
+    void valFunction();
+    void valInSql();
+    void plainNumbers_data();
+    void plainNumbers();
+    void dateText();
+
+    void recordSourceAddsAndUpdatesChangedColumns();
+    void recordSourceCancelAndReload();
+    void recordSourceKeepsEditsOnFailure();
+    void boundValuesTakeQuotesLiterally();
+};
+
+void TestData::newDatabaseHasEveryColumn()
+{
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY2(createEmptyDatabases(dir.path(), &error), qPrintable(error));
+    Database db;
+    QVERIFY(db.open(korvaPath(dir.path())));
+    const QStringList complaints = {u"Complaint_ID"_s, u"Complaint_Date"_s, u"Street"_s,
+                                    u"Address_Num"_s, u"NMI"_s, u"Description"_s, u"Contact"_s,
+                                    u"Status"_s, u"Inspection_Date"_s, u"Complaint_Note"_s,
+                                    u"Local_ID"_s, u"LastUpDated"_s};
+    const QStringList haveComplaints = db.columnNames(u"Complaints"_s);
+    for (const QString &column : complaints)
+        QVERIFY2(haveComplaints.contains(column, Qt::CaseSensitive), qPrintable(column));
+    const QStringList workOrders = {
+        u"WO_Number"_s,  u"ComplaintNumber"_s, u"Street"_s,        u"Address_Num"_s,
+        u"NMI"_s,        u"Priority"_s,        u"CrewCode"_s,      u"StartDate"_s,
+        u"Duration"_s,   u"NumberStaff"_s,     u"Completed"_s,     u"Date_Closed"_s,
+        u"ReinspectDate"_s, u"IsStormDamage"_s, u"PELO_IDs"_s,     u"WO_Note"_s,
+        u"Local_ID"_s,   u"Prune"_s,           u"Remove"_s,        u"StumpGrind"_s,
+        u"Plant"_s,      u"Mulch"_s,           u"Fertilize"_s,     u"CableBrace"_s,
+        u"OtherTask1"_s, u"OtherTask2"_s,      u"Chipper"_s,       u"Crew"_s,
+        u"StumpGrinder"_s, u"DumpTruck"_s,     u"AerialLift"_s,    u"PoliceDetail"_s,
+        u"OverheadWire"_s, u"Overhead_Other"_s, u"Contract"_s,     u"Other_Equip"_s};
+    const QStringList haveWorkOrders = db.columnNames(u"WorkOrders"_s);
+    for (const QString &column : workOrders)
+        QVERIFY2(haveWorkOrders.contains(column, Qt::CaseSensitive), qPrintable(column));
+    QCOMPARE(db.columnNames(u"Crews"_s), (QStringList{u"Code"_s, u"Description"_s}));
+    QVERIFY(db.columnNames(u"Config"_s).contains(u"PELO_Location"_s));
+    QCOMPARE(db.scalar(SqlStatement(u"SELECT COUNT(*) FROM Config"_s)).toInt(), 0);
+
+    Database streets;
+    QVERIFY(streets.open(streetsPath(dir.path())));
+    QVERIFY(streets.columnNames(u"StreetList"_s).contains(u"StreetName"_s));
+
+    // A second set-up over the same folder is refused and changes nothing.
+    QVERIFY(!createEmptyDatabases(dir.path(), &error));
+    QVERIFY(error.contains(u"already exists"_s));
+}
+
+void TestData::newDatabaseCodeTables()
+{
+    QTemporaryDir dir;
+    QVERIFY(createEmptyDatabases(dir.path(), nullptr));
+    QCOMPARE(statusRows(dir.path()),
+             (QStringList{u"0=Not Inspected"_s, u"1=Inspected, Not a public tree"_s,
+                          u"2=Inspected, No Action Necessary"_s, u"3=Inspected, Needs WO(s)"_s,
+                          u"4=Inspected, Status Undetermined"_s, u"5=Closed"_s}));
+    Database db;
+    QVERIFY(db.open(korvaPath(dir.path())));
+    QSqlQuery q = db.exec(u"SELECT Code || ' - ' || Description FROM Priority ORDER BY Code"_s);
+    QStringList priorities;
+    while (q.next())
+        priorities << q.value(0).toString();
+    QCOMPARE(priorities, (QStringList{u"1 - High"_s, u"2 - Medium"_s, u"3 - Low"_s}));
+}
+
+void TestData::autoNumbersAreNeverReused()
+{
+    QTemporaryDir dir;
+    QVERIFY(createEmptyDatabases(dir.path(), nullptr));
+    Database db;
+    QVERIFY(db.open(korvaPath(dir.path())));
+    QVERIFY(db.run(u"INSERT INTO WorkOrders (Street) VALUES ('A')"_s));
+    QVERIFY(db.run(u"INSERT INTO WorkOrders (Street) VALUES ('B')"_s));
+    QVERIFY(db.run(u"DELETE FROM WorkOrders WHERE WO_Number=2"_s));
+    QVERIFY(db.run(u"INSERT INTO WorkOrders (Street) VALUES ('C')"_s));
+    // The deleted work order's number stays retired: an old form may carry it.
+    QCOMPARE(db.scalar(SqlStatement(u"SELECT MAX(WO_Number) FROM WorkOrders"_s)).toInt(), 3);
+}
+
+void TestData::textComparesWithoutCase()
+{
+    QTemporaryDir dir;
+    QVERIFY(createEmptyDatabases(dir.path(), nullptr));
+    Database db;
+    QVERIFY(db.open(streetsPath(dir.path())));
+    QVERIFY(db.run(u"INSERT INTO StreetList (StreetName) VALUES ('MAIN ST')"_s));
+    SqlStatement find(u"SELECT COUNT(*) FROM StreetList WHERE StreetName="_s);
+    find.bind(u"main st"_s);
+    QCOMPARE(db.scalar(find).toInt(), 1);
+}
+
+void TestData::upgradeGenerations_data()
+{
+    QTest::addColumn<int>("generation");
+    QTest::addColumn<int>("statementsRun");
+    QTest::newRow("first generation") << int(KorvaGeneration::NoInspectionDate) << 6;
+    QTest::newRow("without Local_ID") << int(KorvaGeneration::NoLocalId) << 5;
+    QTest::newRow("without LastUpDated") << int(KorvaGeneration::NoLastUpdated) << 3;
+}
+
+void TestData::upgradeGenerations()
+{
+    QFETCH(int, generation);
+    QFETCH(int, statementsRun);
+    GenerationFolder folder{KorvaGeneration(generation)};
+    const QStringList before = statusRows(folder.path());
+
+    const UpgradeResult result = UpgradeDatabase(folder.path());
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.applied.size(), statementsRun);
+
+    Database db;
+    QVERIFY(db.open(korvaPath(folder.path())));
+    const QStringList columns = db.columnNames(u"Complaints"_s);
+    QVERIFY(columns.contains(u"Inspection_Date"_s, Qt::CaseSensitive));
+    QVERIFY(columns.contains(u"Local_ID"_s, Qt::CaseSensitive));
+    QVERIFY(columns.contains(u"LastUpDated"_s, Qt::CaseSensitive));
+    QVERIFY(db.columnNames(u"WorkOrders"_s).contains(u"Local_ID"_s, Qt::CaseSensitive));
+    // Every complaint was last updated when it came in; Local_ID starts empty.
+    QCOMPARE(db.scalar(SqlStatement(u"SELECT COUNT(*) FROM Complaints WHERE "
+                                    "LastUpdated IS NOT Complaint_Date"_s)).toInt(), 0);
+    QCOMPARE(db.scalar(SqlStatement(u"SELECT COUNT(*) FROM Complaints WHERE Local_ID IS NOT NULL"_s))
+                 .toInt(), 0);
+    QCOMPARE(statusRows(folder.path()), before + QStringList{u"5=Closed"_s});
+
+    // A second start finds it current and changes nothing.
+    const UpgradeResult again = UpgradeDatabase(folder.path());
+    QVERIFY(again.ok);
+    QVERIFY(again.applied.isEmpty());
+    QCOMPARE(statusRows(folder.path()), before + QStringList{u"5=Closed"_s});
+}
+
+void TestData::upgradeOfCurrentChangesNothing()
+{
+    GenerationFolder folder{KorvaGeneration::Current};
+    const QStringList before = statusRows(folder.path());
+    const QByteArray schemaBefore = [&] {
+        Database db;
+        db.open(korvaPath(folder.path()));
+        QSqlQuery q = db.exec(u"SELECT group_concat(sql, ';') FROM sqlite_master"_s);
+        q.next();
+        return q.value(0).toString().toUtf8();
+    }();
+    const UpgradeResult result = UpgradeDatabase(folder.path());
+    QVERIFY(result.ok);
+    QVERIFY(result.applied.isEmpty());
+    QCOMPARE(statusRows(folder.path()), before);
+    Database db;
+    db.open(korvaPath(folder.path()));
+    QSqlQuery q = db.exec(u"SELECT group_concat(sql, ';') FROM sqlite_master"_s);
+    q.next();
+    QCOMPARE(q.value(0).toString().toUtf8(), schemaBefore);
+}
+
+void TestData::upgradeStepsAreIndependent()
+{
+    // A file that has LastUpDated but lacks Local_ID gets only Local_ID, and
+    // keeps its status rows as they are.
+    GenerationFolder folder{KorvaGeneration::NoLocalId};
+    {
+        Database db;
+        QVERIFY(db.open(korvaPath(folder.path())));
+        QVERIFY(db.run(u"ALTER TABLE Complaints ADD COLUMN LastUpDated TEXT"_s));
+        QVERIFY(db.run(u"UPDATE Complaints SET LastUpDated='2005-01-01 00:00:00'"_s));
+    }
+    const QStringList before = statusRows(folder.path());
+    const UpgradeResult result = UpgradeDatabase(folder.path());
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.applied.size(), 2);
+    QCOMPARE(statusRows(folder.path()), before);
+    Database db;
+    QVERIFY(db.open(korvaPath(folder.path())));
+    QCOMPARE(db.scalar(SqlStatement(u"SELECT MIN(LastUpdated) FROM Complaints"_s)).toString(),
+             u"2005-01-01 00:00:00"_s);
+}
+
+void TestData::upgradeFailureLeavesFileAsItWas()
+{
+    // WorkOrders already has Local_ID while Complaints lacks it: the second
+    // statement of that step fails, and the first must not stay behind.
+    GenerationFolder folder{KorvaGeneration::NoInspectionDate};
+    {
+        Database db;
+        QVERIFY(db.open(korvaPath(folder.path())));
+        QVERIFY(db.run(u"ALTER TABLE WorkOrders ADD COLUMN Local_ID TEXT"_s));
+    }
+    const UpgradeResult result = UpgradeDatabase(folder.path());
+    QVERIFY(!result.ok);
+    QVERIFY(result.error.contains(u"KORVA.MDB"_s));
+    QVERIFY(result.error.contains(u"left as it was"_s));
+    Database db;
+    QVERIFY(db.open(korvaPath(folder.path())));
+    const QStringList columns = db.columnNames(u"Complaints"_s);
+    QVERIFY(!columns.contains(u"Inspection_Date"_s));
+    QVERIFY(!columns.contains(u"Local_ID"_s));
+    QCOMPARE(statusRows(folder.path()).size(), 5);
+}
+
+void TestData::openFailures_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("missing") << QByteArray() << false << u"was not found"_s;
+    QTest::newRow("empty file") << QByteArray() << true << u"is empty"_s;
+    QByteArray jet(2048, '\0');
+    jet.replace(0, 19, QByteArray("\x00\x01\x00\x00Standard Jet DB", 19));
+    QTest::newRow("access file") << jet << true << u"Access (Jet) file"_s;
+    QTest::newRow("not a database") << QByteArray("Street,Number\nMAIN ST,12\n") << true
+                                    << u"damaged or is not a KORVA database"_s;
+    QByteArray damaged("SQLite format 3\0", 16);
+    damaged += QByteArray(4080, '\x7f');
+    QTest::newRow("damaged") << damaged << true << u"damaged or is not a KORVA database"_s;
+}
+
+void TestData::openFailures()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, exists);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString path = korvaPath(dir.path());
+    if (exists) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    Database db;
+    QVERIFY(!db.open(path));
+    QVERIFY2(db.errorText().contains(expected), qPrintable(db.errorText()));
+    QVERIFY(db.errorText().contains(path));
+    // The start-up runs the same check and fails the same way.
+    const UpgradeResult result = UpgradeDatabase(dir.path());
+    QVERIFY(!result.ok);
+    QVERIFY(result.error.contains(expected));
+}
+
+void TestData::lockedDatabase()
+{
+    GenerationFolder folder{KorvaGeneration::NoLastUpdated};
+    Database holder;
+    QVERIFY(holder.open(korvaPath(folder.path())));
+    // Another program holds the file exclusively.
+    QVERIFY(holder.run(u"PRAGMA locking_mode=EXCLUSIVE"_s));
+    QVERIFY(holder.run(u"BEGIN EXCLUSIVE"_s));
+    QVERIFY(holder.run(u"UPDATE Complaints SET Street='X'"_s));
+    const UpgradeResult result = UpgradeDatabase(folder.path());
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.contains(u"locked"_s), qPrintable(result.error));
+    holder.rollback();
+}
+
+void TestData::startupMessageSaysWhatToDo()
+{
+    const QString message = startupFailureMessage(u"/srv/korva"_s, u"The database file X was not found."_s);
+    QVERIFY(message.contains(u"The database file X was not found."_s));
+    QVERIFY(message.contains(u"korva-admin init \"/srv/korva\""_s));
+    QVERIFY(message.contains(u"backup"_s));
+}
+
+void TestData::valFunction_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("plain") << u"25"_s << 25.0;
+    QTest::newRow("letter after") << u"12B"_s << 12.0;
+    QTest::newRow("leading blanks") << u"  7 Elm"_s << 7.0;
+    QTest::newRow("decimal") << u"12.5"_s << 12.5;
+    QTest::newRow("negative") << u"-3x"_s << -3.0;
+    QTest::newRow("empty") << QString() << 0.0;
+    QTest::newRow("no number") << u"REAR"_s << 0.0;
+    QTest::newRow("point only") << u"."_s << 0.0;
+}
+
+void TestData::valFunction()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QCOMPARE(val(text), value);
+}
+
+void TestData::valInSql()
+{
+    QTemporaryDir dir;
+    QVERIFY(createEmptyDatabases(dir.path(), nullptr));
+    Database db;
+    QVERIFY(db.open(korvaPath(dir.path())));
+    for (const QString &number : {u"9A"_s, u"10"_s, u"12B"_s, u"20"_s, u"100"_s, u""_s})
+        QVERIFY(db.run(SqlStatement(u"INSERT INTO Complaints (Address_Num) VALUES ("_s)
+                           .bind(number).add(u")"_s)));
+    QVERIFY(db.run(u"INSERT INTO Complaints (Address_Num) VALUES (NULL)"_s));
+    SqlStatement range(u"SELECT group_concat(Address_Num, ',') FROM (SELECT Address_Num FROM "
+                       "Complaints WHERE val(Address_Num)>="_s);
+    range.bind(10).add(u" AND val(address_Num) <="_s).bind(20).add(u" ORDER BY Complaint_ID)"_s);
+    QCOMPARE(db.scalar(range).toString(), u"10,12B,20"_s);
+    // Text compared as numbers: 100 is beyond 20 although "100" < "20" as text.
+    SqlStatement zero(u"SELECT COUNT(*) FROM Complaints WHERE val(Address_Num)=0"_s);
+    QCOMPARE(db.scalar(zero).toInt(), 2);
+}
+
+void TestData::plainNumbers_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("half") << 1.5 << u"1.5"_s;
+    QTest::newRow("whole") << 3.0 << u"3"_s;
+    QTest::newRow("zero") << 0.0 << u"0"_s;
+    QTest::newRow("quarter") << 12.25 << u"12.25"_s;
+    QTest::newRow("negative") << -0.5 << u"-0.5"_s;
+}
+
+void TestData::plainNumbers()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(plainNumber(value), text);
+}
+
+void TestData::dateText()
+{
+    const QDateTime moment(QDate(2004, 3, 31), QTime(16, 45, 10));
+    QCOMPARE(dateTimeText(moment), u"2004-03-31 16:45:10"_s);
+    QCOMPARE(dayStartText(moment.date()), u"2004-03-31 00:00:00"_s);
+    QCOMPARE(dayEndText(moment.date()), u"2004-03-31 23:59:59"_s);
+    QCOMPARE(toDateTime(u"2004-03-31 16:45:10"_s), moment);
+    QCOMPARE(toDateTime(u"2004-03-31"_s), QDate(2004, 3, 31).startOfDay());
+    QVERIFY(!toDateTime(QVariant()).isValid());
+    QVERIFY(!toDateTime(u"garbage"_s).isValid());
+    QVERIFY(dateTimeValue(QDateTime()).isNull());
+    // Text order is time order, across years and months.
+    QVERIFY(dayEndText(QDate(2004, 3, 31)) < dayStartText(QDate(2004, 4, 1)));
+    QVERIFY(dayEndText(QDate(2003, 12, 31)) < dayStartText(QDate(2004, 1, 1)));
+}
+
+void TestData::recordSourceAddsAndUpdatesChangedColumns()
+{
+    QTemporaryDir dir;
+    QVERIFY(createEmptyDatabases(dir.path(), nullptr));
+    Database db;
+    QVERIFY(db.open(korvaPath(dir.path())));
+    RecordSource source(&db, u"WorkOrders"_s, u"WO_Number"_s);
+    QVERIFY(source.openKey(-999));
+    QVERIFY(!source.hasRow());
+    source.addNew();
+    QVERIFY(source.isNew());
+    QCOMPARE(source.value(u"Completed"_s).toInt(), 0); // Yes/No start as No
+    QVERIFY(source.value(u"Street"_s).isNull());
+    source.setValue(u"Street"_s, u"MAIN ST"_s);
+    source.setValue(u"prune"_s, 1); // column names ignore letter case
+    QVERIFY2(source.update(), qPrintable(source.errorText()));
+    const int number = source.key().toInt();
+    QCOMPARE(number, 1);
+    QCOMPARE(source.value(u"Street"_s).toString(), u"MAIN ST"_s);
+
+    // Another program changes a column meanwhile; saving an edit of a
+    // different column leaves that change alone.
+    QVERIFY(db.run(u"UPDATE WorkOrders SET NMI='ELM ST' WHERE WO_Number=1"_s));
+    source.setValue(u"Priority"_s, u"2"_s);
+    QVERIFY(source.isDirty());
+    QVERIFY(source.update());
+    QCOMPARE(db.scalar(SqlStatement(u"SELECT NMI || '/' || Priority FROM WorkOrders"_s)).toString(),
+             u"ELM ST/2"_s);
+}
+
+void TestData::recordSourceCancelAndReload()
+{
+    QTemporaryDir dir;
+    QVERIFY(createEmptyDatabases(dir.path(), nullptr));
+    Database db;
+    QVERIFY(db.open(korvaPath(dir.path())));
+    QVERIFY(db.run(u"INSERT INTO Crews (Code, Description) VALUES (7, 'Crew Seven')"_s));
+    RecordSource source(&db, u"Crews"_s, u"Code"_s);
+    QVERIFY(source.openKey(7));
+    source.setValue(u"Description"_s, u"Changed"_s);
+    QVERIFY(source.reload());
+    QCOMPARE(source.value(u"Description"_s).toString(), u"Crew Seven"_s);
+    QVERIFY(!source.isDirty());
+
+    source.addNew();
+    source.setValue(u"Code"_s, 8);
+    source.cancelUpdate();
+    QVERIFY(!source.hasRow());
+    QCOMPARE(db.scalar(SqlStatement(u"SELECT COUNT(*) FROM Crews"_s)).toInt(), 1);
+
+    QVERIFY(source.openKey(7));
+    QVERIFY(source.remove());
+    QCOMPARE(db.scalar(SqlStatement(u"SELECT COUNT(*) FROM Crews"_s)).toInt(), 0);
+}
+
+void TestData::recordSourceKeepsEditsOnFailure()
+{
+    QTemporaryDir dir;
+    QVERIFY(createEmptyDatabases(dir.path(), nullptr));
+    Database db;
+    QVERIFY(db.open(korvaPath(dir.path())));
+    QVERIFY(db.run(u"INSERT INTO Crews (Code, Description) VALUES (7, 'Crew Seven')"_s));
+    RecordSource source(&db, u"Crews"_s, u"Code"_s);
+    source.addNew();
+    source.setValue(u"Code"_s, 7); // already on file: the engine refuses it
+    source.setValue(u"Description"_s, u"Again"_s);
+    QVERIFY(!source.update());
+    QVERIFY(!source.errorText().isEmpty());
+    QVERIFY(source.isNew());
+    QCOMPARE(source.value(u"Description"_s).toString(), u"Again"_s);
+    source.setValue(u"Code"_s, 9);
+    QVERIFY(source.update());
+    QCOMPARE(db.scalar(SqlStatement(u"SELECT COUNT(*) FROM Crews"_s)).toInt(), 2);
+}
+
+void TestData::boundValuesTakeQuotesLiterally()
+{
+    QTemporaryDir dir;
+    QVERIFY(createEmptyDatabases(dir.path(), nullptr));
+    Database db;
+    QVERIFY(db.open(streetsPath(dir.path())));
+    const QStringList names = {u"O'NEIL WAY"_s, u"THE \"OLD\" RD"_s, u"X'; DROP TABLE StreetList; --"_s,
+                               u"ÉCOLE ST"_s};
+    for (const QString &name : names)
+        QVERIFY(db.run(SqlStatement(u"INSERT INTO StreetList (StreetName) VALUES ("_s)
+                           .bind(name).add(u")"_s)));
+    for (const QString &name : names) {
+        SqlStatement find(u"SELECT StreetName FROM StreetList WHERE StreetName="_s);
+        find.bind(name);
+        QCOMPARE(db.scalar(find).toString(), name);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestData)
+#include "tst_data.moc"

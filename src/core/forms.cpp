@@ -37,8 +37,10 @@ void closeAll()
 {
     g_ending = true;
     for (auto &[type, window] : detail::registry()) {
-        if (window)
+        if (window) {
+            window->close(); // closes without its closing steps while ending
             delete window.data();
+        }
     }
     detail::registry().clear();
     g_ending = false;

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QPointer>
+#include <QSqlQueryModel>
 
 namespace korva::ui {
 
@@ -71,14 +72,20 @@ bool Form::event(QEvent *event)
     return QWidget::event(event);
 }
 
+void Form::releaseQueries()
+{
+    // Grids hold open queries on the window's connections; they go before the
+    // connections do, which are members released right after.
+    const auto models = findChildren<QSqlQueryModel *>();
+    for (QSqlQueryModel *model : models)
+        model->clear();
+}
+
 void Form::closeEvent(QCloseEvent *event)
 {
-    if (forms::programEnding()) {
+    if (forms::programEnding() || m_unloading) {
         event->accept();
-        return;
-    }
-    if (m_unloading) {
-        event->accept();
+        releaseQueries();
         return;
     }
     if (!onQueryUnload()) {
@@ -88,6 +95,7 @@ void Form::closeEvent(QCloseEvent *event)
     m_unloading = true;
     event->accept();
     onUnload();
+    releaseQueries();
     Q_EMIT unloaded();
 }
 

@@ -47,6 +47,7 @@ protected:
 
 private:
     void load();
+    void releaseQueries();
     bool m_loaded = false;
     bool m_unloading = false;
 };

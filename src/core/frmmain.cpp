@@ -5,6 +5,7 @@
 #include "core/frmsplash.h"
 #include "core/opendocument.h"
 #include "core/shared.h"
+#include "streets/frmstreetlist.h"
 #include "ui/artwork.h"
 #include "ui/dialogs.h"
 #include "ui/window.h"
@@ -136,7 +137,7 @@ frmMain::frmMain()
 
     // Windows that the menu cannot open yet stay disabled.
     for (QPushButton *button : {cmdCall, cmdReports[0], cmdReports[1], cmdForester, cmdBarcode,
-                                cmdStreetList, cmdCrewList, cmdPELO_Location})
+                                cmdCrewList, cmdPELO_Location})
         button->setEnabled(false);
 
     connect(cmdPrintBlankComplaint, &QPushButton::clicked, this,
@@ -144,6 +145,7 @@ frmMain::frmMain()
     connect(cmdPrintBlankWO, &QPushButton::clicked, this,
             [] { OpenDocument(programFolder() + u"/Blank_WorkOrder_Form.pdf"_s); });
     connect(cmdExit, &QPushButton::clicked, this, &frmMain::unloadForm);
+    connect(cmdStreetList, &QPushButton::clicked, this, [this] { openChild<frmStreetList>(false); });
 }
 
 template <class F>

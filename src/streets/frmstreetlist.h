@@ -1,0 +1,58 @@
+#pragma once
+
+#include "data/database.h"
+#include "ui/form.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace korva {
+
+namespace ui {
+class DataGrid;
+}
+
+// "Street Listing": the valid street names, looked up by their first letters,
+// with adding, deleting and the import from a CSV file. Opened from the main
+// menu, which it shows again when it closes.
+class frmStreetList : public ui::Form
+{
+    Q_OBJECT
+public:
+    frmStreetList();
+    ~frmStreetList() override;
+
+    QLabel *Label1;
+    QLineEdit *txtMatch;
+    QPushButton *cmdFind;
+    QPushButton *cmdShowAll;
+    // Shows the rows of the record source Data1: the last match query, run on
+    // the window's own connection to Streets.MDB.
+    ui::DataGrid *DBGrid1;
+    QPushButton *cmdImport;
+    QPushButton *cmdAdd;
+    QPushButton *Command1; // "&Delete"
+    QPushButton *cmdExit;
+
+    // Lists the streets whose names begin with the text (every street for an
+    // empty text).
+    void ShowMatchingStreets(const QString &text);
+
+protected:
+    void onLoad() override;
+    void onActivate() override;
+    void onUnload() override;
+
+private:
+    void cmdFind_Click();
+    void cmdShowAll_Click();
+    void cmdAdd_Click();
+    void Command1_Click();
+    void cmdImport_Click();
+    void txtMatch_KeyPress(int &keyAscii);
+
+    data::Database m_db;
+};
+
+} // namespace korva

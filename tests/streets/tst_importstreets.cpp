@@ -1,0 +1,325 @@
+// The street import window, driven with real CSV files, and its way to and
+// from the street list.
+#include "core/forms.h"
+#include "streets/frmimportstreets.h"
+#include "streets/frmstreetlist.h"
+#include "testsupport.h"
+#include "ui/datagrid.h"
+#include "ui/window.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace korva;
+
+namespace {
+
+QString fixturePath(const QString &name)
+{
+    return QStringLiteral(KORVA_STREET_FIXTURES) + u"/"_s + name;
+}
+
+QStringList storedStreets(const test::DataFolder &folder)
+{
+    data::Database db = folder.open(u"Streets.MDB"_s);
+    QSqlQuery query = db.exec(u"SELECT StreetName FROM StreetList ORDER BY ID"_s);
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
+QStringList gridNames(ui::DataGrid *grid)
+{
+    grid->fetchAll();
+    QStringList names;
+    for (int row = 0; row < grid->loadedRowCount(); ++row)
+        names << grid->value(row, u"StreetName"_s).toString();
+    return names;
+}
+
+// The street list as the clerk has it, then its import button.
+frmImportStreets *openImportFromList()
+{
+    auto *list = forms::show<frmStreetList>();
+    if (!QTest::qWaitFor([list] { return ui::Form::lastActivated() == list; }))
+        qWarning("the street list was not activated");
+    if (!test::click(list, u"cmdImport"_s))
+        return nullptr;
+    auto *window = forms::loaded<frmImportStreets>();
+    if (!QTest::qWaitFor([window] { return ui::Form::lastActivated() == window; }))
+        qWarning("the import window was not activated");
+    return window;
+}
+
+const QString kLongName = u"NORTHWEST INDUSTRIAL PARK SERVICE ROAD EXTENSION N"_s;
+
+} // namespace
+
+class TestImportStreets : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void layout_data();
+    void layout();
+    void closingShowsTheListAgain_data();
+    void closingShowsTheListAgain();
+    void cancelledFileDialog();
+    void importsFiles_data();
+    void importsFiles();
+    void largeFile();
+    void failures_data();
+    void failures();
+};
+
+void TestImportStreets::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("twipsRect");
+    QTest::newRow("Label1(0)")
+        << u"Label1(0)"_s
+        << u"This will allow you to import a list of streets from an Excel CSV (Comma Separated "
+           "Values) file.   See the KORVA manual for instructions on how to created this file.   "
+           "The StreetNames MUST be in the FIRST column of the file - any other columns are "
+           "ignored."_s
+        << QRect(405, 315, 7950, 705);
+    QTest::newRow("Label1(1)")
+        << u"Label1(1)"_s
+        << u"Street names imported here are ADDED to any existing Street names already in your "
+           "KORVA street list.  An attempt is made to check for and exclude EXACT duplicates. You "
+           "will need to scan your street list to make sure that any unintended duplicates caused "
+           "by small misspellings or non-stardardization are deleted."_s
+        << QRect(390, 1155, 7950, 930);
+    QTest::newRow("Label2") << u"Label2"_s
+                            << u"Please review your Excel file to make sure that there are NO "
+                               "COMMAS within a Street Name as this may confuse the import "
+                               "routine!"_s
+                            << QRect(375, 2250, 7905, 600);
+    QTest::newRow("cmdDoIt") << u"cmdDoIt"_s << u"Find CSV file and Import the Data"_s
+                             << QRect(1800, 3150, 3465, 630);
+    QTest::newRow("cmdExit") << u"cmdExit"_s << u"E&xit"_s << QRect(6225, 3150, 1230, 630);
+}
+
+void TestImportStreets::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QRect, twipsRect);
+    test::Fixture fixture;
+    auto *window = forms::show<frmImportStreets>();
+    QCOMPARE(window->windowTitle(), u"Import Streets from an Excel CSV File"_s);
+    QCOMPARE(window->size(), QSize(ui::twips(8760), ui::twips(4200)));
+    auto *control = test::control<QWidget>(window, name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), QRect(ui::twips(twipsRect.x()), ui::twips(twipsRect.y()),
+                                        ui::twips(twipsRect.width()), ui::twips(twipsRect.height())));
+    if (auto *button = qobject_cast<QPushButton *>(control))
+        QCOMPARE(button->text(), caption);
+    if (auto *label = qobject_cast<QLabel *>(control)) {
+        QCOMPARE(label->text(), caption);
+        QVERIFY(label->font().bold());
+        // The whole text fits its place.
+        const QRect needed = label->fontMetrics().boundingRect(
+            QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, label->text());
+        QVERIFY2(needed.height() <= label->height(),
+                 qPrintable(u"%1 > %2"_s.arg(needed.height()).arg(label->height())));
+    }
+}
+
+void TestImportStreets::closingShowsTheListAgain_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("E&xit") << false;
+    QTest::newRow("close box") << true;
+}
+
+void TestImportStreets::closingShowsTheListAgain()
+{
+    QFETCH(bool, closeBox);
+    test::Fixture fixture;
+    fixture.data().addStreets({u"OAK AVE"_s, u"MAIN ST"_s});
+    auto *list = forms::show<frmStreetList>();
+    QTRY_VERIFY(ui::Form::lastActivated() == list);
+    QTest::keyClicks(list->txtMatch, u"OAK"_s);
+    QVERIFY(test::click(list, u"cmdFind"_s));
+
+    QVERIFY(test::click(list, u"cmdImport"_s));
+    auto *window = forms::loaded<frmImportStreets>();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QVERIFY(!list->isVisible());
+    QVERIFY(forms::loaded<frmStreetList>() == list); // hidden, not closed
+    QTRY_VERIFY(ui::Form::lastActivated() == window);
+
+    QPointer<frmImportStreets> gone(window);
+    if (closeBox)
+        QVERIFY(window->close());
+    else
+        QVERIFY(test::click(window, u"cmdExit"_s));
+    QTRY_VERIFY(!gone);
+    QVERIFY(list->isVisible());
+    QTRY_VERIFY(ui::Form::lastActivated() == list);
+    QCOMPARE(list->txtMatch->text(), QString());
+    QCOMPARE(gridNames(list->DBGrid1), (QStringList{u"MAIN ST"_s, u"OAK AVE"_s}));
+    QVERIFY(ui::script::shown().isEmpty());
+}
+
+void TestImportStreets::cancelledFileDialog()
+{
+    test::Fixture fixture;
+    test::ScriptedDialogs check;
+    auto *window = openImportFromList();
+    QVERIFY(window);
+    ui::script::queueFile(QString());
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(window, u"cmdDoIt"_s));
+    const auto boxes = ui::script::shown();
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[0].kind, ui::script::Kind::OpenFile);
+    QVERIFY2(boxes[0].file.filter.startsWith(u"Excel CSV Files (*.CSV"_s),
+             qPrintable(boxes[0].file.filter));
+    QCOMPARE(boxes[1].title, u"Cancelled"_s);
+    QCOMPARE(boxes[1].text, u"Operation Cancelled.  No streets were imported"_s);
+    QCOMPARE(boxes[1].icon, ui::Icon::Information);
+    QVERIFY(storedStreets(fixture.data()).isEmpty());
+    QVERIFY(window->isVisible());
+    KORVA_VERIFY_DIALOGS(check);
+}
+
+void TestImportStreets::importsFiles_data()
+{
+    QTest::addColumn<QStringList>("onFile");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("imported");
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("spreadsheet: byte-order mark, CR LF")
+        << QStringList{u"oak ave"_s} << u"excel_utf8_bom_crlf.csv"_s << 3
+        << QStringList{u"oak ave"_s, u"MAIN ST"_s, u"ÉLYSÉE BLVD"_s, u"MÜLLER WAY"_s};
+    QTest::newRow("quotes and extra columns")
+        << QStringList{} << u"quotes_extra_columns.csv"_s << 5
+        << QStringList{u"\"MAIN ST\""_s, u"OAK AVE"_s, u"\"SMITH"_s, u"ONEIL WAY"_s,
+                       u"ST. JOHNS PL"_s};
+    QTest::newRow("repeats, long names, empty line")
+        << QStringList{u"ELM ST"_s} << u"repeats_long_empty.csv"_s << 4
+        << QStringList{u"ELM ST"_s, u"MAIN ST"_s, u"OAK AVE"_s, kLongName, u"   "_s};
+    QTest::newRow("Windows-1252")
+        << QStringList{} << u"windows1252.csv"_s << 4
+        << QStringList{u"CAFÉ CT"_s, u"ÉGLISE ST"_s, u"MÜLLER WAY"_s, u"O\u2019BRIEN RD"_s};
+}
+
+void TestImportStreets::importsFiles()
+{
+    QFETCH(QStringList, onFile);
+    QFETCH(QString, file);
+    QFETCH(int, imported);
+    QFETCH(QStringList, stored);
+    test::Fixture fixture;
+    test::ScriptedDialogs check;
+    fixture.data().addStreets(onFile);
+    auto *window = openImportFromList();
+    QVERIFY(window);
+    ui::script::queueFile(fixturePath(file));
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(window, u"cmdDoIt"_s));
+    QCOMPARE(ui::script::shown().size(), 2);
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"Done"_s);
+    QCOMPARE(box.text, QString::number(imported) + u" street names imported"_s);
+    QCOMPARE(box.icon, ui::Icon::Information);
+    QCOMPARE(storedStreets(fixture.data()), stored);
+    QCOMPARE(ui::mousePointer(), ui::MousePointer::Default);
+
+    // Back in the list, every street is shown, the imported ones among them.
+    QVERIFY(test::click(window, u"cmdExit"_s));
+    auto *list = forms::loaded<frmStreetList>();
+    QTRY_VERIFY(ui::Form::lastActivated() == list);
+    QStringList sorted = stored;
+    sorted.sort(Qt::CaseInsensitive);
+    QStringList shown = gridNames(list->DBGrid1);
+    shown.sort(Qt::CaseInsensitive);
+    QCOMPARE(shown, sorted);
+    KORVA_VERIFY_DIALOGS(check);
+}
+
+void TestImportStreets::largeFile()
+{
+    test::Fixture fixture;
+    test::ScriptedDialogs check;
+    QByteArray bytes;
+    for (int i = 0; i < 10000; ++i)
+        bytes += "Street " + QByteArray::number(i) + "\r\n";
+    const QString path = fixture.data().path() + u"/large.csv"_s;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    auto *window = openImportFromList();
+    QVERIFY(window);
+    ui::script::queueFile(path);
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(window, u"cmdDoIt"_s));
+    QCOMPARE(ui::script::last().text, u"10000 street names imported"_s);
+    QVERIFY(!window->findChild<QProgressDialog *>()); // gone with the import
+    QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM StreetList"_s, {}, u"Streets.MDB"_s).toInt(),
+             10000);
+    KORVA_VERIFY_DIALOGS(check);
+}
+
+void TestImportStreets::failures_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("unreadable file")
+        << QByteArray() << u"Operation Cancelled.  No streets were imported"_s
+        << u"could not be read"_s << QStringList{};
+    QTest::newRow("database refuses a name part way")
+        << QByteArray("Main St\r\nOak Ave\r\nBad St\r\nElm St\r\n")
+        << u"Operation Cancelled.  2 street names were imported before the import stopped."_s
+        << u"Line 3 (BAD ST)"_s << QStringList{u"MAIN ST"_s, u"OAK AVE"_s};
+}
+
+void TestImportStreets::failures()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(QString, reason);
+    QFETCH(QStringList, stored);
+    test::Fixture fixture;
+    test::ScriptedDialogs check;
+    fixture.data().exec(u"CREATE TRIGGER refuse BEFORE INSERT ON StreetList "
+                        "WHEN NEW.StreetName='BAD ST' BEGIN SELECT RAISE(ABORT, 'refused'); END"_s,
+                        {}, u"Streets.MDB"_s);
+    const QString path = fixture.data().path() + u"/streets.csv"_s;
+    if (!bytes.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    auto *window = openImportFromList();
+    QVERIFY(window);
+    ui::script::queueFile(path);
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(window, u"cmdDoIt"_s));
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"Cancelled"_s);
+    QCOMPARE(box.icon, ui::Icon::Exclamation);
+    QVERIFY2(box.text.startsWith(text + u"\n\n"_s), qPrintable(box.text));
+    QVERIFY2(box.text.contains(reason), qPrintable(box.text));
+    QCOMPARE(storedStreets(fixture.data()), stored);
+    QCOMPARE(ui::mousePointer(), ui::MousePointer::Default);
+    KORVA_VERIFY_DIALOGS(check);
+}
+
+QTEST_MAIN(TestImportStreets)
+#include "tst_importstreets.moc"

@@ -1,0 +1,449 @@
+// The street list window: looking names up, adding, deleting, and the way
+// to and from the main menu.
+#include "core/forms.h"
+#include "core/frmmain.h"
+#include "streets/frmstreetlist.h"
+#include "testsupport.h"
+#include "ui/datagrid.h"
+#include "ui/window.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace korva;
+
+namespace {
+
+QStringList gridNames(ui::DataGrid *grid)
+{
+    grid->fetchAll();
+    QStringList names;
+    for (int row = 0; row < grid->loadedRowCount(); ++row)
+        names << grid->value(row, u"StreetName"_s).toString();
+    return names;
+}
+
+QStringList storedStreets(const test::DataFolder &folder)
+{
+    data::Database db = folder.open(u"Streets.MDB"_s);
+    QSqlQuery query = db.exec(u"SELECT StreetName FROM StreetList ORDER BY ID"_s);
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
+// Shows the street list and waits for its activation to list the streets.
+frmStreetList *openList()
+{
+    auto *list = forms::show<frmStreetList>();
+    if (!QTest::qWaitFor([list] { return ui::Form::lastActivated() == list; }))
+        qWarning("the street list was not activated");
+    return list;
+}
+
+void clickRow(ui::DataGrid *grid, int row)
+{
+    const int column = grid->horizontalHeader()->logicalIndex(0);
+    const QRect cell = grid->visualRect(grid->model()->index(row, column));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+const QString kSixty = u"NORTHWEST INDUSTRIAL PARK SERVICE ROAD EXTENSION NUMBER ONE "_s;
+
+} // namespace
+
+class TestStreetList : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void layout_data();
+    void layout();
+    void openedFromMainMenuAndBack();
+    void loadFailureReturnsToMenu();
+
+    void typingUpperCasesAndEnterFinds();
+    void matching_data();
+    void matching();
+    void showAllKeepsMatchText();
+    void activationClearsMatchAndListsAll();
+
+    void add_data();
+    void add();
+    void writesAreSavedAtOnceWithALongList();
+
+    void deleteRefusedForTheOnlyStreetShown();
+    void deleteAsksAndDeletesTheCurrentRow_data();
+    void deleteAsksAndDeletesTheCurrentRow();
+    void deleteWithEmptyList();
+};
+
+void TestStreetList::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("twipsRect");
+    QTest::newRow("Label1") << u"Label1"_s << u"Matching===>"_s << QRect(225, 255, 1200, 255);
+    QTest::newRow("txtMatch") << u"txtMatch"_s << QString() << QRect(1515, 210, 3015, 330);
+    QTest::newRow("cmdFind") << u"cmdFind"_s << u"&Find"_s << QRect(750, 765, 1395, 480);
+    QTest::newRow("cmdShowAll") << u"cmdShowAll"_s << u"&Show All"_s << QRect(2610, 765, 1395, 480);
+    QTest::newRow("DBGrid1") << u"DBGrid1"_s << QString() << QRect(225, 1635, 4455, 3810);
+    QTest::newRow("cmdImport") << u"cmdImport"_s << u"Import a Street List from an Excel File"_s
+                               << QRect(825, 5685, 3255, 525);
+    QTest::newRow("cmdAdd") << u"cmdAdd"_s << u"&Add"_s << QRect(375, 6540, 1230, 630);
+    QTest::newRow("Command1") << u"Command1"_s << u"&Delete"_s << QRect(1935, 6540, 1230, 630);
+    QTest::newRow("cmdExit") << u"cmdExit"_s << u"E&xit"_s << QRect(3450, 6540, 1230, 630);
+}
+
+void TestStreetList::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QRect, twipsRect);
+    test::Fixture fixture;
+    auto *list = openList();
+    QCOMPARE(list->windowTitle(), u"Street Listing"_s);
+    QCOMPARE(list->size(), QSize(ui::twips(4890), ui::twips(7440)));
+    auto *control = test::control<QWidget>(list, name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), QRect(ui::twips(twipsRect.x()), ui::twips(twipsRect.y()),
+                                        ui::twips(twipsRect.width()), ui::twips(twipsRect.height())));
+    if (auto *button = qobject_cast<QPushButton *>(control))
+        QCOMPARE(button->text(), caption);
+    if (auto *label = qobject_cast<QLabel *>(control))
+        QCOMPARE(label->text(), caption);
+    QCOMPARE(list->txtMatch->maxLength(), 50);
+    QCOMPARE(list->DBGrid1->model()->headerData(1, Qt::Horizontal).toString(), u"Street Name"_s);
+    QCOMPARE(list->DBGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+void TestStreetList::openedFromMainMenuAndBack()
+{
+    test::Fixture fixture;
+    fixture.data().addStreets({u"OAK AVE"_s, u"MAIN ST"_s});
+    auto *menu = forms::show<frmMain>();
+    menu->SSTab1->setCurrentIndex(2); // "File Maint/Config"
+    QVERIFY(menu->cmdStreetList->isEnabled());
+    QVERIFY(test::click(menu, u"cmdStreetList"_s));
+    auto *list = forms::loaded<frmStreetList>();
+    QVERIFY(list);
+    QVERIFY(list->isVisible());
+    QVERIFY(!menu->isVisible());
+    QTRY_COMPARE(gridNames(list->DBGrid1), (QStringList{u"MAIN ST"_s, u"OAK AVE"_s}));
+
+    QPointer<frmStreetList> gone(list);
+    QVERIFY(test::click(list, u"cmdExit"_s));
+    QTRY_VERIFY(!gone);
+    QVERIFY(menu->isVisible());
+    QCOMPARE(ui::mousePointer(), ui::MousePointer::Default);
+    QVERIFY(ui::script::shown().isEmpty());
+}
+
+void TestStreetList::loadFailureReturnsToMenu()
+{
+    test::Fixture fixture;
+    test::ScriptedDialogs check;
+    QVERIFY(QFile::remove(fixture.data().streets()));
+    auto *menu = forms::show<frmMain>();
+    menu->SSTab1->setCurrentIndex(2);
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(menu, u"cmdStreetList"_s));
+    QCOMPARE(ui::script::shown().size(), 1);
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"Street Listing"_s);
+    QCOMPARE(box.icon, ui::Icon::Critical);
+    QVERIFY2(box.text.contains(u"Streets.MDB was not found"_s), qPrintable(box.text));
+    QTRY_VERIFY(!forms::loaded<frmStreetList>());
+    QVERIFY(menu->isVisible());
+    KORVA_VERIFY_DIALOGS(check);
+}
+
+void TestStreetList::typingUpperCasesAndEnterFinds()
+{
+    test::Fixture fixture;
+    fixture.data().addStreets({u"MAPLE AVE"_s, u"MAIN STREET"_s, u"MAIN ST"_s, u"ELM ST"_s});
+    auto *list = openList();
+    QCOMPARE(list->DBGrid1->recordCount(), 4);
+    QTest::keyClicks(list->txtMatch, u"main"_s);
+    QCOMPARE(list->txtMatch->text(), u"MAIN"_s);
+    QCOMPARE(list->DBGrid1->recordCount(), 4); // typing alone does not search
+    QTest::keyClick(list->txtMatch, Qt::Key_Return);
+    QCOMPARE(list->txtMatch->text(), u"MAIN"_s);
+    QCOMPARE(gridNames(list->DBGrid1), (QStringList{u"MAIN ST"_s, u"MAIN STREET"_s}));
+
+    list->txtMatch->setText(u"M"_s);
+    QVERIFY(test::click(list, u"cmdFind"_s));
+    QCOMPARE(gridNames(list->DBGrid1), (QStringList{u"MAIN ST"_s, u"MAIN STREET"_s, u"MAPLE AVE"_s}));
+    QCOMPARE(list->DBGrid1->currentRow(), 0);
+}
+
+void TestStreetList::matching_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("any case") << u"oak"_s << QStringList{u"oak ave"_s, u"OAK LANE"_s};
+    QTest::newRow("percent matches itself") << u"100%"_s << QStringList{u"100% OAK"_s};
+    QTest::newRow("underscore matches itself") << u"a_"_s << QStringList{u"A_B ST"_s};
+    QTest::newRow("apostrophe") << u"o'n"_s << QStringList{u"O'NEIL WAY"_s};
+    QTest::newRow("double quote") << u"\"t"_s << QStringList{u"\"THE\" CIRCLE"_s};
+    QTest::newRow("no match") << u"zz"_s << QStringList{};
+}
+
+void TestStreetList::matching()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, shown);
+    test::Fixture fixture;
+    fixture.data().addStreets({u"OAK LANE"_s, u"oak ave"_s, u"100% OAK"_s, u"100 OAK"_s,
+                               u"A_B ST"_s, u"AXB ST"_s, u"O'NEIL WAY"_s, u"\"THE\" CIRCLE"_s});
+    auto *list = openList();
+    QTest::keyClicks(list->txtMatch, typed);
+    QTest::keyClick(list->txtMatch, Qt::Key_Enter);
+    QCOMPARE(gridNames(list->DBGrid1), shown);
+    QCOMPARE(list->DBGrid1->recordCount(), shown.size());
+    QVERIFY(ui::script::shown().isEmpty());
+}
+
+void TestStreetList::showAllKeepsMatchText()
+{
+    test::Fixture fixture;
+    fixture.data().addStreets({u"OAK AVE"_s, u"MAIN ST"_s});
+    auto *list = openList();
+    QTest::keyClicks(list->txtMatch, u"OAK"_s);
+    QVERIFY(test::click(list, u"cmdFind"_s));
+    QCOMPARE(gridNames(list->DBGrid1), QStringList{u"OAK AVE"_s});
+    QVERIFY(test::click(list, u"cmdShowAll"_s));
+    QCOMPARE(gridNames(list->DBGrid1), (QStringList{u"MAIN ST"_s, u"OAK AVE"_s}));
+    QCOMPARE(list->txtMatch->text(), u"OAK"_s);
+}
+
+void TestStreetList::activationClearsMatchAndListsAll()
+{
+    test::Fixture fixture;
+    fixture.data().addStreets({u"OAK AVE"_s, u"MAIN ST"_s});
+    auto *list = openList();
+    QTest::keyClicks(list->txtMatch, u"OAK"_s);
+    QVERIFY(test::click(list, u"cmdFind"_s));
+    // Another program window comes up and goes again; a street was added meanwhile.
+    auto *menu = forms::show<frmMain>();
+    QTRY_VERIFY(ui::Form::lastActivated() == menu);
+    fixture.data().addStreets({u"ELM ST"_s});
+    list->showForm();
+    QTRY_VERIFY(ui::Form::lastActivated() == list);
+    QCOMPARE(list->txtMatch->text(), QString());
+    QCOMPARE(gridNames(list->DBGrid1), (QStringList{u"ELM ST"_s, u"MAIN ST"_s, u"OAK AVE"_s}));
+}
+
+void TestStreetList::add_data()
+{
+    QTest::addColumn<std::optional<QString>>("answer");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("shown");
+    const QStringList before{u"ELM STREET EXT"_s, u"main st"_s};
+    QTest::newRow("new name in capitals")
+        << std::optional<QString>(u"elm st"_s) << before + QStringList{u"ELM ST"_s}
+        << u"New Street"_s << u"ELM ST ADDED"_s << QStringList{u"ELM ST"_s, u"ELM STREET EXT"_s};
+    QTest::newRow("duplicate in any case")
+        << std::optional<QString>(u"Main St"_s) << before << u"MAIN ST"_s
+        << u"That street name is already in the list"_s << QStringList{u"ELM STREET EXT"_s, u"main st"_s};
+    QTest::newRow("60 characters stored as 50")
+        << std::optional<QString>(kSixty.toLower()) << before + QStringList{kSixty.left(50)}
+        << u"New Street"_s << kSixty.left(50) + u" ADDED"_s << QStringList{kSixty.left(50)};
+    QTest::newRow("apostrophe")
+        << std::optional<QString>(u"O'Neil Way"_s) << before + QStringList{u"O'NEIL WAY"_s}
+        << u"New Street"_s << u"O'NEIL WAY ADDED"_s << QStringList{u"O'NEIL WAY"_s};
+    QTest::newRow("double quotes")
+        << std::optional<QString>(u"\"The\" Circle"_s) << before + QStringList{u"\"THE\" CIRCLE"_s}
+        << u"New Street"_s << u"\"THE\" CIRCLE ADDED"_s << QStringList{u"\"THE\" CIRCLE"_s};
+    QTest::newRow("blanks kept") << std::optional<QString>(u" elm "_s)
+                                 << before + QStringList{u" ELM "_s} << u"New Street"_s
+                                 << u" ELM  ADDED"_s << QStringList{u" ELM "_s};
+    // No message in these two, and the list stays as it was.
+    QTest::newRow("cancelled") << std::optional<QString>() << before << QString() << QString()
+                               << QStringList{u"ELM STREET EXT"_s, u"main st"_s};
+    QTest::newRow("empty") << std::optional<QString>(QString()) << before << QString() << QString()
+                           << QStringList{u"ELM STREET EXT"_s, u"main st"_s};
+}
+
+void TestStreetList::add()
+{
+    QFETCH(std::optional<QString>, answer);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QStringList, shown);
+    test::Fixture fixture;
+    test::ScriptedDialogs check;
+    fixture.data().addStreets({u"ELM STREET EXT"_s, u"main st"_s});
+    auto *list = openList();
+    list->txtMatch->setText(u"X"_s);
+    ui::script::queueInput(answer);
+    if (!text.isEmpty())
+        ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(list, u"cmdAdd"_s));
+
+    const auto boxes = ui::script::shown();
+    QCOMPARE(boxes.size(), text.isEmpty() ? 1 : 2);
+    QCOMPARE(boxes[0].kind, ui::script::Kind::Input);
+    QCOMPARE(boxes[0].title, u"Add Street Name"_s);
+    QCOMPARE(boxes[0].text, u"Enter the Street Name to Add"_s);
+    if (!text.isEmpty()) {
+        QCOMPARE(boxes[1].title, title);
+        QCOMPARE(boxes[1].text, text);
+        QCOMPARE(boxes[1].buttons, ui::Buttons::Ok);
+        QCOMPARE(boxes[1].icon, title == u"New Street"_s ? ui::Icon::Information
+                                                          : ui::Icon::Exclamation);
+    }
+    QCOMPARE(storedStreets(fixture.data()), stored);
+    if (title == u"New Street"_s)
+        QCOMPARE(gridNames(list->DBGrid1), shown);
+    QCOMPARE(list->txtMatch->text(), u"X"_s);
+    KORVA_VERIFY_DIALOGS(check);
+}
+
+void TestStreetList::writesAreSavedAtOnceWithALongList()
+{
+    test::Fixture fixture;
+    QStringList many;
+    for (int i = 0; i < 600; ++i)
+        many << u"STREET %1"_s.arg(i, 4, 10, QLatin1Char('0'));
+    fixture.data().addStreets(many);
+    auto *list = openList();
+    QCOMPARE(list->DBGrid1->recordCount(), 600);
+    QVERIFY(list->DBGrid1->loadedRowCount() < 600); // the grid is still reading
+
+    ui::script::queueInput(u"ASH ST"_s);
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(list, u"cmdAdd"_s));
+    // Another program sees the new street while the window stays open.
+    QCOMPARE(fixture.data()
+                 .scalar(u"SELECT COUNT(*) FROM StreetList WHERE StreetName='ASH ST'"_s, {},
+                         u"Streets.MDB"_s)
+                 .toInt(),
+             1);
+
+    QVERIFY(test::click(list, u"cmdShowAll"_s));
+    clickRow(list->DBGrid1, 1);
+    QCOMPARE(list->DBGrid1->currentValue(u"StreetName"_s).toString(), u"STREET 0000"_s);
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(list, u"Command1"_s));
+    QCOMPARE(fixture.data()
+                 .scalar(u"SELECT COUNT(*) FROM StreetList"_s, {}, u"Streets.MDB"_s)
+                 .toInt(),
+             600);
+    QVERIFY(!storedStreets(fixture.data()).contains(u"STREET 0000"_s));
+}
+
+void TestStreetList::deleteRefusedForTheOnlyStreetShown()
+{
+    test::Fixture fixture;
+    test::ScriptedDialogs check;
+    fixture.data().addStreets({u"MAIN ST"_s, u"OAK AVE"_s, u"ELM ST"_s});
+    auto *list = openList();
+    QTest::keyClicks(list->txtMatch, u"OAK"_s);
+    QTest::keyClick(list->txtMatch, Qt::Key_Return);
+    QCOMPARE(list->DBGrid1->recordCount(), 1);
+
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(list, u"Command1"_s));
+    QCOMPARE(ui::script::shown().size(), 1);
+    auto box = ui::script::last();
+    QCOMPARE(box.title, u"Cannot Delete"_s);
+    QCOMPARE(box.text, u"There must be at least ONE street on file.  If you cannot EDIT this "
+                       "street name and still want to delete this one, first add another."_s);
+    QCOMPARE(box.icon, ui::Icon::Information);
+    QCOMPARE(box.buttons, ui::Buttons::Ok);
+    QCOMPARE(storedStreets(fixture.data()).size(), 3);
+
+    // With every street shown, the same street can go.
+    QVERIFY(test::click(list, u"cmdShowAll"_s));
+    clickRow(list->DBGrid1, 2);
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(list, u"Command1"_s));
+    box = ui::script::last();
+    QCOMPARE(box.title, u"Confirm Delete"_s);
+    QCOMPARE(box.text, u"Please confirm deletion of OAK AVE"_s);
+    QCOMPARE(storedStreets(fixture.data()), (QStringList{u"MAIN ST"_s, u"ELM ST"_s}));
+    QCOMPARE(gridNames(list->DBGrid1), (QStringList{u"ELM ST"_s, u"MAIN ST"_s}));
+    KORVA_VERIFY_DIALOGS(check);
+}
+
+void TestStreetList::deleteAsksAndDeletesTheCurrentRow_data()
+{
+    QTest::addColumn<QStringList>("streets");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<ui::Answer>("answer");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("OK") << QStringList{u"MAIN ST"_s, u"OAK AVE"_s, u"ELM ST"_s} << 1
+                        << ui::Answer::Ok << u"MAIN ST"_s
+                        << QStringList{u"OAK AVE"_s, u"ELM ST"_s};
+    QTest::newRow("Cancel") << QStringList{u"MAIN ST"_s, u"OAK AVE"_s, u"ELM ST"_s} << 1
+                            << ui::Answer::Cancel << u"MAIN ST"_s
+                            << QStringList{u"MAIN ST"_s, u"OAK AVE"_s, u"ELM ST"_s};
+    QTest::newRow("double quotes")
+        << QStringList{u"\"THE\" CIRCLE"_s, u"OAK AVE"_s} << 0 << ui::Answer::Ok
+        << u"\"THE\" CIRCLE"_s << QStringList{u"OAK AVE"_s};
+    // Two rows of one name (an old list): only the chosen row goes.
+    QTest::newRow("one of two equal rows")
+        << QStringList{u"ELM ST"_s, u"ELM ST"_s, u"OAK AVE"_s} << 1 << ui::Answer::Ok
+        << u"ELM ST"_s << QStringList{u"ELM ST"_s, u"OAK AVE"_s};
+}
+
+void TestStreetList::deleteAsksAndDeletesTheCurrentRow()
+{
+    QFETCH(QStringList, streets);
+    QFETCH(int, row);
+    QFETCH(ui::Answer, answer);
+    QFETCH(QString, named);
+    QFETCH(QStringList, left);
+    test::Fixture fixture;
+    test::ScriptedDialogs check;
+    fixture.data().addStreets(streets);
+    auto *list = openList();
+    clickRow(list->DBGrid1, row);
+    ui::script::queueAnswer(answer);
+    QVERIFY(test::click(list, u"Command1"_s));
+    QCOMPARE(ui::script::shown().size(), 1);
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"Confirm Delete"_s);
+    QCOMPARE(box.text, u"Please confirm deletion of "_s + named);
+    QCOMPARE(box.buttons, ui::Buttons::OkCancel);
+    QCOMPARE(box.icon, ui::Icon::None);
+    QCOMPARE(storedStreets(fixture.data()), left);
+    QCOMPARE(list->DBGrid1->recordCount(), left.size());
+    KORVA_VERIFY_DIALOGS(check);
+}
+
+void TestStreetList::deleteWithEmptyList()
+{
+    test::Fixture fixture;
+    test::ScriptedDialogs check;
+    fixture.data().addStreets({u"MAIN ST"_s, u"OAK AVE"_s});
+    auto *list = openList();
+    QTest::keyClicks(list->txtMatch, u"ZZ"_s);
+    QTest::keyClick(list->txtMatch, Qt::Key_Return);
+    QCOMPARE(list->DBGrid1->recordCount(), 0);
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(list, u"Command1"_s));
+    QCOMPARE(ui::script::shown().size(), 1);
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"Cannot Delete"_s);
+    QCOMPARE(box.text, u"There is no street in the list to delete."_s);
+    QCOMPARE(box.icon, ui::Icon::Information);
+    QCOMPARE(storedStreets(fixture.data()), (QStringList{u"MAIN ST"_s, u"OAK AVE"_s}));
+    KORVA_VERIFY_DIALOGS(check);
+}
+
+QTEST_MAIN(TestStreetList)
+#include "tst_streetlist.moc"

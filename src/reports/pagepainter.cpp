@@ -1,0 +1,248 @@
+#include "reports/pagepainter.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageRanges>
+#include <QPainter>
+#include <QPicture>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+
+namespace korva::reports {
+
+namespace {
+
+// The resolution of PDF files.
+constexpr int kPdfDpi = 1200;
+
+// Error numbers of the program's "Error" box.
+constexpr int kPermissionDenied = 70;
+constexpr int kFileAccessError = 75;
+
+QPageLayout letterLayout(const Page &page)
+{
+    const bool landscape = page.size.width() > page.size.height();
+    return QPageLayout(QPageSize(QPageSize::Letter),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
+}
+
+bool fail(PdfError *error, int number, const QString &description)
+{
+    if (error) {
+        error->number = number;
+        error->description = description;
+    }
+    return false;
+}
+
+} // namespace
+
+void paintPage(QPainter &painter, const Page &page, const QRectF &target)
+{
+    if (page.size.isEmpty() || target.isEmpty())
+        return;
+    const double scale = target.width() / page.size.width(); // device units per inch
+    const double dpi = painter.device() && painter.device()->logicalDpiY() > 0
+                           ? painter.device()->logicalDpiY()
+                           : 96.0;
+    auto toDevice = [&](const QRectF &rect) {
+        return QRectF(target.left() + rect.left() * scale, target.top() + rect.top() * scale,
+                      rect.width() * scale, rect.height() * scale);
+    };
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    TextStyle lastStyle;
+    bool fontSet = false;
+    bool penSet = false;
+    for (const PageItem &item : page.items) {
+        switch (item.kind) {
+        case PageItem::Kind::Fill:
+            painter.fillRect(toDevice(item.rect), item.colour);
+            break;
+        case PageItem::Kind::Box: {
+            QPen pen(item.colour);
+            pen.setWidthF(std::max(item.penWidth / 72.0 * scale, 0.0));
+            pen.setJoinStyle(Qt::MiterJoin);
+            painter.setPen(pen);
+            penSet = false;
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(toDevice(item.rect));
+            break;
+        }
+        case PageItem::Kind::Text: {
+            // The point size that gives the measured size on this device.
+            const double size = item.style.size * scale / dpi;
+            if (size <= 0)
+                break;
+            // Consecutive runs mostly share a font: set it only when it changes.
+            if (!fontSet || !(item.style == lastStyle)) {
+                QFont font = item.style.font();
+                font.setPointSizeF(size);
+                painter.setFont(font);
+                lastStyle = item.style;
+                fontSet = true;
+            }
+            if (!penSet || painter.pen().color() != item.colour
+                || painter.pen().style() != Qt::SolidLine || painter.pen().widthF() != 0) {
+                painter.setPen(QPen(item.colour, 0));
+                penSet = true;
+            }
+            painter.drawText(QPointF(target.left() + item.rect.left() * scale,
+                                     target.top() + item.baseline * scale),
+                             item.text);
+            break;
+        }
+        case PageItem::Kind::Picture: {
+            const QRectF rect = toDevice(item.rect);
+            if (!item.image.isNull()) {
+                painter.drawImage(rect, item.image);
+            } else if (item.vector) {
+                painter.save();
+                item.vector(painter, rect);
+                painter.restore();
+                fontSet = penSet = false;
+            } else if (item.picture && !item.picture->isNull()) {
+                const QRect bounds = item.picture->boundingRect();
+                if (bounds.isEmpty())
+                    break;
+                painter.save();
+                painter.translate(rect.topLeft());
+                painter.scale(rect.width() / bounds.width(), rect.height() / bounds.height());
+                painter.translate(-bounds.topLeft());
+                painter.drawPicture(0, 0, *item.picture);
+                painter.restore();
+            }
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
+bool writePdf(const Document &document, const QString &path, PdfError *error)
+{
+    if (document.pages().isEmpty())
+        return fail(error, kFileAccessError, u"There is no document to write."_s);
+    const QFileInfo info(path);
+    if (info.isDir())
+        return fail(error, kFileAccessError,
+                    u"%1 is a folder, not a file name."_s.arg(QDir::toNativeSeparators(path)));
+    if (info.exists() && !info.isWritable())
+        return fail(error, kPermissionDenied,
+                    u"Permission denied: %1 is read-only."_s.arg(QDir::toNativeSeparators(path)));
+
+    // The PDF is made in memory first: the file only sees complete bytes.
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(kPdfDpi);
+        writer.setCreator(u"KORVA"_s);
+        writer.setTitle(info.completeBaseName());
+        writer.setPageLayout(letterLayout(document.pages().constFirst()));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return fail(error, kFileAccessError, u"The PDF document could not be started."_s);
+        bool first = true;
+        for (const Page &page : document.pages()) {
+            if (!first) {
+                writer.setPageLayout(letterLayout(page));
+                writer.newPage();
+            }
+            first = false;
+            paintPage(painter, page,
+                      QRectF(0, 0, page.size.width() * kPdfDpi, page.size.height() * kPdfDpi));
+        }
+        painter.end();
+    }
+
+    // Unbuffered, so a short write (a full disk) shows in the count instead of
+    // being lost in a later flush; the temporary file goes if anything fails.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(error, kFileAccessError,
+                    u"The PDF file %1 could not be written: %2"_s.arg(
+                        QDir::toNativeSeparators(path), file.errorString()));
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return fail(error, kFileAccessError,
+                    u"The PDF file %1 could not be written completely (is the disk full?)"_s.arg(
+                        QDir::toNativeSeparators(path)));
+    }
+    if (!file.commit())
+        return fail(error, kFileAccessError,
+                    u"The PDF file %1 could not be written: %2"_s.arg(
+                        QDir::toNativeSeparators(path), file.errorString()));
+    return true;
+}
+
+bool writePdf(const Document &document, const QString &path, QString *error)
+{
+    PdfError failure;
+    const bool ok = writePdf(document, path, &failure);
+    if (!ok && error)
+        *error = failure.description;
+    return ok;
+}
+
+void preparePrinter(const Document &document, QPrinter &printer)
+{
+    if (!document.pages().isEmpty())
+        printer.setPageLayout(letterLayout(document.pages().constFirst()));
+    printer.setFullPage(true);
+}
+
+bool printDocument(const Document &document, QPrinter &printer, const PrintProgress &progress)
+{
+    preparePrinter(document, printer);
+    QList<int> numbers;
+    const QPageRanges ranges = printer.pageRanges();
+    for (const Page &page : document.pages()) {
+        if (!ranges.isEmpty() && !ranges.contains(page.number))
+            continue;
+        if (ranges.isEmpty() && printer.fromPage() > 0
+            && (page.number < printer.fromPage()
+                || (printer.toPage() > 0 && page.number > printer.toPage())))
+            continue;
+        numbers << page.number;
+    }
+    if (numbers.isEmpty())
+        return false;
+    // A printer that cannot make copies itself gets each page again.
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    const int total = int(numbers.size()) * copies;
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const double dpi = printer.resolution();
+    int done = 0;
+    for (int copy = 0; copy < copies; ++copy) {
+        for (int number : std::as_const(numbers)) {
+            if (progress && !progress(number, done, total)) {
+                printer.abort();
+                painter.end();
+                return false;
+            }
+            if (done > 0)
+                printer.newPage();
+            const Page &page = document.pages().at(number - 1);
+            paintPage(painter, page,
+                      QRectF(0, 0, page.size.width() * dpi, page.size.height() * dpi));
+            ++done;
+        }
+    }
+    return painter.end();
+}
+
+} // namespace korva::reports

@@ -1,0 +1,461 @@
+// The viewer window shared by every printable document: building on the
+// timer, saving as PDF with its questions and messages, the resize rules,
+// closing back to the opener, and the preview surface's paging, zoom and
+// printing.
+#include "core/forms.h"
+#include "core/shared.h"
+#include "reports/frmreportviewer.h"
+#include "reports/previewsurface.h"
+#include "testsupport.h"
+#include "ui/window.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPrinter>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace korva;
+
+namespace {
+
+// A viewer that builds a small document of a few numbered pages.
+class SampleViewer : public frmReportViewer
+{
+public:
+    SampleViewer()
+    {
+        setObjectName(u"SampleViewer"_s);
+        setWindowTitle(u"Sample Report"_s);
+    }
+
+    static inline int pages = 3;
+    static inline bool nothingToReport = false;
+    static inline int builds = 0;
+    static inline int returns = 0;
+    static inline ui::MousePointer pointerWhileBuilding = ui::MousePointer::Default;
+
+    static void reset()
+    {
+        pages = 3;
+        nothingToReport = false;
+        builds = 0;
+        returns = 0;
+        pointerWhileBuilding = ui::MousePointer::Default;
+    }
+
+protected:
+    bool buildDocument(reports::Document &doc) override
+    {
+        ++builds;
+        pointerWhileBuilding = ui::mousePointer();
+        if (nothingToReport) {
+            ui::msgBox(u"There are NO Streets matching the selection criteria"_s, u"No Data"_s,
+                       ui::Buttons::Ok, ui::Icon::Information);
+            return false;
+        }
+        doc.setMarginLeft(u"1.0in"_s);
+        doc.setFont(u"Arial"_s, 10);
+        doc.startDoc();
+        doc.setFooter(u"Printed : 11-Mar-26||Page %d"_s);
+        for (int page = 1; page <= pages; ++page) {
+            if (page > 1)
+                doc.newPage();
+            doc.text(u"Sample page %1\r\n"_s.arg(page));
+        }
+        doc.endDoc();
+        return true;
+    }
+
+    void showReturningWindow() override { ++returns; }
+};
+
+QString pdfText(const QString &path)
+{
+    QProcess process;
+    process.start(u"pdftotext"_s, {u"-layout"_s, path, u"-"_s});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+} // namespace
+
+class TestReportViewer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { SampleViewer::reset(); }
+
+    void loadsWorkingUntilBuilt();
+    void builderWithNothingToReportCloses();
+    void closingShowsReturningWindow();
+
+    void saveAsPdfStops_data();
+    void saveAsPdfStops();
+    void saveAsPdfCreates();
+    void saveAsPdfOverwrite_data();
+    void saveAsPdfOverwrite();
+    void saveAsPdfError();
+
+    void resizeRules_data();
+    void resizeRules();
+    void minimisedLayoutUnchanged();
+
+    void surfacePagingAndZoom();
+    void printingShowsProgressAndCancels();
+
+private:
+    // A viewer on screen with its document built.
+    SampleViewer *builtViewer()
+    {
+        auto *viewer = forms::show<SampleViewer>();
+        test::fire(viewer->Timer1);
+        return viewer;
+    }
+};
+
+void TestReportViewer::loadsWorkingUntilBuilt()
+{
+    test::Fixture fixture;
+    auto *viewer = forms::show<SampleViewer>();
+    QVERIFY(viewer->isVisible());
+    QCOMPARE(viewer->Label1->text(), u"Working ......................."_s);
+    QVERIFY(viewer->Label1->isVisible());
+    QVERIFY(viewer->Label1->font().bold());
+    QCOMPARE(viewer->Label1->font().pointSize(), 18);
+    QCOMPARE(viewer->Label1->font().families().value(0), u"MS Sans Serif"_s);
+    QVERIFY(!viewer->VSPrinter1->isVisible());
+    QVERIFY(!viewer->cmdPDF->isVisible());
+    QCOMPARE(viewer->cmdPDF->text(), u"&Save as a PDF "_s);
+    QCOMPARE(viewer->cmdExit->text(), u"E&xit"_s);
+    QVERIFY(viewer->cmdExit->isVisible());
+    QVERIFY(viewer->Timer1->isActive());
+    QVERIFY(viewer->Timer1->isSingleShot());
+    QCOMPARE(viewer->Timer1->interval(), 1000);
+    QCOMPARE(SampleViewer::builds, 0);
+    QCOMPARE(ui::mousePointer(), ui::MousePointer::Default);
+
+    test::fire(viewer->Timer1); // one second later
+    QVERIFY(!viewer->Timer1->isActive());
+    QCOMPARE(SampleViewer::builds, 1);
+    QCOMPARE(SampleViewer::pointerWhileBuilding, ui::MousePointer::Hourglass);
+    QCOMPARE(ui::mousePointer(), ui::MousePointer::Default);
+    QVERIFY(viewer->VSPrinter1->isVisible());
+    QVERIFY(viewer->cmdPDF->isVisible());
+    QCOMPARE(viewer->VSPrinter1->pageCount(), 3);
+    QCOMPARE(viewer->VSPrinter1->currentPage(), 1);
+    // The surface covers the label.
+    QVERIFY(viewer->VSPrinter1->geometry().contains(viewer->Label1->geometry()));
+}
+
+void TestReportViewer::builderWithNothingToReportCloses()
+{
+    test::Fixture fixture;
+    test::ScriptedDialogs dialogs;
+    SampleViewer::nothingToReport = true;
+    auto *viewer = forms::show<SampleViewer>();
+    ui::script::queueAnswer(ui::Answer::Ok);
+    test::fire(viewer->Timer1);
+    QCOMPARE(ui::script::last().title, u"No Data"_s);
+    QCOMPARE(ui::mousePointer(), ui::MousePointer::Default);
+    QTRY_VERIFY(!forms::loaded<SampleViewer>());
+    QCOMPARE(SampleViewer::returns, 1);
+    KORVA_VERIFY_DIALOGS(dialogs);
+}
+
+void TestReportViewer::closingShowsReturningWindow()
+{
+    test::Fixture fixture;
+    auto *viewer = builtViewer();
+    QVERIFY(test::click(viewer, u"cmdExit"_s));
+    QTRY_VERIFY(!forms::loaded<SampleViewer>());
+    QCOMPARE(SampleViewer::returns, 1);
+
+    // The window's close box does the same.
+    viewer = builtViewer();
+    QVERIFY(viewer->close());
+    QTRY_VERIFY(!forms::loaded<SampleViewer>());
+    QCOMPARE(SampleViewer::returns, 2);
+}
+
+void TestReportViewer::saveAsPdfStops_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("cancelled") << QString();
+    QTest::newRow("blanks") << u"   "_s;
+    QTest::newRow("pattern left as offered") << u"*.pdf"_s;
+    QTest::newRow("pattern in capitals") << u"*.PDF"_s;
+    QTest::newRow("pattern with its folder") << u"%1/*.Pdf"_s;
+}
+
+void TestReportViewer::saveAsPdfStops()
+{
+    QFETCH(QString, answer);
+    test::Fixture fixture;
+    test::ScriptedDialogs dialogs;
+    auto *viewer = builtViewer();
+    ui::script::queueFile(answer.replace(u"%1"_s, fixture.data().path()));
+    QVERIFY(test::click(viewer, u"cmdPDF"_s));
+
+    // Only the file dialog, with its settings; nothing written.
+    QCOMPARE(ui::script::shown().size(), 1);
+    const auto dialog = ui::script::last();
+    QCOMPARE(dialog.kind, ui::script::Kind::SaveFile);
+    QCOMPARE(dialog.file.title, u"Where do you want to place the PDF file?"_s);
+    QCOMPARE(dialog.file.directory, fixture.data().path());
+    QCOMPARE(dialog.file.fileName, u"*.pdf"_s);
+    QCOMPARE(dialog.file.filter, u"PDF Files(*.pdf)"_s);
+    QCOMPARE(dialog.file.defaultSuffix, u"PDF"_s);
+    QVERIFY(QDir(fixture.data().path()).entryList({u"*.pdf"_s, u"*.PDF"_s}).isEmpty());
+    QVERIFY(viewer->isVisible());
+    KORVA_VERIFY_DIALOGS(dialogs);
+}
+
+void TestReportViewer::saveAsPdfCreates()
+{
+    test::Fixture fixture;
+    test::ScriptedDialogs dialogs;
+    auto *viewer = builtViewer();
+    const QString path = fixture.data().path() + u"/Street summary.pdf"_s;
+    ui::script::queueFile(path);
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(viewer, u"cmdPDF"_s));
+
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"PDF File Created"_s);
+    QCOMPARE(box.text, path + u" created!"_s);
+    QCOMPARE(box.icon, ui::Icon::Information);
+    QCOMPARE(box.buttons, ui::Buttons::Ok);
+    QVERIFY(QFile::exists(path));
+    if (!QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty()) {
+        const QString text = pdfText(path);
+        QVERIFY(text.contains(u"Sample page 1"_s));
+        QVERIFY(text.contains(u"Page 3"_s));
+    }
+    QVERIFY(viewer->isVisible());
+    KORVA_VERIFY_DIALOGS(dialogs);
+}
+
+void TestReportViewer::saveAsPdfOverwrite_data()
+{
+    QTest::addColumn<ui::Answer>("answer");
+    QTest::newRow("No keeps the file") << ui::Answer::No;
+    QTest::newRow("Yes replaces it") << ui::Answer::Yes;
+}
+
+void TestReportViewer::saveAsPdfOverwrite()
+{
+    QFETCH(ui::Answer, answer);
+    test::Fixture fixture;
+    test::ScriptedDialogs dialogs;
+    auto *viewer = builtViewer();
+    const QString path = fixture.data().path() + u"/report.pdf"_s;
+    const QByteArray old = "an older report";
+    writeFile(path, old);
+
+    ui::script::queueFile(path);
+    ui::script::queueAnswer(answer);
+    if (answer == ui::Answer::Yes)
+        ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(viewer, u"cmdPDF"_s));
+
+    const auto shown = ui::script::shown();
+    QVERIFY(shown.size() >= 2);
+    const auto question = shown.at(1);
+    QCOMPARE(question.title, u"Overwrite File?"_s);
+    QCOMPARE(question.text, path + u" already exists! Overwrite it?"_s);
+    QCOMPARE(question.icon, ui::Icon::Exclamation);
+    QCOMPARE(question.buttons, ui::Buttons::YesNo);
+    QCOMPARE(question.defaultButton, ui::Answer::No);
+    if (answer == ui::Answer::No) {
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(readAll(path), old);
+    } else {
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown.at(2).title, u"PDF File Created"_s);
+        QVERIFY(readAll(path).startsWith("%PDF"));
+    }
+    KORVA_VERIFY_DIALOGS(dialogs);
+}
+
+void TestReportViewer::saveAsPdfError()
+{
+    test::Fixture fixture;
+    test::ScriptedDialogs dialogs;
+    auto *viewer = builtViewer();
+    const QString path = fixture.data().path() + u"/no such folder/report.pdf"_s;
+    ui::script::queueFile(path);
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(viewer, u"cmdPDF"_s));
+
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"Error"_s);
+    QCOMPARE(box.icon, ui::Icon::Exclamation);
+    QVERIFY2(box.text.startsWith(u"75 - "_s), qPrintable(box.text));
+    QVERIFY(box.text.contains(u"report.pdf"_s));
+    QCOMPARE(ui::mousePointer(), ui::MousePointer::Default);
+    // The window and its document stay; saving again elsewhere works.
+    QVERIFY(viewer->isVisible());
+    QVERIFY(viewer->VSPrinter1->isVisible());
+    QCOMPARE(viewer->VSPrinter1->pageCount(), 3);
+    const QString good = fixture.data().path() + u"/report.pdf"_s;
+    ui::script::queueFile(good);
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(viewer, u"cmdPDF"_s));
+    QCOMPARE(ui::script::last().title, u"PDF File Created"_s);
+    QVERIFY(QFile::exists(good));
+    KORVA_VERIFY_DIALOGS(dialogs);
+}
+
+void TestReportViewer::resizeRules_data()
+{
+    QTest::addColumn<QSize>("requested");
+    QTest::addColumn<QSize>("expected"); // in twips
+    QTest::newRow("shrunk to 100 by 100") << QSize(100, 100) << QSize(9930, 7800);
+    QTest::newRow("narrow is raised past the limit") << QSize(9000 / 15, 9000 / 15)
+                                                     << QSize(9930, 9000);
+    QTest::newRow("just wide enough stays") << QSize(9360 / 15, 9000 / 15)
+                                            << QSize(9360, 9000);
+    QTest::newRow("low is raised") << QSize(12000 / 15, 6000 / 15) << QSize(12000, 7800);
+    QTest::newRow("large stays") << QSize(15000 / 15, 12000 / 15) << QSize(15000, 12000);
+}
+
+void TestReportViewer::resizeRules()
+{
+    QFETCH(QSize, requested);
+    QFETCH(QSize, expected);
+    test::Fixture fixture;
+    auto *viewer = builtViewer();
+    // The rules speak of the whole window, its frame included.
+    const QSize frame = viewer->frameGeometry().size() - viewer->size();
+    viewer->resize(requested - frame);
+    const QSize pixels(ui::twips(expected.width()), ui::twips(expected.height()));
+    QTRY_COMPARE(viewer->frameGeometry().size(), pixels);
+
+    const QRect surface = viewer->VSPrinter1->geometry();
+    QCOMPARE(surface.height(), pixels.height() - ui::twips(1875));
+    QCOMPARE(surface.width(), pixels.width() - ui::twips(1140));
+    // The buttons sit under the right end of the surface, 2250 twips apart.
+    const QRect exit = viewer->cmdExit->geometry();
+    const QRect pdf = viewer->cmdPDF->geometry();
+    QCOMPARE(exit.left() + exit.width(), surface.left() + surface.width());
+    QCOMPARE(exit.top(), surface.top() + surface.height() + ui::twips(200));
+    QCOMPARE(pdf.left(), exit.left() - ui::twips(2250));
+    QCOMPARE(pdf.top(), exit.top());
+    QVERIFY(exit.bottom() < viewer->height());
+    QVERIFY(pdf.right() < exit.left());
+}
+
+void TestReportViewer::minimisedLayoutUnchanged()
+{
+    test::Fixture fixture;
+    auto *viewer = builtViewer();
+    viewer->resize(ui::twips(12000), ui::twips(9000));
+    QTRY_COMPARE(viewer->width(), ui::twips(12000));
+    QCoreApplication::processEvents();
+    const QRect surface = viewer->VSPrinter1->geometry();
+    const QRect exit = viewer->cmdExit->geometry();
+    viewer->setWindowState(Qt::WindowMinimized);
+    QVERIFY(viewer->isMinimized());
+    viewer->resize(100, 100);
+    QCoreApplication::processEvents();
+    QCOMPARE(viewer->VSPrinter1->geometry(), surface);
+    QCOMPARE(viewer->cmdExit->geometry(), exit);
+}
+
+void TestReportViewer::surfacePagingAndZoom()
+{
+    test::Fixture fixture;
+    SampleViewer::pages = 5;
+    auto *viewer = builtViewer();
+    auto *surface = viewer->VSPrinter1;
+    QCOMPARE(surface->lblPageCount->text().trimmed(), u"of 5"_s);
+    QVERIFY(!surface->cmdPrevious->isEnabled());
+    QTest::mouseClick(surface->cmdNext, Qt::LeftButton);
+    QCOMPARE(surface->currentPage(), 2);
+    QCOMPARE(surface->txtPage->value(), 2);
+    QTest::mouseClick(surface->cmdLast, Qt::LeftButton);
+    QCOMPARE(surface->currentPage(), 5);
+    QVERIFY(!surface->cmdNext->isEnabled());
+    surface->txtPage->setValue(3);
+    QCOMPARE(surface->currentPage(), 3);
+    QTest::mouseClick(surface->cmdFirst, Qt::LeftButton);
+    QCOMPARE(surface->currentPage(), 1);
+
+    QStringList captions;
+    for (QAction *action : std::as_const(surface->zoomActions))
+        captions << action->text();
+    QCOMPARE(captions.join(u'|'), u"Whole &Page|Page &Width|&Two Pages|Thumb&nail"_s);
+    using Zoom = reports::PreviewSurface::Zoom;
+    for (Zoom zoom : {Zoom::WholePage, Zoom::TwoPages, Zoom::Thumbnail, Zoom::PageWidth}) {
+        surface->zoomActions.at(int(zoom))->trigger();
+        QCOMPARE(surface->zoom(), zoom);
+        QVERIFY(surface->zoomActions.at(int(zoom))->isChecked());
+        // Every zoom paints without trouble.
+        QVERIFY(!surface->grab().isNull());
+    }
+}
+
+void TestReportViewer::printingShowsProgressAndCancels()
+{
+    test::Fixture fixture;
+    SampleViewer::pages = 4;
+    auto *viewer = builtViewer();
+    auto *surface = viewer->VSPrinter1;
+
+    const QString path = fixture.data().path() + u"/printed.pdf"_s;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QVERIFY(surface->printTo(printer));
+    if (!QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        QCOMPARE(pdfText(path).count(u'\f'), 4);
+
+    // Cancel pressed while the first page prints.
+    QString title;
+    QString label;
+    QString cancel;
+    QTimer::singleShot(0, surface, [&] {
+        auto *box = surface->findChild<QProgressDialog *>(u"PrintingProgress"_s);
+        QVERIFY(box);
+        title = box->windowTitle();
+        label = box->labelText();
+        for (auto *button : box->findChildren<QPushButton *>())
+            cancel = button->text();
+        box->cancel();
+    });
+    QPrinter second(QPrinter::HighResolution);
+    second.setOutputFormat(QPrinter::PdfFormat);
+    second.setOutputFileName(fixture.data().path() + u"/cancelled.pdf"_s);
+    QVERIFY(!surface->printTo(second));
+    QCOMPARE(title, u"Printing..."_s);
+    QVERIFY2(label.startsWith(u"Now printing Page 1 of\nSample Report\non the "_s),
+             qPrintable(label));
+    QCOMPARE(cancel, u"Cancel"_s);
+}
+
+QTEST_MAIN(TestReportViewer)
+#include "tst_reportviewer.moc"

@@ -113,6 +113,8 @@ constexpr qint64 kMaxParam = 2000000000; // larger parameters are clamped
 constexpr int kMinHalfPoints = 2;
 constexpr int kMaxHalfPoints = 3276;     // 1638 pt, the largest size Word accepts
 constexpr int kMaxTwips = 31680;         // 22 inches
+constexpr int kMaxTabs = 64;             // tab stops kept per paragraph
+constexpr int kDefaultTab = 720;         // twips between default tab stops
 
 enum class Dest { Text, Skip, FontTable, ColorTable };
 
@@ -136,6 +138,7 @@ struct ParState {
     int first = 0;
     int before = 0;
     int after = 0;
+    QList<QTextOption::Tab> tabs; // positions in twips
 };
 
 struct State {
@@ -262,6 +265,7 @@ private:
 
     int m_codepage = 1252;
     int m_deff = 0;
+    QTextOption::TabType m_tabType = QTextOption::LeftTab; // of the next \tx
     QHash<int, Font> m_fonts;
     int m_fontEntry = -1;      // the font table entry being read
     bool m_fontNameOpen = false;
@@ -304,6 +308,13 @@ int hexValue(QChar c)
     if (u >= u'A' && u <= u'F')
         return u - u'A' + 10;
     return -1;
+}
+
+void setDefaultTab(QTextDocument *document, int twips)
+{
+    QTextOption option = document->defaultTextOption();
+    option.setTabStopDistance(twips / 15.0);
+    document->setDefaultTextOption(option);
 }
 
 void Reader::run()
@@ -514,6 +525,11 @@ void Reader::controlWord(QStringView word, bool hasParam, int param)
         m_deff = param;
         return;
     }
+    if (word == u"deftab") {
+        if (hasParam && param > 0)
+            setDefaultTab(m_cursor.document(), std::min(param, kMaxTwips));
+        return;
+    }
 
     // Breaks and special characters.
     if (word == u"par" || word == u"sect" || word == u"page" || word == u"row"
@@ -577,6 +593,19 @@ void Reader::controlWord(QStringView word, bool hasParam, int param)
     const int twips = std::clamp(param, -kMaxTwips, kMaxTwips);
     if (word == u"pard") {
         par = ParState();
+    } else if (word == u"tqr") {
+        m_tabType = QTextOption::RightTab;
+    } else if (word == u"tqc") {
+        m_tabType = QTextOption::CenterTab;
+    } else if (word == u"tqdec") {
+        m_tabType = QTextOption::DelimiterTab;
+    } else if (word == u"tx" || word == u"tb") {
+        if (par.tabs.size() < kMaxTabs && twips > 0) {
+            par.tabs.append(QTextOption::Tab(twips, m_tabType,
+                                             m_tabType == QTextOption::DelimiterTab ? QChar(u'.')
+                                                                                   : QChar()));
+        }
+        m_tabType = QTextOption::LeftTab;
     } else if (word == u"ql") {
         par.align = 0;
     } else if (word == u"qc") {
@@ -910,6 +939,30 @@ QTextBlockFormat Reader::blockFormat(const ParState &par) const
         format.setTopMargin(par.before / 15.0);
     if (par.after)
         format.setBottomMargin(par.after / 15.0);
+    // RTF measures tab stops from the margin, the document from where the
+    // first line starts.
+    const int lineStart = par.left + par.first;
+    QList<QTextOption::Tab> tabs;
+    for (QTextOption::Tab tab : par.tabs) {
+        if (tab.position <= lineStart)
+            continue;
+        tab.position = (tab.position - lineStart) / 15.0;
+        tabs.append(tab);
+    }
+    // A hanging indent stops the first tab of the first line where the other
+    // lines begin, as word processors do for list items.
+    if (par.first < 0 && par.left > 0) {
+        const bool stopBefore = std::any_of(par.tabs.cbegin(), par.tabs.cend(), [&](const auto &tab) {
+            return tab.position > lineStart && tab.position <= par.left;
+        });
+        if (!stopBefore)
+            tabs.append(QTextOption::Tab(-par.first / 15.0, QTextOption::LeftTab));
+    }
+    if (!tabs.isEmpty()) {
+        std::sort(tabs.begin(), tabs.end(),
+                  [](const auto &a, const auto &b) { return a.position < b.position; });
+        format.setTabPositions(tabs);
+    }
     return format;
 }
 
@@ -969,7 +1022,8 @@ QString Writer::write()
     for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next())
         paragraph(block);
 
-    QString head = u"{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl"_s;
+    const int tab = qRound(m_doc.defaultTextOption().tabStopDistance() * 15);
+    QString head = u"{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab%1{\\fonttbl"_s.arg(tab);
     for (qsizetype i = 0; i < m_fonts.size(); ++i)
         head += u"{\\f%1\\fnil\\fcharset0 %2;}"_s.arg(i).arg(escapedName(m_fonts.at(i)));
     head += u"}\n{\\colortbl ;"_s;
@@ -1005,6 +1059,16 @@ void Writer::paragraph(const QTextBlock &block)
         word("sb"_L1, twips(format.topMargin()));
     if (twips(format.bottomMargin()))
         word("sa"_L1, twips(format.bottomMargin()));
+    const QList<QTextOption::Tab> tabs = format.tabPositions();
+    for (const QTextOption::Tab &tab : tabs) {
+        if (tab.type == QTextOption::RightTab)
+            word("tqr"_L1);
+        else if (tab.type == QTextOption::CenterTab)
+            word("tqc"_L1);
+        else if (tab.type == QTextOption::DelimiterTab)
+            word("tqdec"_L1);
+        word("tx"_L1, twips(tab.position + left + format.textIndent()));
+    }
 
     if (list) {
         // The item's marker as text, as readers without lists show it.
@@ -1031,6 +1095,12 @@ void Writer::paragraph(const QTextBlock &block)
             continue;
         switchTo(runOf(fragment.charFormat()));
         text(fragment.text());
+    }
+    // LibreOffice drops a paragraph that ends while superscript is on.
+    if (m_run.valign != 0) {
+        Run normal = m_run;
+        normal.valign = 0;
+        switchTo(normal);
     }
     word("par"_L1);
     m_out += u'\n';
@@ -1210,6 +1280,7 @@ void read(const QString &text, QTextDocument *document)
     const bool undo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false);
     document->clear();
+    setDefaultTab(document, kDefaultTab);
     if (isRtf(text)) {
         Reader reader(text, document);
         reader.run();

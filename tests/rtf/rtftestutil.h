@@ -89,6 +89,12 @@ inline QString describe(const QTextBlockFormat &format)
     add(u"right", format.rightMargin());
     add(u"before", format.topMargin());
     add(u"after", format.bottomMargin());
+    const QList<QTextOption::Tab> tabs = format.tabPositions();
+    for (const QTextOption::Tab &tab : tabs) {
+        static const char16_t *kinds[] = {u"", u"right ", u"centre ", u"decimal "};
+        words << u"tab="_s + QString::fromUtf16(kinds[tab.type])
+                     + QString::number(tab.position, 'g', 4);
+    }
     return words.join(u' ');
 }
 

@@ -130,6 +130,7 @@ private Q_SLOTS:
     void writesNonAsciiWithFallback_data();
     void writesNonAsciiWithFallback();
     void writesListItemsAsText();
+    void defaultTabStops();
     void rewritingIsStable_data();
     void rewritingIsStable();
 };
@@ -257,15 +258,21 @@ void TestRtf::readsFormats_data()
     QTest::newRow("highlight") << body << u"marked"_s << u"'Arial' 12pt on #0000ff | left"_s;
     QTest::newRow("half points") << body << u"half"_s << u"'Arial' 10.5pt | left"_s;
     QTest::newRow("paragraph") << body << u"centred"_s
-                               << u"'Arial' 10.5pt | centre indent=48 first=-24"_s;
+                               << u"'Arial' 10.5pt | centre indent=48 first=-24 tab=24"_s;
     // The properties in force at \par belong to the paragraph.
     QTest::newRow("paragraph mark decides") << body << u"right"_s
-                                            << u"'Arial' 10.5pt | centre indent=48 first=-24"_s;
+                                            << u"'Arial' 10.5pt | centre indent=48 first=-24 tab=24"_s;
     QTest::newRow("justified") << body << u"justified"_s << u"'Arial' 10.5pt | justify"_s;
     QTest::newRow("spacing") << body << u"spaced"_s
                              << u"'Arial' 10.5pt | left right=96 before=8 after=16"_s;
     QTest::newRow("last paragraph without mark") << body << u"left"_s
                                                  << u"'Arial' 10.5pt | left"_s;
+    QTest::newRow("tab stops")
+        << head + u"\\tx1440\\tqr\\tx4320\\tqc\\tx5040\\tqdec\\tx5760 a\\tab b}"_s << u"a"_s
+        << u"'Arial' 12pt | left tab=96 tab=right 288 tab=centre 336 tab=decimal 384"_s;
+    QTest::newRow("hanging indent with its own tab stop")
+        << head + u"\\fi-720\\li1440\\tx1080 a\\tab b}"_s << u"a"_s
+        << u"'Arial' 12pt | left indent=96 first=-48 tab=24"_s;
     QTest::newRow("default font from deff")
         << u"{\\rtf1\\deff1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}x}"_s << u"x"_s
         << u"'Courier New' 12pt | left"_s;
@@ -395,7 +402,7 @@ void TestRtf::readsWordProcessorFormats_data()
     QTest::newRow("WordPad colour") << pad << u"Do not"_s
                                     << u"bold 'Calibri' 11pt #c00000 | left after=13.33"_s;
     QTest::newRow("WordPad list item") << pad << u"Prune"_s
-                                       << u"'Calibri' 11pt | left indent=48 first=-24 after=13.33"_s;
+                                       << u"'Calibri' 11pt | left indent=48 first=-24 after=13.33 tab=24"_s;
     QTest::newRow("WordPad Cyrillic font") << pad << u"\u0414\u0435"_s
                                            << u"'Calibri' 11pt | left after=13.33"_s;
     QTest::newRow("WordPad courier") << pad << u"Crew 4"_s
@@ -407,9 +414,9 @@ void TestRtf::readsWordProcessorFormats_data()
     QTest::newRow("Word hyperlink") << word << u"photo 5531"_s
                                     << u"underline 'Calibri' 11pt #0563c1 | left after=10.67"_s;
     QTest::newRow("Word list item") << word << u"Lift"_s
-                                    << u"italic 'Calibri' 11pt | left indent=48 first=-24 after=10.67"_s;
+                                    << u"italic 'Calibri' 11pt | left indent=48 first=-24 after=10.67 tab=24"_s;
     QTest::newRow("Word superscript") << word << u"amth"_s
-                                      << u"super 'Calibri' 11pt | left indent=48 first=-24 after=10.67"_s;
+                                      << u"super 'Calibri' 11pt | left indent=48 first=-24 after=10.67 tab=24"_s;
     QTest::newRow("Word colour") << word << u"Label"_s << u"'Calibri' 11pt #ff0000 | left after=10.67"_s;
     QTest::newRow("Word Japanese font") << word << u"\u30B5"_s
                                         << u"'MS Mincho' 11pt | left after=10.67"_s;
@@ -601,6 +608,8 @@ void TestRtf::roundTrips_data()
                .run(u"x"_s)
                .done();
     QTextBlockFormat indented;
+    indented.setTabPositions({QTextOption::Tab(24, QTextOption::LeftTab),
+                              QTextOption::Tab(288, QTextOption::RightTab)});
     indented.setLeftMargin(48);
     indented.setTextIndent(-24);
     indented.setRightMargin(96);
@@ -637,8 +646,8 @@ void TestRtf::writesPortableMarkup()
                              chars([](QTextCharFormat &f) { f.setForeground(Qt::red); }))
                         .done();
     const QString rtf = rtf::write(*document);
-    QVERIFY2(rtf.startsWith(u"{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 "
-                            u"Liberation Sans;}}"_s),
+    QVERIFY2(rtf.startsWith(u"{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab1200{\\fonttbl{\\f0"
+                            u"\\fnil\\fcharset0 Liberation Sans;}}"_s),
              qPrintable(rtf));
     QVERIFY2(rtf.contains(u"{\\colortbl ;\\red255\\green0\\blue0;}"_s), qPrintable(rtf));
     QVERIFY2(rtf.contains(u"\\uc1"_s), qPrintable(rtf));
@@ -686,6 +695,17 @@ void TestRtf::writesListItemsAsText()
     cursor.insertText(u"First"_s);
     QCOMPARE(paragraphs(*rtf::toDocument(rtf::write(document))),
              u"Work:\n\u2022\tPrune\n\u2022\tGrind\n1.\tFirst"_s);
+}
+
+// Notes keep the half-inch default tab stops of the rich-text box unless the
+// markup says otherwise.
+void TestRtf::defaultTabStops()
+{
+    QCOMPARE(rtf::toDocument(wrap(u"a\\tab b"_s))->defaultTextOption().tabStopDistance(), 48);
+    QCOMPARE(rtf::toDocument(u"a\tb"_s)->defaultTextOption().tabStopDistance(), 48);
+    auto wide = rtf::toDocument(u"{\\rtf1\\deftab1440 a\\tab b}"_s);
+    QCOMPARE(wide->defaultTextOption().tabStopDistance(), 96);
+    QVERIFY(rtf::write(*wide).contains(u"\\deftab1440{"_s));
 }
 
 void TestRtf::rewritingIsStable_data()

@@ -98,20 +98,34 @@ void frmStreetList::onActivate()
 
 void frmStreetList::onUnload()
 {
+    // The connection goes with the window, after the grid has let go of its query.
     ui::setMousePointer(ui::MousePointer::Default);
-    DBGrid1->clearQuery();
-    m_db.close();
     forms::show<frmMain>();
 }
 
 void frmStreetList::ShowMatchingStreets(const QString &text)
 {
-    // A grid still reading its last result would keep this connection on the
-    // old snapshot (and keep a write uncommitted): end it before asking again.
-    DBGrid1->clearQuery();
-    if (!DBGrid1->setQuery(m_db, streets::matchingStreets(text)))
+    showQuery(streets::matchingStreets(text));
+}
+
+void frmStreetList::showQuery(const data::SqlStatement &statement)
+{
+    // While the grid is still reading its last result, this connection stays on
+    // that result's snapshot: it would not see streets added since by another
+    // connection (the import), and could not write.
+    releaseGrid();
+    if (statement.text.isEmpty())
+        return;
+    if (!DBGrid1->setQuery(m_db, statement))
         ui::msgBox(u"The street list could not be read.\n\n"_s + DBGrid1->errorText(), kTitle,
                    ui::Buttons::Ok, ui::Icon::Exclamation);
+}
+
+data::SqlStatement frmStreetList::releaseGrid()
+{
+    const data::SqlStatement shown = DBGrid1->statement();
+    DBGrid1->clearQuery();
+    return shown;
 }
 
 void frmStreetList::txtMatch_KeyPress(int &keyAscii)
@@ -143,26 +157,26 @@ void frmStreetList::cmdAdd_Click()
     // Blanks are kept as typed: a name is stored exactly as the clerk gave it.
     const QString name = streets::storedStreetName(answer->toUpper());
 
-    DBGrid1->clearQuery();
+    const data::SqlStatement shown = releaseGrid(); // writes need a fresh snapshot
     QSqlQuery found = m_db.exec(streets::findStreet(name));
     const bool lookedUp = found.isActive();
     const bool onFile = lookedUp && found.next();
     found = QSqlQuery();
     if (!lookedUp) {
-        ShowMatchingStreets(txtMatch->text());
+        showQuery(shown);
         ui::msgBox(u"The street name could not be checked against the list.\n\n"_s + m_db.errorText(),
                    u"Add Street Name"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }
     if (onFile) {
-        ShowMatchingStreets(txtMatch->text());
+        showQuery(shown);
         ui::msgBox(u"That street name is already in the list"_s, name, ui::Buttons::Ok,
                    ui::Icon::Exclamation);
         return;
     }
     if (!m_db.run(streets::insertStreet(name))) {
         const QString error = m_db.errorText();
-        ShowMatchingStreets(txtMatch->text());
+        showQuery(shown);
         ui::msgBox(u"The street name could not be added.\n\n"_s + error, u"Add Street Name"_s,
                    ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
@@ -193,13 +207,10 @@ void frmStreetList::Command1_Click()
         != ui::Answer::Ok)
         return;
 
-    const data::SqlStatement shown = DBGrid1->statement();
-    DBGrid1->clearQuery();
+    const data::SqlStatement shown = releaseGrid(); // writes need a fresh snapshot
     const bool deleted = m_db.run(streets::deleteStreet(id));
     const QString error = m_db.errorText();
-    if (!DBGrid1->setQuery(m_db, shown))
-        ui::msgBox(u"The street list could not be read.\n\n"_s + DBGrid1->errorText(), kTitle,
-                   ui::Buttons::Ok, ui::Icon::Exclamation);
+    showQuery(shown);
     if (!deleted)
         ui::msgBox(u"The street could not be deleted.\n\n"_s + error, u"Cannot Delete"_s,
                    ui::Buttons::Ok, ui::Icon::Exclamation);

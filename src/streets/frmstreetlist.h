@@ -51,6 +51,10 @@ private:
     void Command1_Click();
     void cmdImport_Click();
     void txtMatch_KeyPress(int &keyAscii);
+    // Runs a query of the grid; an empty statement leaves the grid empty.
+    void showQuery(const data::SqlStatement &statement);
+    // Ends the grid's query; returns it for showing again.
+    data::SqlStatement releaseGrid();
 
     data::Database m_db;
 };

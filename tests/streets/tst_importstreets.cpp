@@ -37,6 +37,9 @@ QStringList storedStreets(const test::DataFolder &folder)
 
 QStringList gridNames(ui::DataGrid *grid)
 {
+    // A grid that has run no query yet reports more rows to fetch for ever.
+    if (grid->statement().text.isEmpty())
+        return {};
     grid->fetchAll();
     QStringList names;
     for (int row = 0; row < grid->loadedRowCount(); ++row)
@@ -75,6 +78,7 @@ private Q_SLOTS:
     void importsFiles_data();
     void importsFiles();
     void largeFile();
+    void longListShowsImportedStreets();
     void failures_data();
     void failures();
 };
@@ -271,6 +275,37 @@ void TestImportStreets::largeFile()
     QVERIFY(!window->findChild<QProgressDialog *>()); // gone with the import
     QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM StreetList"_s, {}, u"Streets.MDB"_s).toInt(),
              10000);
+    KORVA_VERIFY_DIALOGS(check);
+}
+
+// With more streets than its grid reads at once, the list shown again after
+// the import holds the imported names.
+void TestImportStreets::longListShowsImportedStreets()
+{
+    test::Fixture fixture;
+    test::ScriptedDialogs check;
+    {
+        data::Database db = fixture.data().open(u"Streets.MDB"_s);
+        QVERIFY(db.beginTransaction());
+        for (int i = 0; i < 600; ++i) {
+            data::SqlStatement insert(u"INSERT INTO StreetList (StreetName) VALUES ("_s);
+            insert.bind(u"STREET %1"_s.arg(i, 4, 10, QLatin1Char('0'))).add(u")"_s);
+            QVERIFY(db.run(insert));
+        }
+        QVERIFY(db.commit());
+    }
+    auto *window = openImportFromList();
+    QVERIFY(window);
+    auto *list = forms::loaded<frmStreetList>();
+    QVERIFY(list->DBGrid1->loadedRowCount() < 600); // the hidden list is still reading
+    ui::script::queueFile(fixturePath(u"quotes_extra_columns.csv"_s));
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(window, u"cmdDoIt"_s));
+    QCOMPARE(ui::script::last().text, u"5 street names imported"_s);
+    QVERIFY(test::click(window, u"cmdExit"_s));
+    QTRY_VERIFY(ui::Form::lastActivated() == list);
+    QCOMPARE(list->DBGrid1->recordCount(), 605);
+    QVERIFY(gridNames(list->DBGrid1).contains(u"ONEIL WAY"_s));
     KORVA_VERIFY_DIALOGS(check);
 }
 

@@ -23,6 +23,9 @@ namespace {
 
 QStringList gridNames(ui::DataGrid *grid)
 {
+    // A grid that has run no query yet reports more rows to fetch for ever.
+    if (grid->statement().text.isEmpty())
+        return {};
     grid->fetchAll();
     QStringList names;
     for (int row = 0; row < grid->loadedRowCount(); ++row)
@@ -78,7 +81,7 @@ private Q_SLOTS:
 
     void add_data();
     void add();
-    void writesAreSavedAtOnceWithALongList();
+    void longListStaysCurrentAndWritable();
 
     void deleteRefusedForTheOnlyStreetShown();
     void deleteAsksAndDeletesTheCurrentRow_data();
@@ -137,7 +140,8 @@ void TestStreetList::openedFromMainMenuAndBack()
     QVERIFY(list);
     QVERIFY(list->isVisible());
     QVERIFY(!menu->isVisible());
-    QTRY_COMPARE(gridNames(list->DBGrid1), (QStringList{u"MAIN ST"_s, u"OAK AVE"_s}));
+    QTRY_VERIFY(ui::Form::lastActivated() == list);
+    QCOMPARE(gridNames(list->DBGrid1), (QStringList{u"MAIN ST"_s, u"OAK AVE"_s}));
 
     QPointer<frmStreetList> gone(list);
     QVERIFY(test::click(list, u"cmdExit"_s));
@@ -311,16 +315,26 @@ void TestStreetList::add()
     KORVA_VERIFY_DIALOGS(check);
 }
 
-void TestStreetList::writesAreSavedAtOnceWithALongList()
+// With more streets than the grid reads at once, the window still sees what
+// other programs saved and can write.
+void TestStreetList::longListStaysCurrentAndWritable()
 {
     test::Fixture fixture;
-    QStringList many;
-    for (int i = 0; i < 600; ++i)
-        many << u"STREET %1"_s.arg(i, 4, 10, QLatin1Char('0'));
-    fixture.data().addStreets(many);
+    {
+        data::Database db = fixture.data().open(u"Streets.MDB"_s);
+        QVERIFY(db.beginTransaction());
+        for (int i = 0; i < 600; ++i) {
+            data::SqlStatement insert(u"INSERT INTO StreetList (StreetName) VALUES ("_s);
+            insert.bind(u"STREET %1"_s.arg(i, 4, 10, QLatin1Char('0'))).add(u")"_s);
+            QVERIFY(db.run(insert));
+        }
+        QVERIFY(db.commit());
+    }
     auto *list = openList();
     QCOMPARE(list->DBGrid1->recordCount(), 600);
     QVERIFY(list->DBGrid1->loadedRowCount() < 600); // the grid is still reading
+    // Another program adds a street meanwhile.
+    fixture.data().addStreets({u"BIRCH ST"_s});
 
     ui::script::queueInput(u"ASH ST"_s);
     ui::script::queueAnswer(ui::Answer::Ok);
@@ -333,14 +347,18 @@ void TestStreetList::writesAreSavedAtOnceWithALongList()
              1);
 
     QVERIFY(test::click(list, u"cmdShowAll"_s));
-    clickRow(list->DBGrid1, 1);
+    QCOMPARE(list->DBGrid1->recordCount(), 602);
+    QCOMPARE(list->DBGrid1->value(1, u"StreetName"_s).toString(), u"BIRCH ST"_s);
+    fixture.data().addStreets({u"CEDAR ST"_s});
+    clickRow(list->DBGrid1, 2);
     QCOMPARE(list->DBGrid1->currentValue(u"StreetName"_s).toString(), u"STREET 0000"_s);
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(list, u"Command1"_s));
     QCOMPARE(fixture.data()
                  .scalar(u"SELECT COUNT(*) FROM StreetList"_s, {}, u"Streets.MDB"_s)
                  .toInt(),
-             600);
+             602);
+    QCOMPARE(list->DBGrid1->recordCount(), 602); // CEDAR ST in, STREET 0000 out
     QVERIFY(!storedStreets(fixture.data()).contains(u"STREET 0000"_s));
 }
 

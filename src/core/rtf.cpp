@@ -10,8 +10,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <utility>
 #include <iconv.h>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -94,8 +95,8 @@ int codepageOfCharset(int charset, int documentCodepage)
 
 bool isDoubleByteCodepage(int codepage)
 {
-    return codepage == 932 || codepage == 936 || codepage == 949 || codepage == 950
-           || codepage == 1361;
+    return codepage == 932 || codepage == 936 || codepage == 949 || codepage == 950 ||
+           codepage == 1361;
 }
 
 bool isLeadByte(int codepage, uchar byte)
@@ -108,13 +109,13 @@ bool isLeadByte(int codepage, uchar byte)
 // ---------------------------------------------------------------------------
 // Reader
 
-constexpr int kMaxDepth = 256;          // groups deeper than this share one state
+constexpr int kMaxDepth = 256;           // groups deeper than this share one state
 constexpr qint64 kMaxParam = 2000000000; // larger parameters are clamped
 constexpr int kMinHalfPoints = 2;
-constexpr int kMaxHalfPoints = 3276;     // 1638 pt, the largest size Word accepts
-constexpr int kMaxTwips = 31680;         // 22 inches
-constexpr int kMaxTabs = 64;             // tab stops kept per paragraph
-constexpr int kDefaultTab = 720;         // twips between default tab stops
+constexpr int kMaxHalfPoints = 3276; // 1638 pt, the largest size Word accepts
+constexpr int kMaxTwips = 31680;     // 22 inches
+constexpr int kMaxTabs = 64;         // tab stops kept per paragraph
+constexpr int kDefaultTab = 720;     // twips between default tab stops
 
 enum class Dest { Text, Skip, FontTable, ColorTable };
 
@@ -154,42 +155,53 @@ struct Font {
     int codepage = 0; // \cpg, overrides the charset
 };
 
+// A set of control words, looked up without allocating.
+class WordSet
+{
+public:
+    WordSet(std::initializer_list<QStringView> words) : m_words(words)
+    {
+        std::sort(m_words.begin(), m_words.end());
+    }
+    bool contains(QStringView word) const
+    {
+        return std::binary_search(m_words.cbegin(), m_words.cend(), word);
+    }
+
+private:
+    std::vector<QStringView> m_words;
+};
+
 // Destinations without "\*" whose content is not text of the note.
 bool isSkippedDestination(QStringView word)
 {
-    static const QStringList words = {
-        u"stylesheet"_s, u"info"_s,         u"pict"_s,        u"header"_s,
-        u"headerl"_s,    u"headerr"_s,      u"headerf"_s,     u"footer"_s,
-        u"footerl"_s,    u"footerr"_s,      u"footerf"_s,     u"footnote"_s,
-        u"annotation"_s, u"atnid"_s,        u"atnauthor"_s,   u"atndate"_s,
-        u"atnicn"_s,     u"atnref"_s,       u"atnparent"_s,   u"fldinst"_s,
-        u"filetbl"_s,    u"revtbl"_s,       u"listtable"_s,   u"listoverridetable"_s,
-        u"rsidtbl"_s,    u"pgdsctbl"_s,     u"xmlnstbl"_s,    u"themedata"_s,
-        u"colorschememapping"_s, u"latentstyles"_s, u"datastore"_s, u"objdata"_s,
-        u"objclass"_s,   u"objname"_s,      u"nonshppict"_s,  u"template"_s,
-        u"ftnsep"_s,     u"ftnsepc"_s,      u"ftncn"_s,       u"aftnsep"_s,
-        u"aftnsepc"_s,   u"aftncn"_s,       u"pn"_s,          u"pntxta"_s,
-        u"pntxtb"_s,     u"xe"_s,           u"tc"_s,          u"txe"_s,
-        u"rxe"_s,        u"bkmkstart"_s,    u"bkmkend"_s,     u"generator"_s,
-        u"userprops"_s,  u"docvar"_s,       u"falt"_s,        u"panose"_s,
-        u"fontemb"_s,    u"fontfile"_s,     u"shpinst"_s,     u"sp"_s,
-        u"sn"_s,         u"sv"_s,           u"do"_s,          u"title"_s,
-        u"subject"_s,    u"author"_s,       u"operator"_s,    u"keywords"_s,
-        u"comment"_s,    u"doccomm"_s,      u"company"_s,     u"mmathPr"_s,
-        u"wgrffmtfilter"_s, u"fchars"_s,    u"lchars"_s,      u"pgptbl"_s,
-        u"protusertbl"_s, u"passwordhash"_s, u"blipuid"_s,
+    // clang-format off
+    static const WordSet words = {
+        u"stylesheet", u"info", u"pict", u"header", u"headerl", u"headerr", u"headerf", u"footer",
+        u"footerl", u"footerr", u"footerf", u"footnote", u"annotation", u"atnid", u"atnauthor",
+        u"atndate", u"atnicn", u"atnref", u"atnparent", u"fldinst", u"filetbl", u"revtbl",
+        u"listtable", u"listoverridetable", u"rsidtbl", u"pgdsctbl", u"xmlnstbl", u"themedata",
+        u"colorschememapping", u"latentstyles", u"datastore", u"objdata", u"objclass", u"objname",
+        u"nonshppict", u"template", u"ftnsep", u"ftnsepc", u"ftncn", u"aftnsep", u"aftnsepc",
+        u"aftncn", u"pn", u"pntxta", u"pntxtb", u"xe", u"tc", u"txe", u"rxe", u"bkmkstart",
+        u"bkmkend", u"generator", u"userprops", u"docvar", u"falt", u"panose", u"fontemb",
+        u"fontfile", u"shpinst", u"sp", u"sn", u"sv", u"do", u"title", u"subject", u"author",
+        u"operator", u"keywords", u"comment", u"doccomm", u"company", u"mmathPr", u"wgrffmtfilter",
+        u"fchars", u"lchars", u"pgptbl", u"protusertbl", u"passwordhash", u"blipuid",
     };
+    // clang-format on
     return words.contains(word);
 }
 
 bool isUnderlineWord(QStringView word)
 {
-    static const QStringList words = {
-        u"ul"_s,        u"uld"_s,        u"uldash"_s,     u"uldashd"_s,     u"uldashdd"_s,
-        u"uldb"_s,      u"ulhair"_s,     u"ulhwave"_s,    u"ulldash"_s,     u"ulth"_s,
-        u"ulthd"_s,     u"ulthdash"_s,   u"ulthdashd"_s,  u"ulthdashdd"_s,  u"ulthldash"_s,
-        u"ululdbwave"_s, u"ulw"_s,       u"ulwave"_s,
+    // clang-format off
+    static const WordSet words = {
+        u"ul", u"uld", u"uldash", u"uldashd", u"uldashdd", u"uldb", u"ulhair", u"ulhwave",
+        u"ulldash", u"ulth", u"ulthd", u"ulthdash", u"ulthdashd", u"ulthdashdd", u"ulthldash",
+        u"ululdbwave", u"ulw", u"ulwave",
     };
+    // clang-format on
     return words.contains(word);
 }
 
@@ -201,10 +213,9 @@ char16_t specialCharacter(QStringView word)
         char16_t c;
     };
     static constexpr Entry entries[] = {
-        {u"emdash", 0x2014},    {u"endash", 0x2013},    {u"emspace", 0x2003},
-        {u"enspace", 0x2002},   {u"qmspace", 0x2005},   {u"bullet", 0x2022},
-        {u"lquote", 0x2018},    {u"rquote", 0x2019},    {u"ldblquote", 0x201C},
-        {u"rdblquote", 0x201D}, {u"zwj", 0x200D},       {u"zwnj", 0x200C},
+        {u"emdash", 0x2014},    {u"endash", 0x2013},    {u"emspace", 0x2003}, {u"enspace", 0x2002},
+        {u"qmspace", 0x2005},   {u"bullet", 0x2022},    {u"lquote", 0x2018},  {u"rquote", 0x2019},
+        {u"ldblquote", 0x201C}, {u"rdblquote", 0x201D}, {u"zwj", 0x200D},     {u"zwnj", 0x200C},
         {u"ltrmark", 0x200E},   {u"rtlmark", 0x200F},   {u"zwbo", 0x200B},
     };
     for (const Entry &e : entries) {
@@ -217,10 +228,7 @@ char16_t specialCharacter(QStringView word)
 class Reader
 {
 public:
-    Reader(const QString &source, QTextDocument *document)
-        : m_src(source), m_cursor(document)
-    {
-    }
+    Reader(const QString &source, QTextDocument *document) : m_src(source), m_cursor(document) {}
     ~Reader()
     {
         for (iconv_t cd : std::as_const(m_converters)) {
@@ -267,23 +275,23 @@ private:
     int m_deff = 0;
     QTextOption::TabType m_tabType = QTextOption::LeftTab; // of the next \tx
     QHash<int, Font> m_fonts;
-    int m_fontEntry = -1;      // the font table entry being read
+    int m_fontEntry = -1; // the font table entry being read
     bool m_fontNameOpen = false;
     QList<QColor> m_colors;
     int m_red = 0, m_green = 0, m_blue = 0;
     bool m_colorSet = false;
 
-    int m_skip = 0; // fallback characters still to skip after \uN
+    int m_skip = 0;     // fallback characters still to skip after \uN
     QByteArray m_bytes; // consecutive \'hh, decoded together (double-byte code pages)
     int m_bytesCodepage = 1252;
     bool m_expectTrail = false;
 
-    QString m_run;         // text not yet inserted, all in m_runState
+    QString m_run; // text not yet inserted, all in m_runState
     CharState m_runState;
-    bool m_pendingBreak = false; // a \par was read; the next paragraph starts with text
+    bool m_pendingBreak = false;  // a \par was read; the next paragraph starts with text
     char16_t m_highSurrogate = 0; // the first half of a pair, waiting for the second
-    bool m_cellEnded = false;    // a \cell was read; text that follows in the row needs a tab
-    ParState m_textPar;          // the paragraph properties when text was last added
+    bool m_cellEnded = false;     // a \cell was read; text that follows in the row needs a tab
+    ParState m_textPar;           // the paragraph properties when text was last added
     QHash<int, iconv_t> m_converters;
 };
 
@@ -532,8 +540,8 @@ void Reader::controlWord(QStringView word, bool hasParam, int param)
     }
 
     // Breaks and special characters.
-    if (word == u"par" || word == u"sect" || word == u"page" || word == u"row"
-        || word == u"nestrow") {
+    if (word == u"par" || word == u"sect" || word == u"page" || word == u"row" ||
+        word == u"nestrow") {
         endParagraph();
         return;
     }
@@ -601,9 +609,8 @@ void Reader::controlWord(QStringView word, bool hasParam, int param)
         m_tabType = QTextOption::DelimiterTab;
     } else if (word == u"tx" || word == u"tb") {
         if (par.tabs.size() < kMaxTabs && twips > 0) {
-            par.tabs.append(QTextOption::Tab(twips, m_tabType,
-                                             m_tabType == QTextOption::DelimiterTab ? QChar(u'.')
-                                                                                   : QChar()));
+            par.tabs.append(QTextOption::Tab(
+                twips, m_tabType, m_tabType == QTextOption::DelimiterTab ? QChar(u'.') : QChar()));
         }
         m_tabType = QTextOption::LeftTab;
     } else if (word == u"ql") {
@@ -710,8 +717,8 @@ void Reader::documentText(QChar c)
         return;
     }
     // Control characters and the document's own markers are not text.
-    if ((u < 0x20 && u != u'\t') || u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFC || u == 0xFFFE
-        || u == 0xFFFF || u == 0x7F)
+    if ((u < 0x20 && u != u'\t') || u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFC || u == 0xFFFE ||
+        u == 0xFFFF || u == 0x7F)
         return;
     // Word writes symbol-font characters as U+F0xx.
     if (u >= 0xF020 && u <= 0xF0FF) {
@@ -916,8 +923,8 @@ QTextCharFormat Reader::charFormat(const CharState &chr) const
         format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
     if (chr.color >= 0 && chr.color < m_colors.size() && m_colors.at(chr.color).isValid())
         format.setForeground(m_colors.at(chr.color));
-    if (chr.highlight > 0 && chr.highlight < m_colors.size()
-        && m_colors.at(chr.highlight).isValid())
+    if (chr.highlight > 0 && chr.highlight < m_colors.size() &&
+        m_colors.at(chr.highlight).isValid())
         format.setBackground(m_colors.at(chr.highlight));
     return format;
 }
@@ -952,9 +959,10 @@ QTextBlockFormat Reader::blockFormat(const ParState &par) const
     // A hanging indent stops the first tab of the first line where the other
     // lines begin, as word processors do for list items.
     if (par.first < 0 && par.left > 0) {
-        const bool stopBefore = std::any_of(par.tabs.cbegin(), par.tabs.cend(), [&](const auto &tab) {
-            return tab.position > lineStart && tab.position <= par.left;
-        });
+        const bool stopBefore =
+            std::any_of(par.tabs.cbegin(), par.tabs.cend(), [&](const auto &tab) {
+                return tab.position > lineStart && tab.position <= par.left;
+            });
         if (!stopBefore)
             tabs.append(QTextOption::Tab(-par.first / 15.0, QTextOption::LeftTab));
     }
@@ -1028,7 +1036,8 @@ QString Writer::write()
         head += u"{\\f%1\\fnil\\fcharset0 %2;}"_s.arg(i).arg(escapedName(m_fonts.at(i)));
     head += u"}\n{\\colortbl ;"_s;
     for (const QColor &color : std::as_const(m_colors))
-        head += u"\\red%1\\green%2\\blue%3;"_s.arg(color.red()).arg(color.green()).arg(color.blue());
+        head +=
+            u"\\red%1\\green%2\\blue%3;"_s.arg(color.red()).arg(color.green()).arg(color.blue());
     head += u"}\n{\\*\\generator KORVA;}\\viewkind4\\uc1\n"_s;
     return head + m_out + u'}';
 }
@@ -1128,9 +1137,11 @@ Run Writer::runOf(const QTextCharFormat &format)
         run.valign = 1;
     else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
         run.valign = 2;
-    if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush)
+    if (format.hasProperty(QTextFormat::ForegroundBrush) &&
+        format.foreground().style() != Qt::NoBrush)
         run.color = colorIndex(format.foreground().color());
-    if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush)
+    if (format.hasProperty(QTextFormat::BackgroundBrush) &&
+        format.background().style() != Qt::NoBrush)
         run.highlight = colorIndex(format.background().color());
     return run;
 }

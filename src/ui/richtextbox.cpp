@@ -10,6 +10,7 @@ namespace korva::ui {
 RichTextBox::RichTextBox(QWidget *parent) : QTextEdit(parent)
 {
     setAcceptRichText(true);
+    setRtf(QString()); // the notes' half-inch tab stops from the start
     connect(this, &QTextEdit::textChanged, this, [this] {
         if (!m_loading) {
             m_edited = true;

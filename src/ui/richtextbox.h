@@ -30,8 +30,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QString m_loaded;       // the RTF as it was set
-    bool m_edited = false;  // the user changed the text since
+    QString m_loaded;      // the RTF as it was set
+    bool m_edited = false; // the user changed the text since
     bool m_loading = false;
 };
 

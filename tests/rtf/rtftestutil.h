@@ -2,10 +2,10 @@
 
 #include <QFile>
 #include <QStringList>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTest>
 
 // Small helpers shared by the RTF tests: fixtures, and a readable account of
 // what a document holds.
@@ -58,11 +58,11 @@ inline QString describe(const QTextCharFormat &format, const QTextDocument &docu
                            ? format.fontPointSize()
                            : document.defaultFont().pointSizeF();
     words << QString::number(size) + u"pt"_s;
-    if (format.hasProperty(QTextFormat::ForegroundBrush)
-        && format.foreground().style() != Qt::NoBrush)
+    if (format.hasProperty(QTextFormat::ForegroundBrush) &&
+        format.foreground().style() != Qt::NoBrush)
         words << format.foreground().color().name();
-    if (format.hasProperty(QTextFormat::BackgroundBrush)
-        && format.background().style() != Qt::NoBrush)
+    if (format.hasProperty(QTextFormat::BackgroundBrush) &&
+        format.background().style() != Qt::NoBrush)
         words << u"on "_s + format.background().color().name();
     return words.join(u' ');
 }
@@ -92,8 +92,8 @@ inline QString describe(const QTextBlockFormat &format)
     const QList<QTextOption::Tab> tabs = format.tabPositions();
     for (const QTextOption::Tab &tab : tabs) {
         static const char16_t *kinds[] = {u"", u"right ", u"centre ", u"decimal "};
-        words << u"tab="_s + QString::fromUtf16(kinds[tab.type])
-                     + QString::number(tab.position, 'g', 4);
+        words << u"tab="_s + QString::fromUtf16(kinds[tab.type]) +
+                     QString::number(tab.position, 'g', 4);
     }
     return words.join(u' ');
 }

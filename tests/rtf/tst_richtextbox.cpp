@@ -37,13 +37,14 @@ void TestRichTextBox::storedNoteComesBackUnchanged_data()
     QTest::newRow("WordPad file, CR LF line ends")
         << fixture(u"wordpad.rtf"_s) << u"Inspection 03/11/2026"_s;
     QTest::newRow("Word file") << fixture(u"word.rtf"_s) << u"Work order 5531"_s;
-    QTest::newRow("old rich-text box") << fixture(u"richtextbox-legacy.rtf"_s)
-                                       << u"Called 3/4/2003 - no answer."_s;
+    QTest::newRow("old rich-text box")
+        << fixture(u"richtextbox-legacy.rtf"_s) << u"Called 3/4/2003 - no answer."_s;
     QTest::newRow("malformed") << u"{\\rtf1\\ansi {\\b Limb down}} on Elm}}}\\'zz"_s
                                << u"Limb down on Elm"_s;
     QTest::newRow("truncated") << u"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Limb do"_s
                                << u"Limb do"_s;
-    QTest::newRow("plain text") << u"Called twice.\r\nNo answer."_s << u"Called twice.\nNo answer."_s;
+    QTest::newRow("plain text") << u"Called twice.\r\nNo answer."_s
+                                << u"Called twice.\nNo answer."_s;
     QTest::newRow("empty") << QString() << QString();
 }
 
@@ -64,7 +65,10 @@ void TestRichTextBox::storedNoteComesBackUnchanged()
     QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(&box, Qt::Key_Home, Qt::ControlModifier);
     box.selectAll();
+    box.zoomIn(3);
+    box.resize(200, 100);
     QCOMPARE(box.rtf(), stored);
+    QCOMPARE(changed.count(), 0);
 }
 
 void TestRichTextBox::typingGivesNewRtf()

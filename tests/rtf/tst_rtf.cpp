@@ -48,7 +48,10 @@ public:
         m_cursor.setBlockFormat(format);
         return *this;
     }
-    std::shared_ptr<QTextDocument> done() { return std::shared_ptr<QTextDocument>(m_doc.release()); }
+    std::shared_ptr<QTextDocument> done()
+    {
+        return std::shared_ptr<QTextDocument>(m_doc.release());
+    }
 
 private:
     std::unique_ptr<QTextDocument> m_doc;
@@ -172,42 +175,38 @@ void TestRtf::readsText_data()
     QTest::newRow("tab") << u"Oak\\tab 24 in"_s << u"Oak\t24 in"_s;
     QTest::newRow("newlines in markup are not text")
         << u"Crew\r\n4 on\nsite"_s << u"Crew4 onsite"_s;
-    QTest::newRow("delimiting blank eaten, the next kept")
-        << u"\\b  two\\b0 x"_s << u" twox"_s;
+    QTest::newRow("delimiting blank eaten, the next kept") << u"\\b  two\\b0 x"_s << u" twox"_s;
     QTest::newRow("escaped symbols") << u"\\{x\\} a\\\\b"_s << u"{x} a\\b"_s;
     QTest::newRow("special characters")
         << u"a\\emdash b\\endash c\\~d\\bullet\\lquote e\\rquote\\ldblquote f\\rdblquote"_s
         << u"a\u2014b\u2013c\u00A0d\u2022\u2018e\u2019\u201Cf\u201D"_s;
     QTest::newRow("optional and non-breaking hyphens")
         << u"storm\\-damaged re\\_do"_s << u"storm\u00ADdamaged re\u2011do"_s;
-    QTest::newRow("code page 1252") << u"caf\\'e9 \\'80 5 \\'93q\\'94"_s
-                                    << u"caf\u00E9 \u20AC 5 \u201Cq\u201D"_s;
+    QTest::newRow("code page 1252")
+        << u"caf\\'e9 \\'80 5 \\'93q\\'94"_s << u"caf\u00E9 \u20AC 5 \u201Cq\u201D"_s;
     QTest::newRow("hex in capitals") << u"\\'C4\\'D6"_s << u"\u00C4\u00D6"_s;
-    QTest::newRow("unicode with fallback") << u"\\u8364?250 \\u233\\'e9t\\u233 e"_s
-                                           << u"\u20AC250 \u00E9t\u00E9"_s;
+    QTest::newRow("unicode with fallback")
+        << u"\\u8364?250 \\u233\\'e9t\\u233 e"_s << u"\u20AC250 \u00E9t\u00E9"_s;
     QTest::newRow("negative unicode, surrogate pair")
         << u"\\u-10179?\\u-8704?"_s << u"\U0001F600"_s;
     QTest::newRow("uc0 has no fallback") << u"\\uc0\\u1044\\u1077  x"_s << u"\u0414\u0435 x"_s;
     QTest::newRow("uc2 skips two") << u"\\uc2\\u12354\\'82\\'a0 x"_s << u"\u3042 x"_s;
     QTest::newRow("uc is scoped to its group")
         << u"{\\uc2\\u1044??}\\u1044?x"_s << u"\u0414\u0414x"_s;
-    QTest::newRow("fallback skipping ends at a brace")
-        << u"{\\u1044}?"_s << u"\u0414?"_s;
+    QTest::newRow("fallback skipping ends at a brace") << u"{\\u1044}?"_s << u"\u0414?"_s;
     QTest::newRow("ignorable destination") << u"a{\\*\\unknowndest secret}b"_s << u"ab"_s;
     QTest::newRow("unknown control words skipped") << u"a\\foo12 b\\bar c"_s << u"abc"_s;
     QTest::newRow("known destinations skipped")
         << u"{\\info{\\title T}{\\author A}}{\\stylesheet{\\s0 Normal;}}"
            u"{\\header H}{\\footer F}{\\pict\\wmetafile8 0100abcd}x"_s
         << u"x"_s;
-    QTest::newRow("binary data skipped whole")
-        << u"a{\\*\\objdata \\bin6 {}\\}{ }b"_s << u"ab"_s;
+    QTest::newRow("binary data skipped whole") << u"a{\\*\\objdata \\bin6 {}\\}{ }b"_s << u"ab"_s;
     QTest::newRow("field shows its result")
         << u"see {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt photo}}."_s << u"see photo."_s;
     QTest::newRow("old unstarred field instruction")
         << u"{\\field{\\fldinst PAGE}{\\fldrslt 1}}"_s << u"1"_s;
     QTest::newRow("bullet text shown, list definition not")
-        << u"{\\pntext\\'B7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'B7}}Prune"_s
-        << u"\u00B7\tPrune"_s;
+        << u"{\\pntext\\'B7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'B7}}Prune"_s << u"\u00B7\tPrune"_s;
     QTest::newRow("table row") << u"\\trowd\\cellx1000\\cellx2000 Oak\\cell 24 in\\cell\\row Done"_s
                                << u"Oak\t24 in\nDone"_s;
     QTest::newRow("page and section breaks end paragraphs")
@@ -232,13 +231,13 @@ void TestRtf::readsFormats_data()
     const QString head = u"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman "
                          u"Times New Roman;}{\\f2\\fnil\\fcharset2 Symbol;}}"
                          u"{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"_s;
-    const QString body = head
-        + u"\\pard plain {\\b bold {\\i both} back} \\ul under\\ulnone  none \\ul0 \\ulw words"
-          u"\\ul0  \\strike gone\\strike0  H\\sub 2\\nosupersub O x\\super 2\\nosupersub "
-          u"\\f1\\fs28 times\\plain  reset \\cf1 red\\cf2 blue\\cf0 auto "
-          u"{\\highlight2 marked} \\fs21 half\\par"
-          u"\\qc\\li720\\fi-360 centred\\par right {\\qr inner}\\par"
-          u"\\pard\\qj justified\\par\\pard\\ri1440\\sb120\\sa240 spaced\\par\\pard left}"_s;
+    const QString body =
+        head + u"\\pard plain {\\b bold {\\i both} back} \\ul under\\ulnone  none \\ul0 \\ulw words"
+               u"\\ul0  \\strike gone\\strike0  H\\sub 2\\nosupersub O x\\super 2\\nosupersub "
+               u"\\f1\\fs28 times\\plain  reset \\cf1 red\\cf2 blue\\cf0 auto "
+               u"{\\highlight2 marked} \\fs21 half\\par"
+               u"\\qc\\li720\\fi-360 centred\\par right {\\qr inner}\\par"
+               u"\\pard\\qj justified\\par\\pard\\ri1440\\sb120\\sa240 spaced\\par\\pard left}"_s;
     QTest::newRow("defaults") << body << u"plain"_s << u"'Arial' 12pt | left"_s;
     QTest::newRow("group") << body << u"bold"_s << u"bold 'Arial' 12pt | left"_s;
     QTest::newRow("nested group") << body << u"both"_s << u"bold italic 'Arial' 12pt | left"_s;
@@ -249,8 +248,7 @@ void TestRtf::readsFormats_data()
     QTest::newRow("strike") << body << u"gone"_s << u"strike 'Arial' 12pt | left"_s;
     QTest::newRow("subscript") << body << u"2"_s << u"sub 'Arial' 12pt | left"_s;
     QTest::newRow("superscript") << body << u"x2"_s << u"super 'Arial' 12pt | left"_s;
-    QTest::newRow("font and size") << body << u"times"_s
-                                   << u"'Times New Roman' 14pt | left"_s;
+    QTest::newRow("font and size") << body << u"times"_s << u"'Times New Roman' 14pt | left"_s;
     QTest::newRow("plain resets") << body << u"reset"_s << u"'Arial' 12pt | left"_s;
     QTest::newRow("colour") << body << u"red"_s << u"'Arial' 12pt #ff0000 | left"_s;
     QTest::newRow("second colour") << body << u"blue"_s << u"'Arial' 12pt #0000ff | left"_s;
@@ -260,13 +258,12 @@ void TestRtf::readsFormats_data()
     QTest::newRow("paragraph") << body << u"centred"_s
                                << u"'Arial' 10.5pt | centre indent=48 first=-24 tab=24"_s;
     // The properties in force at \par belong to the paragraph.
-    QTest::newRow("paragraph mark decides") << body << u"right"_s
-                                            << u"'Arial' 10.5pt | centre indent=48 first=-24 tab=24"_s;
+    QTest::newRow("paragraph mark decides")
+        << body << u"right"_s << u"'Arial' 10.5pt | centre indent=48 first=-24 tab=24"_s;
     QTest::newRow("justified") << body << u"justified"_s << u"'Arial' 10.5pt | justify"_s;
     QTest::newRow("spacing") << body << u"spaced"_s
                              << u"'Arial' 10.5pt | left right=96 before=8 after=16"_s;
-    QTest::newRow("last paragraph without mark") << body << u"left"_s
-                                                 << u"'Arial' 10.5pt | left"_s;
+    QTest::newRow("last paragraph without mark") << body << u"left"_s << u"'Arial' 10.5pt | left"_s;
     QTest::newRow("tab stops")
         << head + u"\\tx1440\\tqr\\tx4320\\tqc\\tx5040\\tqdec\\tx5760 a\\tab b}"_s << u"a"_s
         << u"'Arial' 12pt | left tab=96 tab=right 288 tab=centre 336 tab=decimal 384"_s;
@@ -280,8 +277,8 @@ void TestRtf::readsFormats_data()
         << u"{\\rtf1{\\fonttbl\\f0\\fswiss Arial;\\f1\\fmodern Courier New;}\\f1 x}"_s << u"x"_s
         << u"'Courier New' 12pt | left"_s;
     QTest::newRow("first colour entry is a colour")
-        << u"{\\rtf1{\\colortbl\\red0\\green0\\blue0;\\red255\\green0\\blue0;}\\cf0 x}"_s
-        << u"x"_s << u"12pt #000000 | left"_s;
+        << u"{\\rtf1{\\colortbl\\red0\\green0\\blue0;\\red255\\green0\\blue0;}\\cf0 x}"_s << u"x"_s
+        << u"12pt #000000 | left"_s;
     QTest::newRow("unknown font and colour ignored")
         << u"{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f9\\cf7 x}"_s << u"x"_s << u"'Arial' 12pt | left"_s;
     QTest::newRow("symbol bullet shown in the default font")
@@ -304,7 +301,8 @@ void TestRtf::plainTextNotesStayText()
 {
     const QString note = u"Called twice.\r\nNo answer\tleft message.\r\n{not rtf} \\par\r\n"_s;
     auto document = rtf::toDocument(note);
-    QCOMPARE(paragraphs(*document), u"Called twice.\nNo answer\tleft message.\n{not rtf} \\par\n"_s);
+    QCOMPARE(paragraphs(*document),
+             u"Called twice.\nNo answer\tleft message.\n{not rtf} \\par\n"_s);
     QCOMPARE(rtf::toPlainText(u"One\rTwo"_s), u"One\nTwo"_s);
 }
 
@@ -328,19 +326,20 @@ void TestRtf::readsWordProcessorFiles_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("LibreOffice") << u"libreoffice-note.rtf"_s
-                                 << u"Complaint 1042 \u2013 large limb hanging over the sidewalk at "
-                                    u"12 Main St.\n"
-                                    u"Caller: Mrs. M\u00FCller (caf\u00E9 owner), says the limb "
-                                    u"cracked in Sunday's storm.\u2028Second line after a line "
-                                    u"break.\n"
-                                    u"Urgent: crew must bring the bucket truck; estimate "
-                                    u"\u20AC250.\n"
-                                    u"Braces {like this} and a back\\slash stay as typed.\n"
-                                    u"\u0414\u0435\u0440\u0435\u0432\u043E \u0443 \u0434\u043E"
-                                    u"\u043C\u0430, \u03B4\u03AD\u03BD\u03C4\u03C1\u03BF, "
-                                    u"\u6A39\u6728 \U0001F333\n"
-                                    u"Centred line"_s;
+    QTest::newRow("LibreOffice")
+        << u"libreoffice-note.rtf"_s
+        << u"Complaint 1042 \u2013 large limb hanging over the sidewalk at "
+           u"12 Main St.\n"
+           u"Caller: Mrs. M\u00FCller (caf\u00E9 owner), says the limb "
+           u"cracked in Sunday's storm.\u2028Second line after a line "
+           u"break.\n"
+           u"Urgent: crew must bring the bucket truck; estimate "
+           u"\u20AC250.\n"
+           u"Braces {like this} and a back\\slash stay as typed.\n"
+           u"\u0414\u0435\u0440\u0435\u0432\u043E \u0443 \u0434\u043E"
+           u"\u043C\u0430, \u03B4\u03AD\u03BD\u03C4\u03C1\u03BF, "
+           u"\u6A39\u6728 \U0001F333\n"
+           u"Centred line"_s;
     QTest::newRow("LibreOffice lists and table")
         << u"libreoffice-list.rtf"_s
         << u"Work needed:\n\u2022\tPrune the dead wood\n\u2022\tGrind the stump\n"
@@ -385,42 +384,53 @@ void TestRtf::readsWordProcessorFormats_data()
     QTest::addColumn<QString>("format");
 
     const QString lo = u"libreoffice-note.rtf"_s;
-    QTest::newRow("LO bold") << lo << u"Complaint 1042"_s << u"bold 'Liberation Sans' 12pt | left after=9.333"_s;
-    QTest::newRow("LO italic") << lo << u"Mrs. M"_s << u"italic 'Liberation Sans' 10pt | left after=9.333"_s;
+    QTest::newRow("LO bold") << lo << u"Complaint 1042"_s
+                             << u"bold 'Liberation Sans' 12pt | left after=9.333"_s;
+    QTest::newRow("LO italic") << lo << u"Mrs. M"_s
+                               << u"italic 'Liberation Sans' 10pt | left after=9.333"_s;
     QTest::newRow("LO underline") << lo << u"cracked"_s
                                   << u"underline 'Liberation Sans' 10pt | left after=9.333"_s;
     QTest::newRow("LO colour") << lo << u"Urgent"_s
                                << u"'Liberation Serif' 14pt #ff0000 | left after=9.333"_s;
     QTest::newRow("LO mono") << lo << u"Braces"_s << u"'Liberation Mono' 9pt | left after=9.333"_s;
-    QTest::newRow("LO centred") << lo << u"Centred"_s << u"'Liberation Sans' 10pt | centre after=9.333"_s;
+    QTest::newRow("LO centred") << lo << u"Centred"_s
+                                << u"'Liberation Sans' 10pt | centre after=9.333"_s;
 
     const QString pad = u"wordpad.rtf"_s;
-    QTest::newRow("WordPad bold") << pad << u"Inspection"_s << u"bold 'Calibri' 11pt | left after=13.33"_s;
-    QTest::newRow("WordPad italic") << pad << u"split"_s << u"italic 'Calibri' 11pt | left after=13.33"_s;
-    QTest::newRow("WordPad underline") << pad << u"street side"_s
-                                       << u"underline 'Calibri' 11pt | left after=13.33"_s;
-    QTest::newRow("WordPad colour") << pad << u"Do not"_s
-                                    << u"bold 'Calibri' 11pt #c00000 | left after=13.33"_s;
-    QTest::newRow("WordPad list item") << pad << u"Prune"_s
-                                       << u"'Calibri' 11pt | left indent=48 first=-24 after=13.33 tab=24"_s;
-    QTest::newRow("WordPad Cyrillic font") << pad << u"\u0414\u0435"_s
-                                           << u"'Calibri' 11pt | left after=13.33"_s;
-    QTest::newRow("WordPad courier") << pad << u"Crew 4"_s
-                                     << u"'Courier New' 10pt #004dbb | left after=13.33"_s;
-    QTest::newRow("WordPad centred") << pad << u"Storm"_s << u"'Calibri' 14pt | centre after=13.33"_s;
+    QTest::newRow("WordPad bold") << pad << u"Inspection"_s
+                                  << u"bold 'Calibri' 11pt | left after=13.33"_s;
+    QTest::newRow("WordPad italic")
+        << pad << u"split"_s << u"italic 'Calibri' 11pt | left after=13.33"_s;
+    QTest::newRow("WordPad underline")
+        << pad << u"street side"_s << u"underline 'Calibri' 11pt | left after=13.33"_s;
+    QTest::newRow("WordPad colour")
+        << pad << u"Do not"_s << u"bold 'Calibri' 11pt #c00000 | left after=13.33"_s;
+    QTest::newRow("WordPad list item")
+        << pad << u"Prune"_s << u"'Calibri' 11pt | left indent=48 first=-24 after=13.33 tab=24"_s;
+    QTest::newRow("WordPad Cyrillic font")
+        << pad << u"\u0414\u0435"_s << u"'Calibri' 11pt | left after=13.33"_s;
+    QTest::newRow("WordPad courier")
+        << pad << u"Crew 4"_s << u"'Courier New' 10pt #004dbb | left after=13.33"_s;
+    QTest::newRow("WordPad centred")
+        << pad << u"Storm"_s << u"'Calibri' 14pt | centre after=13.33"_s;
 
     const QString word = u"word.rtf"_s;
-    QTest::newRow("Word bold") << word << u"Work order"_s << u"bold 'Calibri' 11pt | left after=10.67"_s;
-    QTest::newRow("Word hyperlink") << word << u"photo 5531"_s
-                                    << u"underline 'Calibri' 11pt #0563c1 | left after=10.67"_s;
-    QTest::newRow("Word list item") << word << u"Lift"_s
-                                    << u"italic 'Calibri' 11pt | left indent=48 first=-24 after=10.67 tab=24"_s;
-    QTest::newRow("Word superscript") << word << u"amth"_s
-                                      << u"super 'Calibri' 11pt | left indent=48 first=-24 after=10.67 tab=24"_s;
-    QTest::newRow("Word colour") << word << u"Label"_s << u"'Calibri' 11pt #ff0000 | left after=10.67"_s;
-    QTest::newRow("Word Japanese font") << word << u"\u30B5"_s
-                                        << u"'MS Mincho' 11pt | left after=10.67"_s;
-    QTest::newRow("Word right aligned") << word << u"Arborist"_s << u"'Calibri' 14pt | right after=10.67"_s;
+    QTest::newRow("Word bold") << word << u"Work order"_s
+                               << u"bold 'Calibri' 11pt | left after=10.67"_s;
+    QTest::newRow("Word hyperlink")
+        << word << u"photo 5531"_s << u"underline 'Calibri' 11pt #0563c1 | left after=10.67"_s;
+    QTest::newRow("Word list item")
+        << word << u"Lift"_s
+        << u"italic 'Calibri' 11pt | left indent=48 first=-24 after=10.67 tab=24"_s;
+    QTest::newRow("Word superscript")
+        << word << u"amth"_s
+        << u"super 'Calibri' 11pt | left indent=48 first=-24 after=10.67 tab=24"_s;
+    QTest::newRow("Word colour") << word << u"Label"_s
+                                 << u"'Calibri' 11pt #ff0000 | left after=10.67"_s;
+    QTest::newRow("Word Japanese font")
+        << word << u"\u30B5"_s << u"'MS Mincho' 11pt | left after=10.67"_s;
+    QTest::newRow("Word right aligned")
+        << word << u"Arborist"_s << u"'Calibri' 14pt | right after=10.67"_s;
 
     const QString old = u"richtextbox-legacy.rtf"_s;
     QTest::newRow("old box text") << old << u"Called"_s << u"'Arial' 8.5pt | left"_s;
@@ -444,10 +454,10 @@ void TestRtf::malformedShowsWhatCanBeRead_data()
     QTest::addColumn<QString>("rtf");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("no closing braces") << u"{\\rtf1\\ansi {\\b Limb down on Elm"_s
-                                       << u"Limb down on Elm"_s;
-    QTest::newRow("stray closing braces") << u"{\\rtf1 {\\b Limb}} down}} on Elm}}}"_s
-                                          << u"Limb down on Elm"_s;
+    QTest::newRow("no closing braces")
+        << u"{\\rtf1\\ansi {\\b Limb down on Elm"_s << u"Limb down on Elm"_s;
+    QTest::newRow("stray closing braces")
+        << u"{\\rtf1 {\\b Limb}} down}} on Elm}}}"_s << u"Limb down on Elm"_s;
     QTest::newRow("cut in a control word") << u"{\\rtf1 Limb\\pa"_s << u"Limb"_s;
     QTest::newRow("cut after a backslash") << u"{\\rtf1 Limb\\"_s << u"Limb"_s;
     QTest::newRow("cut in a hex escape") << u"{\\rtf1 Limb\\'e"_s << u"Limb"_s;
@@ -460,15 +470,13 @@ void TestRtf::malformedShowsWhatCanBeRead_data()
     QTest::newRow("out of range unicode") << u"{\\rtf1 a\\u70000 b\\u-40000 c}"_s << u"abc"_s;
     QTest::newRow("binary longer than the text") << u"{\\rtf1 a\\bin99999999999 {}}"_s << u"a"_s;
     QTest::newRow("negative binary length") << u"{\\rtf1 a\\bin-5 b}"_s << u"ab"_s;
-    QTest::newRow("huge fallback count") << u"{\\rtf1\\uc99999999\\u1044 abc}d"_s
-                                         << u"\u0414d"_s;
+    QTest::newRow("huge fallback count") << u"{\\rtf1\\uc99999999\\u1044 abc}d"_s << u"\u0414d"_s;
     QTest::newRow("lone surrogate") << u"{\\rtf1 a\\u-10179?b}"_s << u"a\uFFFDb"_s;
     QTest::newRow("invalid double-byte sequence")
         << u"{\\rtf1\\ansicpg932 a\\'82\\'ff b\\'82}"_s << u"a\uFFFD\uFFFD b\uFFFD"_s;
     QTest::newRow("unknown code page read as 1252")
         << u"{\\rtf1\\ansicpg99999 caf\\'e9}"_s << u"caf\u00E9"_s;
-    QTest::newRow("ignorable mark outside a group start")
-        << u"{\\rtf1 a{b\\*c}d}"_s << u"abd"_s;
+    QTest::newRow("ignorable mark outside a group start") << u"{\\rtf1 a{b\\*c}d}"_s << u"abd"_s;
     QTest::newRow("text after the document") << u"{\\rtf1 a}\r\n\u0000b"_s << u"ab"_s;
 }
 
@@ -508,14 +516,46 @@ void TestRtf::randomMarkupNeverBreaksTheReader()
     // Pieces of real markup thrown together: every document must be read to
     // its end.
     const QStringList pieces = {
-        u"{"_s,         u"}"_s,          u"\\"_s,         u"\\par "_s,    u"\\b"_s,
-        u"\\b0 "_s,     u"\\'"_s,        u"\\'e9"_s,      u"\\'8"_s,      u"\\u"_s,
-        u"\\u-10179?"_s, u"\\uc2"_s,     u"\\uc0 "_s,     u"\\*"_s,       u"\\fonttbl"_s,
-        u"\\colortbl"_s, u"\\f1 Arial;"_s, u"\\red9;"_s,  u";"_s,         u"\\bin3 "_s,
-        u"\\bin"_s,     u"\\fs"_s,       u"\\fs99999999999"_s, u"\\cf2"_s, u"\\pard\\qc"_s,
-        u"\\line"_s,    u"\\tab"_s,      u"\\cell"_s,     u"\\row"_s,     u"text "_s,
-        u"\\ansicpg932"_s, u"\\'82"_s,   u"\\pict"_s,     u"\\-"_s,       u"\\~"_s,
-        u"\u00e9"_s,    u"\r\n"_s,       u"\\fcharset128"_s, u"\\plain"_s, u"\\deff1"_s,
+        u"{"_s,
+        u"}"_s,
+        u"\\"_s,
+        u"\\par "_s,
+        u"\\b"_s,
+        u"\\b0 "_s,
+        u"\\'"_s,
+        u"\\'e9"_s,
+        u"\\'8"_s,
+        u"\\u"_s,
+        u"\\u-10179?"_s,
+        u"\\uc2"_s,
+        u"\\uc0 "_s,
+        u"\\*"_s,
+        u"\\fonttbl"_s,
+        u"\\colortbl"_s,
+        u"\\f1 Arial;"_s,
+        u"\\red9;"_s,
+        u";"_s,
+        u"\\bin3 "_s,
+        u"\\bin"_s,
+        u"\\fs"_s,
+        u"\\fs99999999999"_s,
+        u"\\cf2"_s,
+        u"\\pard\\qc"_s,
+        u"\\line"_s,
+        u"\\tab"_s,
+        u"\\cell"_s,
+        u"\\row"_s,
+        u"text "_s,
+        u"\\ansicpg932"_s,
+        u"\\'82"_s,
+        u"\\pict"_s,
+        u"\\-"_s,
+        u"\\~"_s,
+        u"\u00e9"_s,
+        u"\r\n"_s,
+        u"\\fcharset128"_s,
+        u"\\plain"_s,
+        u"\\deff1"_s,
     };
     QRandomGenerator random(20260311);
     for (int i = 0; i < 3000; ++i) {
@@ -529,8 +569,8 @@ void TestRtf::randomMarkupNeverBreaksTheReader()
         QCOMPARE(rtf::toPlainText(written), document->toPlainText());
     }
     // Nesting far deeper than any writer goes.
-    const QString deep = u"{\\rtf1 a"_s + QString(200000, u'{') + u"\\b deep"_s
-                         + QString(200000, u'}') + u" b}"_s;
+    const QString deep =
+        u"{\\rtf1 a"_s + QString(200000, u'{') + u"\\b deep"_s + QString(200000, u'}') + u" b}"_s;
     QCOMPARE(rtf::toPlainText(deep), u"adeep b"_s);
     QCOMPARE(rtf::toPlainText(u"{\\rtf1 a"_s + QString(200000, u'{')), u"a"_s);
     QCOMPARE(rtf::toPlainText(u"{\\rtf1 a"_s + QString(200000, u'}') + u"b"_s), u"ab"_s);
@@ -591,16 +631,15 @@ void TestRtf::roundTrips_data()
                .done();
     QTest::newRow("markup characters in the text")
         << Builder().run(u"{braces} back\\slash \\par \\'e9 \\u233? ;"_s).done();
-    QTest::newRow("breaks, tabs and blanks")
-        << Builder()
-               .run(u"  leading and trailing  "_s)
-               .paragraph()
-               .run(u"Oak\t24 in\u2028Maple\t12 in"_s)
-               .paragraph()
-               .paragraph()
-               .run(u"after an empty paragraph"_s)
-               .paragraph()
-               .done();
+    QTest::newRow("breaks, tabs and blanks") << Builder()
+                                                    .run(u"  leading and trailing  "_s)
+                                                    .paragraph()
+                                                    .run(u"Oak\t24 in\u2028Maple\t12 in"_s)
+                                                    .paragraph()
+                                                    .paragraph()
+                                                    .run(u"after an empty paragraph"_s)
+                                                    .paragraph()
+                                                    .done();
     QTest::newRow("empty paragraph keeps its size")
         << Builder()
                .run(u"big"_s, chars([](QTextCharFormat &f) { f.setFontPointSize(20); }))
@@ -608,26 +647,25 @@ void TestRtf::roundTrips_data()
                .run(u"x"_s)
                .done();
     QTextBlockFormat indented;
-    indented.setTabPositions({QTextOption::Tab(24, QTextOption::LeftTab),
-                              QTextOption::Tab(288, QTextOption::RightTab)});
+    indented.setTabPositions(
+        {QTextOption::Tab(24, QTextOption::LeftTab), QTextOption::Tab(288, QTextOption::RightTab)});
     indented.setLeftMargin(48);
     indented.setTextIndent(-24);
     indented.setRightMargin(96);
     indented.setTopMargin(8);
     indented.setBottomMargin(13.333);
-    QTest::newRow("paragraph formats")
-        << Builder()
-               .format(aligned(Qt::AlignHCenter))
-               .run(u"centred"_s)
-               .paragraph(aligned(Qt::AlignRight))
-               .run(u"right"_s)
-               .paragraph(aligned(Qt::AlignJustify))
-               .run(u"justified"_s)
-               .paragraph(indented)
-               .run(u"indented"_s)
-               .paragraph(aligned(Qt::AlignLeft))
-               .run(u"left"_s)
-               .done();
+    QTest::newRow("paragraph formats") << Builder()
+                                              .format(aligned(Qt::AlignHCenter))
+                                              .run(u"centred"_s)
+                                              .paragraph(aligned(Qt::AlignRight))
+                                              .run(u"right"_s)
+                                              .paragraph(aligned(Qt::AlignJustify))
+                                              .run(u"justified"_s)
+                                              .paragraph(indented)
+                                              .run(u"indented"_s)
+                                              .paragraph(aligned(Qt::AlignLeft))
+                                              .run(u"left"_s)
+                                              .done();
 }
 
 void TestRtf::roundTrips()

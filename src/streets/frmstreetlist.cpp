@@ -116,9 +116,14 @@ void frmStreetList::showQuery(const data::SqlStatement &statement)
     releaseGrid();
     if (statement.text.isEmpty())
         return;
-    if (!DBGrid1->setQuery(m_db, statement))
+    if (!DBGrid1->setQuery(m_db, statement)) {
         ui::msgBox(u"The street list could not be read.\n\n"_s + DBGrid1->errorText(), kTitle,
                    ui::Buttons::Ok, ui::Icon::Exclamation);
+        return;
+    }
+    // Highlight the row "&Delete" acts on.
+    if (DBGrid1->currentRow() >= 0)
+        DBGrid1->selectRow(DBGrid1->currentRow(), false);
 }
 
 data::SqlStatement frmStreetList::releaseGrid()

@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPicture>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -92,14 +93,22 @@ QString trimmedRight(const QString &text)
     return text.left(end);
 }
 
+// A line of text with its measured advance (inches).
+struct Measured {
+    QString text;
+    double width = 0;
+};
+
 // Breaks a text into lines no wider than the widths (inches): the first line
 // may have less room than the others. Lines broken off keep no trailing blanks;
-// the last line keeps its text as given.
-QStringList wrapText(const QString &text, const TextStyle &style, double firstWidth,
-                     double width)
+// the last line keeps its text as given. The whole width is passed when known.
+QList<Measured> wrapText(const QString &text, const TextStyle &style, double firstWidth,
+                         double width, double wholeWidth = -1)
 {
-    if (text.isEmpty() || advance(text, style) <= firstWidth + kEpsilon)
-        return {text};
+    if (wholeWidth < 0)
+        wholeWidth = text.isEmpty() ? 0 : advance(text, style);
+    if (text.isEmpty() || wholeWidth <= firstWidth + kEpsilon)
+        return {{text, wholeWidth}};
     QTextLayout layout(text, style.font(), measureDevice());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -115,11 +124,14 @@ QStringList wrapText(const QString &text, const TextStyle &style, double firstWi
         lines << text.mid(line.textStart(), line.textLength());
     }
     layout.endLayout();
-    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
-        lines[i] = trimmedRight(lines[i]);
     if (lines.isEmpty())
         lines << text;
-    return lines;
+    QList<Measured> measured;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = i + 1 < lines.size() ? trimmedRight(lines.at(i)) : lines.at(i);
+        measured.append({line, advance(line, style)});
+    }
+    return measured;
 }
 
 QString firstWord(const QString &text)
@@ -602,7 +614,7 @@ void Document::drawBand(const QString &text, const TextStyle &style, PageItem::R
                     x = (m_marginLeft + size.width() - marginRight() - width) / 2;
                 else if (part == 2)
                     x = size.width() - marginRight() - width;
-                addText(line, x, top, style, region);
+                addText(line, x, top, style, region, width);
             }
             top += lh;
         }
@@ -630,15 +642,17 @@ void Document::setCurrentY(double y)
 }
 
 void Document::addText(const QString &text, double x, double top, const TextStyle &style,
-                       PageItem::Region region)
+                       PageItem::Region region, double width)
 {
     const QFontMetricsF &fm = metrics(style);
+    if (width < 0)
+        width = fm.horizontalAdvance(text) / kDpi;
     PageItem item;
     item.kind = PageItem::Kind::Text;
     item.region = region;
     item.text = text;
     item.style = style;
-    item.rect = QRectF(x, top, fm.horizontalAdvance(text) / kDpi, fm.lineSpacing() / kDpi);
+    item.rect = QRectF(x, top, width, fm.lineSpacing() / kDpi);
     item.baseline = top + fm.ascent() / kDpi;
     item.colour = style.colour;
     page().items.append(std::move(item));
@@ -680,23 +694,25 @@ void Document::printLine(const QString &segment, bool lineBreak)
         if (full <= kEpsilon)
             full = pageSize().width() - m_marginLeft;
         double first = rightEdge() - m_x;
+        const double whole = advance(segment, m_style);
         // A first word that does not fit in what is left of the line starts
         // the next line instead of being broken.
-        if (first < full - kEpsilon && advance(segment, m_style) > first + kEpsilon
+        if (first < full - kEpsilon && whole > first + kEpsilon
             && advance(firstWord(segment), m_style) > first + kEpsilon) {
             m_x = m_marginLeft;
             m_y += lh;
             first = full;
         }
-        const QStringList lines = wrapText(segment, m_style, first, full);
+        const QList<Measured> lines = wrapText(segment, m_style, first, full, whole);
         for (qsizetype k = 0; k < lines.size(); ++k) {
             if (k > 0) {
                 m_x = m_marginLeft;
                 m_y += lh;
             }
             ensureRoom(lh);
-            addText(lines.at(k), m_x, m_y, m_style);
-            m_x += advance(lines.at(k), m_style);
+            addText(lines.at(k).text, m_x, m_y, m_style, PageItem::Region::Body,
+                    lines.at(k).width);
+            m_x += lines.at(k).width;
         }
     }
     if (lineBreak) {
@@ -738,7 +754,7 @@ void Document::drawPicture(const QImage &image, const QString &x, const QString 
     const double dpiX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() * 0.0254 : 96.0;
     const double dpiY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() * 0.0254 : 96.0;
     PageItem item;
-    item.image = image;
+    item.picture = std::make_shared<const PictureContent>(PictureContent{image, nullptr, {}});
     addPicture(std::move(item), length(x), length(y), image.width() / dpiX,
                image.height() / dpiY);
 }
@@ -751,7 +767,8 @@ void Document::drawPicture(const QPicture &picture, const QString &x, const QStr
     const double dpiX = picture.logicalDpiX() > 0 ? picture.logicalDpiX() : 96.0;
     const double dpiY = picture.logicalDpiY() > 0 ? picture.logicalDpiY() : 96.0;
     PageItem item;
-    item.picture = std::make_shared<const QPicture>(picture);
+    item.picture = std::make_shared<const PictureContent>(
+        PictureContent{QImage(), std::make_shared<const QPicture>(picture), {}});
     addPicture(std::move(item), length(x), length(y), bounds.width() / dpiX,
                bounds.height() / dpiY);
 }
@@ -762,7 +779,7 @@ void Document::drawVector(const VectorPainter &painter, const QString &x, const 
     if (!painter)
         return;
     PageItem item;
-    item.vector = painter;
+    item.picture = std::make_shared<const PictureContent>(PictureContent{QImage(), nullptr, painter});
     addPicture(std::move(item), length(x), length(y), length(width), length(height));
 }
 
@@ -787,10 +804,19 @@ void Document::addTable(const Table &table)
         x += table.columnWidth(column);
     }
 
+    // Reports repeat the same values (dates, streets, codes) row after row.
+    QHash<QString, double> widths;
+    auto measure = [&](const QString &text) {
+        auto it = widths.constFind(text);
+        if (it == widths.constEnd())
+            it = widths.insert(text, fm.horizontalAdvance(text) / kDpi);
+        return it.value();
+    };
+
     // One row laid out: the lines of each cell.
     struct RowLines {
         int row = -1; // -1: the header row
-        QList<QStringList> cells;
+        QList<QList<Measured>> cells;
         int count = 1;
     };
     auto layoutRow = [&](int row) {
@@ -799,15 +825,20 @@ void Document::addTable(const Table &table)
         for (int column = 0; column < table.columnCount(); ++column) {
             const QString text = row < 0 ? table.header().value(column) : table.text(row, column);
             const double room = std::max(0.0, table.columnWidth(column) - 2 * kCellPadX);
-            QStringList cell;
-            if (text.isEmpty())
-                cell << QString();
-            else if (row < 0 || table.columnWraps(column))
-                cell = wrapText(text, style, room, room);
-            else if (advance(text, style) <= room + kEpsilon)
-                cell << text;
-            else
-                cell << fm.elidedText(text, Qt::ElideRight, room * kDpi);
+            QList<Measured> cell;
+            if (text.isEmpty()) {
+                cell.append({QString(), 0});
+            } else if (row < 0 || table.columnWraps(column)) {
+                cell = wrapText(text, style, room, room, measure(text));
+            } else {
+                const double width = measure(text);
+                if (width <= room + kEpsilon) {
+                    cell.append({text, width});
+                } else {
+                    const QString cut = fm.elidedText(text, Qt::ElideRight, room * kDpi);
+                    cell.append({cut, fm.horizontalAdvance(cut) / kDpi});
+                }
+            }
             lines.count = std::max(lines.count, int(cell.size()));
             lines.cells << cell;
         }
@@ -825,18 +856,18 @@ void Document::addTable(const Table &table)
                 addFill(cell, shade);
             const Align align = lines.row < 0 ? table.columnAlignment(column)
                                               : table.alignment(lines.row, column);
-            const QStringList &cellLines = lines.cells.at(column);
+            const QList<Measured> &cellLines = lines.cells.at(column);
             for (int i = from; i < from + count && i < cellLines.size(); ++i) {
-                const QString &line = cellLines.at(i);
-                if (line.isEmpty())
+                const Measured &line = cellLines.at(i);
+                if (line.text.isEmpty())
                     continue;
-                const double width = advance(line, style);
                 double textX = cell.left() + kCellPadX;
                 if (align == Align::Center)
-                    textX = cell.left() + (cell.width() - width) / 2;
+                    textX = cell.left() + (cell.width() - line.width) / 2;
                 else if (align == Align::Right)
-                    textX = cell.right() - kCellPadX - width;
-                addText(line, textX, m_y + kCellPadY + (i - from) * lh, style);
+                    textX = cell.right() - kCellPadX - line.width;
+                addText(line.text, textX, m_y + kCellPadY + (i - from) * lh, style,
+                        PageItem::Region::Body, line.width);
             }
             addBox(cell, kGridPen);
         }

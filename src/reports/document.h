@@ -67,6 +67,13 @@ struct TextStyle {
 // painter, already placed and scaled.
 using VectorPainter = std::function<void(QPainter &painter, const QRectF &target)>;
 
+// What a picture item draws (one of the three).
+struct PictureContent {
+    QImage image;
+    std::shared_ptr<const QPicture> picture;
+    VectorPainter vector;
+};
+
 // One thing drawn on a page.
 struct PageItem {
     enum class Kind { Text, Box, Fill, Picture };
@@ -87,10 +94,8 @@ struct PageItem {
     // Box: outline colour and pen width in points. Fill: the colour.
     QColor colour = Qt::black;
     double penWidth = 0;
-    // Picture only (one of the three).
-    QImage image;
-    std::shared_ptr<const QPicture> picture;
-    VectorPainter vector;
+    // Picture only.
+    std::shared_ptr<const PictureContent> picture;
 };
 
 struct Page {
@@ -306,8 +311,9 @@ private:
     void breakPage();
     // Moves to a new page when a line of the height does not fit below.
     void ensureRoom(double height);
+    // width < 0: measured here.
     void addText(const QString &text, double x, double top, const TextStyle &style,
-                 PageItem::Region region = PageItem::Region::Body);
+                 PageItem::Region region = PageItem::Region::Body, double width = -1);
     void addFill(const QRectF &rect, const QColor &colour);
     void addBox(const QRectF &rect, double penWidthPoints, const QColor &colour = Qt::black);
     void addPicture(PageItem item, double x, double y, double width, double height);

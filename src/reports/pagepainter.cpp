@@ -103,23 +103,27 @@ void paintPage(QPainter &painter, const Page &page, const QRectF &target)
         }
         case PageItem::Kind::Picture: {
             const QRectF rect = toDevice(item.rect);
-            if (!item.image.isNull()) {
-                painter.drawImage(rect, item.image);
-            } else if (item.vector) {
+            if (!item.picture)
+                break;
+            const PictureContent &content = *item.picture;
+            if (!content.image.isNull()) {
+                painter.drawImage(rect, content.image);
+            } else if (content.vector) {
                 painter.save();
-                item.vector(painter, rect);
+                content.vector(painter, rect);
                 painter.restore();
                 fontSet = penSet = false;
-            } else if (item.picture && !item.picture->isNull()) {
-                const QRect bounds = item.picture->boundingRect();
+            } else if (content.picture && !content.picture->isNull()) {
+                const QRect bounds = content.picture->boundingRect();
                 if (bounds.isEmpty())
                     break;
                 painter.save();
                 painter.translate(rect.topLeft());
                 painter.scale(rect.width() / bounds.width(), rect.height() / bounds.height());
                 painter.translate(-bounds.topLeft());
-                painter.drawPicture(0, 0, *item.picture);
+                painter.drawPicture(0, 0, *content.picture);
                 painter.restore();
+                fontSet = penSet = false;
             }
             break;
         }

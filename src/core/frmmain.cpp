@@ -145,7 +145,8 @@ frmMain::frmMain()
     connect(cmdPrintBlankWO, &QPushButton::clicked, this,
             [] { OpenDocument(programFolder() + u"/Blank_WorkOrder_Form.pdf"_s); });
     connect(cmdExit, &QPushButton::clicked, this, &frmMain::unloadForm);
-    connect(cmdStreetList, &QPushButton::clicked, this, [this] { openChild<frmStreetList>(false); });
+    connect(cmdStreetList, &QPushButton::clicked, this,
+            [this] { openChild<frmStreetList>(false); });
 }
 
 template <class F>

@@ -51,9 +51,9 @@ const QFontMetricsF &metrics(const TextStyle &style)
     static std::vector<Entry> cache;
     static std::size_t last = 0;
     auto same = [&style](const TextStyle &other) {
-        return other.size == style.size && other.bold == style.bold
-               && other.italic == style.italic && other.underline == style.underline
-               && other.strikeOut == style.strikeOut && other.fontName == style.fontName;
+        return other.size == style.size && other.bold == style.bold &&
+               other.italic == style.italic && other.underline == style.underline &&
+               other.strikeOut == style.strikeOut && other.fontName == style.fontName;
     };
     if (last < cache.size() && same(cache[last].style))
         return cache[last].metrics;
@@ -697,8 +697,8 @@ void Document::printLine(const QString &segment, bool lineBreak)
         const double whole = advance(segment, m_style);
         // A first word that does not fit in what is left of the line starts
         // the next line instead of being broken.
-        if (first < full - kEpsilon && whole > first + kEpsilon
-            && advance(firstWord(segment), m_style) > first + kEpsilon) {
+        if (first < full - kEpsilon && whole > first + kEpsilon &&
+            advance(firstWord(segment), m_style) > first + kEpsilon) {
             m_x = m_marginLeft;
             m_y += lh;
             first = full;
@@ -710,8 +710,7 @@ void Document::printLine(const QString &segment, bool lineBreak)
                 m_y += lh;
             }
             ensureRoom(lh);
-            addText(lines.at(k).text, m_x, m_y, m_style, PageItem::Region::Body,
-                    lines.at(k).width);
+            addText(lines.at(k).text, m_x, m_y, m_style, PageItem::Region::Body, lines.at(k).width);
             m_x += lines.at(k).width;
         }
     }
@@ -721,8 +720,7 @@ void Document::printLine(const QString &segment, bool lineBreak)
     }
 }
 
-void Document::drawRect(const QString &x1, const QString &y1, const QString &x2,
-                        const QString &y2)
+void Document::drawRect(const QString &x1, const QString &y1, const QString &x2, const QString &y2)
 {
     drawRect(length(x1), length(y1), length(x2), length(y2));
 }
@@ -755,8 +753,7 @@ void Document::drawPicture(const QImage &image, const QString &x, const QString 
     const double dpiY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() * 0.0254 : 96.0;
     PageItem item;
     item.picture = std::make_shared<const PictureContent>(PictureContent{image, nullptr, {}});
-    addPicture(std::move(item), length(x), length(y), image.width() / dpiX,
-               image.height() / dpiY);
+    addPicture(std::move(item), length(x), length(y), image.width() / dpiX, image.height() / dpiY);
 }
 
 void Document::drawPicture(const QPicture &picture, const QString &x, const QString &y)
@@ -779,7 +776,8 @@ void Document::drawVector(const VectorPainter &painter, const QString &x, const 
     if (!painter)
         return;
     PageItem item;
-    item.picture = std::make_shared<const PictureContent>(PictureContent{QImage(), nullptr, painter});
+    item.picture =
+        std::make_shared<const PictureContent>(PictureContent{QImage(), nullptr, painter});
     addPicture(std::move(item), length(x), length(y), length(width), length(height));
 }
 
@@ -854,8 +852,8 @@ void Document::addTable(const Table &table)
                 lines.row < 0 ? table.headerShade() : table.background(lines.row, column);
             if (shade.isValid())
                 addFill(cell, shade);
-            const Align align = lines.row < 0 ? table.columnAlignment(column)
-                                              : table.alignment(lines.row, column);
+            const Align align =
+                lines.row < 0 ? table.columnAlignment(column) : table.alignment(lines.row, column);
             const QList<Measured> &cellLines = lines.cells.at(column);
             for (int i = from; i < from + count && i < cellLines.size(); ++i) {
                 const Measured &line = cellLines.at(i);
@@ -1007,9 +1005,9 @@ void Document::richText(const QTextDocument &source)
                 for (int pos = from; pos <= to; ++pos) {
                     const bool end = pos == to;
                     const QChar ch = end ? QChar() : blockText.at(pos);
-                    const bool cut = end || ch == u'\t' || ch == QChar::LineSeparator
-                                     || ch == QChar::ObjectReplacementCharacter
-                                     || ch == QChar::ParagraphSeparator;
+                    const bool cut = end || ch == u'\t' || ch == QChar::LineSeparator ||
+                                     ch == QChar::ObjectReplacementCharacter ||
+                                     ch == QChar::ParagraphSeparator;
                     if (!cut)
                         continue;
                     if (pos > pieceStart) {
@@ -1023,9 +1021,8 @@ void Document::richText(const QTextDocument &source)
                         }
                         const double x1 = left + (origin.x() + line.cursorToX(pieceStart)) / kDpi;
                         const double x2 =
-                            left
-                            + (origin.x() + line.cursorToX(pieceStart + int(piece.size())))
-                                  / kDpi;
+                            left +
+                            (origin.x() + line.cursorToX(pieceStart + int(piece.size()))) / kDpi;
                         if (highlight.isValid())
                             addFill(QRectF(x1, top, x2 - x1, height), highlight);
                         const QFontMetricsF &fm = metrics(style);

@@ -99,8 +99,8 @@ struct PageItem {
 };
 
 struct Page {
-    int number = 0;   // 1-based
-    QSizeF size;      // inches
+    int number = 0; // 1-based
+    QSizeF size;    // inches
     QList<PageItem> items;
 
     // The text runs of a region, in the order they were laid out.
@@ -169,8 +169,8 @@ private:
         double width = 1.0;
         Align align = Align::Left;
         bool wrap = false;
-        QColor background;              // for every row
-        std::optional<Align> alignAll;  // for every row
+        QColor background;             // for every row
+        std::optional<Align> alignAll; // for every row
     };
     struct Cell {
         QString text;
@@ -235,10 +235,11 @@ public:
     void setHeader(const QString &text);
     void setFooter(const QString &text);
 
-    // Called as each page begins, the first one included, with the current
-    // position at the top margin. What it writes lands at the top of the page
-    // (a report prints its column headings there); a page break inside the
-    // notice does not call it again.
+    // Called as each page begins, with the current position at the top
+    // margin; set it before startDoc() to have it on the first page too. What
+    // it writes lands at the top of the page (a report prints its column
+    // headings there, and a table goes on below them); a page break inside
+    // the notice does not call it again.
     void setNewPageNotice(std::function<void(Document &)> notice);
 
     // Starts a new document (forgetting any earlier one) on its first page;

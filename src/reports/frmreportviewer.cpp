@@ -129,9 +129,8 @@ void frmReportViewer::cmdPDF_Click()
         return;
     if (name.toUpper() == u"*.PDF" || QFileInfo(name).fileName().toUpper() == u"*.PDF")
         return;
-    const QString path = QDir::isAbsolutePath(name)
-                             ? name
-                             : QDir(shared().ProgramFolder).absoluteFilePath(name);
+    const QString path =
+        QDir::isAbsolutePath(name) ? name : QDir(shared().ProgramFolder).absoluteFilePath(name);
 
     if (QFileInfo::exists(path)) {
         const ui::Answer answer =
@@ -209,8 +208,8 @@ void frmReportViewer::Form_Resize()
     const int exitWidth = ui::twips(kExitWidth);
     cmdExit->setGeometry(surfaceLeft + surfaceWidth - exitWidth, buttonTop, exitWidth,
                          ui::twips(kButtonHeight));
-    cmdPDF->setGeometry(cmdExit->x() - ui::twips(kButtonSpacing), buttonTop,
-                        ui::twips(kPdfWidth), ui::twips(kButtonHeight));
+    cmdPDF->setGeometry(cmdExit->x() - ui::twips(kButtonSpacing), buttonTop, ui::twips(kPdfWidth),
+                        ui::twips(kButtonHeight));
 }
 
 } // namespace korva

@@ -39,7 +39,9 @@ protected:
     // complete: the window then shows it. A builder that finds nothing to
     // report shows its own message and returns false: the window closes.
     virtual bool buildDocument(reports::Document &document) = 0;
-    // Shows the window that comes back when this one closes.
+    // Shows the window that comes back when this one closes (a report window
+    // reads and clears FromReportOptions here as its design says). Runs in
+    // the unload step, also after a builder found nothing to report.
     virtual void showReturningWindow() {}
 
     // Hides the surface, starts Timer1 and centres the window. A window that

@@ -6,8 +6,8 @@
 #include <QPageLayout>
 #include <QPageRanges>
 #include <QPainter>
-#include <QPicture>
 #include <QPdfWriter>
+#include <QPicture>
 #include <QPrinter>
 #include <QSaveFile>
 
@@ -65,9 +65,7 @@ void paintPage(QPainter &painter, const Page &page, const QRectF &target)
     bool penSet = false;
     for (const PageItem &item : page.items) {
         switch (item.kind) {
-        case PageItem::Kind::Fill:
-            painter.fillRect(toDevice(item.rect), item.colour);
-            break;
+        case PageItem::Kind::Fill: painter.fillRect(toDevice(item.rect), item.colour); break;
         case PageItem::Kind::Box: {
             QPen pen(item.colour);
             pen.setWidthF(std::max(item.penWidth / 72.0 * scale, 0.0));
@@ -91,8 +89,8 @@ void paintPage(QPainter &painter, const Page &page, const QRectF &target)
                 lastStyle = item.style;
                 fontSet = true;
             }
-            if (!penSet || painter.pen().color() != item.colour
-                || painter.pen().style() != Qt::SolidLine || painter.pen().widthF() != 0) {
+            if (!penSet || painter.pen().color() != item.colour ||
+                painter.pen().style() != Qt::SolidLine || painter.pen().widthF() != 0) {
                 painter.setPen(QPen(item.colour, 0));
                 penSet = true;
             }
@@ -214,9 +212,9 @@ bool printDocument(const Document &document, QPrinter &printer, const PrintProgr
     for (const Page &page : document.pages()) {
         if (!ranges.isEmpty() && !ranges.contains(page.number))
             continue;
-        if (ranges.isEmpty() && printer.fromPage() > 0
-            && (page.number < printer.fromPage()
-                || (printer.toPage() > 0 && page.number > printer.toPage())))
+        if (ranges.isEmpty() && printer.fromPage() > 0 &&
+            (page.number < printer.fromPage() ||
+             (printer.toPage() > 0 && page.number > printer.toPage())))
             continue;
         numbers << page.number;
     }

@@ -37,8 +37,7 @@ bool writePdf(const Document &document, const QString &path, QString *error);
 // the count printed so far and the count to print; returning false cancels
 // the job. Returns false when cancelled or when the printer failed.
 using PrintProgress = std::function<bool(int pageNumber, int done, int total)>;
-bool printDocument(const Document &document, QPrinter &printer,
-                   const PrintProgress &progress = {});
+bool printDocument(const Document &document, QPrinter &printer, const PrintProgress &progress = {});
 
 // Sets the printer to the document's sheet: Letter, its orientation, and
 // positions measured from the paper's corner.

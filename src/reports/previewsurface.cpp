@@ -28,7 +28,7 @@ using namespace Qt::StringLiterals;
 namespace korva::reports {
 
 namespace {
-constexpr int kGap = 12;            // pixels around and between pages
+constexpr int kGap = 12;             // pixels around and between pages
 constexpr int kThumbnailWidth = 150; // pixels
 } // namespace
 
@@ -58,10 +58,10 @@ public:
         case Zoom::WholePage: {
             const double scale = std::min(vw / inches.width(), vh / inches.height());
             const QSizeF size = inches * scale;
-            placed.append({m_surface->currentPage() - 1,
-                           QRectF(QPointF((width() - size.width()) / 2,
-                                          (height() - size.height()) / 2),
-                                  size)});
+            placed.append(
+                {m_surface->currentPage() - 1,
+                 QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2),
+                        size)});
             break;
         }
         case Zoom::PageWidth: {
@@ -72,31 +72,29 @@ public:
         }
         case Zoom::TwoPages: {
             const int first = m_surface->currentPage() - 1;
-            const double scale =
-                std::min((vw - kGap) / (2 * inches.width()), vh / inches.height());
+            const double scale = std::min((vw - kGap) / (2 * inches.width()), vh / inches.height());
             const QSizeF size = inches * scale;
             const double left = (width() - 2 * size.width() - kGap) / 2;
             const double top = (height() - size.height()) / 2;
             placed.append({first, QRectF(QPointF(left, top), size)});
             if (first + 1 < count)
-                placed.append(
-                    {first + 1, QRectF(QPointF(left + size.width() + kGap, top), size)});
+                placed.append({first + 1, QRectF(QPointF(left + size.width() + kGap, top), size)});
             break;
         }
         case Zoom::Thumbnail: {
             const int columns = std::max(1, (view.width() - kGap) / (kThumbnailWidth + kGap));
             for (int index = 0; index < count; ++index) {
                 const QSizeF pageInches = doc->pages().at(index).size;
-                const double scale = kThumbnailWidth / std::max(pageInches.width(),
-                                                                pageInches.height());
+                const double scale =
+                    kThumbnailWidth / std::max(pageInches.width(), pageInches.height());
                 const double cellHeight = kThumbnailWidth;
                 const QSizeF size = pageInches * scale;
                 const int row = index / columns;
                 const int column = index % columns;
-                placed.append({index, QRectF(kGap + column * (kThumbnailWidth + kGap)
-                                                 + (kThumbnailWidth - size.width()) / 2,
-                                             kGap + row * (cellHeight + kGap), size.width(),
-                                             size.height())});
+                placed.append(
+                    {index, QRectF(kGap + column * (kThumbnailWidth + kGap) +
+                                       (kThumbnailWidth - size.width()) / 2,
+                                   kGap + row * (cellHeight + kGap), size.width(), size.height())});
             }
             break;
         }
@@ -113,12 +111,11 @@ public:
             if (m_surface->zoom() == Zoom::PageWidth) {
                 const QSizeF inches =
                     m_surface->document()->pages().at(m_surface->currentPage() - 1).size;
-                height = int(std::ceil((view.width() - 2 * kGap) / inches.width()
-                                       * inches.height()))
-                         + 2 * kGap;
+                height =
+                    int(std::ceil((view.width() - 2 * kGap) / inches.width() * inches.height())) +
+                    2 * kGap;
             } else if (m_surface->zoom() == Zoom::Thumbnail) {
-                const int columns =
-                    std::max(1, (view.width() - kGap) / (kThumbnailWidth + kGap));
+                const int columns = std::max(1, (view.width() - kGap) / (kThumbnailWidth + kGap));
                 const int rows = (m_surface->pageCount() + columns - 1) / columns;
                 height = rows * (kThumbnailWidth + kGap) + kGap;
             }
@@ -238,8 +235,8 @@ PreviewSurface::PreviewSurface(QWidget *parent) : QWidget(parent)
     mnuZoom = new QMenu(cmdZoom);
     mnuZoom->setObjectName(u"mnuZoom"_s);
     auto *group = new QActionGroup(mnuZoom);
-    const QStringList captions = QString(u"Whole &Page|Page &Width|&Two Pages|Thumb&nail"_s)
-                                     .split(u'|');
+    const QStringList captions =
+        QString(u"Whole &Page|Page &Width|&Two Pages|Thumb&nail"_s).split(u'|');
     for (int i = 0; i < captions.size(); ++i) {
         QAction *action = mnuZoom->addAction(captions.at(i));
         action->setCheckable(true);
@@ -279,8 +276,7 @@ PreviewSurface::PreviewSurface(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_scroll, 1);
 
     connect(cmdFirst, &QToolButton::clicked, this, [this] { setCurrentPage(1); });
-    connect(cmdPrevious, &QToolButton::clicked, this,
-            [this] { setCurrentPage(m_current - 1); });
+    connect(cmdPrevious, &QToolButton::clicked, this, [this] { setCurrentPage(m_current - 1); });
     connect(cmdNext, &QToolButton::clicked, this, [this] { setCurrentPage(m_current + 1); });
     connect(cmdLast, &QToolButton::clicked, this, [this] { setCurrentPage(pageCount()); });
     connect(txtPage, &QSpinBox::valueChanged, this, [this](int page) {
@@ -337,8 +333,7 @@ void PreviewSurface::setZoom(Zoom zoom)
     m_zoom = zoom;
     zoomActions.at(int(zoom))->setChecked(true);
     const bool scrolls = zoom == Zoom::PageWidth || zoom == Zoom::Thumbnail;
-    m_scroll->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn
-                                                 : Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     m_canvas->relayout();
 }
 
@@ -402,8 +397,8 @@ bool PreviewSurface::printTo(QPrinter &printer)
         line1.replace(u"%d"_s, QString::number(number));
         QString line3 = u"on the %s on %s"_s;
         const qsizetype first = line3.indexOf(u"%s"_s);
-        line3.replace(first, 2, printer.printerName().isEmpty() ? u"printer"_s
-                                                                 : printer.printerName());
+        line3.replace(first, 2,
+                      printer.printerName().isEmpty() ? u"printer"_s : printer.printerName());
         line3.replace(line3.indexOf(u"%s"_s), 2, where);
         box.setLabelText(line1 + u'\n' + m_documentName + u'\n' + line3);
         box.setMaximum(total);

@@ -113,6 +113,7 @@ private Q_SLOTS:
     void headerAndFooterOnEveryPage();
     void headerSetAfterStartApplies();
     void newPageNoticeOnEveryPage();
+    void noticeHeadingsAboveTableRows();
 
     void boxesAndPictures();
 
@@ -132,10 +133,7 @@ private Q_SLOTS:
     void printsSelectedPages();
 
 private:
-    bool havePdfTools() const
-    {
-        return !QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty();
-    }
+    bool havePdfTools() const { return !QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty(); }
 };
 
 void TestDocument::lengths_data()
@@ -215,12 +213,12 @@ void TestDocument::lineBreaks_data()
     QTest::newRow("CR LF") << u"Priority: 1\r\nRe: Complaint # 12"_s
                            << QStringList{u"Priority: 1"_s, u"Re: Complaint # 12"_s}
                            << QList<int>{0, 1} << 1;
-    QTest::newRow("closing break") << u"Priority: 1\r\n"_s << QStringList{u"Priority: 1"_s}
-                                   << QList<int>{0} << 1;
-    QTest::newRow("blank line kept") << u"A\r\n\r\nB\r\n"_s << QStringList{u"A"_s, u"B"_s}
-                                     << QList<int>{0, 2} << 3;
-    QTest::newRow("lone LF and CR") << u"A\nB\rC"_s << QStringList{u"A"_s, u"B"_s, u"C"_s}
-                                    << QList<int>{0, 1, 2} << 2;
+    QTest::newRow("closing break")
+        << u"Priority: 1\r\n"_s << QStringList{u"Priority: 1"_s} << QList<int>{0} << 1;
+    QTest::newRow("blank line kept")
+        << u"A\r\n\r\nB\r\n"_s << QStringList{u"A"_s, u"B"_s} << QList<int>{0, 2} << 3;
+    QTest::newRow("lone LF and CR")
+        << u"A\nB\rC"_s << QStringList{u"A"_s, u"B"_s, u"C"_s} << QList<int>{0, 1, 2} << 2;
     QTest::newRow("only a break") << u"\r\n"_s << QStringList{} << QList<int>{} << 1;
 }
 
@@ -442,6 +440,43 @@ void TestDocument::newPageNoticeOnEveryPage()
     }
 }
 
+void TestDocument::noticeHeadingsAboveTableRows()
+{
+    // The street summary: headings from the notice, then a cell table that
+    // runs over several pages.
+    Document doc;
+    doc.setMarginLeft(u"1.0in"_s);
+    doc.setFont(u"Arial"_s, 8);
+    doc.setNewPageNotice([](Document &d) {
+        d.setFontBold(true);
+        d.text(u"C O M P L A I N T S\r\nSTREET NAME\r\n"_s);
+        d.setFontBold(false);
+    });
+    doc.startDoc();
+    Table table(150, 2);
+    table.setColumnWidth(0, u"2.5in"_s);
+    table.setColumnWidth(1, u".75in"_s);
+    for (int row = 0; row < 150; ++row) {
+        table.setText(row, 0, u"STREET %1"_s.arg(row));
+        table.setText(row, 1, QString::number(row));
+    }
+    doc.addTable(table);
+    doc.endDoc();
+
+    QVERIFY(doc.pageCount() >= 2);
+    int rows = 0;
+    for (const Page &page : doc.pages()) {
+        const QList<PageItem> runs = page.texts();
+        QCOMPARE(runs.at(0).text, u"C O M P L A I N T S"_s);
+        QCOMPARE(runs.at(1).text, u"STREET NAME"_s);
+        QVERIFY(runs.at(2).text.startsWith(u"STREET "_s));
+        QVERIFY(runs.at(2).rect.top() > runs.at(1).rect.bottom());
+        QVERIFY(!runs.at(2).style.bold);
+        rows += int(runs.size() - 2) / 2;
+    }
+    QCOMPARE(rows, 150);
+}
+
 void TestDocument::boxesAndPictures()
 {
     QImage image(192, 48, QImage::Format_RGB32); // 2 by 0.5 inches at 96 dpi
@@ -498,12 +533,12 @@ void TestDocument::tableFromRecords()
 
     const Page &page = doc.pages().at(0);
     const QStringList texts = textsOf(page);
-    QCOMPARE(texts, (QStringList{u"WO #"_s, u"Street"_s, u"Addr #"_s, u"57"_s, u"ELM ST"_s,
-                                 u"12"_s, u"58"_s, u"OAK AVE"_s}));
+    QCOMPARE(texts, (QStringList{u"WO #"_s, u"Street"_s, u"Addr #"_s, u"57"_s, u"ELM ST"_s, u"12"_s,
+                                 u"58"_s, u"OAK AVE"_s}));
     const QList<PageItem> runs = page.texts();
     // Columns from the left margin at their widths; each cell's alignment.
-    QVERIFY(near(runs.at(3).rect.center().x(), 1.0 + 0.75 / 2)); // centred
-    QVERIFY(runs.at(4).rect.left() > 1.75 && runs.at(4).rect.left() < 1.8); // left
+    QVERIFY(near(runs.at(3).rect.center().x(), 1.0 + 0.75 / 2));              // centred
+    QVERIFY(runs.at(4).rect.left() > 1.75 && runs.at(4).rect.left() < 1.8);   // left
     QVERIFY(runs.at(5).rect.right() < 4.0 && runs.at(5).rect.right() > 3.95); // right
     // The header row sits at the position, shaded light grey, the rows below.
     QVERIFY(runs.at(0).rect.top() > 1.5 && runs.at(0).rect.top() < 1.55);
@@ -732,7 +767,8 @@ void TestDocument::richTextFlowsOverPages()
         }
     }
     for (int i = 1; i <= 80; ++i)
-        QVERIFY2(text.contains(u"Paragraph %1 of the note"_s.arg(i)), qPrintable(QString::number(i)));
+        QVERIFY2(text.contains(u"Paragraph %1 of the note"_s.arg(i)),
+                 qPrintable(QString::number(i)));
     // What follows the note starts below it.
     const PageItem *end = doc.pages().constLast().findText(u"end"_s);
     QVERIFY(end);
@@ -786,8 +822,7 @@ void TestDocument::pdfWriteFailureKeepsOldFile()
             QSKIP("permissions do not stop the administrator");
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
         written = writePdf(doc, path, &error);
-        QFile::setPermissions(dir.path(),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     } else if (failure == u"file size limit") {
         // The system refuses to let any file grow past 1000 bytes.
         rlimit saved{};

@@ -335,10 +335,9 @@ void TestReportViewer::resizeRules_data()
     QTest::addColumn<QSize>("requested");
     QTest::addColumn<QSize>("expected"); // in twips
     QTest::newRow("shrunk to 100 by 100") << QSize(100, 100) << QSize(9930, 7800);
-    QTest::newRow("narrow is raised past the limit") << QSize(9000 / 15, 9000 / 15)
-                                                     << QSize(9930, 9000);
-    QTest::newRow("just wide enough stays") << QSize(9360 / 15, 9000 / 15)
-                                            << QSize(9360, 9000);
+    QTest::newRow("narrow is raised past the limit")
+        << QSize(9000 / 15, 9000 / 15) << QSize(9930, 9000);
+    QTest::newRow("just wide enough stays") << QSize(9360 / 15, 9000 / 15) << QSize(9360, 9000);
     QTest::newRow("low is raised") << QSize(12000 / 15, 6000 / 15) << QSize(12000, 7800);
     QTest::newRow("large stays") << QSize(15000 / 15, 12000 / 15) << QSize(15000, 12000);
 }

@@ -46,8 +46,8 @@ frmImportStreets::frmImportStreets()
 {
     setObjectName(u"frmImportStreets"_s);
     setWindowTitle(u"Import Streets from an Excel CSV File"_s);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     // Laid out in twips for an 8-point face; Liberation Sans has Arial's metrics.
     setFont(QFont(u"Liberation Sans"_s, 8));
     setFixedSize(ui::twips(8760), ui::twips(4200));
@@ -59,17 +59,19 @@ frmImportStreets::frmImportStreets()
                                "ignored."_s,
                                this),
                      u"Label1(0)"_s, 405, 315, 7950, 705)
-           << placed(boldLabel(u"Street names imported here are ADDED to any existing Street names "
-                               "already in your KORVA street list.  An attempt is made to check for "
-                               "and exclude EXACT duplicates. You will need to scan your street "
-                               "list to make sure that any unintended duplicates caused by small "
-                               "misspellings or non-stardardization are deleted."_s,
-                               this),
-                     u"Label1(1)"_s, 390, 1155, 7950, 930);
-    Label2 = placed(boldLabel(u"Please review your Excel file to make sure that there are NO COMMAS "
-                              "within a Street Name as this may confuse the import routine!"_s,
-                              this),
-                    u"Label2"_s, 375, 2250, 7905, 600);
+           << placed(
+                  boldLabel(u"Street names imported here are ADDED to any existing Street names "
+                            "already in your KORVA street list.  An attempt is made to check for "
+                            "and exclude EXACT duplicates. You will need to scan your street "
+                            "list to make sure that any unintended duplicates caused by small "
+                            "misspellings or non-stardardization are deleted."_s,
+                            this),
+                  u"Label1(1)"_s, 390, 1155, 7950, 930);
+    Label2 =
+        placed(boldLabel(u"Please review your Excel file to make sure that there are NO COMMAS "
+                         "within a Street Name as this may confuse the import routine!"_s,
+                         this),
+               u"Label2"_s, 375, 2250, 7905, 600);
     cmdDoIt = placed(new QPushButton(u"Find CSV file and Import the Data"_s, this), u"cmdDoIt"_s,
                      1800, 3150, 3465, 630);
     cmdExit = placed(new QPushButton(u"E&xit"_s, this), u"cmdExit"_s, 6225, 3150, 1230, 630);
@@ -108,7 +110,8 @@ void frmImportStreets::cmdDoIt_Click()
         if (total < kProgressFromLines)
             return;
         if (!progress) {
-            progress = new QProgressDialog(u"Importing street names..."_s, QString(), 0, total, this);
+            progress =
+                new QProgressDialog(u"Importing street names..."_s, QString(), 0, total, this);
             progress->setObjectName(u"prgImport"_s);
             progress->setWindowTitle(windowTitle());
             progress->setWindowModality(Qt::ApplicationModal);

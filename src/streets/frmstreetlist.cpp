@@ -40,8 +40,8 @@ frmStreetList::frmStreetList()
 {
     setObjectName(u"frmStreetList"_s);
     setWindowTitle(kTitle);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     // Laid out in twips for an 8-point face; Liberation Sans has Arial's metrics.
     setFont(QFont(u"Liberation Sans"_s, 8));
     setFixedSize(ui::twips(4890), ui::twips(7440));
@@ -50,7 +50,8 @@ frmStreetList::frmStreetList()
     txtMatch = placed(new QLineEdit(this), u"txtMatch"_s, 1515, 210, 3015, 330);
     txtMatch->setMaxLength(streets::kStreetNameLength);
     cmdFind = placed(new QPushButton(u"&Find"_s, this), u"cmdFind"_s, 750, 765, 1395, 480);
-    cmdShowAll = placed(new QPushButton(u"&Show All"_s, this), u"cmdShowAll"_s, 2610, 765, 1395, 480);
+    cmdShowAll =
+        placed(new QPushButton(u"&Show All"_s, this), u"cmdShowAll"_s, 2610, 765, 1395, 480);
 
     DBGrid1 = placed(new ui::DataGrid(this), u"DBGrid1"_s, 225, 1635, 4455, 3810);
     DBGrid1->setColumns({{u"Street Name"_s, u"StreetName"_s, {}}});
@@ -169,7 +170,8 @@ void frmStreetList::cmdAdd_Click()
     found = QSqlQuery();
     if (!lookedUp) {
         showQuery(shown);
-        ui::msgBox(u"The street name could not be checked against the list.\n\n"_s + m_db.errorText(),
+        ui::msgBox(u"The street name could not be checked against the list.\n\n"_s +
+                       m_db.errorText(),
                    u"Add Street Name"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }
@@ -208,8 +210,7 @@ void frmStreetList::Command1_Click()
     const QString name = DBGrid1->value(row, u"StreetName"_s).toString();
     const qint64 id = DBGrid1->value(row, u"ID"_s).toLongLong();
     if (ui::msgBox(u"Please confirm deletion of "_s + name, u"Confirm Delete"_s,
-                   ui::Buttons::OkCancel)
-        != ui::Answer::Ok)
+                   ui::Buttons::OkCancel) != ui::Answer::Ok)
         return;
 
     const data::SqlStatement shown = releaseGrid(); // writes need a fresh snapshot

@@ -20,10 +20,9 @@ namespace {
 // leaves undefined map to the control character of the same value, as
 // Windows itself reads them.
 constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 QString fromWindows1252(QByteArrayView bytes)
@@ -32,7 +31,8 @@ QString fromWindows1252(QByteArrayView bytes)
     QChar *out = text.data();
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        *out++ = (byte >= 0x80 && byte <= 0x9F) ? QChar(kCp1252High[byte - 0x80]) : QChar(char16_t(byte));
+        *out++ = (byte >= 0x80 && byte <= 0x9F) ? QChar(kCp1252High[byte - 0x80])
+                                                : QChar(char16_t(byte));
     }
     return text;
 }
@@ -52,6 +52,12 @@ bool startsWith(QByteArrayView bytes, std::initializer_list<unsigned char> prefi
 bool hasUtf16Bom(QByteArrayView bytes)
 {
     return startsWith(bytes, {0xFF, 0xFE}) || startsWith(bytes, {0xFE, 0xFF});
+}
+
+// "Line 12 (MAIN ST)": where in the file an import stopped.
+QString lineText(int index, const QString &name)
+{
+    return u"Line %1 (%2)"_s.arg(QString::number(index + 1), name);
 }
 
 ImportResult failed(ImportResult result, const QString &error)
@@ -159,7 +165,8 @@ ImportResult importStreets(const QString &folder, const QString &csvPath,
     const data::SqlStatement lookupStatement = findStreet({});
     const data::SqlStatement insertStatement = insertStreet({});
     if (!lookup.prepare(lookupStatement.text) || !insert.prepare(insertStatement.text)) {
-        const QString error = data::describeSqlError(lookup.lastError().isValid() ? lookup : insert);
+        const QString error =
+            data::describeSqlError(lookup.lastError().isValid() ? lookup : insert);
         lookup = QSqlQuery();
         insert = QSqlQuery();
         db.rollback();
@@ -177,8 +184,8 @@ ImportResult importStreets(const QString &folder, const QString &csvPath,
             continue;
         lookup.bindValue(0, name);
         if (!lookup.exec()) {
-            error = u"Line %1 (%2) could not be checked against the street list. "_s.arg(i + 1).arg(name)
-                    + data::describeSqlError(lookup);
+            error = lineText(i, name) + u" could not be checked against the street list. "_s +
+                    data::describeSqlError(lookup);
             break;
         }
         const bool onFile = lookup.next();
@@ -187,8 +194,8 @@ ImportResult importStreets(const QString &folder, const QString &csvPath,
             continue;
         insert.bindValue(0, name);
         if (!insert.exec()) {
-            error = u"Line %1 (%2) could not be added to the street list. "_s.arg(i + 1).arg(name)
-                    + data::describeSqlError(insert);
+            error = lineText(i, name) + u" could not be added to the street list. "_s +
+                    data::describeSqlError(insert);
             break;
         }
         ++added;
@@ -230,8 +237,9 @@ QString importFailedText(const ImportResult &result)
     else if (result.imported == 1)
         text = u"Operation Cancelled.  1 street name was imported before the import stopped."_s;
     else
-        text = u"Operation Cancelled.  %1 street names were imported before the import stopped."_s
-                   .arg(result.imported);
+        text =
+            u"Operation Cancelled.  %1 street names were imported before the import stopped."_s.arg(
+                result.imported);
     if (!result.error.isEmpty())
         text += u"\n\n"_s + result.error;
     return text;

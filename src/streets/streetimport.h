@@ -49,8 +49,8 @@ ImportResult importStreets(const QString &folder, const QString &csvPath,
                            const ImportProgress &progress = {});
 
 // The messages that report an import, shared by the window and korva-admin.
-QString importDoneText(int imported);  // "12 street names imported"
-QString importCancelledText();         // the file dialog was cancelled
+QString importDoneText(int imported); // "12 street names imported"
+QString importCancelledText();        // the file dialog was cancelled
 QString importFailedText(const ImportResult &result);
 inline const QString kImportDoneTitle = QStringLiteral("Done");
 inline const QString kImportCancelledTitle = QStringLiteral("Cancelled");

@@ -123,16 +123,17 @@ void TestImportStreets::layout()
     QCOMPARE(window->size(), QSize(ui::twips(8760), ui::twips(4200)));
     auto *control = test::control<QWidget>(window, name);
     QVERIFY(control);
-    QCOMPARE(control->geometry(), QRect(ui::twips(twipsRect.x()), ui::twips(twipsRect.y()),
-                                        ui::twips(twipsRect.width()), ui::twips(twipsRect.height())));
+    QCOMPARE(control->geometry(),
+             QRect(ui::twips(twipsRect.x()), ui::twips(twipsRect.y()), ui::twips(twipsRect.width()),
+                   ui::twips(twipsRect.height())));
     if (auto *button = qobject_cast<QPushButton *>(control))
         QCOMPARE(button->text(), caption);
     if (auto *label = qobject_cast<QLabel *>(control)) {
         QCOMPARE(label->text(), caption);
         QVERIFY(label->font().bold());
         // The whole text fits its place.
-        const QRect needed = label->fontMetrics().boundingRect(
-            QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, label->text());
+        const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 10000),
+                                                               Qt::TextWordWrap, label->text());
         QVERIFY2(needed.height() <= label->height(),
                  qPrintable(u"%1 > %2"_s.arg(needed.height()).arg(label->height())));
     }
@@ -214,9 +215,9 @@ void TestImportStreets::importsFiles_data()
     QTest::newRow("repeats, long names, empty line")
         << QStringList{u"ELM ST"_s} << u"repeats_long_empty.csv"_s << 4
         << QStringList{u"ELM ST"_s, u"MAIN ST"_s, u"OAK AVE"_s, kLongName, u"   "_s};
-    QTest::newRow("Windows-1252")
-        << QStringList{} << u"windows1252.csv"_s << 4
-        << QStringList{u"CAFÉ CT"_s, u"ÉGLISE ST"_s, u"MÜLLER WAY"_s, u"O\u2019BRIEN RD"_s};
+    QTest::newRow("Windows-1252") << QStringList{} << u"windows1252.csv"_s << 4
+                                  << QStringList{u"CAFÉ CT"_s, u"ÉGLISE ST"_s, u"MÜLLER WAY"_s,
+                                                 u"O\u2019BRIEN RD"_s};
 }
 
 void TestImportStreets::importsFiles()
@@ -273,8 +274,9 @@ void TestImportStreets::largeFile()
     QVERIFY(test::click(window, u"cmdDoIt"_s));
     QCOMPARE(ui::script::last().text, u"10000 street names imported"_s);
     QVERIFY(!window->findChild<QProgressDialog *>()); // gone with the import
-    QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM StreetList"_s, {}, u"Streets.MDB"_s).toInt(),
-             10000);
+    QCOMPARE(
+        fixture.data().scalar(u"SELECT COUNT(*) FROM StreetList"_s, {}, u"Streets.MDB"_s).toInt(),
+        10000);
     KORVA_VERIFY_DIALOGS(check);
 }
 

@@ -76,11 +76,15 @@ void TestStreetImport::decodesSpreadsheetText_data()
     QTest::newRow("UTF-8 with byte-order mark")
         << QByteArray("\xEF\xBB\xBF\xC3\x89LYS\xC3\x89\x45 BLVD") << u"ÉLYSÉE BLVD"_s;
     QTest::newRow("UTF-8 without mark") << QByteArray("M\xC3\x9CLLER WAY") << u"MÜLLER WAY"_s;
-    QTest::newRow("Windows-1252") << QByteArray("M\xDCLLER WAY, \xC9GLISE") << u"MÜLLER WAY, ÉGLISE"_s;
+    QTest::newRow("Windows-1252") << QByteArray("M\xDCLLER WAY, \xC9GLISE")
+                                  << u"MÜLLER WAY, ÉGLISE"_s;
     // 0x80..0x9F are Windows-1252 letters and marks, not control characters.
-    QTest::newRow("Windows-1252 quotes") << QByteArray("O\x92\x42RIEN \x80") << u"O\u2019BRIEN \u20AC"_s;
-    QTest::newRow("UTF-16 with byte-order mark")
-        << QByteArray("\xFF\xFE" "E\0L\0M\0,\0\xC9\0", 12) << u"ELM,É"_s;
+    QTest::newRow("Windows-1252 quotes")
+        << QByteArray("O\x92\x42RIEN \x80") << u"O\u2019BRIEN \u20AC"_s;
+    QTest::newRow("UTF-16 with byte-order mark") << QByteArray("\xFF\xFE"
+                                                               "E\0L\0M\0,\0\xC9\0",
+                                                               12)
+                                                 << u"ELM,É"_s;
     QTest::newRow("plain ASCII") << QByteArray("OAK AVE") << u"OAK AVE"_s;
     QTest::newRow("only a byte-order mark") << QByteArray("\xEF\xBB\xBF") << QString();
 }
@@ -128,8 +132,7 @@ void TestStreetImport::nameFromLine_data()
     QTest::newRow("cut to 50") << u"Northwest Industrial Park Service Road Extension Number 1"_s
                                << kLongName;
     // A character of two UTF-16 units at the cut is left out whole.
-    QTest::newRow("no half character")
-        << QString(49, u'A') + u"\U0001F333B"_s << QString(49, u'A');
+    QTest::newRow("no half character") << QString(49, u'A') + u"\U0001F333B"_s << QString(49, u'A');
 }
 
 void TestStreetImport::nameFromLine()
@@ -155,9 +158,9 @@ void TestStreetImport::importsFixtures_data()
     QTest::newRow("repeats, long names and an empty line")
         << u"repeats_long_empty.csv"_s
         << QStringList{u"MAIN ST"_s, u"OAK AVE"_s, kLongName, u"   "_s, u"ELM ST"_s};
-    QTest::newRow("Windows-1252")
-        << u"windows1252.csv"_s
-        << QStringList{u"CAFÉ CT"_s, u"ÉGLISE ST"_s, u"MÜLLER WAY"_s, u"O\u2019BRIEN RD"_s};
+    QTest::newRow("Windows-1252") << u"windows1252.csv"_s
+                                  << QStringList{u"CAFÉ CT"_s, u"ÉGLISE ST"_s, u"MÜLLER WAY"_s,
+                                                 u"O\u2019BRIEN RD"_s};
 }
 
 void TestStreetImport::importsFixtures()
@@ -231,11 +234,10 @@ void TestStreetImport::readFailuresImportNothing_data()
     QTest::addColumn<bool>("removeStreets");
     QTest::addColumn<QString>("reason");
     QTest::newRow("missing file") << QString() << QByteArray() << false << u"could not be read"_s;
-    QTest::newRow("workbook, not CSV")
-        << u"book.CSV"_s << QByteArray("PK\x03\x04\0\0MAIN ST\0", 14) << false
-        << u"is not a CSV text file"_s;
-    QTest::newRow("no Streets.MDB") << u"ok.csv"_s << QByteArray("MAIN ST\r\n") << true
-                                    << u"Streets.MDB was not found"_s;
+    QTest::newRow("workbook, not CSV") << u"book.CSV"_s << QByteArray("PK\x03\x04\0\0MAIN ST\0", 14)
+                                       << false << u"is not a CSV text file"_s;
+    QTest::newRow("no Streets.MDB")
+        << u"ok.csv"_s << QByteArray("MAIN ST\r\n") << true << u"Streets.MDB was not found"_s;
 }
 
 void TestStreetImport::readFailuresImportNothing()
@@ -245,8 +247,8 @@ void TestStreetImport::readFailuresImportNothing()
     QFETCH(bool, removeStreets);
     QFETCH(QString, reason);
     test::DataFolder folder;
-    const QString csv = name.isEmpty() ? folder.path() + u"/none.csv"_s
-                                       : writeFile(folder, name, bytes);
+    const QString csv =
+        name.isEmpty() ? folder.path() + u"/none.csv"_s : writeFile(folder, name, bytes);
     if (removeStreets)
         QVERIFY(QFile::remove(folder.streets()));
     const streets::ImportResult result = streets::importStreets(folder.path(), csv);
@@ -271,9 +273,10 @@ void TestStreetImport::failurePartWayKeepsAndCountsEarlierNames()
     QCOMPARE(result.imported, 2);
     QVERIFY2(result.error.contains(u"Line 4 (BAD ST)"_s), qPrintable(result.error));
     QCOMPARE(storedStreets(folder), (QStringList{u"MAIN ST"_s, u"OAK AVE"_s}));
-    QCOMPARE(streets::importFailedText(result),
-             u"Operation Cancelled.  2 street names were imported before the import stopped.\n\n"_s
-                 + result.error);
+    QCOMPARE(
+        streets::importFailedText(result),
+        u"Operation Cancelled.  2 street names were imported before the import stopped.\n\n"_s +
+            result.error);
 }
 
 void TestStreetImport::lockedListImportsNothing()
@@ -301,8 +304,9 @@ void TestStreetImport::messages()
     one.ok = false;
     one.imported = 1;
     one.error = u"why"_s;
-    QCOMPARE(streets::importFailedText(one),
-             u"Operation Cancelled.  1 street name was imported before the import stopped.\n\nwhy"_s);
+    QCOMPARE(
+        streets::importFailedText(one),
+        u"Operation Cancelled.  1 street name was imported before the import stopped.\n\nwhy"_s);
 }
 
 void TestStreetImport::matchingIsPlainPrefix_data()
@@ -310,9 +314,8 @@ void TestStreetImport::matchingIsPlainPrefix_data()
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QStringList>("found");
     QTest::newRow("empty gives all, alphabetically")
-        << QString()
-        << QStringList{u"100 OAK"_s, u"100% OAK"_s, u"A\\B ST"_s, u"A_B ST"_s, u"AXB ST"_s,
-                       u"main st"_s, u"MAPLE AVE"_s, u"O'NEIL WAY"_s};
+        << QString() << QStringList{u"100 OAK"_s, u"100% OAK"_s, u"A\\B ST"_s,   u"A_B ST"_s,
+                                    u"AXB ST"_s,  u"main st"_s,  u"MAPLE AVE"_s, u"O'NEIL WAY"_s};
     QTest::newRow("any case") << u"MAIN"_s << QStringList{u"main st"_s};
     QTest::newRow("percent is literal") << u"100%"_s << QStringList{u"100% OAK"_s};
     QTest::newRow("underscore is literal") << u"A_"_s << QStringList{u"A_B ST"_s};

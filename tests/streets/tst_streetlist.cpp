@@ -117,8 +117,9 @@ void TestStreetList::layout()
     QCOMPARE(list->size(), QSize(ui::twips(4890), ui::twips(7440)));
     auto *control = test::control<QWidget>(list, name);
     QVERIFY(control);
-    QCOMPARE(control->geometry(), QRect(ui::twips(twipsRect.x()), ui::twips(twipsRect.y()),
-                                        ui::twips(twipsRect.width()), ui::twips(twipsRect.height())));
+    QCOMPARE(control->geometry(),
+             QRect(ui::twips(twipsRect.x()), ui::twips(twipsRect.y()), ui::twips(twipsRect.width()),
+                   ui::twips(twipsRect.height())));
     if (auto *button = qobject_cast<QPushButton *>(control))
         QCOMPARE(button->text(), caption);
     if (auto *label = qobject_cast<QLabel *>(control))
@@ -185,7 +186,8 @@ void TestStreetList::typingUpperCasesAndEnterFinds()
 
     list->txtMatch->setText(u"M"_s);
     QVERIFY(test::click(list, u"cmdFind"_s));
-    QCOMPARE(gridNames(list->DBGrid1), (QStringList{u"MAIN ST"_s, u"MAIN STREET"_s, u"MAPLE AVE"_s}));
+    QCOMPARE(gridNames(list->DBGrid1),
+             (QStringList{u"MAIN ST"_s, u"MAIN STREET"_s, u"MAPLE AVE"_s}));
     QCOMPARE(list->DBGrid1->currentRow(), 0);
 }
 
@@ -259,13 +261,14 @@ void TestStreetList::add_data()
         << u"New Street"_s << u"ELM ST ADDED"_s << QStringList{u"ELM ST"_s, u"ELM STREET EXT"_s};
     QTest::newRow("duplicate in any case")
         << std::optional<QString>(u"Main St"_s) << before << u"MAIN ST"_s
-        << u"That street name is already in the list"_s << QStringList{u"ELM STREET EXT"_s, u"main st"_s};
+        << u"That street name is already in the list"_s
+        << QStringList{u"ELM STREET EXT"_s, u"main st"_s};
     QTest::newRow("60 characters stored as 50")
         << std::optional<QString>(kSixty.toLower()) << before + QStringList{kSixty.left(50)}
         << u"New Street"_s << kSixty.left(50) + u" ADDED"_s << QStringList{kSixty.left(50)};
-    QTest::newRow("apostrophe")
-        << std::optional<QString>(u"O'Neil Way"_s) << before + QStringList{u"O'NEIL WAY"_s}
-        << u"New Street"_s << u"O'NEIL WAY ADDED"_s << QStringList{u"O'NEIL WAY"_s};
+    QTest::newRow("apostrophe") << std::optional<QString>(u"O'Neil Way"_s)
+                                << before + QStringList{u"O'NEIL WAY"_s} << u"New Street"_s
+                                << u"O'NEIL WAY ADDED"_s << QStringList{u"O'NEIL WAY"_s};
     QTest::newRow("double quotes")
         << std::optional<QString>(u"\"The\" Circle"_s) << before + QStringList{u"\"THE\" CIRCLE"_s}
         << u"New Street"_s << u"\"THE\" CIRCLE ADDED"_s << QStringList{u"\"THE\" CIRCLE"_s};
@@ -305,8 +308,8 @@ void TestStreetList::add()
         QCOMPARE(boxes[1].title, title);
         QCOMPARE(boxes[1].text, text);
         QCOMPARE(boxes[1].buttons, ui::Buttons::Ok);
-        QCOMPARE(boxes[1].icon, title == u"New Street"_s ? ui::Icon::Information
-                                                          : ui::Icon::Exclamation);
+        QCOMPARE(boxes[1].icon,
+                 title == u"New Street"_s ? ui::Icon::Information : ui::Icon::Exclamation);
     }
     QCOMPARE(storedStreets(fixture.data()), stored);
     if (title == u"New Street"_s)
@@ -354,10 +357,9 @@ void TestStreetList::longListStaysCurrentAndWritable()
     QCOMPARE(list->DBGrid1->currentValue(u"StreetName"_s).toString(), u"STREET 0000"_s);
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(list, u"Command1"_s));
-    QCOMPARE(fixture.data()
-                 .scalar(u"SELECT COUNT(*) FROM StreetList"_s, {}, u"Streets.MDB"_s)
-                 .toInt(),
-             602);
+    QCOMPARE(
+        fixture.data().scalar(u"SELECT COUNT(*) FROM StreetList"_s, {}, u"Streets.MDB"_s).toInt(),
+        602);
     QCOMPARE(list->DBGrid1->recordCount(), 602); // CEDAR ST in, STREET 0000 out
     QVERIFY(!storedStreets(fixture.data()).contains(u"STREET 0000"_s));
 }
@@ -404,8 +406,7 @@ void TestStreetList::deleteAsksAndDeletesTheCurrentRow_data()
     QTest::addColumn<QString>("named");
     QTest::addColumn<QStringList>("left");
     QTest::newRow("OK") << QStringList{u"MAIN ST"_s, u"OAK AVE"_s, u"ELM ST"_s} << 1
-                        << ui::Answer::Ok << u"MAIN ST"_s
-                        << QStringList{u"OAK AVE"_s, u"ELM ST"_s};
+                        << ui::Answer::Ok << u"MAIN ST"_s << QStringList{u"OAK AVE"_s, u"ELM ST"_s};
     QTest::newRow("Cancel") << QStringList{u"MAIN ST"_s, u"OAK AVE"_s, u"ELM ST"_s} << 1
                             << ui::Answer::Cancel << u"MAIN ST"_s
                             << QStringList{u"MAIN ST"_s, u"OAK AVE"_s, u"ELM ST"_s};
@@ -414,8 +415,8 @@ void TestStreetList::deleteAsksAndDeletesTheCurrentRow_data()
         << u"\"THE\" CIRCLE"_s << QStringList{u"OAK AVE"_s};
     // Two rows of one name (an old list): only the chosen row goes.
     QTest::newRow("one of two equal rows")
-        << QStringList{u"ELM ST"_s, u"ELM ST"_s, u"OAK AVE"_s} << 1 << ui::Answer::Ok
-        << u"ELM ST"_s << QStringList{u"ELM ST"_s, u"OAK AVE"_s};
+        << QStringList{u"ELM ST"_s, u"ELM ST"_s, u"OAK AVE"_s} << 1 << ui::Answer::Ok << u"ELM ST"_s
+        << QStringList{u"ELM ST"_s, u"OAK AVE"_s};
 }
 
 void TestStreetList::deleteAsksAndDeletesTheCurrentRow()

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <vector>
+
+namespace korva::admin {
+
+// Exit codes of korva-admin.
+enum ExitCode { Success = 0, Failure = 1, UsageError = 2 };
+
+// Where a command writes: results to out, problems to err.
+struct Console {
+    QTextStream &out;
+    QTextStream &err;
+};
+
+// One command of korva-admin. Each lives in a file of its own and is listed
+// once in the table of commands(); --help is built from these texts.
+struct Command {
+    QString name;
+    QString arguments; // after the name in the usage line, e.g. "[--demo] FOLDER"
+    QString summary;   // one line for the list of commands
+    QString help;      // what "korva-admin NAME --help" explains below the usage line
+    int (*run)(const Command &self, const QStringList &arguments, Console &console);
+
+    QString usage() const;
+};
+
+// Every command, in the order --help lists them.
+const std::vector<Command> &commands();
+
+// Runs korva-admin with its arguments (the program name first) and returns
+// the exit code.
+int dispatch(const QStringList &arguments, Console &console);
+
+// The arguments of one command, parsed with its options. -h/--help is known to
+// every command.
+class CommandLine
+{
+public:
+    CommandLine(const Command &command, const QList<QCommandLineOption> &options = {});
+
+    // Parses the arguments that follow the command name; expects exactly
+    // `positional` plain arguments. Returns -1 when the command should go on,
+    // otherwise the exit code: Success after printing the help, UsageError
+    // after telling on err what was wrong.
+    int parse(const QStringList &arguments, int positional, Console &console);
+
+    bool isSet(const QString &option) const { return m_parser.isSet(option); }
+    QStringList positional() const { return m_parser.positionalArguments(); }
+
+private:
+    const Command &m_command;
+    QCommandLineParser m_parser;
+};
+
+// Reports a usage error on err: the problem, the usage line and where to find help.
+int usageError(Console &console, const QString &problem, const QString &usage,
+               const QString &helpCommand);
+
+// A path as the user should read it: absolute, with the platform's separators.
+QString displayPath(const QString &path);
+
+// The commands; each is defined in its own file.
+Command initCommand();
+Command upgradeCommand();
+
+} // namespace korva::admin

@@ -1,0 +1,92 @@
+#include "admin/command.h"
+
+#include "data/database.h"
+#include "data/demodata.h"
+#include "data/schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace korva::admin {
+
+namespace {
+
+void removeDatabaseFile(const QString &path)
+{
+    for (const QString &suffix : {QString(), u"-wal"_s, u"-shm"_s})
+        QFile::remove(path + suffix);
+}
+
+int runInit(const Command &self, const QStringList &arguments, Console &console)
+{
+    CommandLine line(self, {QCommandLineOption(u"demo"_s)});
+    if (const int exit = line.parse(arguments, 1, console); exit >= 0)
+        return exit;
+    const QString folder = QDir(line.positional().first()).absolutePath();
+    const bool demo = line.isSet(u"demo"_s);
+
+    // Refuse before anything is created, so a refused call changes nothing.
+    if (demo && QFileInfo::exists(data::peloPath(folder))) {
+        console.err << "korva-admin init: " << displayPath(data::peloPath(folder))
+                    << " already exists; nothing was changed.\n";
+        return Failure;
+    }
+    QString error;
+    if (!data::createEmptyDatabases(folder, &error)) {
+        console.err << "korva-admin init: " << error << '\n';
+        return Failure;
+    }
+    if (!demo) {
+        console.out << "Created " << displayPath(data::korvaPath(folder))
+                    << " (complaints, work orders, crews and the code tables; no records)\n"
+                    << "Created " << displayPath(data::streetsPath(folder))
+                    << " (empty street list)\n";
+        return Success;
+    }
+
+    const data::DemoSize size;
+    if (!data::generateDemoData(folder, size, &error)) {
+        // Leave nothing half made behind: the files were new a moment ago.
+        removeDatabaseFile(data::korvaPath(folder));
+        removeDatabaseFile(data::streetsPath(folder));
+        console.err << "korva-admin init: the demo data could not be written; nothing was kept.\n"
+                    << error << '\n';
+        return Failure;
+    }
+    console.out << "Created " << displayPath(data::korvaPath(folder)) << " (demo data)\n"
+                << "Created " << displayPath(data::streetsPath(folder)) << " (demo streets)\n"
+                << "Created " << displayPath(data::peloPath(folder)) << " (demo tree inventory)\n"
+                << "Demo data: " << size.streets << " streets, " << size.crews << " crews, "
+                << size.complaints << " complaints, " << size.workOrders << " work orders, "
+                << size.trees << " inventory trees.\n"
+                << "The inventory folder (Config.PELO_Location) is "
+                << QDir::toNativeSeparators(folder) << ".\n";
+    return Success;
+}
+
+} // namespace
+
+Command initCommand()
+{
+    return {
+        u"init"_s,
+        u"[--demo] FOLDER"_s,
+        u"Create new, empty KORVA.MDB and Streets.MDB in a folder (--demo: with demo data)."_s,
+        u"Creates the folder if needed and in it new KORVA.MDB and Streets.MDB with every\n"
+        "table KORVA uses. The code tables (priorities, complaint statuses) are filled;\n"
+        "everything else is empty. Existing files are never overwritten: when KORVA.MDB\n"
+        "or Streets.MDB is already in the folder, nothing is changed.\n"
+        "\n"
+        "Options:\n"
+        "  --demo      Fill the new files with two years of made-up history (streets,\n"
+        "              crews, complaints, work orders) and create a demo tree inventory\n"
+        "              PELO.MDB in the same folder, which KORVA is set up to use.\n"
+        "  -h, --help  Show this help.\n"_s,
+        &runInit,
+    };
+}
+
+} // namespace korva::admin

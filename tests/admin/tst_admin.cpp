@@ -1,0 +1,667 @@
+// korva-admin as a setup script uses it: the built executable run on
+// temporary folders, checked through what the database files then hold.
+
+#include "core/clock.h"
+#include "data/database.h"
+#include "data/demodata.h"
+#include "data/schema.h"
+#include "data/values.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using korva::data::Database;
+using korva::data::KorvaGeneration;
+using korva::data::SqlStatement;
+
+Q_DECLARE_METATYPE(KorvaGeneration)
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+QString adminProgram()
+{
+    return qEnvironmentVariable("KORVA_PROGRAM_DIR") + u"/korva-admin"_s;
+}
+
+Run runAdmin(const QStringList &arguments, const QString &workingDirectory = {})
+{
+    QProcess process;
+    process.setProgram(adminProgram());
+    process.setArguments(arguments);
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
+    process.start();
+    Run run;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+        qWarning("korva-admin %s did not finish normally", qPrintable(arguments.join(u' ')));
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+Database openFile(const QString &path)
+{
+    Database db;
+    if (!db.open(path))
+        qWarning("cannot open %s: %s", qPrintable(path), qPrintable(db.errorText()));
+    return db;
+}
+
+QVariant scalarIn(const QString &path, const QString &sql, const QVariantList &values = {})
+{
+    Database db = openFile(path);
+    SqlStatement statement(sql);
+    statement.values = values;
+    const QVariant result = db.scalar(statement);
+    if (!result.isValid())
+        qWarning("no result for %s: %s", qPrintable(sql), qPrintable(db.errorText()));
+    return result;
+}
+
+QStringList columnValues(const QString &path, const QString &sql)
+{
+    Database db = openFile(path);
+    QSqlQuery query = db.exec(sql);
+    QStringList values;
+    while (query.next())
+        values << (query.value(0).isNull() ? u"NULL"_s : query.value(0).toString());
+    return values;
+}
+
+// Tables (with every column's name, type, constraint and default) and indexes
+// of a file, one line each, in a fixed order.
+QStringList schemaOf(const QString &path)
+{
+    Database db = openFile(path);
+    QStringList lines;
+    QSqlQuery objects =
+        db.exec(u"SELECT type, name, tbl_name FROM sqlite_master "
+                "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY type, name"_s);
+    while (objects.next()) {
+        const QString name = objects.value(1).toString();
+        lines << objects.value(0).toString() + u' ' + name + u" ON "_s +
+                     objects.value(2).toString();
+        if (objects.value(0).toString() != u"table"_s)
+            continue;
+        SqlStatement info(
+            u"SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)"_s);
+        info.values << name;
+        QSqlQuery columns = db.exec(info);
+        while (columns.next()) {
+            QStringList column;
+            for (int i = 0; i < 5; ++i)
+                column << columns.value(i).toString();
+            lines << u"  "_s + column.join(u' ');
+        }
+    }
+    return lines;
+}
+
+// Every row of a table in stored order, values with their types.
+QStringList rowsOf(const QString &path, const QString &table)
+{
+    Database db = openFile(path);
+    QSqlQuery query = db.exec(u"SELECT * FROM "_s + table + u" ORDER BY rowid"_s);
+    QStringList rows;
+    while (query.next()) {
+        QStringList row;
+        for (int i = 0; i < query.record().count(); ++i) {
+            const QVariant value = query.value(i);
+            row << (value.isNull()
+                        ? u"NULL"_s
+                        : QString::fromLatin1(value.typeName()) + u':' + value.toString());
+        }
+        rows << row.join(u'|');
+    }
+    return rows;
+}
+
+// The names and contents of the files in a folder.
+QHash<QString, QByteArray> folderContents(const QString &folder)
+{
+    QHash<QString, QByteArray> contents;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : names) {
+        QFile file(folder + u'/' + name);
+        if (file.open(QIODevice::ReadOnly))
+            contents.insert(name,
+                            QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
+    }
+    return contents;
+}
+
+// The empty databases as the schema code makes them, to compare against.
+QStringList referenceSchema(const QString &fileName)
+{
+    QTemporaryDir dir;
+    QString error;
+    if (!korva::data::createEmptyDatabases(dir.path(), &error))
+        qWarning("reference databases: %s", qPrintable(error));
+    return schemaOf(dir.path() + u'/' + fileName);
+}
+
+const QStringList kKorvaTables = {u"Complaints"_s, u"WorkOrders"_s,       u"Crews"_s,
+                                  u"Priority"_s,   u"Complaint_Status"_s, u"Config"_s};
+
+// What any demo town must satisfy, whatever its size and seed. Dates must lie
+// between two years before `earliest` and `latest`.
+void checkDemoTown(const QString &folder, const QDateTime &earliest, const QDateTime &latest)
+{
+    const QString korva = korva::data::korvaPath(folder);
+    const QString streets = korva::data::streetsPath(folder);
+    const QString pelo = korva::data::peloPath(folder);
+    const QString firstDay = korva::data::dateText(earliest.date().addYears(-2));
+    const QString lastMoment = korva::data::dateTimeText(latest);
+
+    // The loading drops and rebuilds indexes: the demo files keep the schema.
+    QCOMPARE(schemaOf(korva), referenceSchema(u"KORVA.MDB"_s));
+    QCOMPARE(schemaOf(streets), referenceSchema(u"Streets.MDB"_s));
+
+    const QStringList streetNames = columnValues(streets, u"SELECT StreetName FROM StreetList"_s);
+    const QSet<QString> streetSet(streetNames.begin(), streetNames.end());
+    QVERIFY(!streetNames.isEmpty());
+    QCOMPARE(streetSet.size(), streetNames.size());
+    for (const QString &name : streetNames)
+        QVERIFY2(name == name.toUpper() && !name.trimmed().isEmpty(), qPrintable(name));
+    QVERIFY(std::any_of(streetNames.begin(), streetNames.end(),
+                        [](const QString &name) { return name.contains(u'\''); }));
+
+    // Complaints: every status, stored as one-digit text, on listed streets, dated in range.
+    QCOMPARE(columnValues(korva, u"SELECT DISTINCT Status FROM Complaints ORDER BY 1"_s),
+             QStringList({u"0"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s}));
+    QCOMPARE(scalarIn(korva, u"SELECT COUNT(*) FROM Complaints WHERE typeof(Status) <> 'text'"_s)
+                 .toInt(),
+             0);
+    for (const QString &street : columnValues(korva, u"SELECT DISTINCT Street FROM Complaints"_s))
+        QVERIFY2(streetSet.contains(street), qPrintable(street));
+    QCOMPARE(
+        scalarIn(korva,
+                 u"SELECT COUNT(*) FROM Complaints WHERE Complaint_Date < ? OR Complaint_Date > ?"
+                 " OR LastUpDated < Complaint_Date OR LastUpDated > ?"
+                 " OR Inspection_Date < substr(Complaint_Date, 1, 10)"
+                 " OR (Status = '0' AND Inspection_Date IS NOT NULL)"
+                 " OR Description IS NULL OR Address_Num IS NULL"_s,
+                 {firstDay, lastMoment, lastMoment})
+            .toInt(),
+        0);
+    for (const QString &date : columnValues(
+             korva,
+             u"SELECT Complaint_Date FROM Complaints UNION SELECT LastUpDated FROM Complaints"
+             " UNION SELECT Inspection_Date FROM Complaints WHERE Inspection_Date IS NOT NULL"_s))
+        QVERIFY2(korva::data::toDateTime(date).isValid(), qPrintable(date));
+    for (const QString &note : columnValues(
+             korva, u"SELECT Complaint_Note FROM Complaints WHERE Complaint_Note IS NOT NULL"
+                    " UNION ALL SELECT WO_Note FROM WorkOrders"_s)) {
+        QVERIFY2(note.startsWith(u"{\\rtf1"_s) && note.trimmed().endsWith(u'}') &&
+                     note.count(u'{') - note.count(u"\\{"_s) ==
+                         note.count(u'}') - note.count(u"\\}"_s),
+                 qPrintable(note));
+    }
+    QCOMPARE(scalarIn(korva, u"SELECT COUNT(*) FROM Crews WHERE Code > 99999 OR Description = ''"
+                             " OR length(Description) > 25"_s)
+                 .toInt(),
+             0);
+
+    // Work orders: each belongs to an existing complaint at the same address,
+    // a listed crew and priority; closed ones carry their closing time.
+    QCOMPARE(scalarIn(korva,
+                      u"SELECT COUNT(*) FROM WorkOrders w LEFT JOIN Complaints c"
+                      " ON w.ComplaintNumber = CAST(c.Complaint_ID AS TEXT)"
+                      " AND w.Street = c.Street AND w.Address_Num = c.Address_Num"
+                      " WHERE c.Complaint_ID IS NULL OR typeof(w.ComplaintNumber) <> 'text'"_s)
+                 .toInt(),
+             0);
+    QCOMPARE(scalarIn(korva, u"SELECT COUNT(*) FROM WorkOrders w LEFT JOIN Crews c"
+                             " ON w.CrewCode = c.Code WHERE c.Code IS NULL"_s)
+                 .toInt(),
+             0);
+    QCOMPARE(scalarIn(korva,
+                      u"SELECT COUNT(*) FROM WorkOrders WHERE Priority NOT IN ('1','2','3')"
+                      " OR typeof(Priority) <> 'text' OR StartDate IS NULL"
+                      " OR (Completed = 1) <> (Date_Closed IS NOT NULL)"
+                      " OR Date_Closed > ? OR Completed NOT IN (0, 1)"_s,
+                      {lastMoment})
+                 .toInt(),
+             0);
+    QCOMPARE(columnValues(korva, u"SELECT DISTINCT Completed FROM WorkOrders ORDER BY 1"_s),
+             QStringList({u"0"_s, u"1"_s}));
+
+    // The inventory: species that resolve, trees on listed streets, and work
+    // orders that name trees of their own street.
+    QCOMPARE(scalarIn(pelo, u"SELECT COUNT(*) FROM Inventory i LEFT JOIN TreeCodes_ALL t"
+                            " ON i.Species = t.Code WHERE t.Code IS NULL"_s)
+                 .toInt(),
+             0);
+    QVERIFY(scalarIn(pelo, u"SELECT COUNT(*) FROM TreeCodes_ALL WHERE Common_Name IS NOT NULL"_s)
+                .toInt() >= 40);
+    QHash<QString, QString> treeStreet;
+    {
+        Database db = openFile(pelo);
+        QSqlQuery query = db.exec(u"SELECT Tree_ID, Address FROM Inventory"_s);
+        while (query.next())
+            treeStreet.insert(query.value(0).toString(), query.value(1).toString());
+    }
+    QVERIFY(!treeStreet.isEmpty());
+    for (const QString &street : std::as_const(treeStreet))
+        QVERIFY2(streetSet.contains(street), qPrintable(street));
+    int withTrees = 0;
+    {
+        Database db = openFile(korva);
+        QSqlQuery query = db.exec(
+            u"SELECT WO_Number, Street, PELO_IDs FROM WorkOrders WHERE PELO_IDs IS NOT NULL"_s);
+        while (query.next()) {
+            ++withTrees;
+            const QStringList ids = query.value(2).toString().split(u',');
+            QVERIFY(ids.size() <= 15 && query.value(2).toString().size() <= 150);
+            for (const QString &id : ids) {
+                QVERIFY2(treeStreet.value(id) == query.value(1).toString(),
+                         qPrintable(u"work order %1: %2"_s.arg(query.value(0).toString(), id)));
+            }
+        }
+    }
+    QVERIFY(withTrees > 0);
+
+    QCOMPARE(columnValues(korva, u"SELECT PELO_Location FROM Config"_s),
+             QStringList{QDir(folder).absolutePath()});
+}
+
+} // namespace
+
+class TestAdmin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void helpDescribesToolAndCommands_data();
+    void helpDescribesToolAndCommands();
+    void usageErrorsExitWithTwo_data();
+    void usageErrorsExitWithTwo();
+
+    void initCreatesEmptyDatabases();
+    void initRefusesExistingFiles_data();
+    void initRefusesExistingFiles();
+    void initDemoBuildsAConsistentTown();
+
+    void upgradeBringsOlderGenerationsUpToDate_data();
+    void upgradeBringsOlderGenerationsUpToDate();
+    void upgradeOfMissingFileFails();
+
+    void demoDataIsDeterministic_data();
+    void demoDataIsDeterministic();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestAdmin::initTestCase()
+{
+    QVERIFY2(QFileInfo(adminProgram()).isExecutable(), qPrintable(adminProgram()));
+}
+
+void TestAdmin::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestAdmin::cleanup()
+{
+    korva::Clock::reset();
+    m_dir.reset();
+}
+
+void TestAdmin::helpDescribesToolAndCommands_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList toolHelp = {u"Usage: korva-admin COMMAND"_s, u"init"_s, u"upgrade"_s,
+                                  u"Create new, empty KORVA.MDB"_s, u"current schema"_s};
+    QTest::newRow("--help") << QStringList{u"--help"_s} << toolHelp;
+    QTest::newRow("-h") << QStringList{u"-h"_s} << toolHelp;
+    QTest::newRow("init --help") << QStringList{u"init"_s, u"--help"_s}
+                                 << QStringList{u"Usage: korva-admin init [--demo] FOLDER"_s,
+                                                u"--demo"_s, u"PELO.MDB"_s};
+    QTest::newRow("init -h with folder") << QStringList{u"init"_s, u"-h"_s, u"somewhere"_s}
+                                         << QStringList{u"Usage: korva-admin init"_s};
+    QTest::newRow("upgrade -h") << QStringList{u"upgrade"_s, u"-h"_s}
+                                << QStringList{u"Usage: korva-admin upgrade FOLDER"_s,
+                                               u"LastUpDated"_s};
+}
+
+void TestAdmin::helpDescribesToolAndCommands()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, expected);
+
+    const Run run = runAdmin(arguments, m_dir->path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    for (const QString &text : expected)
+        QVERIFY2(run.out.contains(text), qPrintable(text + u"\nin:\n"_s + run.out));
+    // Asking for help never creates anything.
+    QVERIFY(QDir(m_dir->path()).isEmpty());
+}
+
+void TestAdmin::usageErrorsExitWithTwo_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("no command") << QStringList{} << u"no command"_s;
+    QTest::newRow("unknown command")
+        << QStringList{u"frobnicate"_s, u"x"_s} << u"unknown command 'frobnicate'"_s;
+    QTest::newRow("init without folder") << QStringList{u"init"_s} << u"missing FOLDER"_s;
+    QTest::newRow("init --demo without folder")
+        << QStringList{u"init"_s, u"--demo"_s} << u"missing FOLDER"_s;
+    QTest::newRow("upgrade without folder") << QStringList{u"upgrade"_s} << u"missing FOLDER"_s;
+    QTest::newRow("unknown option")
+        << QStringList{u"init"_s, u"--bogus"_s, u"here"_s} << u"bogus"_s;
+    QTest::newRow("two folders") << QStringList{u"init"_s, u"here"_s, u"there"_s}
+                                 << u"unexpected argument 'there'"_s;
+    QTest::newRow("upgrade two folders")
+        << QStringList{u"upgrade"_s, u"here"_s, u"there"_s} << u"unexpected argument 'there'"_s;
+}
+
+void TestAdmin::usageErrorsExitWithTwo()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+
+    const Run run = runAdmin(arguments, m_dir->path());
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.contains(expected), qPrintable(run.err));
+    QVERIFY2(run.err.contains(u"Usage: korva-admin"_s), qPrintable(run.err));
+    QVERIFY(QDir(m_dir->path()).isEmpty());
+}
+
+void TestAdmin::initCreatesEmptyDatabases()
+{
+    // A folder that does not exist yet, with a blank in its name.
+    const QString folder = m_dir->path() + u"/tree department"_s;
+    const Run run = runAdmin({u"init"_s, folder});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QVERIFY2(run.out.contains(QDir::toNativeSeparators(korva::data::korvaPath(folder))),
+             qPrintable(run.out));
+    QVERIFY2(run.out.contains(QDir::toNativeSeparators(korva::data::streetsPath(folder))),
+             qPrintable(run.out));
+
+    const QString korva = korva::data::korvaPath(folder);
+    const QString streets = korva::data::streetsPath(folder);
+    QCOMPARE(korva::data::fileKind(korva), korva::data::FileKind::SQLite);
+    QCOMPARE(korva::data::fileKind(streets), korva::data::FileKind::SQLite);
+    QVERIFY(!QFileInfo::exists(korva::data::peloPath(folder)));
+
+    const QStringList schema = schemaOf(korva);
+    for (const QString &table : kKorvaTables)
+        QVERIFY2(schema.contains(u"table %1 ON %1"_s.arg(table)), qPrintable(table));
+    QCOMPARE(schema, referenceSchema(u"KORVA.MDB"_s));
+    QCOMPARE(schemaOf(streets), referenceSchema(u"Streets.MDB"_s));
+    // The upgrade looks for this exact spelling.
+    QVERIFY(openFile(korva).columnNames(u"Complaints"_s).contains(u"LastUpDated"_s));
+
+    // Only the code tables hold rows.
+    QCOMPARE(columnValues(korva, u"SELECT Code FROM Priority ORDER BY Code"_s),
+             QStringList({u"1"_s, u"2"_s, u"3"_s}));
+    QCOMPARE(columnValues(korva, u"SELECT Code FROM Complaint_Status ORDER BY Code"_s),
+             QStringList({u"0"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s}));
+    for (const QString &table : {u"Complaints"_s, u"WorkOrders"_s, u"Crews"_s, u"Config"_s})
+        QVERIFY2(rowsOf(korva, table).isEmpty(), qPrintable(table));
+    QVERIFY(rowsOf(streets, u"StreetList"_s).isEmpty());
+}
+
+void TestAdmin::initRefusesExistingFiles_data()
+{
+    QTest::addColumn<QStringList>("existing"); // made by an earlier init, or stray bytes
+    QTest::addColumn<bool>("demo");
+    QTest::addColumn<QString>("named"); // the file the message names
+
+    QTest::newRow("both, from an earlier init") << QStringList{} << false << u"KORVA.MDB"_s;
+    QTest::newRow("both, --demo") << QStringList{} << true << u"KORVA.MDB"_s;
+    QTest::newRow("KORVA.MDB only") << QStringList{u"KORVA.MDB"_s} << false << u"KORVA.MDB"_s;
+    QTest::newRow("Streets.MDB only") << QStringList{u"Streets.MDB"_s} << false << u"Streets.MDB"_s;
+    QTest::newRow("Streets.MDB only, --demo")
+        << QStringList{u"Streets.MDB"_s} << true << u"Streets.MDB"_s;
+    QTest::newRow("PELO.MDB only, --demo") << QStringList{u"PELO.MDB"_s} << true << u"PELO.MDB"_s;
+}
+
+void TestAdmin::initRefusesExistingFiles()
+{
+    QFETCH(QStringList, existing);
+    QFETCH(bool, demo);
+    QFETCH(QString, named);
+
+    const QString folder = m_dir->path();
+    if (existing.isEmpty()) {
+        QCOMPARE(runAdmin({u"init"_s, folder}).exitCode, 0);
+        // Something the refused call must not lose.
+        Database db = openFile(korva::data::korvaPath(folder));
+        QVERIFY(
+            db.run(SqlStatement(u"INSERT INTO Crews (Code, Description) VALUES (7, 'Keep')"_s)));
+    }
+    for (const QString &name : existing) {
+        QFile file(folder + u'/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not to be overwritten");
+    }
+    const QHash<QString, QByteArray> before = folderContents(folder);
+
+    QStringList arguments = {u"init"_s};
+    if (demo)
+        arguments << u"--demo"_s;
+    const Run run = runAdmin(arguments << folder);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.contains(QDir::toNativeSeparators(folder + u'/' + named)),
+             qPrintable(run.err));
+    QCOMPARE(folderContents(folder), before);
+}
+
+void TestAdmin::initDemoBuildsAConsistentTown()
+{
+    const QString folder = m_dir->path() + u"/demo"_s;
+    const QDateTime before = QDateTime::currentDateTime();
+    const Run run = runAdmin({u"init"_s, u"--demo"_s, folder});
+    const QDateTime after = QDateTime::currentDateTime();
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QVERIFY2(run.out.contains(QDir::toNativeSeparators(korva::data::peloPath(folder))),
+             qPrintable(run.out));
+
+    const korva::data::DemoSize size;
+    const QString korva = korva::data::korvaPath(folder);
+    QCOMPARE(rowsOf(korva::data::streetsPath(folder), u"StreetList"_s).size(), size.streets);
+    QCOMPARE(rowsOf(korva, u"Crews"_s).size(), size.crews);
+    QCOMPARE(rowsOf(korva, u"Complaints"_s).size(), size.complaints);
+    QCOMPARE(rowsOf(korva, u"WorkOrders"_s).size(), size.workOrders);
+    QCOMPARE(rowsOf(korva::data::peloPath(folder), u"Inventory"_s).size(), size.trees);
+    checkDemoTown(folder, before, after);
+    if (QTest::currentTestFailed())
+        return;
+
+    // A demo set is a current database: upgrading it changes nothing.
+    const Run upgrade = runAdmin({u"upgrade"_s, folder});
+    QCOMPARE(upgrade.exitCode, 0);
+    QVERIFY2(upgrade.out.contains(u"already up to date"_s), qPrintable(upgrade.out));
+}
+
+void TestAdmin::upgradeBringsOlderGenerationsUpToDate_data()
+{
+    QTest::addColumn<KorvaGeneration>("generation");
+
+    QTest::newRow("without Inspection_Date") << KorvaGeneration::NoInspectionDate;
+    QTest::newRow("without Local_ID") << KorvaGeneration::NoLocalId;
+    QTest::newRow("without LastUpDated") << KorvaGeneration::NoLastUpdated;
+    QTest::newRow("current") << KorvaGeneration::Current;
+}
+
+void TestAdmin::upgradeBringsOlderGenerationsUpToDate()
+{
+    QFETCH(KorvaGeneration, generation);
+
+    const QString folder = m_dir->path();
+    const QString korva = korva::data::korvaPath(folder);
+    {
+        Database db;
+        QVERIFY(db.open(korva, Database::OpenMode::Create));
+        QVERIFY(korva::data::createKorvaSchema(db, generation));
+        QVERIFY(
+            db.run(SqlStatement(u"INSERT INTO Complaints (Complaint_Date, Street, Address_Num,"
+                                " Description, Status) VALUES"
+                                " ('2024-05-06 09:10:11', 'MAIN ST', '12B', 'Dead tree', '3')"_s)));
+        QVERIFY(db.run(SqlStatement(u"INSERT INTO WorkOrders (ComplaintNumber, Street, Address_Num,"
+                                    " Priority) VALUES ('1', 'MAIN ST', '12B', '1')"_s)));
+        Database streets;
+        QVERIFY(streets.open(korva::data::streetsPath(folder), Database::OpenMode::Create));
+        QVERIFY(korva::data::createStreetsSchema(streets));
+    }
+    const bool current = generation == KorvaGeneration::Current;
+    const QStringList statusesBefore = rowsOf(korva, u"Complaint_Status"_s);
+
+    const Run run = runAdmin({u"upgrade"_s, folder});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QVERIFY2(run.out.contains(current ? u"already up to date"_s : u"Upgraded"_s),
+             qPrintable(run.out));
+
+    const QStringList complaintColumns = openFile(korva).columnNames(u"Complaints"_s);
+    for (const QString &column : {u"Inspection_Date"_s, u"Local_ID"_s, u"LastUpDated"_s})
+        QVERIFY2(complaintColumns.contains(column, Qt::CaseSensitive), qPrintable(column));
+    QVERIFY(
+        openFile(korva).columnNames(u"WorkOrders"_s).contains(u"Local_ID"_s, Qt::CaseSensitive));
+    QCOMPARE(columnValues(korva, u"SELECT Code FROM Complaint_Status ORDER BY Code"_s),
+             QStringList({u"0"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s}));
+    QCOMPARE(columnValues(korva, u"SELECT Description FROM Complaint_Status WHERE Code = 5"_s),
+             QStringList{u"Closed"_s});
+    if (current)
+        QCOMPARE(rowsOf(korva, u"Complaint_Status"_s), statusesBefore);
+    // A complaint that had no LastUpDated gets its complaint date; a current one is left alone.
+    QCOMPARE(columnValues(korva, u"SELECT LastUpDated FROM Complaints"_s),
+             QStringList{current ? u"NULL"_s : u"2024-05-06 09:10:11"_s});
+    QCOMPARE(columnValues(korva, u"SELECT Local_ID FROM WorkOrders"_s), QStringList{u"NULL"_s});
+
+    // The second run finds nothing to do and changes nothing.
+    const QStringList schema = schemaOf(korva);
+    const QStringList complaints = rowsOf(korva, u"Complaints"_s);
+    const QStringList statuses = rowsOf(korva, u"Complaint_Status"_s);
+    const Run again = runAdmin({u"upgrade"_s, folder});
+    QCOMPARE(again.exitCode, 0);
+    QVERIFY2(again.out.contains(u"already up to date"_s), qPrintable(again.out));
+    QCOMPARE(schemaOf(korva), schema);
+    QCOMPARE(rowsOf(korva, u"Complaints"_s), complaints);
+    QCOMPARE(rowsOf(korva, u"Complaint_Status"_s), statuses);
+}
+
+void TestAdmin::upgradeOfMissingFileFails()
+{
+    const QString folder = m_dir->path() + u"/nowhere"_s;
+    const Run run = runAdmin({u"upgrade"_s, folder});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.contains(QDir::toNativeSeparators(korva::data::korvaPath(folder))),
+             qPrintable(run.err));
+    QVERIFY(!QFileInfo::exists(korva::data::korvaPath(folder)));
+}
+
+void TestAdmin::demoDataIsDeterministic_data()
+{
+    QTest::addColumn<int>("streets");
+    QTest::addColumn<int>("crews");
+    QTest::addColumn<int>("complaints");
+    QTest::addColumn<int>("workOrders");
+    QTest::addColumn<int>("trees");
+
+    QTest::newRow("hamlet: one complaint per status") << 8 << 1 << 6 << 12 << 40;
+    QTest::newRow("village") << 25 << 2 << 40 << 60 << 150;
+    QTest::newRow("more crews than named ones") << 60 << 14 << 200 << 250 << 800;
+}
+
+void TestAdmin::demoDataIsDeterministic()
+{
+    QFETCH(int, streets);
+    QFETCH(int, crews);
+    QFETCH(int, complaints);
+    QFETCH(int, workOrders);
+    QFETCH(int, trees);
+
+    const QDateTime now(QDate(2026, 3, 11), QTime(10, 30, 15));
+    korva::Clock::set(now);
+    korva::data::DemoSize size;
+    size.streets = streets;
+    size.crews = crews;
+    size.complaints = complaints;
+    size.workOrders = workOrders;
+    size.trees = trees;
+    size.seed = 4711;
+
+    auto generate = [&](const QString &name, quint32 seed) {
+        const QString folder = m_dir->path() + u'/' + name;
+        QString error;
+        korva::data::DemoSize sized = size;
+        sized.seed = seed;
+        if (!korva::data::createEmptyDatabases(folder, &error) ||
+            !korva::data::generateDemoData(folder, sized, &error))
+            qWarning("%s", qPrintable(error));
+        return folder;
+    };
+    auto dump = [](const QString &folder) {
+        QStringList rows;
+        for (const QString &table : {u"StreetList"_s}) // Streets.MDB
+            rows << rowsOf(korva::data::streetsPath(folder), table);
+        for (const QString &table : {u"Crews"_s, u"Complaints"_s, u"WorkOrders"_s})
+            rows << rowsOf(korva::data::korvaPath(folder), table);
+        for (const QString &table : {u"Inventory"_s, u"TreeCodes_ALL"_s})
+            rows << rowsOf(korva::data::peloPath(folder), table);
+        return rows;
+    };
+
+    const QString first = generate(u"first"_s, size.seed);
+    const QString second = generate(u"second"_s, size.seed);
+    const QString other = generate(u"other"_s, size.seed + 1);
+
+    QCOMPARE(rowsOf(korva::data::streetsPath(first), u"StreetList"_s).size(), streets);
+    QCOMPARE(rowsOf(korva::data::korvaPath(first), u"Crews"_s).size(), crews);
+    QCOMPARE(rowsOf(korva::data::korvaPath(first), u"Complaints"_s).size(), complaints);
+    QCOMPARE(rowsOf(korva::data::korvaPath(first), u"WorkOrders"_s).size(), workOrders);
+    QCOMPARE(rowsOf(korva::data::peloPath(first), u"Inventory"_s).size(), trees);
+    checkDemoTown(first, now, now);
+    if (QTest::currentTestFailed())
+        return;
+
+    const QStringList rows = dump(first);
+    QCOMPARE(dump(second), rows);
+    QVERIFY(dump(other) != rows);
+}
+
+QTEST_GUILESS_MAIN(TestAdmin)
+#include "tst_admin.moc"

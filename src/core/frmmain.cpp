@@ -1,5 +1,6 @@
 #include "core/frmmain.h"
 
+#include "complaints/frmfindcomplaint.h"
 #include "core/clock.h"
 #include "core/forms.h"
 #include "core/frmsplash.h"
@@ -136,7 +137,7 @@ frmMain::frmMain()
     resize(520, 500);
 
     // Windows that the menu cannot open yet stay disabled.
-    for (QPushButton *button : {cmdCall, cmdReports[0], cmdReports[1], cmdForester, cmdBarcode,
+    for (QPushButton *button : {cmdReports[0], cmdReports[1], cmdForester, cmdBarcode,
                                 cmdCrewList, cmdPELO_Location})
         button->setEnabled(false);
 
@@ -145,6 +146,7 @@ frmMain::frmMain()
     connect(cmdPrintBlankWO, &QPushButton::clicked, this,
             [] { OpenDocument(programFolder() + u"/Blank_WorkOrder_Form.pdf"_s); });
     connect(cmdExit, &QPushButton::clicked, this, &frmMain::unloadForm);
+    connect(cmdCall, &QPushButton::clicked, this, [this] { openChild<frmFindComplaint>(true); });
     connect(cmdStreetList, &QPushButton::clicked, this,
             [this] { openChild<frmStreetList>(false); });
 }

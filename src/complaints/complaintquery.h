@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/locationcondition.h"
+#include "data/sqlstatement.h"
+
+#include <QDate>
+#include <optional>
+
+namespace korva::complaints {
+
+// The status choice ("Include Status Codes "), by option index.
+enum class StatusFilter {
+    All = 0,     // "ALL"
+    Open = 1,    // "ONLY OPEN (Code 0)"
+    NeedsWO = 2, // "ONLY "Needs WO" (Code 3)"
+};
+
+// The order ("Sort By "), by option index.
+enum class ComplaintOrder {
+    Number = 0,     // "Complaint #"
+    DateDesc = 1,   // "Date (most recent first)"
+    Location = 2,   // "Street & Street Number"
+};
+
+// Which date the range applies to (the complaint report may use either).
+enum class ComplaintDateField { Created, LastUpdated };
+
+// The columns a complaint query returns.
+enum class ComplaintColumns {
+    SearchList, // ... Contact, Inspection_Date (the search list's grid)
+    Report,     // ... Contact, LastUpdated AS LastDate (the complaint report)
+};
+
+struct ComplaintCriteria {
+    StatusFilter status = StatusFilter::All;
+    QDate begin;
+    QDate end;
+    ComplaintDateField dateField = ComplaintDateField::Created;
+    ComplaintOrder order = ComplaintOrder::Number;
+    LocationChoice location;
+    ComplaintColumns columns = ComplaintColumns::SearchList;
+};
+
+// The query head up to and including "WHERE". Dates are selected raw (CompDate
+// is Complaint_Date); the grid and the report format them.
+QString complaintQueryHead(ComplaintColumns columns);
+
+// The status, date and order parts that follow the location part.
+data::SqlStatement complaintQueryRest(const ComplaintCriteria &criteria);
+
+// The whole search: head, location part, status, date range (both end days
+// in full) and order. Nothing for an address range without a street.
+std::optional<data::SqlStatement> buildComplaintQuery(const ComplaintCriteria &criteria);
+
+} // namespace korva::complaints

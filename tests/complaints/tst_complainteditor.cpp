@@ -1,0 +1,729 @@
+// The complaint editor, opened from the search list as a clerk does.
+#include "complaints/frmcomplaint.h"
+#include "complaints/frmfindcomplaint.h"
+#include "complaints/memoedit.h"
+#include "complaintsupport.h"
+#include "core/forms.h"
+#include "core/shared.h"
+#include "core/streetfilter.h"
+#include "data/recordsource.h"
+#include "ui/codecombo.h"
+#include "ui/datagrid.h"
+#include "ui/datepicker.h"
+#include "ui/form.h"
+#include "ui/richtextbox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace korva;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 11), QTime(10, 30));
+const QString kNowText = u"2026-03-11 10:30:00"_s;
+
+// Opens the list, types the street into it and presses "&Add a New Complaint".
+frmComplaint *openForAdding(const QString &street)
+{
+    auto *list = test::openComplaintList();
+    test::typeStreetAndLeave(list->Combo2, street);
+    if (!test::click(list, u"cmdAdd"_s))
+        return nullptr;
+    auto *editor = forms::loaded<frmComplaint>();
+    if (editor && !QTest::qWaitForWindowActive(editor))
+        qWarning("the editor did not become active");
+    // The street arrives as typed keys followed by a Tab.
+    if (editor && !QTest::qWaitFor([&] { return editor->txtStreetNumber->hasFocus(); }))
+        qWarning("the fed street did not move the focus on");
+    return editor;
+}
+
+// Opens the list on all streets and views the complaint with this number.
+frmComplaint *openForViewing(qint64 id)
+{
+    auto *list = test::openComplaintList();
+    test::clickOption(list->optAddress[0]);
+    const QList<qint64> ids = test::gridNumbers(list->DBGrid1, u"Complaint_ID"_s);
+    const int row = int(ids.indexOf(id));
+    if (row < 0)
+        return nullptr;
+    test::clickRow(list->DBGrid1, row);
+    if (!test::click(list, u"cmdView"_s))
+        return nullptr;
+    auto *editor = forms::loaded<frmComplaint>();
+    if (editor && !QTest::qWaitForWindowActive(editor))
+        qWarning("the editor did not become active");
+    return editor;
+}
+
+void chooseStatus(frmComplaint *editor, int code)
+{
+    for (int i = 0; i < editor->dbCmbStatus->count(); ++i) {
+        if (editor->dbCmbStatus->itemData(i).toInt() == code)
+            editor->dbCmbStatus->setCurrentIndex(i);
+    }
+}
+
+void replaceText(QWidget *box, const QString &text)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    test::typeText(box, text);
+}
+
+QVariant stored(test::DataFolder &data, const QString &column, qint64 id)
+{
+    return data.scalar(u"SELECT "_s + column + u" FROM Complaints WHERE Complaint_ID=?"_s, {id});
+}
+
+// A complaint on MAIN ST, a street on file.
+qint64 existing(test::DataFolder &data)
+{
+    if (data.scalar(u"SELECT COUNT(*) FROM StreetList WHERE StreetName='MAIN ST'"_s, {},
+                    u"Streets.MDB"_s)
+            .toInt()
+        == 0)
+        data.addStreets({u"MAIN ST"_s});
+    return test::addComplaint(data, {{u"Street"_s, u"MAIN ST"_s},
+                                     {u"Address_Num"_s, u"12"_s},
+                                     {u"Complaint_Date"_s, u"2026-02-01 14:05:33"_s},
+                                     {u"Status"_s, u"0"_s},
+                                     {u"Description"_s, u"Dead limb over sidewalk"_s},
+                                     {u"NMI"_s, u"ELM ST"_s},
+                                     {u"LastUpdated"_s, u"2026-02-01 14:05:33"_s}});
+}
+
+} // namespace
+
+class TestComplaintEditor : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void addingTakesListStreet_data();
+    void addingTakesListStreet();
+    void captions();
+    void saveNewComplaint();
+    void missingInformation_data();
+    void missingInformation();
+    void uncheckedInspectionStoresNull();
+    void viewEditSave();
+    void exitWritesBoundFields_data();
+    void exitWritesBoundFields();
+    void cancelAdding();
+    void cancelEditing_data();
+    void cancelEditing();
+    void saveFailureKeepsEverything_data();
+    void saveFailureKeepsEverything();
+    void maxLengths_data();
+    void maxLengths();
+    void pasteIsCut();
+    void hostileTextStoresExactly();
+    void workOrdersTab_data();
+    void workOrdersTab();
+    void activationReloadsWorkOrders();
+    void unknownStreetOffered_data();
+    void unknownStreetOffered();
+    void lastUpdatedLabel_data();
+    void lastUpdatedLabel();
+    void unknownStatusIsKept();
+    void notesKeptUnlessEdited();
+};
+
+void TestComplaintEditor::addingTakesListStreet_data()
+{
+    QTest::addColumn<QString>("street");
+    QTest::newRow("plain") << u"MAIN ST"_s;
+    QTest::newRow("characters key sending treats specially") << u"ST. {JOHN}'S +^%~ (WAY)"_s;
+    QTest::newRow("double quotes") << u"THE \"BIG\" OAK RD"_s;
+    QTest::newRow("letters") << u"ÉGLISE ÜBERWEG STRAßE"_s;
+}
+
+void TestComplaintEditor::addingTakesListStreet()
+{
+    QFETCH(QString, street);
+    test::Fixture fixture;
+    fixture.data().addStreets({u"ELM ST"_s, street});
+    auto *editor = openForAdding(street);
+    QVERIFY(editor);
+    QCOMPARE(editor->Combo2->currentText(), street);
+    QVERIFY(editor->txtStreetNumber->hasFocus());
+    QCOMPARE(editor->windowTitle(), u"Adding a Complaint"_s);
+    QVERIFY(!editor->SSTab1->isTabEnabled(1));
+    QCOMPARE(editor->SSTab1->currentIndex(), 0);
+    QVERIFY(!editor->lblComplaintNum->isVisible());
+    QVERIFY(!editor->Label1[3]->isVisible());
+    QCOMPARE(editor->DTPicker1->dateTime(), kNow);
+    QVERIFY(editor->dtPickerInspectionDate->isChecked());
+    QCOMPARE(editor->dtPickerInspectionDate->dateTime(), kNow);
+    QVERIFY(editor->dbCmbStatus->currentText().isEmpty());
+    QVERIFY(!forms::loaded<frmFindComplaint>()->isVisible());
+    // No row exists until the clerk saves.
+    QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 0);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestComplaintEditor::captions()
+{
+    test::Fixture fixture;
+    const qint64 id = existing(fixture.data());
+    auto *editor = openForViewing(id);
+    QVERIFY(editor);
+    QCOMPARE(editor->windowTitle(), u"View/Edit a Complaint"_s);
+    QCOMPARE(editor->Frame3->title(), u"Location of Damaged Tree (Street Name/#)"_s);
+    QCOMPARE(editor->Label1[0]->text(), u"Description of Damage/Problem"_s);
+    QCOMPARE(editor->Label1[1]->text(), u"Complaint Date"_s);
+    QCOMPARE(editor->Label1[2]->text(), u"Nearest Major Intersection"_s);
+    QCOMPARE(editor->Label1[3]->text(), u"Compliant Number"_s);
+    QCOMPARE(editor->Label1[4]->text(), u"Complainant(s) Contact Information"_s);
+    QCOMPARE(editor->Label2->text(), u"Status"_s);
+    QCOMPARE(editor->Label3->text(), u"Inspection Date"_s);
+    QCOMPARE(editor->Label6->text(),
+             u"(Make sure the box is UNCHECKED to set NO Inspection Date)"_s);
+    QCOMPARE(editor->Label4->text(), u"Local ID # ==>"_s);
+    QCOMPARE(editor->Label5->text(), u"Last Updated"_s);
+    QCOMPARE(editor->SSTab1->tabText(0), u"Complaint Info"_s);
+    QCOMPARE(editor->SSTab1->tabText(1), u"Work Order(s)"_s);
+    QCOMPARE(editor->SSTab1->tabText(2), u"&Notes"_s);
+    QCOMPARE(editor->cmdAddWO->text(), u"Add a Work Order"_s);
+    QCOMPARE(editor->cmdEditWO->text(), u"Edit/View Selected WO"_s);
+    QCOMPARE(editor->cmdSave->text(), u"&Save"_s);
+    QCOMPARE(editor->cmdCancel->text(), u"&Cancel"_s);
+    QCOMPARE(editor->cmdExit->text(), u"E&xit"_s);
+    QCOMPARE(editor->lblComplaintNum->text(), QString::number(id));
+    QVERIFY(editor->lblComplaintNum->isVisible());
+    QVERIFY(editor->SSTab1->isTabEnabled(1));
+    // The status list shows code, dash and description, and stores the code.
+    QCOMPARE(editor->dbCmbStatus->count(), 6);
+    QVERIFY(editor->dbCmbStatus->itemText(5).startsWith(u"5 - "_s));
+    QVERIFY(editor->dbCmbStatus->currentText().startsWith(u"0 - "_s));
+    QCOMPARE(editor->Combo2->currentText(), u"MAIN ST"_s);
+    QCOMPARE(editor->txtNMI->text(), u"ELM ST"_s);
+    QCOMPARE(editor->DTPicker1->dateTime(), QDateTime(QDate(2026, 2, 1), QTime(14, 5, 33)));
+    QVERIFY(!editor->dtPickerInspectionDate->isChecked());
+    QTRY_VERIFY(editor->Combo2->hasFocus());
+    KORVA_VERIFY_BOXES();
+}
+
+void TestComplaintEditor::saveNewComplaint()
+{
+    test::Fixture fixture;
+    fixture.data().addStreets({u"MAIN ST"_s});
+    // Another complaint on the street is listed before the new one.
+    const qint64 before = existing(fixture.data());
+    auto *editor = openForAdding(u"MAIN ST"_s);
+    QVERIFY(editor);
+    test::typeText(editor->txtStreetNumber, u"12B"_s);
+    chooseStatus(editor, 3);
+    replaceText(editor->txtDescription, u"Split trunk"_s);
+    replaceText(editor->txtNMI, u"OAK AVE"_s);
+    replaceText(editor->txtContact, u"J. Smith 555-0100"_s);
+    replaceText(editor->txtLocalID, u"R-2026-0042"_s);
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(editor, u"cmdSave"_s));
+
+    const qint64 id = fixture.data().scalar(u"SELECT MAX(Complaint_ID) FROM Complaints"_s).toLongLong();
+    QVERIFY(id > before);
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"New Complaint"_s);
+    QCOMPARE(box.text, u"Complaint # %1 created"_s.arg(id));
+    QCOMPARE(box.icon, ui::Icon::Information);
+    QCOMPARE(stored(fixture.data(), u"Street"_s, id).toString(), u"MAIN ST"_s);
+    QCOMPARE(stored(fixture.data(), u"Address_Num"_s, id).toString(), u"12B"_s);
+    QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), u"3"_s);
+    QCOMPARE(stored(fixture.data(), u"typeof(Status)"_s, id).toString(), u"text"_s);
+    QCOMPARE(stored(fixture.data(), u"Description"_s, id).toString(), u"Split trunk"_s);
+    QCOMPARE(stored(fixture.data(), u"NMI"_s, id).toString(), u"OAK AVE"_s);
+    QCOMPARE(stored(fixture.data(), u"Contact"_s, id).toString(), u"J. Smith 555-0100"_s);
+    QCOMPARE(stored(fixture.data(), u"Local_ID"_s, id).toString(), u"R-2026-0042"_s);
+    QCOMPARE(stored(fixture.data(), u"Complaint_Date"_s, id).toString(), kNowText);
+    QCOMPARE(stored(fixture.data(), u"Inspection_Date"_s, id).toString(), kNowText);
+    QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), kNowText);
+
+    // The window closes and the list, searched again, shows the new complaint.
+    QTRY_VERIFY(!forms::loaded<frmComplaint>());
+    auto *list = forms::loaded<frmFindComplaint>();
+    QVERIFY(list->isVisible());
+    QCOMPARE(test::gridNumbers(list->DBGrid1, u"Complaint_ID"_s), (QList<qint64>{before, id}));
+    QCOMPARE(list->lblNumberFound->text(), u"2"_s);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestComplaintEditor::missingInformation_data()
+{
+    QTest::addColumn<bool>("status");
+    QTest::addColumn<bool>("street");
+    QTest::addColumn<bool>("description");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("all missing: status first")
+        << false << false << false << u"Please enter a STATUS code"_s << u"dbCmbStatus"_s;
+    QTest::newRow("street next")
+        << true << false << false << u"No Location was specified"_s << u"Combo2"_s;
+    QTest::newRow("description last")
+        << true << true << false << u"Please describe the complaint"_s << u"txtDescription"_s;
+    QTest::newRow("a blank description is a description")
+        << true << true << true << QString() << QString();
+}
+
+void TestComplaintEditor::missingInformation()
+{
+    QFETCH(bool, status);
+    QFETCH(bool, street);
+    QFETCH(bool, description);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    test::Fixture fixture;
+    fixture.data().addStreets({u"MAIN ST"_s});
+    auto *editor = openForAdding(u"MAIN ST"_s);
+    QVERIFY(editor);
+    if (status)
+        chooseStatus(editor, 0);
+    if (!street)
+        editor->Combo2->setEditText(QString());
+    if (description)
+        replaceText(editor->txtDescription, u" "_s);
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(editor, u"cmdSave"_s));
+    const auto box = ui::script::shown().first();
+    if (message.isEmpty()) {
+        QCOMPARE(box.title, u"New Complaint"_s);
+        QTRY_VERIFY(!forms::loaded<frmComplaint>());
+        QCOMPARE(fixture.data().scalar(u"SELECT Description FROM Complaints"_s).toString(), u" "_s);
+        return;
+    }
+    QCOMPARE(ui::script::shown().size(), 1);
+    QCOMPARE(box.title, u"Missing Information"_s);
+    QCOMPARE(box.text, message);
+    QCOMPARE(box.icon, ui::Icon::Exclamation);
+    QCOMPARE(box.buttons, ui::Buttons::Ok);
+    QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
+                 focus);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 0);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestComplaintEditor::uncheckedInspectionStoresNull()
+{
+    test::Fixture fixture;
+    fixture.data().addStreets({u"MAIN ST"_s});
+    auto *editor = openForAdding(u"MAIN ST"_s);
+    QVERIFY(editor);
+    chooseStatus(editor, 0);
+    replaceText(editor->txtDescription, u"Leaning"_s);
+    editor->dtPickerInspectionDate->checkBox()->click();
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(editor, u"cmdSave"_s));
+    QVERIFY(fixture.data().scalar(u"SELECT Inspection_Date FROM Complaints"_s).isNull());
+    QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 1);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestComplaintEditor::viewEditSave()
+{
+    test::Fixture fixture;
+    fixture.data().addStreets({u"MAIN ST"_s});
+    const qint64 id = existing(fixture.data());
+    auto *editor = openForViewing(id);
+    QVERIFY(editor);
+    replaceText(editor->txtDescription, u"Dead limb, now hanging"_s);
+    chooseStatus(editor, 3);
+    QVERIFY(test::click(editor, u"cmdSave"_s));
+    QTRY_VERIFY(!forms::loaded<frmComplaint>());
+    QCOMPARE(stored(fixture.data(), u"Description"_s, id).toString(), u"Dead limb, now hanging"_s);
+    QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), u"3"_s);
+    QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), kNowText);
+    // Fields the clerk did not touch are not rewritten.
+    QCOMPARE(stored(fixture.data(), u"Complaint_Date"_s, id).toString(), u"2026-02-01 14:05:33"_s);
+    QVERIFY(stored(fixture.data(), u"Contact"_s, id).isNull());
+    QVERIFY(stored(fixture.data(), u"Inspection_Date"_s, id).isNull());
+    auto *list = forms::loaded<frmFindComplaint>();
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->DBGrid1->currentValue(u"Status"_s).toString(), u"3"_s);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestComplaintEditor::exitWritesBoundFields_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("view, Exit") << false << false;
+    QTest::newRow("view, close box") << false << true;
+    QTest::newRow("add, Exit") << true << false;
+    QTest::newRow("add, close box") << true << true;
+}
+
+void TestComplaintEditor::exitWritesBoundFields()
+{
+    QFETCH(bool, adding);
+    QFETCH(bool, closeBox);
+    test::Fixture fixture;
+    fixture.data().addStreets({u"MAIN ST"_s});
+    const qint64 old = existing(fixture.data());
+    auto *editor = adding ? openForAdding(u"MAIN ST"_s) : openForViewing(old);
+    QVERIFY(editor);
+    replaceText(editor->txtNMI, u"BIRCH RD"_s);
+    if (closeBox)
+        editor->close();
+    else
+        QVERIFY(test::click(editor, u"cmdExit"_s));
+    QTRY_VERIFY(!forms::loaded<frmComplaint>());
+    const qint64 id = adding ? old + 1 : old;
+    QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), adding ? 2 : 1);
+    QCOMPARE(stored(fixture.data(), u"NMI"_s, id).toString(), u"BIRCH RD"_s);
+    QCOMPARE(stored(fixture.data(), u"Street"_s, id).toString(), u"MAIN ST"_s);
+    // Leaving without Save does not stamp the row.
+    if (adding)
+        QVERIFY(stored(fixture.data(), u"LastUpdated"_s, id).isNull());
+    else
+        QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), u"2026-02-01 14:05:33"_s);
+    QVERIFY(forms::loaded<frmFindComplaint>()->isVisible());
+    KORVA_VERIFY_BOXES();
+}
+
+void TestComplaintEditor::cancelAdding()
+{
+    test::Fixture fixture;
+    fixture.data().addStreets({u"MAIN ST"_s});
+    auto *editor = openForAdding(u"MAIN ST"_s);
+    QVERIFY(editor);
+    replaceText(editor->txtDescription, u"Typed, then cancelled"_s);
+    QVERIFY(test::click(editor, u"cmdCancel"_s));
+    QTRY_VERIFY(!forms::loaded<frmComplaint>());
+    QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 0);
+    QVERIFY(ui::script::shown().isEmpty());
+    QVERIFY(forms::loaded<frmFindComplaint>()->isVisible());
+}
+
+void TestComplaintEditor::cancelEditing_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("No stays") << int(ui::Answer::No);
+    QTest::newRow("Yes drops the edits") << int(ui::Answer::Yes);
+}
+
+void TestComplaintEditor::cancelEditing()
+{
+    QFETCH(int, answer);
+    test::Fixture fixture;
+    const qint64 id = existing(fixture.data());
+    auto *editor = openForViewing(id);
+    QVERIFY(editor);
+    replaceText(editor->txtDescription, u"Edited"_s);
+    ui::script::queueAnswer(ui::Answer(answer));
+    QVERIFY(test::click(editor, u"cmdCancel"_s));
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"Confirm Cancel"_s);
+    QCOMPARE(box.text, u"Exit without saving changes?"_s);
+    QCOMPARE(box.buttons, ui::Buttons::YesNo);
+    QCOMPARE(box.icon, ui::Icon::Question);
+    if (ui::Answer(answer) == ui::Answer::No) {
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->txtDescription->toPlainText(), u"Edited"_s);
+    } else {
+        QTRY_VERIFY(!forms::loaded<frmComplaint>());
+    }
+    QCOMPARE(stored(fixture.data(), u"Description"_s, id).toString(), u"Dead limb over sidewalk"_s);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestComplaintEditor::saveFailureKeepsEverything_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("save a new complaint") << true << u"cmdSave"_s;
+    QTest::newRow("save an edit") << false << u"cmdSave"_s;
+    QTest::newRow("exit after an edit") << false << u"cmdExit"_s;
+    QTest::newRow("exit while adding") << true << u"cmdExit"_s;
+}
+
+void TestComplaintEditor::saveFailureKeepsEverything()
+{
+    QFETCH(bool, adding);
+    QFETCH(QString, button);
+    test::Fixture fixture;
+    fixture.data().addStreets({u"MAIN ST"_s});
+    const qint64 id = existing(fixture.data());
+    auto *editor = adding ? openForAdding(u"MAIN ST"_s) : openForViewing(id);
+    QVERIFY(editor);
+    chooseStatus(editor, 2);
+    replaceText(editor->txtDescription, u"Typed before the failure"_s);
+
+    test::WriteLock lock(fixture.data().korva());
+    QVERIFY(lock.isHeld());
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(editor, button));
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"Complaint Not Saved"_s);
+    QCOMPARE(box.icon, ui::Icon::Exclamation);
+    QVERIFY2(box.text.contains(u"locked by another program"_s), qPrintable(box.text));
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->txtDescription->toPlainText(), u"Typed before the failure"_s);
+    lock.release();
+    QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 1);
+    QCOMPARE(stored(fixture.data(), u"Description"_s, id).toString(), u"Dead limb over sidewalk"_s);
+
+    // Once the file is free again the same click stores it.
+    if (adding && button == u"cmdSave"_s)
+        ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(editor, button));
+    QTRY_VERIFY(!forms::loaded<frmComplaint>());
+    const qint64 written = adding ? id + 1 : id;
+    QCOMPARE(stored(fixture.data(), u"Description"_s, written).toString(),
+             u"Typed before the failure"_s);
+    QCOMPARE(stored(fixture.data(), u"Status"_s, written).toString(), u"2"_s);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestComplaintEditor::maxLengths_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("house number") << u"txtStreetNumber"_s << 10;
+    QTest::newRow("local ID") << u"txtLocalID"_s << 20;
+    QTest::newRow("nearest intersection") << u"txtNMI"_s << 100;
+    QTest::newRow("description") << u"txtDescription"_s << 250;
+    QTest::newRow("contact") << u"txtContact"_s << 250;
+}
+
+void TestComplaintEditor::maxLengths()
+{
+    QFETCH(QString, name);
+    QFETCH(int, limit);
+    test::Fixture fixture;
+    const qint64 id = existing(fixture.data());
+    auto *editor = openForViewing(id);
+    QVERIFY(editor);
+    auto *box = editor->findChild<QWidget *>(name);
+    QVERIFY(box);
+    replaceText(box, QString(limit + 5, u'x'));
+    const QString shown = box->property(qobject_cast<QLineEdit *>(box) ? "text" : "plainText").toString();
+    QCOMPARE(shown.size(), limit);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestComplaintEditor::pasteIsCut()
+{
+    test::Fixture fixture;
+    const qint64 id = existing(fixture.data());
+    auto *editor = openForViewing(id);
+    QVERIFY(editor);
+    replaceText(editor->txtContact, QString(240, u'c'));
+    QApplication::clipboard()->setText(u"0123456789ABCDEF"_s);
+    QTest::keyClick(editor->txtContact, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(editor->txtContact->toPlainText(), QString(240, u'c') + u"0123456789"_s);
+    // Full: Enter adds no line either.
+    QTest::keyClick(editor->txtContact, Qt::Key_Return);
+    QCOMPARE(editor->txtContact->toPlainText().size(), 250);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestComplaintEditor::hostileTextStoresExactly()
+{
+    const QString street = u"O'NEIL \"THE OLD\" RD; DROP TABLE StreetList"_s;
+    const QString description = u"'; DELETE FROM Complaints; -- \"quoted\" É ü ß %_*"_s;
+    test::Fixture fixture;
+    fixture.data().addStreets({street});
+    auto *editor = openForAdding(street);
+    QVERIFY(editor);
+    QCOMPARE(editor->Combo2->currentText(), street);
+    chooseStatus(editor, 0);
+    replaceText(editor->txtDescription, description);
+    replaceText(editor->txtContact, u"Ann; Bob OR 1=1"_s);
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(editor, u"cmdSave"_s));
+    QTRY_VERIFY(!forms::loaded<frmComplaint>());
+    QCOMPARE(fixture.data().scalar(u"SELECT Street FROM Complaints"_s).toString(), street);
+    QCOMPARE(fixture.data().scalar(u"SELECT Description FROM Complaints"_s).toString(), description);
+    QCOMPARE(fixture.data().scalar(u"SELECT Contact FROM Complaints"_s).toString(),
+             u"Ann; Bob OR 1=1"_s);
+    // The list, still on that street, finds it.
+    auto *list = forms::loaded<frmFindComplaint>();
+    QCOMPARE(test::gridColumn(list->DBGrid1, u"Description"_s), QStringList{description});
+    KORVA_VERIFY_BOXES();
+}
+
+void TestComplaintEditor::workOrdersTab_data()
+{
+    QTest::addColumn<int>("orders");
+    QTest::newRow("none") << 0;
+    QTest::newRow("two") << 2;
+}
+
+void TestComplaintEditor::workOrdersTab()
+{
+    QFETCH(int, orders);
+    test::Fixture fixture;
+    const qint64 id = existing(fixture.data());
+    QList<qint64> numbers;
+    for (int i = 0; i < orders; ++i)
+        numbers << test::addWorkOrder(fixture.data(),
+                                      {{u"ComplaintNumber"_s, QString::number(id)},
+                                       {u"Street"_s, u"MAIN ST"_s},
+                                       {u"StartDate"_s, u"2026-03-02 00:00:00"_s},
+                                       {u"Completed"_s, i}});
+    test::addWorkOrder(fixture.data(), {{u"ComplaintNumber"_s, QString::number(id + 1)}});
+    auto *editor = openForViewing(id);
+    QVERIFY(editor);
+    editor->SSTab1->setCurrentIndex(1);
+    QCOMPARE(editor->lblNoWO->isVisible(), orders == 0);
+    QCOMPARE(editor->DBGrid1->isVisible(), orders > 0);
+    QCOMPARE(editor->lblNoWO->text(), u"There are NO Work Orders on File for this complaint"_s);
+    if (orders > 0) {
+        QCOMPARE(test::gridNumbers(editor->DBGrid1, u"WO_Number"_s), numbers);
+        QCOMPARE(test::gridColumn(editor->DBGrid1, u"Completed"_s), (QStringList{u"0"_s, u"1"_s}));
+        QStringList captions;
+        for (const ui::GridColumn &column : editor->DBGrid1->columns())
+            captions << column.caption;
+        QCOMPARE(captions, (QStringList{u"WO #"_s, u"Street"_s, u"Addr #"_s, u"Start Date"_s,
+                                        u"Duration"_s, u"Priority"_s, u"Crew"_s, u"Complete?"_s}));
+    }
+    // Both buttons open the work-order editor, which is still to come.
+    QVERIFY(!editor->cmdEditWO->isEnabled());
+    QVERIFY(!editor->cmdAddWO->isEnabled());
+    KORVA_VERIFY_BOXES();
+}
+
+void TestComplaintEditor::activationReloadsWorkOrders()
+{
+    test::Fixture fixture;
+    const qint64 id = existing(fixture.data());
+    auto *editor = openForViewing(id);
+    QVERIFY(editor);
+    editor->SSTab1->setCurrentIndex(2);
+    // Another window of the program comes to the front, and the editor back.
+    ui::Form other;
+    other.showForm();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    test::addWorkOrder(fixture.data(), {{u"ComplaintNumber"_s, QString::number(id)}});
+    other.hide();
+    editor->showForm();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    QTRY_COMPARE(editor->SSTab1->currentIndex(), 0);
+    QCOMPARE(editor->DBGrid1->recordCount(), 1);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestComplaintEditor::unknownStreetOffered_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("No puts the stored street back") << int(ui::Answer::No);
+    QTest::newRow("Yes adds it to the street list") << int(ui::Answer::Yes);
+}
+
+void TestComplaintEditor::unknownStreetOffered()
+{
+    QFETCH(int, answer);
+    test::Fixture fixture;
+    fixture.data().addStreets({u"MAIN ST"_s});
+    const qint64 id = existing(fixture.data());
+    auto *editor = openForViewing(id);
+    QVERIFY(editor);
+    replaceText(editor->txtDescription, u"Kept whatever the answer"_s);
+    ui::script::queueAnswer(ui::Answer(answer));
+    test::typeStreetAndLeave(editor->Combo2, u"new rd"_s);
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"NEW RD"_s);
+    QCOMPARE(box.defaultButton, ui::Answer::No);
+    const bool yes = ui::Answer(answer) == ui::Answer::Yes;
+    QCOMPARE(editor->Combo2->currentText(), yes ? u"NEW RD"_s : u"MAIN ST"_s);
+    QCOMPARE(editor->txtDescription->toPlainText(), u"Kept whatever the answer"_s);
+    QCOMPARE(fixture.data()
+                 .scalar(u"SELECT COUNT(*) FROM StreetList WHERE StreetName='NEW RD'"_s, {},
+                         u"Streets.MDB"_s)
+                 .toInt(),
+             yes ? 1 : 0);
+    if (!yes)
+        QTRY_VERIFY(editor->Combo2->hasFocus());
+    KORVA_VERIFY_BOXES();
+}
+
+void TestComplaintEditor::lastUpdatedLabel_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("afternoon") << QVariant(u"2026-03-01 16:05:00"_s) << u"03/01/2026 04:05 PM"_s;
+    QTest::newRow("none") << QVariant(QMetaType::fromType<QString>()) << QString();
+}
+
+void TestComplaintEditor::lastUpdatedLabel()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, shown);
+    test::Fixture fixture;
+    const qint64 id = existing(fixture.data());
+    fixture.data().exec(u"UPDATE Complaints SET LastUpdated=?"_s, {value});
+    auto *editor = openForViewing(id);
+    QVERIFY(editor);
+    QCOMPARE(editor->lblLastUpdate->text(), shown);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestComplaintEditor::unknownStatusIsKept()
+{
+    test::Fixture fixture;
+    const qint64 id = existing(fixture.data());
+    fixture.data().exec(u"UPDATE Complaints SET Status='7'"_s);
+    auto *editor = openForViewing(id);
+    QVERIFY(editor);
+    QCOMPARE(editor->dbCmbStatus->currentText(), u"7"_s);
+    replaceText(editor->txtNMI, u"ASH ST"_s);
+    QVERIFY(test::click(editor, u"cmdExit"_s));
+    QTRY_VERIFY(!forms::loaded<frmComplaint>());
+    QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), u"7"_s);
+    QCOMPARE(stored(fixture.data(), u"NMI"_s, id).toString(), u"ASH ST"_s);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestComplaintEditor::notesKeptUnlessEdited()
+{
+    // A note as a word processor writes it: viewing it must not rewrite it.
+    const QString note = u"{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
+                         "{\\*\\generator Some Word Processor;}\\pard\\f0\\fs20 Call back "
+                         "\\b Tuesday\\b0 .\\par}"_s;
+    test::Fixture fixture;
+    const qint64 id = existing(fixture.data());
+    fixture.data().exec(u"UPDATE Complaints SET Complaint_Note=?"_s, {note});
+    auto *editor = openForViewing(id);
+    QVERIFY(editor);
+    QVERIFY(editor->rtfNote->toPlainText().contains(u"Call back Tuesday"_s));
+    replaceText(editor->txtNMI, u"ASH ST"_s);
+    QVERIFY(test::click(editor, u"cmdExit"_s));
+    QTRY_VERIFY(!forms::loaded<frmComplaint>());
+    QCOMPARE(stored(fixture.data(), u"Complaint_Note"_s, id).toString(), note);
+
+    editor = openForViewing(id);
+    QVERIFY(editor);
+    editor->SSTab1->setCurrentIndex(2);
+    editor->rtfNote->moveCursor(QTextCursor::End);
+    editor->rtfNote->setFocus();
+    test::typeText(editor->rtfNote, u" Ask for Ms. Ødegård."_s);
+    QVERIFY(test::click(editor, u"cmdExit"_s));
+    QTRY_VERIFY(!forms::loaded<frmComplaint>());
+    const QString written = stored(fixture.data(), u"Complaint_Note"_s, id).toString();
+    QVERIFY(written.startsWith(u"{\\rtf"_s));
+    QVERIFY(written != note);
+    // Read back, the note holds both the old and the new text.
+    editor = openForViewing(id);
+    QVERIFY(editor);
+    QVERIFY2(editor->rtfNote->toPlainText().contains(u"Ask for Ms. Ødegård."_s),
+             qPrintable(editor->rtfNote->toPlainText()));
+    QVERIFY(editor->rtfNote->toPlainText().contains(u"Tuesday"_s));
+    KORVA_VERIFY_BOXES();
+}
+
+QTEST_MAIN(TestComplaintEditor)
+#include "tst_complainteditor.moc"

@@ -1,0 +1,314 @@
+// The status dialog, opened by a right click on the complaint search list.
+#include "complaints/frmcomplaintstatus.h"
+#include "complaints/frmfindcomplaint.h"
+#include "complaintsupport.h"
+#include "core/forms.h"
+#include "core/streetfilter.h"
+#include "ui/datagrid.h"
+#include "ui/datepicker.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace korva;
+
+namespace {
+
+const QString kNowText = u"2026-03-11 10:30:00"_s;
+
+// What the dialog showed when it opened.
+struct Seen {
+    bool opened = false;
+    QString title;
+    QString label1;
+    QString label2;
+    int option = -2;
+    bool ticked = false;
+    bool pickerVisible = false;
+    QDateTime picker;
+    QStringList captions;
+};
+
+// Right-clicks a row of the list; while the modal dialog is up, records what
+// it shows and then lets the clerk's actions run.
+Seen rightClickRow(frmFindComplaint *list, int row,
+                   const std::function<void(frmComplaintStatus *)> &act)
+{
+    Seen seen;
+    QTimer::singleShot(0, list, [&] {
+        auto *dialog = forms::loaded<frmComplaintStatus>();
+        if (!dialog || !dialog->isVisible())
+            return;
+        seen.opened = true;
+        seen.title = dialog->windowTitle();
+        seen.label1 = dialog->Label1->text();
+        seen.label2 = dialog->Label2->text();
+        seen.option = dialog->chosenStatus();
+        seen.ticked = dialog->Check1->isChecked();
+        seen.pickerVisible = dialog->DTPicker1->isVisible();
+        seen.picker = dialog->DTPicker1->dateTime();
+        for (QRadioButton *option : std::as_const(dialog->optStatus))
+            seen.captions << option->text();
+        act(dialog);
+    });
+    test::clickRow(list->DBGrid1, row, Qt::RightButton);
+    QCoreApplication::processEvents();
+    return seen;
+}
+
+frmFindComplaint *listAllStreets()
+{
+    auto *list = test::openComplaintList();
+    test::clickOption(list->optAddress[0]);
+    return list;
+}
+
+qint64 complaint(test::DataFolder &data, const QVariant &status, const QVariant &inspection)
+{
+    return test::addComplaint(data, {{u"Street"_s, u"MAIN ST"_s},
+                                     {u"Address_Num"_s, u" 12B "_s},
+                                     {u"Complaint_Date"_s, u"2026-02-01 10:00:00"_s},
+                                     {u"Status"_s, status},
+                                     {u"Inspection_Date"_s, inspection},
+                                     {u"LastUpdated"_s, u"2026-02-01 10:00:00"_s}});
+}
+
+QVariant stored(test::DataFolder &data, const QString &column, qint64 id)
+{
+    return data.scalar(u"SELECT "_s + column + u" FROM Complaints WHERE Complaint_ID=?"_s, {id});
+}
+
+const QVariant kNull = QVariant(QMetaType::fromType<QString>());
+
+} // namespace
+
+class TestComplaintStatus : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opensOnRow_data();
+    void opensOnRow();
+    void done_data();
+    void done();
+    void tickingShowsPickerAtNow();
+    void closeBoxWritesNothing();
+    void saveFailureKeepsRow();
+    void rightClickPicksTheRow();
+    void noDialogWithoutRow();
+};
+
+void TestComplaintStatus::opensOnRow_data()
+{
+    QTest::addColumn<QVariant>("status");
+    QTest::addColumn<QVariant>("inspection");
+    QTest::addColumn<int>("option");
+    QTest::newRow("needs WO, no date") << QVariant(u"3"_s) << kNull << 3;
+    QTest::newRow("closed, inspected") << QVariant(u"5"_s) << QVariant(u"2026-02-20 09:15:00"_s) << 5;
+    QTest::newRow("not inspected") << QVariant(u"0"_s) << kNull << 0;
+    QTest::newRow("outside 0 to 5") << QVariant(u"7"_s) << kNull << -1;
+    QTest::newRow("not a number") << QVariant(u"X"_s) << kNull << -1;
+    QTest::newRow("no status") << kNull << kNull << -1;
+}
+
+void TestComplaintStatus::opensOnRow()
+{
+    QFETCH(QVariant, status);
+    QFETCH(QVariant, inspection);
+    QFETCH(int, option);
+    test::Fixture fixture;
+    const qint64 id = complaint(fixture.data(), status, inspection);
+    auto *list = listAllStreets();
+    const Seen seen = rightClickRow(list, 0, [](frmComplaintStatus *dialog) { dialog->close(); });
+    QVERIFY(seen.opened);
+    QCOMPARE(seen.title, u"Change Complaint Status"_s);
+    QCOMPARE(seen.label1, u"Complaint # %1"_s.arg(id));
+    QCOMPARE(seen.label2, u"12B MAIN ST"_s);
+    QCOMPARE(seen.option, option);
+    QCOMPARE(seen.captions, (QStringList{u"0. Not Inspected"_s, u"1. Inspected, Not a public tree"_s,
+                                         u"2. Inspected, No Action Necessary"_s,
+                                         u"3. Inspected, Needs WO(s)"_s,
+                                         u"4. Inspected, Status Undetermined"_s, u"5. Closed"_s}));
+    QCOMPARE(seen.ticked, !inspection.isNull());
+    QCOMPARE(seen.pickerVisible, !inspection.isNull());
+    if (inspection.isNull())
+        QCOMPARE(seen.picker, QDateTime(QDate(2026, 3, 11), QTime(10, 30)));
+    else
+        QCOMPARE(seen.picker, QDateTime(QDate(2026, 2, 20), QTime(9, 15)));
+    QTRY_VERIFY(!forms::loaded<frmComplaintStatus>());
+    KORVA_VERIFY_BOXES();
+}
+
+void TestComplaintStatus::done_data()
+{
+    QTest::addColumn<QVariant>("status");
+    QTest::addColumn<QVariant>("inspection");
+    QTest::addColumn<int>("choose");
+    QTest::addColumn<int>("tick"); // -1 leave, 0 untick, 1 tick
+    QTest::addColumn<QString>("storedStatus");
+    QTest::addColumn<QVariant>("storedInspection");
+    QTest::newRow("needs WO to closed, no date")
+        << QVariant(u"3"_s) << kNull << 5 << -1 << u"5"_s << kNull;
+    QTest::newRow("untick clears the date")
+        << QVariant(u"3"_s) << QVariant(u"2026-02-20 09:15:00"_s) << -1 << 0 << u"3"_s << kNull;
+    QTest::newRow("keeping the date")
+        << QVariant(u"0"_s) << QVariant(u"2026-02-20 09:15:00"_s) << 2 << -1 << u"2"_s
+        << QVariant(u"2026-02-20 09:15:00"_s);
+    QTest::newRow("out of range kept when nothing chosen")
+        << QVariant(u"7"_s) << kNull << -1 << -1 << u"7"_s << kNull;
+    QTest::newRow("out of range replaced when chosen")
+        << QVariant(u"7"_s) << kNull << 1 << -1 << u"1"_s << kNull;
+}
+
+void TestComplaintStatus::done()
+{
+    QFETCH(QVariant, status);
+    QFETCH(QVariant, inspection);
+    QFETCH(int, choose);
+    QFETCH(int, tick);
+    QFETCH(QString, storedStatus);
+    QFETCH(QVariant, storedInspection);
+    test::Fixture fixture;
+    const qint64 id = complaint(fixture.data(), status, inspection);
+    auto *list = listAllStreets();
+    const Seen seen = rightClickRow(list, 0, [&](frmComplaintStatus *dialog) {
+        if (choose >= 0)
+            test::clickOption(dialog->optStatus[choose]);
+        if (tick >= 0 && dialog->Check1->isChecked() != (tick == 1))
+            test::clickOption(dialog->Check1);
+        test::click(dialog, u"cmdDone"_s);
+    });
+    QVERIFY(seen.opened);
+    QTRY_VERIFY(!forms::loaded<frmComplaintStatus>());
+    QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), storedStatus);
+    QCOMPARE(stored(fixture.data(), u"Inspection_Date"_s, id).isNull(), storedInspection.isNull());
+    if (!storedInspection.isNull())
+        QCOMPARE(stored(fixture.data(), u"Inspection_Date"_s, id), storedInspection);
+    QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), kNowText);
+    // The list shows the row's new values.
+    QCOMPARE(list->DBGrid1->currentValue(u"Status"_s).toString(), storedStatus);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestComplaintStatus::tickingShowsPickerAtNow()
+{
+    test::Fixture fixture;
+    const qint64 id = complaint(fixture.data(), u"0"_s, kNull);
+    auto *list = listAllStreets();
+    bool shownAfterTick = false;
+    bool hiddenAfterUntick = false;
+    rightClickRow(list, 0, [&](frmComplaintStatus *dialog) {
+        test::clickOption(dialog->Check1);
+        shownAfterTick = dialog->DTPicker1->isVisible();
+        test::clickOption(dialog->Check1);
+        hiddenAfterUntick = !dialog->DTPicker1->isVisible();
+        test::clickOption(dialog->Check1);
+        test::click(dialog, u"cmdDone"_s);
+    });
+    QVERIFY(shownAfterTick);
+    QVERIFY(hiddenAfterUntick);
+    QTRY_VERIFY(!forms::loaded<frmComplaintStatus>());
+    QCOMPARE(stored(fixture.data(), u"Inspection_Date"_s, id).toString(), kNowText);
+    QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), u"0"_s);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestComplaintStatus::closeBoxWritesNothing()
+{
+    test::Fixture fixture;
+    const qint64 id = complaint(fixture.data(), u"3"_s, kNull);
+    auto *list = listAllStreets();
+    const Seen seen = rightClickRow(list, 0, [](frmComplaintStatus *dialog) {
+        test::clickOption(dialog->optStatus[5]);
+        test::clickOption(dialog->Check1);
+        dialog->close();
+    });
+    QVERIFY(seen.opened);
+    QTRY_VERIFY(!forms::loaded<frmComplaintStatus>());
+    QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), u"3"_s);
+    QVERIFY(stored(fixture.data(), u"Inspection_Date"_s, id).isNull());
+    QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), u"2026-02-01 10:00:00"_s);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestComplaintStatus::saveFailureKeepsRow()
+{
+    test::Fixture fixture;
+    const qint64 id = complaint(fixture.data(), u"3"_s, kNull);
+    auto *list = listAllStreets();
+    bool stayedOpen = false;
+    int chosenAfter = -2;
+    QString message;
+    {
+        test::WriteLock lock(fixture.data().korva());
+        QVERIFY(lock.isHeld());
+        ui::script::queueAnswer(ui::Answer::Ok);
+        rightClickRow(list, 0, [&](frmComplaintStatus *dialog) {
+            test::clickOption(dialog->optStatus[5]);
+            test::click(dialog, u"cmdDone"_s);
+            stayedOpen = dialog->isVisible();
+            chosenAfter = dialog->chosenStatus();
+            message = ui::script::last().text;
+            dialog->close();
+        });
+    }
+    QVERIFY(stayedOpen);
+    QCOMPARE(chosenAfter, 5);
+    QVERIFY2(message.startsWith(u"The status could not be saved; the complaint is as it was."_s),
+             qPrintable(message));
+    QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), u"3"_s);
+    QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), u"2026-02-01 10:00:00"_s);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestComplaintStatus::rightClickPicksTheRow()
+{
+    test::Fixture fixture;
+    complaint(fixture.data(), u"0"_s, kNull);
+    const qint64 second = complaint(fixture.data(), u"0"_s, kNull);
+    complaint(fixture.data(), u"0"_s, kNull);
+    auto *list = listAllStreets();
+    QCOMPARE(list->DBGrid1->currentRow(), 0);
+    const Seen seen = rightClickRow(list, 1, [](frmComplaintStatus *dialog) {
+        test::clickOption(dialog->optStatus[4]);
+        test::click(dialog, u"cmdDone"_s);
+    });
+    QCOMPARE(seen.label1, u"Complaint # %1"_s.arg(second));
+    QTRY_VERIFY(!forms::loaded<frmComplaintStatus>());
+    QCOMPARE(fixture.data().scalar(u"SELECT group_concat(Status, '') FROM "
+                                   "(SELECT Status FROM Complaints ORDER BY Complaint_ID)"_s)
+                 .toString(),
+             u"040"_s);
+    QCOMPARE(list->currentComplaintId().toLongLong(), second);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestComplaintStatus::noDialogWithoutRow()
+{
+    test::Fixture fixture;
+    const qint64 id = complaint(fixture.data(), u"0"_s, kNull);
+    auto *list = listAllStreets();
+    // The row went away behind the list's back: nothing opens, nothing is said.
+    fixture.data().exec(u"DELETE FROM Complaints WHERE Complaint_ID=?"_s, {id});
+    Seen seen = rightClickRow(list, 0, [](frmComplaintStatus *dialog) { dialog->close(); });
+    QVERIFY(!seen.opened);
+    QTRY_VERIFY(!forms::loaded<frmComplaintStatus>());
+    QVERIFY(list->isVisible());
+
+    // An empty list opens nothing either.
+    test::clickOption(list->optStatus[2]);
+    QVERIFY(!list->DBGrid1->isVisible());
+    seen = rightClickRow(list, 0, [](frmComplaintStatus *dialog) { dialog->close(); });
+    QVERIFY(!seen.opened);
+    QVERIFY(!forms::loaded<frmComplaintStatus>());
+    KORVA_VERIFY_BOXES();
+}
+
+QTEST_MAIN(TestComplaintStatus)
+#include "tst_complaintstatus.moc"

@@ -1,0 +1,524 @@
+// The complaint search list, driven as a clerk uses it.
+#include "complaints/frmcomplaint.h"
+#include "complaints/frmfindcomplaint.h"
+#include "complaintsupport.h"
+#include "core/forms.h"
+#include "core/frmmain.h"
+#include "core/shared.h"
+#include "core/streetfilter.h"
+#include "ui/datagrid.h"
+#include "ui/datepicker.h"
+#include "ui/window.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QStyledItemDelegate>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace korva;
+
+namespace {
+
+using Ids = QList<qint64>;
+
+Ids listed(frmFindComplaint *list)
+{
+    if (!list->DBGrid1->isVisible())
+        return {};
+    return test::gridNumbers(list->DBGrid1, u"Complaint_ID"_s);
+}
+
+qint64 complaint(test::DataFolder &data, const QString &street, const QString &number,
+                 const QString &date, const QVariant &status)
+{
+    return test::addComplaint(data, {{u"Street"_s, street},
+                                     {u"Address_Num"_s, number},
+                                     {u"Complaint_Date"_s, date},
+                                     {u"Status"_s, status},
+                                     {u"Description"_s, u"Broken limb"_s}});
+}
+
+} // namespace
+
+class TestFindComplaint : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opensFromMainMenu();
+    void captionsAndColumns();
+    void opensWithDefaults();
+    void searchTriggers_data();
+    void searchTriggers();
+    void presetSearchesWithNewDates();
+    void datePickerSearches();
+    void invalidStreetIsRefused();
+    void rangeWithoutStreetKeepsList();
+    void countLabel_data();
+    void countLabel();
+    void gridShowsFormattedDates();
+    void addNeedsStreet();
+    void addOpensEditor();
+    void viewOpensEditor_data();
+    void viewOpensEditor();
+    void deleteAsks_data();
+    void deleteAsks();
+    void deleteLastRowEmptiesList();
+    void deleteFailureKeepsRow();
+    void sizeHasMinimum();
+    void exitShowsMainMenu();
+};
+
+void TestFindComplaint::opensFromMainMenu()
+{
+    test::Fixture fixture;
+    auto *menu = forms::show<frmMain>();
+    QVERIFY(QTest::qWaitForWindowActive(menu));
+    QVERIFY(menu->cmdCall->isEnabled());
+    QVERIFY(test::click(menu, u"cmdCall"_s));
+    auto *list = forms::loaded<frmFindComplaint>();
+    QVERIFY(list);
+    QVERIFY(list->isVisible());
+    QVERIFY(!menu->isVisible());
+    // The menu set the hourglass; the list clears it when it comes up.
+    QTRY_COMPARE(ui::mousePointer(), ui::MousePointer::Default);
+    QTRY_VERIFY(list->Combo2->hasFocus());
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindComplaint::captionsAndColumns()
+{
+    test::Fixture fixture;
+    auto *list = test::openComplaintList();
+    QCOMPARE(list->windowTitle(), u"Find Complaints"_s);
+    QCOMPARE(list->Frame1->title(), u"Include Status Codes "_s);
+    QCOMPARE(list->optStatus[0]->text(), u"ALL"_s);
+    QCOMPARE(list->optStatus[1]->text(), u"ONLY OPEN (Code 0)"_s);
+    QCOMPARE(list->optStatus[2]->text(), u"ONLY \"Needs WO\" (Code 3)"_s);
+    QCOMPARE(list->Frame4->title(), u"Sort By "_s);
+    QCOMPARE(list->optSort[0]->text(), u"Complaint #"_s);
+    QCOMPARE(list->optSort[1]->text(), u"Date (most recent first)"_s);
+    QCOMPARE(list->optSort[2]->text(), u"Street && Street Number"_s);
+    QCOMPARE(list->Frame2->title(), u"Include Complaint Dates  "_s);
+    QCOMPARE(list->Label3->text(), u"TO"_s);
+    QCOMPARE(list->dtPickerBegin->displayFormat(), u"MMM dd, yyyy"_s);
+    QCOMPARE(list->frameStreet->title(), u"Location of Tree (Street Name)"_s);
+    QCOMPARE(list->frameAddress->title(), u"Search Compliants"_s);
+    QCOMPARE(list->cmdSearch->text(), u"Search/Refresh"_s);
+    QCOMPARE(list->lblNoMatch->text(), u"No Complaints Match the Selected Search Criteria"_s);
+    QCOMPARE(list->Label5->text(), u"# Found"_s);
+    QCOMPARE(list->lblClick->text(), u"RIGHT Click on a Complaint to Change It's Status"_s);
+    QCOMPARE(list->cmdView->text(), u"View Selected Item"_s);
+    QCOMPARE(list->cmdAdd->text(), u"&Add a New Complaint"_s);
+    QCOMPARE(list->cmdDelete->text(), u"&Delete Selected Item"_s);
+    QCOMPARE(list->cmdPrint->text(), u"Print List As Shown"_s);
+    QCOMPARE(list->cmdExit->text(), u"E&xit"_s);
+    for (const QString &name : {u"optStatus(2)"_s, u"optSort(1)"_s, u"optAddress(0)"_s,
+                                u"txtAddRange(1)"_s, u"Label2"_s, u"frameButtons"_s, u"combo1"_s})
+        QVERIFY2(list->findChild<QWidget *>(name), qPrintable(name));
+
+    complaint(fixture.data(), u""_s, u"1"_s, u"2026-02-01 10:00:00"_s, u"0"_s);
+    list->SearchComplaints();
+    QHeaderView *header = list->DBGrid1->horizontalHeader();
+    QStringList captions;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical))
+            captions << list->DBGrid1->model()->headerData(logical, Qt::Horizontal).toString();
+    }
+    QCOMPARE(captions, (QStringList{u"Complaint #"_s, u"Street"_s, u"Address #"_s,
+                                    u"Date of Complaint"_s, u"Status"_s, u"Description"_s,
+                                    u"Contact Info"_s, u"Inspection Date"_s}));
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindComplaint::opensWithDefaults()
+{
+    test::Fixture fixture;
+    fixture.data().addStreets({u"MAIN ST"_s});
+    complaint(fixture.data(), u"MAIN ST"_s, u"1"_s, u"2026-02-01 10:00:00"_s, u"0"_s);
+    auto *list = test::openComplaintList();
+    QVERIFY(list->optStatus[0]->isChecked());
+    QVERIFY(list->optSort[0]->isChecked());
+    QVERIFY(list->optAddress[1]->isChecked());
+    QCOMPARE(list->combo1->currentText(), u"Custom Date"_s);
+    QCOMPARE(list->dtPickerBegin->date(), QDate(2026, 1, 1));
+    QCOMPARE(list->dtPickerEnd->date(), QDate(2026, 3, 11));
+    QCOMPARE(list->Combo2->currentText(), QString());
+    QCOMPARE(list->Combo2->count(), 1);
+    QVERIFY(!list->txtAddRange[0]->isVisible());
+    QVERIFY(list->txtAddRange[0]->text().isEmpty());
+    QVERIFY(!list->Label1->isVisible());
+    QVERIFY(!list->Label2->isVisible());
+    // An empty street matches only complaints without a street: none here.
+    QVERIFY(!list->DBGrid1->isVisible());
+    QVERIFY(list->lblNoMatch->isVisible());
+    QVERIFY(!list->lblClick->isVisible());
+    QCOMPARE(list->lblNumberFound->text(), u"0"_s);
+    QVERIFY(!list->cmdView->isEnabled());
+    QVERIFY(!list->cmdDelete->isEnabled());
+    QVERIFY(!list->cmdPrint->isEnabled());
+    QVERIFY(list->cmdAdd->isEnabled());
+    QTRY_VERIFY(list->Combo2->hasFocus());
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindComplaint::searchTriggers_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<Ids>("expected");
+    // Rows: 1 MAIN 10 open, 2 MAIN 5 needs WO (newest), 3 ELM 2 open, 4 MAIN 30 closed.
+    QTest::newRow("street chosen") << u"street"_s << Ids{1, 2, 4};
+    QTest::newRow("all streets") << u"allStreets"_s << Ids{1, 2, 3, 4};
+    QTest::newRow("only open") << u"open"_s << Ids{1};
+    QTest::newRow("only needs WO") << u"needsWO"_s << Ids{2};
+    QTest::newRow("most recent first") << u"dateOrder"_s << Ids{2, 4, 1};
+    QTest::newRow("street and number") << u"streetOrder"_s << Ids{1, 4, 2};
+    QTest::newRow("address range") << u"range"_s << Ids{1, 4};
+    QTest::newRow("search button after a new complaint") << u"button"_s << Ids{1, 2, 4, 5};
+}
+
+void TestFindComplaint::searchTriggers()
+{
+    QFETCH(QString, action);
+    QFETCH(Ids, expected);
+    test::Fixture fixture;
+    fixture.data().addStreets({u"ELM ST"_s, u"MAIN ST"_s});
+    complaint(fixture.data(), u"MAIN ST"_s, u"10"_s, u"2026-01-10 10:00:00"_s, u"0"_s);
+    complaint(fixture.data(), u"MAIN ST"_s, u"5"_s, u"2026-03-10 10:00:00"_s, u"3"_s);
+    complaint(fixture.data(), u"ELM ST"_s, u"2"_s, u"2026-02-10 10:00:00"_s, u"0"_s);
+    complaint(fixture.data(), u"MAIN ST"_s, u"30"_s, u"2026-02-11 10:00:00"_s, u"5"_s);
+    auto *list = test::openComplaintList();
+    QTRY_VERIFY(list->Combo2->hasFocus());
+    // Leaving the street drop-down with a street on file searches.
+    QTest::keyClicks(list->Combo2, u"ma"_s);
+    QTest::keyClick(list->Combo2, Qt::Key_Tab);
+    QCOMPARE(list->Combo2->currentText(), u"MAIN ST"_s);
+
+    if (action == u"allStreets"_s) {
+        test::clickOption(list->optAddress[0]);
+    } else if (action == u"open"_s) {
+        test::clickOption(list->optStatus[1]);
+    } else if (action == u"needsWO"_s) {
+        test::clickOption(list->optStatus[2]);
+    } else if (action == u"dateOrder"_s) {
+        test::clickOption(list->optSort[1]);
+    } else if (action == u"streetOrder"_s) {
+        test::clickOption(list->optSort[2]);
+    } else if (action == u"range"_s) {
+        test::clickOption(list->optAddress[2]);
+        QCOMPARE(list->txtAddRange[0]->text(), u"0"_s);
+        QCOMPARE(list->txtAddRange[1]->text(), u"100"_s);
+        QCOMPARE(listed(list), (Ids{1, 2, 4}));
+        list->txtAddRange[0]->setText(u"10"_s);
+        QVERIFY(test::click(list, u"cmdSearch"_s));
+    } else if (action == u"button"_s) {
+        complaint(fixture.data(), u"MAIN ST"_s, u"1"_s, u"2026-03-11 09:00:00"_s, u"0"_s);
+        QCOMPARE(listed(list), (Ids{1, 2, 4}));
+        QVERIFY(test::click(list, u"cmdSearch"_s));
+    }
+    QCOMPARE(listed(list), expected);
+    QCOMPARE(list->lblNumberFound->text(), QString::number(expected.size()));
+    QVERIFY(list->cmdView->isEnabled());
+    QVERIFY(list->cmdDelete->isEnabled());
+    QVERIFY(list->lblClick->isVisible());
+    QVERIFY(!list->lblNoMatch->isVisible());
+    // The complaint report does not exist yet: printing stays off.
+    QVERIFY(!list->cmdPrint->isEnabled());
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindComplaint::presetSearchesWithNewDates()
+{
+    test::Fixture fixture;
+    complaint(fixture.data(), u""_s, u"1"_s, u"2025-11-20 10:00:00"_s, u"0"_s);
+    complaint(fixture.data(), u""_s, u"2"_s, u"2026-02-20 10:00:00"_s, u"0"_s);
+    auto *list = test::openComplaintList();
+    QCOMPARE(listed(list), (Ids{2}));
+    list->combo1->setCurrentIndex(9);
+    Q_EMIT list->combo1->activated(9); // "Last Year"
+    QCOMPARE(list->dtPickerBegin->date(), QDate(2025, 1, 1));
+    QCOMPARE(list->dtPickerEnd->date(), QDate(2025, 12, 31));
+    QCOMPARE(listed(list), (Ids{1}));
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindComplaint::datePickerSearches()
+{
+    test::Fixture fixture;
+    complaint(fixture.data(), u""_s, u"1"_s, u"2026-03-11 16:45:00"_s, u"0"_s);
+    complaint(fixture.data(), u""_s, u"2"_s, u"2026-03-01 10:00:00"_s, u"0"_s);
+    auto *list = test::openComplaintList();
+    // The end day counts to 23:59:59.
+    QCOMPARE(listed(list), (Ids{1, 2}));
+    list->dtPickerBegin->setDate(QDate(2026, 3, 5));
+    QCOMPARE(listed(list), (Ids{1}));
+    list->dtPickerEnd->setDate(QDate(2026, 3, 10));
+    QVERIFY(!list->DBGrid1->isVisible());
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindComplaint::invalidStreetIsRefused()
+{
+    test::Fixture fixture;
+    fixture.data().addStreets({u"MAIN ST"_s});
+    complaint(fixture.data(), u""_s, u"1"_s, u"2026-02-01 10:00:00"_s, u"0"_s);
+    auto *list = test::openComplaintList();
+    QCOMPARE(listed(list), (Ids{1}));
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QTRY_VERIFY(list->Combo2->hasFocus());
+    QTest::keyClicks(list->Combo2, u"OAK"_s);
+    test::clickOption(list->optSort[1]);
+    QCOMPARE(ui::script::shown().first().title, u"Invalid street"_s);
+    QCOMPARE(list->Combo2->currentText(), QString());
+    QCOMPARE(listed(list), (Ids{1}));
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindComplaint::rangeWithoutStreetKeepsList()
+{
+    test::Fixture fixture;
+    complaint(fixture.data(), u""_s, u"1"_s, u"2026-02-01 10:00:00"_s, u"0"_s);
+    auto *list = test::openComplaintList();
+    QCOMPARE(listed(list), (Ids{1}));
+    ui::script::queueAnswer(ui::Answer::Ok);
+    test::clickOption(list->optAddress[2]);
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"No Street Selected"_s);
+    QCOMPARE(box.text, u"Please Select a Street"_s);
+    QCOMPARE(box.icon, ui::Icon::Exclamation);
+    QCOMPARE(listed(list), (Ids{1}));
+    QCOMPARE(list->lblNumberFound->text(), u"1"_s);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindComplaint::countLabel_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("none") << 0 << u"0"_s;
+    QTest::newRow("one") << 1 << u"1"_s;
+    QTest::newRow("thousands") << 1234 << u"1,234"_s;
+}
+
+void TestFindComplaint::countLabel()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, shown);
+    test::Fixture fixture;
+    {
+        data::Database db = fixture.data().open();
+        QVERIFY(db.beginTransaction());
+        for (int i = 0; i < rows; ++i)
+            QVERIFY(db.run(u"INSERT INTO Complaints (Street, Complaint_Date, Status) "
+                           "VALUES ('', '2026-02-01 10:00:00', '0')"_s));
+        QVERIFY(db.commit());
+    }
+    auto *list = test::openComplaintList();
+    QCOMPARE(list->lblNumberFound->text(), shown);
+    // The grid holds only what has been scrolled to.
+    QVERIFY(list->DBGrid1->loadedRowCount() <= qMax(rows, 256));
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindComplaint::gridShowsFormattedDates()
+{
+    test::Fixture fixture;
+    test::addComplaint(fixture.data(), {{u"Street"_s, u""_s},
+                                        {u"Complaint_Date"_s, u"2026-02-03 14:05:00"_s},
+                                        {u"Inspection_Date"_s, u"2026-02-09 00:00:00"_s},
+                                        {u"Status"_s, u"2"_s}});
+    auto *list = test::openComplaintList();
+    QSqlQueryModel *model = list->DBGrid1->queryModel();
+    const int dateColumn = model->record().indexOf(u"CompDate"_s);
+    const int inspectionColumn = model->record().indexOf(u"Inspection_Date"_s);
+    auto shownText = [&](int column) {
+        const QModelIndex index = model->index(0, column);
+        auto *delegate = qobject_cast<QStyledItemDelegate *>(
+            list->DBGrid1->itemDelegateForColumn(column));
+        return delegate ? delegate->displayText(index.data(), QLocale()) : index.data().toString();
+    };
+    QCOMPARE(shownText(dateColumn), u"02/03/2026"_s);
+    QCOMPARE(shownText(inspectionColumn), u"02/09/2026"_s);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindComplaint::addNeedsStreet()
+{
+    test::Fixture fixture;
+    auto *list = test::openComplaintList();
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(list, u"cmdAdd"_s));
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"No Street Selected"_s);
+    QCOMPARE(box.text, u"Please select a street name"_s);
+    QCOMPARE(box.icon, ui::Icon::Information);
+    QVERIFY(!forms::loaded<frmComplaint>());
+    QVERIFY(list->isVisible());
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindComplaint::addOpensEditor()
+{
+    test::Fixture fixture;
+    fixture.data().addStreets({u"MAIN ST"_s});
+    auto *list = test::openComplaintList();
+    QTRY_VERIFY(list->Combo2->hasFocus());
+    QTest::keyClicks(list->Combo2, u"m"_s);
+    QVERIFY(test::click(list, u"cmdAdd"_s));
+    auto *editor = forms::loaded<frmComplaint>();
+    QVERIFY(editor);
+    QVERIFY(shared().AddingComplaint);
+    QVERIFY(!list->isVisible());
+    QCOMPARE(editor->windowTitle(), u"Adding a Complaint"_s);
+    QTRY_COMPARE(editor->Combo2->currentText(), u"MAIN ST"_s);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindComplaint::viewOpensEditor_data()
+{
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("button") << false;
+    QTest::newRow("double click") << true;
+}
+
+void TestFindComplaint::viewOpensEditor()
+{
+    QFETCH(bool, doubleClick);
+    test::Fixture fixture;
+    complaint(fixture.data(), u""_s, u"1"_s, u"2026-02-01 10:00:00"_s, u"0"_s);
+    const qint64 second =
+        complaint(fixture.data(), u""_s, u"22"_s, u"2026-02-02 10:00:00"_s, u"3"_s);
+    auto *list = test::openComplaintList();
+    test::clickRow(list->DBGrid1, 1);
+    QCOMPARE(list->currentComplaintId().toLongLong(), second);
+    if (doubleClick) {
+        const QRect cell = list->DBGrid1->visualRect(list->DBGrid1->currentIndex());
+        QTest::mouseDClick(list->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+    } else {
+        QVERIFY(test::click(list, u"cmdView"_s));
+    }
+    auto *editor = forms::loaded<frmComplaint>();
+    QVERIFY(editor);
+    QVERIFY(!shared().AddingComplaint);
+    QCOMPARE(editor->windowTitle(), u"View/Edit a Complaint"_s);
+    QCOMPARE(editor->lblComplaintNum->text(), QString::number(second));
+    QCOMPARE(editor->txtStreetNumber->text(), u"22"_s);
+    QVERIFY(!list->isVisible());
+
+    // Closing the editor brings the list back on the same row.
+    QVERIFY(test::click(editor, u"cmdExit"_s));
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(list->currentComplaintId().toLongLong(), second);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindComplaint::deleteAsks_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("No keeps the row") << int(ui::Answer::No) << false;
+    QTest::newRow("Yes deletes it") << int(ui::Answer::Yes) << true;
+}
+
+void TestFindComplaint::deleteAsks()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, deleted);
+    test::Fixture fixture;
+    const qint64 first = complaint(fixture.data(), u""_s, u"1"_s, u"2026-02-01 10:00:00"_s, u"0"_s);
+    const qint64 second = complaint(fixture.data(), u""_s, u"2"_s, u"2026-02-02 10:00:00"_s, u"0"_s);
+    test::addWorkOrder(fixture.data(), {{u"ComplaintNumber"_s, QString::number(second)}});
+    auto *list = test::openComplaintList();
+    test::clickRow(list->DBGrid1, 1);
+    ui::script::queueAnswer(ui::Answer(answer));
+    QVERIFY(test::click(list, u"cmdDelete"_s));
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"Complaint # "_s + QString::number(second));
+    QCOMPARE(box.text, u"Delete the selected complaint?  Are you sure?"_s);
+    QCOMPARE(box.buttons, ui::Buttons::YesNo);
+    QCOMPARE(box.icon, ui::Icon::Question);
+    QCOMPARE(box.defaultButton, ui::Answer::No);
+    QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints WHERE Complaint_ID=?"_s, {second}).toInt(),
+             deleted ? 0 : 1);
+    QCOMPARE(listed(list), deleted ? Ids{first} : (Ids{first, second}));
+    QCOMPARE(list->lblNumberFound->text(), deleted ? u"1"_s : u"2"_s);
+    // Its work orders stay.
+    QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM WorkOrders"_s).toInt(), 1);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindComplaint::deleteLastRowEmptiesList()
+{
+    test::Fixture fixture;
+    complaint(fixture.data(), u""_s, u"1"_s, u"2026-02-01 10:00:00"_s, u"0"_s);
+    auto *list = test::openComplaintList();
+    ui::script::queueAnswer(ui::Answer::Yes);
+    QVERIFY(test::click(list, u"cmdDelete"_s));
+    QVERIFY(!list->DBGrid1->isVisible());
+    QVERIFY(list->lblNoMatch->isVisible());
+    QVERIFY(!list->cmdDelete->isEnabled());
+    QVERIFY(!list->cmdView->isEnabled());
+    QCOMPARE(list->lblNumberFound->text(), u"0"_s);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindComplaint::deleteFailureKeepsRow()
+{
+    test::Fixture fixture;
+    const qint64 id = complaint(fixture.data(), u""_s, u"1"_s, u"2026-02-01 10:00:00"_s, u"0"_s);
+    auto *list = test::openComplaintList();
+    test::WriteLock lock(fixture.data().korva());
+    QVERIFY(lock.isHeld());
+    ui::script::queueAnswer(ui::Answer::Yes);
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(list, u"cmdDelete"_s));
+    const auto box = ui::script::last();
+    QCOMPARE(box.icon, ui::Icon::Exclamation);
+    QVERIFY2(box.text.startsWith(u"The complaint could not be deleted; it is still on file."_s),
+             qPrintable(box.text));
+    QVERIFY(box.text.contains(u"locked by another program"_s));
+    lock.release();
+    QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 1);
+    QCOMPARE(listed(list), Ids{id});
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindComplaint::sizeHasMinimum()
+{
+    test::Fixture fixture;
+    auto *list = test::openComplaintList();
+    list->resize(300, 200);
+    QVERIFY(list->width() >= ui::twips(11265));
+    QVERIFY(list->height() >= ui::twips(6000));
+    list->resize(1400, 900);
+    QCOMPARE(list->size(), QSize(1400, 900));
+    // The grid takes the room.
+    QVERIFY(list->DBGrid1->parentWidget()->height() > 900 - ui::twips(6000));
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindComplaint::exitShowsMainMenu()
+{
+    test::Fixture fixture;
+    auto *menu = forms::show<frmMain>();
+    QVERIFY(test::click(menu, u"cmdCall"_s));
+    auto *list = forms::loaded<frmFindComplaint>();
+    QVERIFY(list);
+    QPointer<frmFindComplaint> guard(list);
+    QVERIFY(test::click(list, u"cmdExit"_s));
+    QTRY_VERIFY(!guard);
+    QVERIFY(menu->isVisible());
+    KORVA_VERIFY_BOXES();
+}
+
+QTEST_MAIN(TestFindComplaint)
+#include "tst_findcomplaint.moc"

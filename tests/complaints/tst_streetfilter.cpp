@@ -1,0 +1,655 @@
+// The street and address filter and the complaint search built on it.
+#include "complaints/complaintquery.h"
+#include "complaintsupport.h"
+#include "core/locationcondition.h"
+#include "core/shared.h"
+#include "core/streetfilter.h"
+#include "data/values.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace korva;
+
+namespace {
+
+using Ids = QList<qint64>;
+
+// A window holding a filter and one more box to move the focus to.
+struct Host {
+    QWidget window;
+    StreetFilter *filter;
+    QLineEdit *next;
+
+    explicit Host(StreetFilter::Use use, const QString &folder)
+    {
+        filter = new StreetFilter(use, &window);
+        next = new QLineEdit(&window);
+        next->setObjectName(u"next"_s);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(filter);
+        layout->addWidget(next);
+        QWidget::setTabOrder(filter->Combo2, next);
+        if (!filter->openStreets(folder) || !filter->FillStreetCombo())
+            qWarning("street list: %s", qPrintable(filter->errorText()));
+        window.show();
+        if (!QTest::qWaitForWindowActive(&window))
+            qWarning("host window not active");
+    }
+};
+
+Ids runIds(test::DataFolder &data, const data::SqlStatement &statement)
+{
+    data::Database db = data.open();
+    QSqlQuery rows = db.exec(statement);
+    if (!rows.isActive())
+        qWarning("query failed: %s", qPrintable(db.errorText()));
+    Ids ids;
+    while (rows.next())
+        ids << rows.value(0).toLongLong();
+    return ids;
+}
+
+// The town of the search tests, numbered 1.. in this order.
+void addTown(test::DataFolder &data)
+{
+    struct Row {
+        QString street;
+        QVariant number;
+        QString date;
+        QVariant status;
+    };
+    const QList<Row> rows = {
+        {u"MAIN ST"_s, u"10"_s, u"2026-01-01 00:00:00"_s, u"0"_s},        // 1
+        {u"MAIN ST"_s, u"12B"_s, u"2026-03-11 16:45:00"_s, u"3"_s},       // 2
+        {u"MAIN ST"_s, u"150"_s, u"2026-02-01 09:00:00"_s, u"3"_s},       // 3
+        {u"ELM ST"_s, u"5"_s, u"2025-12-31 23:59:59"_s, u"0"_s},          // 4
+        {u""_s, u"7"_s, u"2026-02-02 08:00:00"_s, u"2"_s},            // 5
+        {u"MAIN ST"_s, u""_s, u"2026-02-15 12:00:00"_s, QVariant()},      // 6: no number, no status
+        {u"MAIN ST"_s, QVariant(), u"2026-03-12 00:00:00"_s, u"1"_s},     // 7: tomorrow
+        {u"ELM ST"_s, u"2"_s, u"2026-03-01 10:00:00"_s, u"3"_s},          // 8
+        {u"main st"_s, u"20"_s, u"2026-01-20 10:00:00"_s, u"0"_s},        // 9: typed in lower case
+        {u"MAIN ST"_s, u"  11 REAR"_s, u"2026-01-05 10:00:00"_s, u"5"_s}, // 10
+    };
+    for (const Row &row : rows)
+        test::addComplaint(data, {{u"Street"_s, row.street},
+                                  {u"Address_Num"_s, row.number},
+                                  {u"Complaint_Date"_s, row.date},
+                                  {u"Status"_s, row.status}});
+}
+
+} // namespace
+
+class TestStreetFilter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void complaintSearch_data();
+    void complaintSearch();
+    void lastUpdatedRange();
+    void addressRangeNeedsStreet_data();
+    void addressRangeNeedsStreet();
+    void streetNamesAreValues_data();
+    void streetNamesAreValues();
+
+    void fillsStreetList();
+    void typeAheadCompletesInCapitals();
+    void extentRules();
+    void inventoryExtentRules();
+    void rangeKeys_data();
+    void rangeKeys();
+    void buildRefusesRangeWithoutStreet();
+
+    void searchCheck_data();
+    void searchCheck();
+    void reportCheck_data();
+    void reportCheck();
+    void editorCheckAddsStreet_data();
+    void editorCheckAddsStreet();
+    void editorCheckDeclined();
+    void editorCheckAddFails();
+};
+
+void TestStreetFilter::complaintSearch_data()
+{
+    using complaints::ComplaintOrder;
+    using complaints::StatusFilter;
+    QTest::addColumn<int>("extent");
+    QTest::addColumn<QString>("street");
+    QTest::addColumn<QString>("low");
+    QTest::addColumn<QString>("high");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QDate>("begin");
+    QTest::addColumn<QDate>("end");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<Ids>("expected");
+
+    const QDate jan1(2026, 1, 1);
+    const QDate today(2026, 3, 11);
+    const int all = int(StatusFilter::All);
+    const int byNumber = int(ComplaintOrder::Number);
+    QTest::newRow("opening state: empty street matches only empty streets")
+        << 1 << QString() << QString() << QString() << all << jan1 << today << byNumber << Ids{5};
+    QTest::newRow("selected street, any letter case, status-less rows included")
+        << 1 << u"MAIN ST"_s << QString() << QString() << all << jan1 << today << byNumber
+        << Ids{1, 2, 3, 6, 9, 10};
+    QTest::newRow("street is not trimmed")
+        << 1 << u"MAIN ST "_s << QString() << QString() << all << jan1 << today << byNumber << Ids{};
+    QTest::newRow("only open")
+        << 1 << u"MAIN ST"_s << QString() << QString() << int(StatusFilter::Open) << jan1 << today
+        << byNumber << Ids{1, 9};
+    QTest::newRow("only needs WO")
+        << 0 << QString() << QString() << QString() << int(StatusFilter::NeedsWO) << jan1 << today
+        << byNumber << Ids{2, 3, 8};
+    QTest::newRow("all streets, end day in full, begin at midnight")
+        << 0 << QString() << QString() << QString() << all << jan1 << today << byNumber
+        << Ids{1, 2, 3, 5, 6, 8, 9, 10};
+    QTest::newRow("range starting the day before")
+        << 0 << QString() << QString() << QString() << all << QDate(2025, 12, 31)
+        << QDate(2026, 1, 1) << byNumber << Ids{1, 4};
+    QTest::newRow("one day")
+        << 0 << QString() << QString() << QString() << all << today << today << byNumber << Ids{2};
+    QTest::newRow("most recent first")
+        << 0 << QString() << QString() << QString() << all << jan1 << today
+        << int(ComplaintOrder::DateDesc) << Ids{2, 8, 6, 5, 3, 9, 10, 1};
+    QTest::newRow("street and number")
+        << 1 << u"MAIN ST"_s << QString() << QString() << all << jan1 << today
+        << int(ComplaintOrder::Location) << Ids{6, 10, 1, 2, 3, 9};
+    QTest::newRow("range 10 to 20 reads 12B as 12 and '  11 REAR' as 11")
+        << 2 << u"MAIN ST"_s << u"10"_s << u"20"_s << all << jan1 << today << byNumber
+        << Ids{1, 2, 9, 10};
+    QTest::newRow("range boxes read like val()")
+        << 2 << u"MAIN ST"_s << u"11abc"_s << u"12.5x"_s << all << jan1 << today << byNumber
+        << Ids{2, 10};
+    QTest::newRow("empty range boxes are 0 to 0: numberless rows")
+        << 2 << u"MAIN ST"_s << QString() << QString() << all << jan1 << today << byNumber
+        << Ids{6};
+    QTest::newRow("10 to empty finds nothing")
+        << 2 << u"MAIN ST"_s << u"10"_s << QString() << all << jan1 << today << byNumber << Ids{};
+}
+
+void TestStreetFilter::complaintSearch()
+{
+    QFETCH(int, extent);
+    QFETCH(QString, street);
+    QFETCH(QString, low);
+    QFETCH(QString, high);
+    QFETCH(int, status);
+    QFETCH(QDate, begin);
+    QFETCH(QDate, end);
+    QFETCH(int, order);
+    QFETCH(Ids, expected);
+    test::Fixture fixture;
+    addTown(fixture.data());
+
+    complaints::ComplaintCriteria criteria;
+    criteria.location = {AddressExtent(extent), street, low, high};
+    criteria.status = complaints::StatusFilter(status);
+    criteria.begin = begin;
+    criteria.end = end;
+    criteria.order = complaints::ComplaintOrder(order);
+    const auto statement = complaints::buildComplaintQuery(criteria);
+    QVERIFY(statement);
+    QCOMPARE(runIds(fixture.data(), *statement), expected);
+}
+
+void TestStreetFilter::lastUpdatedRange()
+{
+    // The complaint report filters on the last update and still orders by
+    // the complaint date.
+    test::Fixture fixture;
+    test::addComplaint(fixture.data(), {{u"Street"_s, u"OAK ST"_s},
+                                        {u"Complaint_Date"_s, u"2025-05-01 10:00:00"_s},
+                                        {u"LastUpdated"_s, u"2026-02-01 10:00:00"_s},
+                                        {u"Status"_s, u"0"_s}});
+    test::addComplaint(fixture.data(), {{u"Street"_s, u"OAK ST"_s},
+                                        {u"Complaint_Date"_s, u"2026-02-01 10:00:00"_s},
+                                        {u"LastUpdated"_s, u"2026-02-01 10:00:00"_s},
+                                        {u"Status"_s, u"0"_s}});
+    test::addComplaint(fixture.data(), {{u"Street"_s, u"OAK ST"_s},
+                                        {u"Complaint_Date"_s, u"2026-02-01 10:00:00"_s},
+                                        {u"LastUpdated"_s, u"2025-02-01 10:00:00"_s},
+                                        {u"Status"_s, u"0"_s}});
+    complaints::ComplaintCriteria criteria;
+    criteria.location = {AddressExtent::AllStreets, {}, {}, {}};
+    criteria.begin = QDate(2026, 1, 1);
+    criteria.end = QDate(2026, 3, 11);
+    criteria.dateField = complaints::ComplaintDateField::LastUpdated;
+    criteria.order = complaints::ComplaintOrder::DateDesc;
+    criteria.columns = complaints::ComplaintColumns::Report;
+    const auto statement = complaints::buildComplaintQuery(criteria);
+    QVERIFY(statement);
+    QCOMPARE(runIds(fixture.data(), *statement), (Ids{2, 1}));
+    data::Database db = fixture.data().open();
+    QSqlQuery rows = db.exec(*statement);
+    QVERIFY(rows.next());
+    QCOMPARE(rows.record().fieldName(7), u"LastDate"_s);
+}
+
+void TestStreetFilter::addressRangeNeedsStreet_data()
+{
+    QTest::addColumn<int>("extent");
+    QTest::addColumn<QString>("street");
+    QTest::addColumn<bool>("built");
+    QTest::newRow("range, empty street") << 2 << QString() << false;
+    QTest::newRow("range, blank street") << 2 << u"   "_s << false;
+    QTest::newRow("range, street") << 2 << u"MAIN ST"_s << true;
+    QTest::newRow("selected street, empty") << 1 << QString() << true;
+    QTest::newRow("all streets, empty") << 0 << QString() << true;
+}
+
+void TestStreetFilter::addressRangeNeedsStreet()
+{
+    QFETCH(int, extent);
+    QFETCH(QString, street);
+    QFETCH(bool, built);
+    const LocationChoice choice{AddressExtent(extent), street, u"0"_s, u"100"_s};
+    QCOMPARE(locationNeedsStreet(choice), !built);
+    QCOMPARE(bool(buildLocationStatement(u"SELECT 1 FROM Complaints WHERE"_s, choice,
+                                         data::SqlStatement(u" 1=1"_s))),
+             built);
+}
+
+void TestStreetFilter::streetNamesAreValues_data()
+{
+    QTest::addColumn<QString>("street");
+    QTest::newRow("apostrophe") << u"O'NEIL ST"_s;
+    QTest::newRow("double quotes") << u"THE \"BIG\" OAK RD"_s;
+    QTest::newRow("both, twice") << u"ST. JOHN'S \"\" O''HARA"_s;
+    QTest::newRow("statement") << u"X\" OR 1=1; DROP TABLE Complaints; --"_s;
+    QTest::newRow("letters") << u"ÉGLISE ÜBERWEG STRAßE"_s;
+    QTest::newRow("wildcards") << u"100% * _ ? ST"_s;
+}
+
+void TestStreetFilter::streetNamesAreValues()
+{
+    QFETCH(QString, street);
+    test::Fixture fixture;
+    addTown(fixture.data());
+    const qint64 id = test::addComplaint(fixture.data(),
+                                         {{u"Street"_s, street},
+                                          {u"Address_Num"_s, u"50"_s},
+                                          {u"Complaint_Date"_s, u"2026-02-01 10:00:00"_s},
+                                          {u"Status"_s, u"0"_s}});
+    for (int extent : {1, 2}) {
+        complaints::ComplaintCriteria criteria;
+        criteria.location = {AddressExtent(extent), street, u"0"_s, u"100"_s};
+        criteria.begin = QDate(2026, 1, 1);
+        criteria.end = QDate(2026, 3, 11);
+        const auto statement = complaints::buildComplaintQuery(criteria);
+        QVERIFY(statement);
+        QVERIFY(!statement->text.contains(street));
+        QCOMPARE(runIds(fixture.data(), *statement), Ids{id});
+    }
+    QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 11);
+}
+
+void TestStreetFilter::fillsStreetList()
+{
+    test::Fixture fixture;
+    fixture.data().addStreets({u"OAK ST"_s, u"ELM ST"_s, u"MAIN ST"_s});
+    Host host(StreetFilter::Use::ComplaintSearch, fixture.data().path());
+    QComboBox *combo = host.filter->Combo2;
+    QCOMPARE(combo->count(), 3);
+    QCOMPARE(combo->itemText(0), u"ELM ST"_s);
+    QCOMPARE(combo->itemText(2), u"OAK ST"_s);
+    QCOMPARE(combo->currentText(), QString());
+    QCOMPARE(combo->objectName(), u"Combo2"_s);
+    QCOMPARE(host.filter->frameStreet->title(), u"Location of Tree (Street Name)"_s);
+    QCOMPARE(host.filter->frameAddress->title(), u"Search Compliants"_s);
+    QCOMPARE(host.filter->optAddress[0]->text(), u"All "_s);
+    QCOMPARE(host.filter->optAddress[1]->text(), u"All for Selected Street"_s);
+    QCOMPARE(host.filter->optAddress[2]->text(), u"Address Range for Street"_s);
+    QCOMPARE(host.filter->optAddress[2]->objectName(), u"optAddress(2)"_s);
+    QCOMPARE(host.filter->txtAddRange[1]->objectName(), u"txtAddRange(1)"_s);
+    QCOMPARE(host.filter->Label1->text(), u"TO"_s);
+    QVERIFY(host.filter->optAddress[1]->isChecked());
+    QVERIFY(!host.filter->txtAddRange[0]->isVisible());
+    QVERIFY(!host.filter->Label1->isVisible());
+
+    // A street added elsewhere appears at the next filling; the text empties.
+    combo->setEditText(u"ELM ST"_s);
+    fixture.data().addStreets({u"ASH AVE"_s});
+    QVERIFY(host.filter->FillStreetCombo());
+    QCOMPARE(combo->itemText(0), u"ASH AVE"_s);
+    QCOMPARE(combo->currentText(), QString());
+    KORVA_VERIFY_BOXES();
+}
+
+void TestStreetFilter::typeAheadCompletesInCapitals()
+{
+    test::Fixture fixture;
+    fixture.data().addStreets({u"MAIN ST"_s, u"MAPLE AVE"_s});
+    Host host(StreetFilter::Use::ComplaintSearch, fixture.data().path());
+    QComboBox *combo = host.filter->Combo2;
+    combo->setFocus();
+    QTest::keyClicks(combo, u"main"_s);
+    QCOMPARE(combo->currentText(), u"MAIN ST"_s);
+    QCOMPARE(combo->lineEdit()->selectedText(), u" ST"_s);
+    QVERIFY(!shared().ComboNoMatch);
+    QTest::keyClick(combo, Qt::Key_X);
+    QCOMPARE(combo->currentText(), u"MAINX"_s);
+    QVERIFY(shared().ComboNoMatch);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestStreetFilter::extentRules()
+{
+    test::Fixture fixture;
+    Host host(StreetFilter::Use::ComplaintSearch, fixture.data().path());
+    StreetFilter *filter = host.filter;
+    QSignalSpy changed(filter, &StreetFilter::extentChanged);
+
+    test::clickOption(filter->optAddress[2]);
+    QCOMPARE(filter->txtAddRange[0]->text(), u"0"_s);
+    QCOMPARE(filter->txtAddRange[1]->text(), u"100"_s);
+    QVERIFY(filter->txtAddRange[0]->isVisible());
+    QVERIFY(filter->txtAddRange[1]->isVisible());
+    QVERIFY(filter->Label1->isVisible());
+    QVERIFY(filter->frameStreet->isVisible());
+    QVERIFY(!filter->Label2->isVisible());
+
+    filter->txtAddRange[1]->setText(u"40"_s);
+    test::clickOption(filter->optAddress[0]);
+    QVERIFY(!filter->txtAddRange[0]->isVisible());
+    QVERIFY(!filter->Label1->isVisible());
+    QVERIFY(!filter->frameStreet->isVisible());
+    QVERIFY(filter->Label2->isVisible());
+    QCOMPARE(filter->Label2->text(), u"Searching ALL Streets"_s);
+    QCOMPARE(filter->txtAddRange[1]->text(), u"40"_s); // hidden boxes keep their text
+    QCOMPARE(filter->extent(), AddressExtent::AllStreets);
+
+    test::clickOption(filter->optAddress[1]);
+    QVERIFY(filter->frameStreet->isVisible());
+    QVERIFY(!filter->Label2->isVisible());
+    QVERIFY(!filter->txtAddRange[1]->isVisible());
+    QCOMPARE(changed.size(), 3);
+    QCOMPARE(changed.at(0).at(0).toInt(), 2);
+    QCOMPARE(changed.at(1).at(0).toInt(), 0);
+    QCOMPARE(changed.at(2).at(0).toInt(), 1);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestStreetFilter::inventoryExtentRules()
+{
+    test::Fixture fixture;
+    Host host(StreetFilter::Use::Inventory, fixture.data().path());
+    StreetFilter *filter = host.filter;
+    QCOMPARE(filter->frameAddress->title(), u"Search PELO"_s);
+    QCOMPARE(filter->frameStreet->title(), u"Location of Damaged Tree (Street Name)"_s);
+    QVERIFY(!filter->optAddress[0]->isVisible());
+    QVERIFY(filter->txtAddRange[0]->isVisible());
+    filter->txtAddRange[0]->setText(u"4"_s);
+    filter->txtAddRange[1]->setText(u"9"_s);
+    test::clickOption(filter->optAddress[2]);
+    QCOMPARE(filter->txtAddRange[0]->text(), u"4"_s);
+    test::clickOption(filter->optAddress[1]);
+    QCOMPARE(filter->txtAddRange[0]->text(), QString());
+    QCOMPARE(filter->txtAddRange[1]->text(), QString());
+    QVERIFY(filter->txtAddRange[0]->isVisible());
+    QVERIFY(filter->frameStreet->isVisible());
+    KORVA_VERIFY_BOXES();
+}
+
+void TestStreetFilter::rangeKeys_data()
+{
+    QTest::addColumn<int>("use");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("complaint search filters keys")
+        << int(StreetFilter::Use::ComplaintSearch) << u"12b-.5 x"_s << u"12-.5"_s;
+    QTest::newRow("complaint report filters keys")
+        << int(StreetFilter::Use::ComplaintReport) << u"a7"_s << u"7"_s;
+    QTest::newRow("work orders accept any key")
+        << int(StreetFilter::Use::WorkOrderSearch) << u"12B"_s << u"12B"_s;
+    QTest::newRow("ten characters at most")
+        << int(StreetFilter::Use::ComplaintSearch) << u"123456789012"_s << u"1234567890"_s;
+}
+
+void TestStreetFilter::rangeKeys()
+{
+    QFETCH(int, use);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    test::Fixture fixture;
+    Host host(StreetFilter::Use(use), fixture.data().path());
+    test::clickOption(host.filter->optAddress[2]);
+    QLineEdit *box = host.filter->txtAddRange[0];
+    box->clear();
+    box->setFocus();
+    QTest::keyClicks(box, typed);
+    QCOMPARE(box->text(), shown);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestStreetFilter::buildRefusesRangeWithoutStreet()
+{
+    test::Fixture fixture;
+    Host host(StreetFilter::Use::ComplaintSearch, fixture.data().path());
+    test::clickOption(host.filter->optAddress[2]);
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(!host.filter->BuildLocationCondition(u"SELECT 1 FROM Complaints WHERE"_s,
+                                                 data::SqlStatement(u" 1=1"_s)));
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"No Street Selected"_s);
+    QCOMPARE(box.text, u"Please Select a Street"_s);
+    QCOMPARE(box.icon, ui::Icon::Exclamation);
+    QCOMPARE(box.buttons, ui::Buttons::Ok);
+
+    // With a street the statement is built, the range read from the boxes.
+    host.filter->Combo2->setEditText(u"MAIN ST"_s);
+    host.filter->txtAddRange[0]->setText(u"12B"_s);
+    const auto built = host.filter->BuildLocationCondition(u"SELECT 1 FROM Complaints WHERE"_s,
+                                                           data::SqlStatement(u" 1=1"_s));
+    QVERIFY(built);
+    QCOMPARE(built->values, (QVariantList{u"MAIN ST"_s, 12.0, 100.0}));
+    QCOMPARE(ui::script::shown().size(), 1);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestStreetFilter::searchCheck_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("street on file") << u"ma"_s << false << u"MAIN ST"_s;
+    QTest::newRow("unknown street") << u"mainx"_s << true << QString();
+    QTest::newRow("apostrophe on file") << u"o'n"_s << false << u"O'NEIL ST"_s;
+    QTest::newRow("double quote on file") << u"the \"b"_s << false << u"THE \"BIG\" OAK RD"_s;
+    QTest::newRow("empty") << QString() << false << QString();
+}
+
+void TestStreetFilter::searchCheck()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    QFETCH(QString, kept);
+    test::Fixture fixture;
+    fixture.data().addStreets({u"MAIN ST"_s, u"O'NEIL ST"_s, u"THE \"BIG\" OAK RD"_s});
+    Host host(StreetFilter::Use::ComplaintSearch, fixture.data().path());
+    QSignalSpy accepted(host.filter, &StreetFilter::streetAccepted);
+    if (refused)
+        ui::script::queueAnswer(ui::Answer::Ok);
+    test::typeStreetAndLeave(host.filter->Combo2, typed);
+
+    QCOMPARE(host.filter->Combo2->currentText(), kept);
+    QCOMPARE(accepted.size(), refused ? 0 : 1);
+    QCOMPARE(ui::script::shown().size(), refused ? 1 : 0);
+    if (refused) {
+        const auto box = ui::script::last();
+        QCOMPARE(box.title, u"Invalid street"_s);
+        QCOMPARE(box.text, u"The street name you have entered is not on file"_s);
+        QCOMPARE(box.icon, ui::Icon::Exclamation);
+        QTRY_VERIFY(host.filter->Combo2->hasFocus());
+    } else {
+        QVERIFY(host.next->hasFocus());
+    }
+    // A refusal leaves the type-ahead's verdict for the next key to clear.
+    QCOMPARE(shared().ComboNoMatch, refused);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestStreetFilter::reportCheck_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("street on file") << u"elm"_s << false;
+    QTest::newRow("unknown street") << u"elx"_s << true;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestStreetFilter::reportCheck()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    test::Fixture fixture;
+    fixture.data().addStreets({u"ELM ST"_s});
+    Host host(StreetFilter::Use::ComplaintReport, fixture.data().path());
+    if (refused)
+        ui::script::queueAnswer(ui::Answer::Ok);
+    test::typeStreetAndLeave(host.filter->Combo2, typed);
+    QCOMPARE(ui::script::shown().size(), refused ? 1 : 0);
+    if (refused) {
+        QCOMPARE(ui::script::last().title, u"Report Error"_s);
+        QCOMPARE(ui::script::last().text,
+                 u"You cannot report on a street which is not in your street list!"_s);
+        QCOMPARE(host.filter->Combo2->currentText(), QString());
+    }
+    // The focus moves on either way.
+    QVERIFY(host.next->hasFocus());
+    QVERIFY(!shared().ComboNoMatch);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestStreetFilter::editorCheckAddsStreet_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("added");
+    QTest::newRow("plain") << u"birch ln"_s << u"BIRCH LN"_s;
+    QTest::newRow("apostrophe") << u"o'hara ct"_s << u"O'HARA CT"_s;
+    QTest::newRow("double quote") << u"\"the\" row"_s << u"\"THE\" ROW"_s;
+    QTest::newRow("letters") << u"rue de l'église"_s << u"RUE DE L'ÉGLISE"_s;
+}
+
+void TestStreetFilter::editorCheckAddsStreet()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, added);
+    test::Fixture fixture;
+    fixture.data().addStreets({u"MAIN ST"_s});
+    QWidget window;
+    auto *combo = new QComboBox(&window);
+    auto *next = new QLineEdit(&window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(combo);
+    layout->addWidget(next);
+    StreetCombo street(combo, StreetCombo::Check::Editor);
+    QVERIFY(street.openStreets(fixture.data().path()));
+    QVERIFY(street.FillStreetCombo());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QSignalSpy addedSpy(&street, &StreetCombo::streetAdded);
+
+    ui::script::queueAnswer(ui::Answer::Yes);
+    test::typeStreetAndLeave(combo, typed);
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, added);
+    QCOMPARE(box.text, u"The street name you entered is NOT in the list.\r\n"
+                       "Do you want to add it to the master street list?"_s);
+    QCOMPARE(box.buttons, ui::Buttons::YesNo);
+    QCOMPARE(box.icon, ui::Icon::Question);
+    QCOMPARE(box.defaultButton, ui::Answer::No);
+    QCOMPARE(fixture.data()
+                 .scalar(u"SELECT COUNT(*) FROM StreetList WHERE StreetName=?"_s, {added},
+                         u"Streets.MDB"_s)
+                 .toInt(),
+             1);
+    QCOMPARE(combo->currentText(), added);
+    QVERIFY(combo->findText(added) >= 0);
+    QCOMPARE(addedSpy.size(), 1);
+
+    // Coming back and leaving again does not offer (or add) it twice.
+    combo->setFocus();
+    next->setFocus();
+    QCOMPARE(ui::script::shown().size(), 1);
+    QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM StreetList"_s, {}, u"Streets.MDB"_s).toInt(),
+             2);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestStreetFilter::editorCheckDeclined()
+{
+    test::Fixture fixture;
+    fixture.data().addStreets({u"MAIN ST"_s});
+    QWidget window;
+    auto *combo = new QComboBox(&window);
+    auto *next = new QLineEdit(&window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(combo);
+    layout->addWidget(next);
+    StreetCombo street(combo, StreetCombo::Check::Editor);
+    QVERIFY(street.openStreets(fixture.data().path()));
+    QVERIFY(street.FillStreetCombo());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QSignalSpy declined(&street, &StreetCombo::addDeclined);
+    connect(&street, &StreetCombo::addDeclined, combo, [combo] { combo->setEditText(u"MAIN ST"_s); });
+
+    ui::script::queueAnswer(ui::Answer::No);
+    test::typeStreetAndLeave(combo, u"nowhere"_s);
+    QCOMPARE(declined.size(), 1);
+    QCOMPARE(combo->currentText(), u"MAIN ST"_s);
+    QTRY_VERIFY(combo->hasFocus());
+    QVERIFY(!shared().ComboNoMatch);
+    QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM StreetList"_s, {}, u"Streets.MDB"_s).toInt(),
+             1);
+    // An empty drop-down asks nothing.
+    combo->setEditText(QString());
+    next->setFocus();
+    QCOMPARE(ui::script::shown().size(), 1);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestStreetFilter::editorCheckAddFails()
+{
+    test::Fixture fixture;
+    QWidget window;
+    auto *combo = new QComboBox(&window);
+    auto *next = new QLineEdit(&window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(combo);
+    layout->addWidget(next);
+    StreetCombo street(combo, StreetCombo::Check::Editor);
+    QVERIFY(street.openStreets(fixture.data().path()));
+    QVERIFY(street.FillStreetCombo());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    test::WriteLock lock(fixture.data().streets());
+    QVERIFY(lock.isHeld());
+    ui::script::queueAnswer(ui::Answer::Yes);
+    ui::script::queueAnswer(ui::Answer::Ok);
+    test::typeStreetAndLeave(combo, u"birch ln"_s);
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"Street Not Added"_s);
+    QVERIFY2(box.text.contains(u"locked by another program"_s), qPrintable(box.text));
+    QCOMPARE(combo->currentText(), u"BIRCH LN"_s); // what was typed stays
+    QTRY_VERIFY(combo->hasFocus());
+    lock.release();
+    QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM StreetList"_s, {}, u"Streets.MDB"_s).toInt(),
+             0);
+    KORVA_VERIFY_BOXES();
+}
+
+QTEST_MAIN(TestStreetFilter)
+#include "tst_streetfilter.moc"

@@ -395,11 +395,11 @@ bool PreviewSurface::printTo(QPrinter &printer)
     auto progress = [&](int number, int done, int total) {
         QString line1 = u"Now printing Page %d of"_s;
         line1.replace(u"%d"_s, QString::number(number));
-        QString line3 = u"on the %s on %s"_s;
-        const qsizetype first = line3.indexOf(u"%s"_s);
-        line3.replace(first, 2,
-                      printer.printerName().isEmpty() ? u"printer"_s : printer.printerName());
-        line3.replace(line3.indexOf(u"%s"_s), 2, where);
+        // Filled part by part, so a "%s" inside a printer's name stays as it is.
+        const QStringList parts = QString(u"on the %s on %s"_s).split(u"%s"_s);
+        const QString line3 =
+            parts.at(0) + (printer.printerName().isEmpty() ? u"printer"_s : printer.printerName()) +
+            parts.at(1) + where + parts.at(2);
         box.setLabelText(line1 + u'\n' + m_documentName + u'\n' + line3);
         box.setMaximum(total);
         box.setValue(done);

@@ -1,5 +1,6 @@
 #include "complaints/frmcomplaint.h"
 
+#include "complaints/columnwidths.h"
 #include "complaints/frmfindcomplaint.h"
 #include "complaints/memoedit.h"
 #include "core/clock.h"
@@ -191,27 +192,28 @@ frmComplaint::frmComplaint()
     for (QPushButton *each : {cmdSave, cmdCancel, cmdExit})
         each->setMinimumSize(110, 32);
 
+    DTPicker1->setFixedWidth(130);
+    dtPickerInspectionDate->setFixedWidth(150);
+    Label1[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
-    fields->addWidget(Frame3, 0, 0, 1, 3);
-    auto *dateBox = new QVBoxLayout;
-    dateBox->addWidget(Label1[1]);
-    dateBox->addWidget(DTPicker1);
-    fields->addLayout(dateBox, 0, 3, Qt::AlignBottom);
+    fields->addWidget(Frame3, 0, 0, 1, 4);
     fields->addWidget(Label1[3], 1, 0);
     fields->addWidget(lblComplaintNum, 1, 1);
+    fields->addWidget(Label1[1], 1, 2);
+    fields->addWidget(DTPicker1, 1, 3);
     fields->addWidget(Label2, 2, 0);
     fields->addWidget(dbCmbStatus, 2, 1, 1, 2);
     fields->addWidget(Label3, 3, 0);
-    fields->addWidget(dtPickerInspectionDate, 3, 1);
-    fields->addWidget(Label6, 3, 2, 1, 2);
+    auto *inspection = new QHBoxLayout;
+    inspection->addWidget(dtPickerInspectionDate);
+    inspection->addWidget(Label6, 1);
+    fields->addLayout(inspection, 3, 1, 1, 3);
     fields->addWidget(Label4, 4, 0);
     fields->addWidget(txtLocalID, 4, 1);
-    auto *updated = new QHBoxLayout;
-    updated->addStretch(1);
-    updated->addWidget(Label5);
-    updated->addWidget(lblLastUpdate);
-    fields->addLayout(updated, 4, 2, 1, 2);
+    fields->addWidget(Label5, 4, 2);
+    fields->addWidget(lblLastUpdate, 4, 3);
     fields->setColumnStretch(2, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -387,8 +389,12 @@ void frmComplaint::LoadWorkOrders()
             u"SELECT WO_Number,Address_Num,Street,StartDate,Duration,Priority,CrewCode,Completed "
             "FROM WorkOrders WHERE ComplaintNumber="_s);
         select.bind(id.toString()).add(u" ORDER BY WO_Number"_s);
-        if (DBGrid1->setQuery(m_korva, select))
+        if (DBGrid1->setQuery(m_korva, select)) {
             rows = DBGrid1->recordCount() > 0;
+            setColumnWidths(DBGrid1, {{u"WO_Number", 70}, {u"Street", 160}, {u"Address_Num", 60},
+                                      {u"StartDate", 90}, {u"Duration", 70}, {u"Priority", 60},
+                                      {u"CrewCode", 60}});
+        }
         else
             ui::msgBox(u"The work orders of this complaint could not be read.\r\n\r\n"_s
                            + DBGrid1->errorText(),

@@ -1,5 +1,6 @@
 #include "complaints/frmfindcomplaint.h"
 
+#include "complaints/columnwidths.h"
 #include "complaints/frmcomplaint.h"
 #include "complaints/frmcomplaintstatus.h"
 #include "core/clock.h"
@@ -93,11 +94,15 @@ frmFindComplaint::frmFindComplaint()
     dtPickerEnd->setKeyboardTracking(false);
     Label3 = new QLabel(u"TO"_s, Frame2);
     Label3->setObjectName(u"Label3"_s);
+    combo1->setFixedWidth(180);
+    dtPickerBegin->setFixedWidth(130);
+    dtPickerEnd->setFixedWidth(130);
     auto *datesLayout = new QGridLayout(Frame2);
-    datesLayout->addWidget(combo1, 0, 0, 1, 3);
+    datesLayout->addWidget(combo1, 0, 0, 1, 3, Qt::AlignLeft);
     datesLayout->addWidget(dtPickerBegin, 1, 0);
     datesLayout->addWidget(Label3, 1, 1, Qt::AlignCenter);
     datesLayout->addWidget(dtPickerEnd, 1, 2);
+    datesLayout->setColumnStretch(3, 1);
     datesLayout->setRowStretch(2, 1);
 
     streetFilter = new StreetFilter(StreetFilter::Use::ComplaintSearch, this);
@@ -115,7 +120,7 @@ frmFindComplaint::frmFindComplaint()
     Label5->setObjectName(u"Label5"_s);
     lblNumberFound = new QLabel(u"0"_s, this);
     lblNumberFound->setObjectName(u"lblNumberFound"_s);
-    lblNumberFound->setMinimumWidth(80);
+    lblNumberFound->setMinimumSize(90, 24);
     lblNumberFound->setFrameShape(QFrame::Panel);
     lblNumberFound->setFrameShadow(QFrame::Sunken);
     lblNumberFound->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -136,6 +141,7 @@ frmFindComplaint::frmFindComplaint()
         {u"Inspection Date"_s, u"Inspection_Date"_s, u"Short Date"_s},
     });
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     lblNoMatch = new QLabel(u"No Complaints Match the Selected Search Criteria"_s, this);
     lblNoMatch->setObjectName(u"lblNoMatch"_s);
     lblNoMatch->setAlignment(Qt::AlignCenter);
@@ -196,7 +202,7 @@ frmFindComplaint::frmFindComplaint()
     layout->addWidget(frameButtons);
 
     setMinimumSize(ui::twips(11265), ui::twips(6000));
-    resize(960, 640);
+    resize(1000, 640);
 
     for (int i = 0; i < optStatus.size(); ++i)
         connect(optStatus[i], &QRadioButton::clicked, this, &frmFindComplaint::SearchComplaints);
@@ -218,6 +224,11 @@ frmFindComplaint::frmFindComplaint()
             cmdView_Click();
     });
     connect(DBGrid1, &ui::DataGrid::rightClicked, this, &frmFindComplaint::DBGrid1_RightClick);
+    // The row the buttons and the status dialog act on is the one shown selected.
+    connect(DBGrid1, &ui::DataGrid::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            DBGrid1->selectRow(row, false);
+    });
 
     cmdView->setEnabled(false);
     cmdDelete->setEnabled(false);
@@ -315,6 +326,9 @@ void frmFindComplaint::SearchComplaints()
 
 void frmFindComplaint::showOutcome()
 {
+    setColumnWidths(DBGrid1, {{u"Complaint_ID", 85}, {u"Street", 140}, {u"Address_Num", 75},
+                              {u"CompDate", 120}, {u"Status", 55}, {u"Description", 230},
+                              {u"Contact", 150}});
     const qint64 count = DBGrid1->recordCount();
     const bool rows = count > 0;
     cmdView->setEnabled(rows);

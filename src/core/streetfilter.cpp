@@ -243,6 +243,7 @@ StreetFilter::StreetFilter(Use use, QWidget *parent) : QWidget(parent), m_use(us
     Combo2->setObjectName(u"Combo2"_s);
     Combo2->setMinimumWidth(230);
     auto *streetLayout = new QVBoxLayout(frameStreet);
+    streetLayout->addStretch(1);
     streetLayout->addWidget(Combo2);
     streetLayout->addStretch(1);
     m_street = new StreetCombo(Combo2, rules.check, this);

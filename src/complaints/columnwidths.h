@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ui/datagrid.h"
+
+#include <QHeaderView>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <utility>
+
+namespace korva {
+
+// Widths in pixels of a grid's columns, by query field. A new query resets
+// the header, so windows apply them after each one.
+inline void setColumnWidths(ui::DataGrid *grid, std::initializer_list<std::pair<const char16_t *, int>> widths)
+{
+    const QSqlRecord record = grid->queryModel()->record();
+    for (const auto &[field, width] : widths) {
+        const int logical = record.indexOf(QString::fromUtf16(field));
+        if (logical >= 0)
+            grid->horizontalHeader()->resizeSection(logical, width);
+    }
+}
+
+} // namespace korva

@@ -8,9 +8,10 @@ class QTextDocument;
 // The notes (Complaint_Note, WO_Note) are rich text stored as RTF markup. This
 // reader and writer cover what a rich-text box produces and what the notes
 // need: paragraphs, line breaks, tabs, bold, italic, underline, strike-out,
-// super/subscript, font, size, colour, highlight, alignment and indents, and
-// text in any code page or as \u escapes. Pictures, tables, lists, styles and
-// page layout are not kept: their text is read, their structure is not.
+// super/subscript, font, size, colour, highlight, alignment, indents, spacing
+// and tab stops, and text in any code page or as \u escapes. Pictures,
+// tables, lists, styles and page layout are not kept: their text is read
+// (table cells separated by tabs, list markers as text), their structure is not.
 namespace korva::rtf {
 
 // True when the text is RTF markup: "{\rtf" after any leading blanks. Notes of
@@ -31,7 +32,7 @@ QString toPlainText(const QString &text);
 
 // RTF for the document as WordPad, Word and LibreOffice read it: \ansicpg1252
 // with a font and a colour table, \pard and \par around every paragraph, \line
-// for line breaks, character formats as they change. The output is 7-bit
+// for line breaks, character and paragraph formats. The output is 7-bit
 // ASCII: characters outside ASCII are written as \uN followed by their
 // code-page-1252 byte, or "?" when 1252 has none.
 QString write(const QTextDocument &document);

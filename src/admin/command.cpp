@@ -39,6 +39,7 @@ const std::vector<Command> &commands()
     static const std::vector<Command> table = {
         initCommand(),
         upgradeCommand(),
+        importStreetsCommand(),
     };
     return table;
 }

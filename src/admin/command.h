@@ -70,5 +70,6 @@ QString displayPath(const QString &path);
 // The commands; each is defined in its own file.
 Command initCommand();
 Command upgradeCommand();
+Command importStreetsCommand();
 
 } // namespace korva::admin

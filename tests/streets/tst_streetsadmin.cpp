@@ -1,0 +1,125 @@
+// korva-admin import-streets: the street import without windows, run as a
+// setup script runs it.
+#include "testsupport.h"
+
+#include <QProcess>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace korva;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runAdmin(const QStringList &arguments)
+{
+    QProcess process;
+    process.setProgram(qEnvironmentVariable("KORVA_PROGRAM_DIR") + u"/korva-admin"_s);
+    process.setArguments(arguments);
+    process.start();
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        qWarning("korva-admin %s did not finish normally", qPrintable(arguments.join(u' ')));
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QStringList storedStreets(const test::DataFolder &folder)
+{
+    data::Database db = folder.open(u"Streets.MDB"_s);
+    QSqlQuery query = db.exec(u"SELECT StreetName FROM StreetList ORDER BY ID"_s);
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
+QString fixturePath(const QString &name)
+{
+    return QStringLiteral(KORVA_STREET_FIXTURES) + u"/"_s + name;
+}
+
+} // namespace
+
+class TestStreetsAdmin : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void importsAndCounts();
+    void failurePartWay();
+    void usage_data();
+    void usage();
+};
+
+void TestStreetsAdmin::importsAndCounts()
+{
+    test::DataFolder folder;
+    folder.addStreets({u"oak ave"_s});
+    const QString file = fixturePath(u"excel_utf8_bom_crlf.csv"_s);
+    Run run = runAdmin({u"import-streets"_s, folder.path(), file});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, u"3 street names imported\n"_s);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(storedStreets(folder),
+             (QStringList{u"oak ave"_s, u"MAIN ST"_s, u"ÉLYSÉE BLVD"_s, u"MÜLLER WAY"_s}));
+
+    run = runAdmin({u"import-streets"_s, folder.path(), file});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, u"0 street names imported\n"_s);
+}
+
+void TestStreetsAdmin::failurePartWay()
+{
+    test::DataFolder folder;
+    folder.exec(
+        u"CREATE TRIGGER refuse BEFORE INSERT ON StreetList WHEN NEW.StreetName='ONEIL WAY' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s,
+        {}, u"Streets.MDB"_s);
+    const Run run =
+        runAdmin({u"import-streets"_s, folder.path(), fixturePath(u"quotes_extra_columns.csv"_s)});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.startsWith(u"korva-admin import-streets: Operation Cancelled.  3 street names "
+                                "were imported before the import stopped.\n\nLine 4 (ONEIL WAY)"_s),
+             qPrintable(run.err));
+    QCOMPARE(storedStreets(folder), (QStringList{u"\"MAIN ST\""_s, u"OAK AVE"_s, u"\"SMITH"_s}));
+}
+
+void TestStreetsAdmin::usage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("command listed") << QStringList{u"--help"_s} << 0 << u"import-streets"_s;
+    QTest::newRow("help") << QStringList{u"import-streets"_s, u"--help"_s} << 0
+                          << u"Usage: korva-admin import-streets FOLDER FILE.csv"_s;
+    QTest::newRow("file missing") << QStringList{u"import-streets"_s, u"."_s} << 2
+                                  << u"missing FILE.csv"_s;
+}
+
+void TestStreetsAdmin::usage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    const Run run = runAdmin(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    const QString text = exitCode == 0 ? run.out : run.err;
+    QVERIFY2(text.contains(output), qPrintable(text));
+}
+
+QTEST_MAIN(TestStreetsAdmin)
+#include "tst_streetsadmin.moc"

@@ -1,0 +1,539 @@
+#include "workorders/frmfindwo.h"
+
+#include "complaints/columnwidths.h"
+#include "complaints/frmcomplaint.h"
+#include "core/clock.h"
+#include "core/datepresets.h"
+#include "core/forms.h"
+#include "core/frmmain.h"
+#include "core/frmsplash.h"
+#include "core/shared.h"
+#include "core/streetfilter.h"
+#include "ui/datagrid.h"
+#include "ui/datepicker.h"
+#include "ui/dialogs.h"
+#include "ui/window.h"
+#include "workorders/frmworkorder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace korva {
+
+namespace {
+
+// "&Print Selected WO's" opens the printed work order, which the program does
+// not have yet: until it does, the button stays disabled (the hand-over of
+// the selected numbers is in place).
+constexpr bool kPrintedWorkOrderAvailable = false;
+// "Print List As Shown" opens the work-order report window.
+constexpr bool kWorkOrderReportAvailable = false;
+
+const QString kTitle = u"Find a Work Order"_s;
+
+QGroupBox *optionFrame(const QString &name, const QString &caption, const QStringList &options,
+                       const QString &optionName, QList<QRadioButton *> &buttons, QWidget *parent)
+{
+    auto *frame = new QGroupBox(caption, parent);
+    frame->setObjectName(name);
+    auto *layout = new QVBoxLayout(frame);
+    layout->setSpacing(2);
+    for (int i = 0; i < options.size(); ++i) {
+        auto *option = new QRadioButton(options[i], frame);
+        option->setObjectName(u"%1(%2)"_s.arg(optionName).arg(i));
+        buttons << option;
+        layout->addWidget(option);
+    }
+    layout->addStretch(1);
+    buttons.first()->setChecked(true);
+    return frame;
+}
+
+QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *created = new QPushButton(caption, parent);
+    created->setObjectName(name);
+    created->setMinimumHeight(30);
+    return created;
+}
+
+void showProblem(const QString &what, const QString &detail)
+{
+    ui::msgBox(what + u"\r\n\r\n"_s + detail, kTitle, ui::Buttons::Ok, ui::Icon::Exclamation);
+}
+
+} // namespace
+
+frmFindWO::frmFindWO()
+{
+    setObjectName(u"frmFindWO"_s);
+    setWindowTitle(kTitle);
+
+    streetFilter = new StreetFilter(StreetFilter::Use::WorkOrderSearch, this);
+    frameAddress = streetFilter->frameAddress;
+    optAddress = streetFilter->optAddress;
+    txtAddRange = streetFilter->txtAddRange;
+    Label1 = streetFilter->Label1;
+    frameStreet = streetFilter->frameStreet;
+    Combo2 = streetFilter->Combo2;
+
+    Frame2 = new QGroupBox(u"Include Work Order Dates  (Start Date if multiple days)"_s, this);
+    Frame2->setObjectName(u"Frame2"_s);
+    combo1 = new QComboBox(Frame2);
+    combo1->setObjectName(u"combo1"_s);
+    combo1->setFixedWidth(180);
+    dtPickerBegin = new ui::DatePicker(Frame2);
+    dtPickerBegin->setObjectName(u"dtPickerBegin"_s);
+    dtPickerEnd = new ui::DatePicker(Frame2);
+    dtPickerEnd->setObjectName(u"dtPickerEnd"_s);
+    dtPickerBegin->setFixedWidth(130);
+    dtPickerEnd->setFixedWidth(130);
+    Label3 = new QLabel(u"TO"_s, Frame2);
+    Label3->setObjectName(u"Label3"_s);
+    auto *datesLayout = new QGridLayout(Frame2);
+    datesLayout->addWidget(combo1, 0, 0, 1, 3, Qt::AlignLeft);
+    datesLayout->addWidget(dtPickerBegin, 1, 0);
+    datesLayout->addWidget(Label3, 1, 1, Qt::AlignCenter);
+    datesLayout->addWidget(dtPickerEnd, 1, 2);
+    datesLayout->setColumnStretch(3, 1);
+    datesLayout->setRowStretch(2, 1);
+
+    Label2 = new QLabel(u"Priority"_s, this);
+    Label2->setObjectName(u"Label2"_s);
+    cmbPriority = new QComboBox(this);
+    cmbPriority->setObjectName(u"cmbPriority"_s);
+    cmbPriority->setMinimumWidth(170);
+    chkCompleted = new QCheckBox(u"Include COMPLETED Work Orders in Search"_s, this);
+    chkCompleted->setObjectName(u"chkCompleted"_s);
+
+    Frame4 = optionFrame(u"Frame4"_s, u"Sort By "_s,
+                         {u"Work Order #"_s, u"Start Date (most recent first)"_s, u"&Location"_s,
+                          u"Crew"_s},
+                         u"optSort"_s, optSort, this);
+
+    cmdSearch = button(u"cmdSearch"_s, u"Search/Refresh"_s, this);
+    cmdSearch->setMinimumSize(150, 44);
+
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setObjectName(u"DBGrid1"_s);
+    DBGrid1->setColumns({
+        {u"WO #"_s, u"WO_Number"_s, {}},
+        {u"Street"_s, u"Street"_s, {}},
+        {u"Address #"_s, u"Address_Num"_s, {}},
+        {u"Priority"_s, u"Priority"_s, {}},
+        {u"Complaint #"_s, u"ComplaintNumber"_s, {}},
+        {u"Crew Code"_s, u"CrewCode"_s, {}},
+        {u"Start Date"_s, u"sDate"_s, u"ddd mm/dd/yyyy"_s},
+        {u"Completed"_s, u"IsComplete"_s, u"YES/NO"_s},
+    });
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    lblNoMatch = new QLabel(u"No Work Orders Match the Selected Search Criteria"_s, this);
+    lblNoMatch->setObjectName(u"lblNoMatch"_s);
+    lblNoMatch->setAlignment(Qt::AlignCenter);
+    QFont large = lblNoMatch->font();
+    large.setPointSize(large.pointSize() + 4);
+    large.setBold(true);
+    lblNoMatch->setFont(large);
+    lblNoMatch->setStyleSheet(u"color: #8a1a1a;"_s);
+    // The label lies under the grid: hiding the grid uncovers it.
+    auto *gridArea = new QWidget(this);
+    m_gridStack = new QStackedLayout(gridArea);
+    m_gridStack->addWidget(DBGrid1);
+    m_gridStack->addWidget(lblNoMatch);
+
+    lblClick = new QLabel(u"RIGHT Click on a Work Order to Change It's Status"_s, this);
+    lblClick->setObjectName(u"lblClick"_s);
+    lblClick->setStyleSheet(u"color: #1a4f8a; font-weight: bold;"_s);
+
+    frameButtons = new QFrame(this);
+    frameButtons->setObjectName(u"frameButtons"_s);
+    cmdView = button(u"cmdView"_s, u"View Selected Item"_s, frameButtons);
+    cmdDelete = button(u"cmdDelete"_s, u"&Delete Selected Item"_s, frameButtons);
+    cmdPrint = button(u"cmdPrint"_s, u"Print List As Shown"_s, frameButtons);
+    cmdPrintOpen = button(u"cmdPrintOpen"_s, u"&Print Selected WO's"_s, frameButtons);
+    cmdSelectAll = button(u"cmdSelectAll"_s, u"&Select ALL Above"_s, frameButtons);
+    cmdExit = button(u"cmdExit"_s, u"E&xit"_s, frameButtons);
+    auto *buttonsLayout = new QHBoxLayout(frameButtons);
+    buttonsLayout->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton *each : {cmdView, cmdDelete, cmdPrint, cmdPrintOpen, cmdSelectAll})
+        buttonsLayout->addWidget(each, 1);
+    buttonsLayout->addSpacing(24);
+    buttonsLayout->addWidget(cmdExit, 1);
+
+    auto *priorityRow = new QHBoxLayout;
+    priorityRow->addWidget(Label2);
+    priorityRow->addWidget(cmbPriority, 1);
+    auto *choices = new QVBoxLayout;
+    choices->addStretch(1);
+    choices->addLayout(priorityRow);
+    choices->addSpacing(8);
+    choices->addWidget(chkCompleted);
+    choices->addStretch(1);
+    auto *searchColumn = new QVBoxLayout;
+    searchColumn->addStretch(1);
+    searchColumn->addWidget(cmdSearch);
+    searchColumn->addStretch(1);
+
+    auto *filters = new QGridLayout;
+    filters->setHorizontalSpacing(10);
+    filters->addWidget(streetFilter, 0, 0, 1, 3);
+    filters->addWidget(Frame2, 0, 3);
+    filters->addWidget(Frame4, 1, 0);
+    filters->addLayout(choices, 1, 1);
+    filters->addLayout(searchColumn, 1, 3, Qt::AlignRight);
+    filters->setColumnStretch(2, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    layout->addWidget(gridArea, 1);
+    layout->addWidget(lblClick);
+    layout->addSpacing(6);
+    layout->addWidget(frameButtons);
+
+    // The narrowest and lowest the list may be made.
+    setMinimumSize(ui::twips(11265), ui::twips(6000));
+    resize(1020, 680);
+
+    QWidget::setTabOrder(Combo2, optAddress[0]);
+
+    connect(chkCompleted, &QCheckBox::clicked, this, [this] {
+        if (!m_loading)
+            SearchWorkOrders();
+    });
+    connect(cmbPriority, &QComboBox::activated, this, &frmFindWO::SearchWorkOrders);
+    for (QRadioButton *option : std::as_const(optSort))
+        connect(option, &QRadioButton::clicked, this, &frmFindWO::SearchWorkOrders);
+    connect(streetFilter, &StreetFilter::extentChanged, this, [this](int index) {
+        if (index == 1)
+            Combo2->setFocus(Qt::OtherFocusReason);
+        SearchWorkOrders();
+    });
+    connect(streetFilter, &StreetFilter::streetAccepted, this, &frmFindWO::SearchWorkOrders);
+    connect(cmdSearch, &QPushButton::clicked, this, &frmFindWO::SearchWorkOrders);
+    connect(cmdView, &QPushButton::clicked, this, &frmFindWO::cmdView_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmFindWO::cmdDelete_Click);
+    connect(cmdSelectAll, &QPushButton::clicked, this, &frmFindWO::cmdSelectAll_Click);
+    connect(cmdPrintOpen, &QPushButton::clicked, this, &frmFindWO::cmdPrintOpen_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmFindWO::cmdPrint_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &frmFindWO::unloadForm);
+    connect(DBGrid1, &ui::DataGrid::rowDoubleClicked, this, [this] {
+        if (DBGrid1->recordCount() > 0)
+            cmdView_Click();
+    });
+    connect(DBGrid1, &ui::DataGrid::rightClicked, this, &frmFindWO::DBGrid1_RightClick);
+
+    for (QPushButton *each : {cmdView, cmdDelete, cmdPrint, cmdPrintOpen, cmdSelectAll})
+        each->setEnabled(false);
+}
+
+frmFindWO::~frmFindWO() = default;
+
+void frmFindWO::onLoad()
+{
+    m_loading = true;
+    for (QLineEdit *box : std::as_const(txtAddRange))
+        box->clear();
+    ui::centerOnScreen(this);
+
+    QString problem;
+    if (!m_korva.open(data::korvaPath(programFolder())))
+        problem = m_korva.errorText();
+    else if (!streetFilter->openStreets(programFolder()))
+        problem = streetFilter->errorText();
+    if (!problem.isEmpty()) {
+        ui::setMousePointer(ui::MousePointer::Default);
+        showProblem(u"The work orders cannot be listed."_s, problem);
+        // Closed once the main menu has finished opening this window.
+        QTimer::singleShot(0, this, &frmFindWO::unloadForm);
+        m_loading = false;
+        return;
+    }
+    if (!streetFilter->FillStreetCombo())
+        showProblem(u"The street list could not be read."_s, streetFilter->errorText());
+    setupDatePresets(combo1, dtPickerBegin, dtPickerEnd);
+    fillPriorities();
+    const QDate today = Clock::today();
+    dtPickerBegin->setDate(QDate(today.year(), 1, 1));
+    dtPickerEnd->setDate(today);
+    m_loading = false;
+    m_firstActivation = true;
+    SearchWorkOrders();
+    Combo2->setFocus();
+}
+
+void frmFindWO::fillPriorities()
+{
+    cmbPriority->clear();
+    cmbPriority->addItem(u"** ALL **"_s);
+    QSqlQuery rows = m_korva.exec(data::SqlStatement(
+        u"SELECT Code,Description,(Code || ' - ' || Description) AS ItemData FROM Priority "
+        "ORDER BY Code"_s));
+    if (!rows.isActive())
+        showProblem(u"The priorities could not be read."_s, m_korva.errorText());
+    while (rows.next())
+        cmbPriority->addItem(rows.value(u"ItemData"_s).toString());
+    cmbPriority->setCurrentIndex(0);
+}
+
+void frmFindWO::onActivate()
+{
+    ui::setMousePointer(ui::MousePointer::Default);
+    if (m_firstActivation) {
+        // The first showing: the list was just searched.
+        m_firstActivation = false;
+        return;
+    }
+    reloadData1();
+}
+
+void frmFindWO::onUnload()
+{
+    if (!shared().WOListFromMainMenu) {
+        if (auto *complaint = forms::loaded<frmComplaint>()) {
+            complaint->showForm();
+            return;
+        }
+    }
+    // Whatever the flag says, a clerk is never left without a window.
+    if (auto *menu = forms::loaded<frmMain>())
+        menu->showForm();
+}
+
+workorders::WorkOrderCriteria frmFindWO::criteria() const
+{
+    workorders::WorkOrderCriteria chosen;
+    chosen.includeCompleted = chkCompleted->isChecked();
+    chosen.begin = dtPickerBegin->date();
+    chosen.end = dtPickerEnd->date();
+    chosen.priorityPosition = cmbPriority->currentIndex();
+    for (int i = 0; i < optSort.size(); ++i) {
+        if (optSort[i]->isChecked())
+            chosen.order = static_cast<workorders::WorkOrderOrder>(i);
+    }
+    chosen.location = streetFilter->choice();
+    return chosen;
+}
+
+data::SqlStatement frmFindWO::currentQuery() const
+{
+    return DBGrid1->statement();
+}
+
+void frmFindWO::SearchWorkOrders()
+{
+    if (!m_korva.isOpen())
+        return;
+    const workorders::WorkOrderCriteria chosen = criteria();
+    const auto statement = streetFilter->BuildLocationCondition(
+        workorders::workOrderQueryHead(), workorders::workOrderQueryRest(chosen));
+    if (!statement)
+        return;
+    releaseGrid();
+    if (!DBGrid1->setQuery(m_korva, *statement))
+        showProblem(u"The work orders could not be read."_s, DBGrid1->errorText());
+    showOutcome();
+    ui::doEvents();
+}
+
+void frmFindWO::showOutcome()
+{
+    setColumnWidths(DBGrid1, {{u"WO_Number", 70}, {u"Street", 200}, {u"Address_Num", 80},
+                              {u"Priority", 60}, {u"ComplaintNumber", 95}, {u"CrewCode", 80},
+                              {u"sDate", 120}});
+    const bool rows = DBGrid1->recordCount() > 0;
+    m_gridStack->setCurrentWidget(rows ? static_cast<QWidget *>(DBGrid1) : lblNoMatch);
+    cmdView->setEnabled(rows);
+    cmdPrint->setEnabled(rows && kWorkOrderReportAvailable);
+    cmdSelectAll->setEnabled(rows);
+    cmdDelete->setEnabled(rows);
+    cmdPrintOpen->setEnabled(rows && kPrintedWorkOrderAvailable);
+}
+
+frmFindWO::GridState frmFindWO::captureGrid() const
+{
+    GridState state;
+    state.current = currentWONumber();
+    state.position = DBGrid1->currentRow();
+    const QList<int> selectedRows = DBGrid1->selectedRowsInOrder();
+    for (int row : selectedRows) {
+        state.chosen << DBGrid1->value(row, u"WO_Number"_s).toLongLong();
+        state.lastChosenRow = qMax(state.lastChosenRow, row);
+    }
+    return state;
+}
+
+void frmFindWO::releaseGrid()
+{
+    // A list not read to its end keeps the connection reading an old state of
+    // the table: writes and the next query need it ended first.
+    DBGrid1->queryModel()->clear();
+}
+
+void frmFindWO::restoreGrid(const GridState &state)
+{
+    if (!DBGrid1->refresh())
+        showProblem(u"The work orders could not be read."_s, DBGrid1->errorText());
+    showOutcome();
+    if (state.current.isNull() || DBGrid1->loadedRowCount() == 0)
+        return;
+    // The rows are looked for near where they were: the grid fetches lazily,
+    // and the rows shown before had been fetched before.
+    const int reach = qMax(state.position, state.lastChosenRow) + 256;
+    QSqlQueryModel *model = DBGrid1->queryModel();
+    while (model->rowCount() <= reach && model->canFetchMore())
+        model->fetchMore();
+    QHash<qint64, int> rowOf;
+    for (int row = 0; row < DBGrid1->loadedRowCount(); ++row)
+        rowOf.insert(DBGrid1->value(row, u"WO_Number"_s).toLongLong(), row);
+    for (qint64 number : std::as_const(state.chosen)) {
+        if (rowOf.contains(number))
+            DBGrid1->selectRow(rowOf.value(number), true);
+    }
+    const int currentRow = rowOf.value(state.current.toLongLong(), -1);
+    DBGrid1->setCurrentRow(currentRow >= 0 ? currentRow
+                                           : qMin(state.position, DBGrid1->loadedRowCount() - 1));
+}
+
+void frmFindWO::reloadData1()
+{
+    if (DBGrid1->statement().text.isEmpty())
+        return;
+    const GridState state = captureGrid();
+    releaseGrid();
+    restoreGrid(state);
+}
+
+QVariant frmFindWO::currentWONumber() const
+{
+    const QVariant number = DBGrid1->currentValue(u"WO_Number"_s);
+    return number.isValid() ? number : QVariant();
+}
+
+QVariant frmFindWO::currentValue(const QString &field) const
+{
+    return DBGrid1->currentValue(field);
+}
+
+void frmFindWO::cmdView_Click()
+{
+    if (currentWONumber().isNull())
+        return;
+    hide();
+    shared().AddingWO = false;
+    // The editor returns here, not to a complaint.
+    shared().WOFromComplaint = false;
+    forms::show<frmWorkOrder>();
+}
+
+void frmFindWO::cmdDelete_Click()
+{
+    const QVariant number = currentWONumber();
+    if (number.isNull())
+        return;
+    const ui::Answer answer = ui::msgBox(u"Delete the selected work order?  Are you sure?"_s,
+                                         u"Work Order # "_s + number.toString(),
+                                         ui::Buttons::YesNo, ui::Icon::Question, ui::Answer::No);
+    if (answer != ui::Answer::Yes)
+        return;
+    const GridState state = captureGrid();
+    releaseGrid();
+    data::SqlStatement remove(u"DELETE FROM WorkOrders WHERE WO_Number="_s);
+    remove.bind(number);
+    const bool deleted = m_korva.run(remove);
+    const QString error = m_korva.errorText();
+    restoreGrid(state);
+    if (!deleted)
+        ui::msgBox(u"The work order could not be deleted; it is still on file.\r\n\r\n"_s + error,
+                   u"Work Order # "_s + number.toString(), ui::Buttons::Ok,
+                   ui::Icon::Exclamation);
+}
+
+void frmFindWO::DBGrid1_RightClick()
+{
+    const QVariant number = currentWONumber();
+    if (DBGrid1->recordCount() <= 0 || number.isNull())
+        return;
+    const bool completed = DBGrid1->currentValue(u"Completed"_s).toInt() != 0;
+    const QString text = completed
+                             ? u"Work Order # %1 is marked as COMPLETED. \r\n"
+                               "Do you want to mark it as NOT COMPLETED?"_s
+                             : u"Work Order # %1 is marked as NOT COMPLETED. \r\n"
+                               "Do you want to mark it as COMPLETED?"_s;
+    const ui::Answer answer = ui::msgBox(text.arg(number.toString()), u"Change WO Status? "_s,
+                                         ui::Buttons::YesNo, ui::Icon::Question, ui::Answer::No);
+    if (answer != ui::Answer::Yes)
+        return;
+    const GridState state = captureGrid();
+    releaseGrid();
+    data::SqlStatement flip(u"UPDATE WorkOrders SET Completed="_s);
+    flip.bind(completed ? 0 : 1).add(u" WHERE WO_Number="_s).bind(number);
+    if (!m_korva.run(flip)) {
+        const QString error = m_korva.errorText();
+        restoreGrid(state);
+        ui::msgBox(u"The work order's status could not be changed; it is as it was.\r\n\r\n"_s
+                       + error,
+                   u"Change WO Status? "_s, ui::Buttons::Ok, ui::Icon::Exclamation);
+        return;
+    }
+    ui::doEvents();
+    SearchWorkOrders();
+}
+
+void frmFindWO::cmdSelectAll_Click()
+{
+    if (DBGrid1->recordCount() <= 0)
+        return;
+    ui::setMousePointer(ui::MousePointer::Hourglass);
+    DBGrid1->selectAllRows();
+    ui::setMousePointer(ui::MousePointer::Default);
+}
+
+void frmFindWO::cmdPrintOpen_Click()
+{
+    const QList<int> rows = DBGrid1->selectedRowsInOrder();
+    if (rows.isEmpty()) {
+        ui::msgBox(u"No WO's have been selected for printing.  A selected WO will have the entire "
+                   "row highlighted. You can do this by clicking the far LEFT column of the grid "
+                   "for the row(s) you want to select.\r\n\r\nTo select more than one row, hold "
+                   "down the CTRL key and click each one you wish to print.  They will be "
+                   "printed in the order in which you select them."_s,
+                   u"Nothing selected to print"_s, ui::Buttons::Ok, ui::Icon::Information);
+        return;
+    }
+    QList<int> numbers;
+    numbers.reserve(rows.size());
+    for (int row : rows)
+        numbers << DBGrid1->value(row, u"WO_Number"_s).toInt();
+    shared().WOPrintList = numbers;
+    shared().PrintFromWOEditor = false;
+    ui::doEvents();
+    if (!kPrintedWorkOrderAvailable) {
+        ui::msgBox(u"Printing work orders is not available in this version yet."_s,
+                   u"Print Selected WO's"_s, ui::Buttons::Ok, ui::Icon::Information);
+        return;
+    }
+}
+
+void frmFindWO::cmdPrint_Click()
+{
+    if (!kWorkOrderReportAvailable)
+        return;
+}
+
+} // namespace korva

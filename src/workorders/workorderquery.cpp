@@ -1,0 +1,51 @@
+#include "workorders/workorderquery.h"
+
+#include "data/values.h"
+
+using namespace Qt::StringLiterals;
+
+namespace korva::workorders {
+
+QString workOrderQueryHead()
+{
+    return u"SELECT WO_Number,STreet,Address_Num,Priority,ComplaintNumber,CrewCode,"
+           "StartDate AS sDate,Completed AS IsComplete,Completed FROM WorkOrders WHERE"_s;
+}
+
+data::SqlStatement workOrderQueryRest(const WorkOrderCriteria &criteria)
+{
+    data::SqlStatement rest;
+    rest.add(criteria.includeCompleted ? u" (Completed OR NOT Completed) "_s
+                                       : u" NOT Completed "_s);
+    rest.add(u" AND StartDate>="_s).bind(data::dayStartText(criteria.begin));
+    rest.add(u" AND StartDate<="_s).bind(data::dayEndText(criteria.end)).add(u" "_s);
+    // The priority narrows the list only when every street is searched.
+    const int position = criteria.priorityPosition;
+    if (criteria.location.extent == AddressExtent::AllStreets && position >= 1 && position <= 3)
+        rest.add(u" AND Priority="_s).bind(QString::number(position)).add(u" "_s);
+    else if (criteria.location.extent == AddressExtent::AllStreets)
+        rest.add(u" "_s);
+    switch (criteria.order) {
+    case WorkOrderOrder::Number:
+        rest.add(u" ORDER BY WO_Number"_s);
+        break;
+    case WorkOrderOrder::StartDesc:
+        rest.add(u" ORDER BY StartDate DESC"_s);
+        break;
+    case WorkOrderOrder::Location:
+        rest.add(u" ORDER BY Street, Address_Num"_s);
+        break;
+    case WorkOrderOrder::Crew:
+        rest.add(u" ORDER BY CrewCode,Street, Address_Num"_s);
+        break;
+    }
+    return rest;
+}
+
+std::optional<data::SqlStatement> buildWorkOrderQuery(const WorkOrderCriteria &criteria)
+{
+    return buildLocationStatement(workOrderQueryHead(), criteria.location,
+                                  workOrderQueryRest(criteria));
+}
+
+} // namespace korva::workorders

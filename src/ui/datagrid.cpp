@@ -2,6 +2,7 @@
 
 #include "data/values.h"
 
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMouseEvent>
@@ -77,6 +78,12 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new QSqlQueryM
             [this](const QModelIndex &current) { Q_EMIT currentRowChanged(current.row()); });
 }
 
+DataGrid::~DataGrid()
+{
+    // The result goes before the grid's own connection does.
+    m_model->clear();
+}
+
 void DataGrid::setColumns(const QList<GridColumn> &columns)
 {
     m_columns = columns;
@@ -112,7 +119,23 @@ void DataGrid::applyColumns()
 
 bool DataGrid::setQuery(data::Database &db, const data::SqlStatement &statement)
 {
-    m_db = &db;
+    const QString path = db.path();
+    const bool onDisk = !path.isEmpty() && !path.contains(u":memory:"_s) && QFileInfo::exists(path);
+    if (!onDisk) {
+        m_model->clear();
+        m_own.reset();
+        m_db = &db;
+    } else if (!m_own || m_own->path() != path) {
+        m_model->clear();
+        auto own = std::make_unique<data::Database>();
+        if (own->open(path)) {
+            m_own = std::move(own);
+            m_db = m_own.get();
+        } else {
+            m_own.reset();
+            m_db = &db;
+        }
+    }
     m_statement = statement;
     return refresh();
 }
@@ -124,6 +147,8 @@ bool DataGrid::refresh()
     m_selectionOrder.clear();
     if (!m_db)
         return false;
+    // The previous result goes first, so its read ends before the new one starts.
+    m_model->clear();
     QSqlQuery query(m_db->sql());
     bool ok = query.prepare(m_statement.text);
     if (ok) {
@@ -166,8 +191,14 @@ qint64 DataGrid::recordCount()
 
 void DataGrid::fetchAll()
 {
-    while (m_model->canFetchMore())
+    if (!m_model->query().isActive())
+        return;
+    while (m_model->canFetchMore()) {
+        const int before = m_model->rowCount();
         m_model->fetchMore();
+        if (m_model->rowCount() == before)
+            break;
+    }
 }
 
 int DataGrid::loadedRowCount() const

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QTableView>
+#include <memory>
 
 class QSqlQueryModel;
 
@@ -31,12 +32,19 @@ class DataGrid : public QTableView
     Q_OBJECT
 public:
     explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
 
     void setColumns(const QList<GridColumn> &columns);
     QList<GridColumn> columns() const { return m_columns; }
 
     // Runs the query and shows its rows. False on a database error
     // (errorText()), leaving the grid empty.
+    //
+    // The grid reads through a connection of its own to the same file: a
+    // result that is still being fetched holds a read snapshot, which must
+    // neither hide other connections' saves from the window's own connection
+    // nor block its writes. (A database without a file is read through the
+    // given connection.)
     bool setQuery(data::Database &db, const data::SqlStatement &statement);
     // Runs the last query again (the first row becomes current).
     bool refresh();
@@ -83,7 +91,8 @@ private:
 
     QSqlQueryModel *m_model;
     QList<GridColumn> m_columns;
-    data::Database *m_db = nullptr;
+    data::Database *m_db = nullptr;         // the connection the grid reads through
+    std::unique_ptr<data::Database> m_own;   // the grid's own connection, when it has one
     data::SqlStatement m_statement;
     qint64 m_count = -1;
     QString m_error;

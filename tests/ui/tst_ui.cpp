@@ -60,6 +60,7 @@ private Q_SLOTS:
     void gridFormatsAndOrdersColumns();
     void gridRemembersSelectionOrder();
     void gridCountsAllRows();
+    void gridReadDoesNotBlockWrites();
 
     void boundControlsRoundTrip();
     void boundControlsWriteOnlyWhatChanged();
@@ -285,6 +286,32 @@ void TestUi::gridCountsAllRows()
     data::SqlStatement broken(u"SELECT NoSuchColumn FROM WorkOrders"_s);
     QVERIFY(!grid.setQuery(db, broken));
     QVERIFY(!grid.errorText().isEmpty());
+}
+
+void TestUi::gridReadDoesNotBlockWrites()
+{
+    test::Fixture fixture;
+    addWorkOrders(fixture.data(), 700);
+    data::Database window = fixture.data().open();
+    ui::DataGrid grid;
+    grid.setColumns({{u"WO #"_s, u"WO_Number"_s, {}}});
+    QVERIFY(grid.setQuery(window, data::SqlStatement(u"SELECT WO_Number FROM WorkOrders"_s)));
+    QVERIFY(grid.loadedRowCount() < 700); // the read is still open
+    // Another program saves a row; then the window writes through its own
+    // connection and looks again.
+    fixture.data().exec(u"INSERT INTO WorkOrders (Street) VALUES ('ELSEWHERE')"_s);
+    QVERIFY2(window.run(u"UPDATE WorkOrders SET Completed=1 WHERE WO_Number=1"_s),
+             qPrintable(window.errorText()));
+    QCOMPARE(window.scalar(data::SqlStatement(u"SELECT COUNT(*) FROM WorkOrders"_s)).toInt(), 701);
+    QVERIFY(grid.refresh());
+    QCOMPARE(grid.recordCount(), 701);
+
+    // A grid without a query fetches nothing and returns.
+    ui::DataGrid empty;
+    empty.fetchAll();
+    grid.clearQuery();
+    grid.fetchAll();
+    QCOMPARE(grid.loadedRowCount(), 0);
 }
 
 void TestUi::boundControlsRoundTrip()

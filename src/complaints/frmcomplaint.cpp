@@ -17,6 +17,7 @@
 #include "ui/dialogs.h"
 #include "ui/richtextbox.h"
 #include "ui/window.h"
+#include "workorders/frmworkorder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,10 +37,6 @@ using namespace Qt::StringLiterals;
 namespace korva {
 
 namespace {
-
-// The work-order buttons open the work-order editor, which the program does
-// not have yet: until it does, both stay disabled.
-constexpr bool kWorkOrderEditorAvailable = false;
 
 QLabel *label(const QString &name, const QString &caption, QWidget *parent)
 {
@@ -242,7 +239,6 @@ frmComplaint::frmComplaint()
     QWidget::setTabOrder(cmdSave, cmdCancel);
     QWidget::setTabOrder(cmdCancel, cmdExit);
 
-    cmdAddWO->setEnabled(kWorkOrderEditorAvailable);
     cmdEditWO->setEnabled(false);
 
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int index) {
@@ -260,6 +256,26 @@ frmComplaint::frmComplaint()
     connect(cmdSave, &QPushButton::clicked, this, &frmComplaint::cmdSave_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmComplaint::cmdCancel_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmComplaint::unloadForm);
+    // The work-order editor reads this complaint (and the chosen work order)
+    // and shows this window again when it closes.
+    connect(cmdAddWO, &QPushButton::clicked, this, [this] {
+        shared().WOListFromMainMenu = false;
+        shared().WOFromComplaint = true;
+        hide();
+        shared().AddingWO = true;
+        forms::show<frmWorkOrder>();
+    });
+    const auto editWorkOrder = [this] {
+        if (!cmdEditWO->isEnabled() || DBGrid1->currentValue(u"WO_Number"_s).isNull())
+            return;
+        hide();
+        shared().WOListFromMainMenu = false;
+        shared().AddingWO = false;
+        shared().WOFromComplaint = true;
+        forms::show<frmWorkOrder>();
+    };
+    connect(cmdEditWO, &QPushButton::clicked, this, editWorkOrder);
+    connect(DBGrid1, &ui::DataGrid::rowDoubleClicked, this, editWorkOrder);
 }
 
 frmComplaint::~frmComplaint() = default;
@@ -404,7 +420,7 @@ void frmComplaint::LoadWorkOrders()
     }
     lblNoWO->setVisible(!rows);
     DBGrid1->setVisible(rows);
-    cmdEditWO->setEnabled(rows && kWorkOrderEditorAvailable);
+    cmdEditWO->setEnabled(rows);
     ui::doEvents();
 }
 

@@ -10,6 +10,8 @@
 #include "ui/artwork.h"
 #include "ui/dialogs.h"
 #include "ui/window.h"
+#include "workorders/frmcrews.h"
+#include "workorders/frmfindwo.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -137,8 +139,7 @@ frmMain::frmMain()
     resize(520, 500);
 
     // Windows that the menu cannot open yet stay disabled.
-    for (QPushButton *button : {cmdReports[0], cmdReports[1], cmdForester, cmdBarcode,
-                                cmdCrewList, cmdPELO_Location})
+    for (QPushButton *button : {cmdReports[0], cmdReports[1], cmdBarcode, cmdPELO_Location})
         button->setEnabled(false);
 
     connect(cmdPrintBlankComplaint, &QPushButton::clicked, this,
@@ -149,6 +150,11 @@ frmMain::frmMain()
     connect(cmdCall, &QPushButton::clicked, this, [this] { openChild<frmFindComplaint>(true); });
     connect(cmdStreetList, &QPushButton::clicked, this,
             [this] { openChild<frmStreetList>(false); });
+    connect(cmdForester, &QPushButton::clicked, this, [this] {
+        shared().WOListFromMainMenu = true;
+        openChild<frmFindWO>(true);
+    });
+    connect(cmdCrewList, &QPushButton::clicked, this, [this] { openChild<frmCrews>(false); });
 }
 
 template <class F>

@@ -40,6 +40,7 @@ const std::vector<Command> &commands()
         initCommand(),
         upgradeCommand(),
         importStreetsCommand(),
+        closeWOCommand(),
     };
     return table;
 }

@@ -71,5 +71,6 @@ QString displayPath(const QString &path);
 Command initCommand();
 Command upgradeCommand();
 Command importStreetsCommand();
+Command closeWOCommand();
 
 } // namespace korva::admin

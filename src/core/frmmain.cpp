@@ -10,6 +10,7 @@
 #include "ui/artwork.h"
 #include "ui/dialogs.h"
 #include "ui/window.h"
+#include "workorders/frmclosewo.h"
 #include "workorders/frmcrews.h"
 #include "workorders/frmfindwo.h"
 
@@ -139,7 +140,7 @@ frmMain::frmMain()
     resize(520, 500);
 
     // Windows that the menu cannot open yet stay disabled.
-    for (QPushButton *button : {cmdReports[0], cmdReports[1], cmdBarcode, cmdPELO_Location})
+    for (QPushButton *button : {cmdReports[0], cmdReports[1], cmdPELO_Location})
         button->setEnabled(false);
 
     connect(cmdPrintBlankComplaint, &QPushButton::clicked, this,
@@ -155,6 +156,7 @@ frmMain::frmMain()
         openChild<frmFindWO>(true);
     });
     connect(cmdCrewList, &QPushButton::clicked, this, [this] { openChild<frmCrews>(false); });
+    connect(cmdBarcode, &QPushButton::clicked, this, [this] { openChild<frmCloseWO>(false); });
 }
 
 template <class F>

@@ -3,6 +3,7 @@
 #include "data/values.h"
 
 #include <QAtomicInt>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -144,9 +145,10 @@ bool Database::open(const QString &path, OpenMode mode)
 {
     close();
     m_error.clear();
-    const QString nativePath = QFileInfo(path).absoluteFilePath();
+    const bool memory = mode == OpenMode::Memory;
+    const QString nativePath = memory ? path : QFileInfo(path).absoluteFilePath();
 
-    switch (fileKind(nativePath)) {
+    switch (memory ? FileKind::SQLite : fileKind(nativePath)) {
     case FileKind::Missing:
         if (mode != OpenMode::Create)
             return fail(u"The database file %1 was not found."_s.arg(nativePath), {});
@@ -159,7 +161,9 @@ bool Database::open(const QString &path, OpenMode mode)
         break;
     case FileKind::Access:
         return fail(u"The database file %1 is an Access (Jet) file from an older installation, "
-                    "not a KORVA database."_s.arg(nativePath),
+                    "not a KORVA database. Its data can be imported into new KORVA databases "
+                    "with:  korva-admin import-legacy \"%2\" NEW_FOLDER"_s.arg(
+                        nativePath, QDir::toNativeSeparators(QFileInfo(nativePath).path())),
                     {});
     case FileKind::Other:
         if (!QFileInfo(nativePath).isReadable())
@@ -172,7 +176,7 @@ bool Database::open(const QString &path, OpenMode mode)
     const QString name = u"korva-%1"_s.arg(g_connectionCounter.fetchAndAddRelaxed(1));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
-        db.setDatabaseName(nativePath);
+        db.setDatabaseName(memory ? u":memory:"_s : nativePath);
         QString options = u"QSQLITE_BUSY_TIMEOUT=%1"_s.arg(g_busyTimeoutMs);
         if (mode == OpenMode::ExistingReadOnly)
             options += u";QSQLITE_OPEN_READONLY"_s;
@@ -202,7 +206,7 @@ bool Database::open(const QString &path, OpenMode mode)
                     error.databaseText());
     }
     probe.finish();
-    if (mode != OpenMode::ExistingReadOnly) {
+    if (mode != OpenMode::ExistingReadOnly && !memory) {
         // Both may fail on a read-only file; reading still works then, and a
         // later write reports the real reason.
         probe.exec(u"PRAGMA journal_mode=WAL"_s);

@@ -30,6 +30,7 @@ public:
         Existing,       // the file must exist and be a SQLite database
         Create,         // create the file when it is missing
         ExistingReadOnly,
+        Memory, // a private in-memory database; the path only names it in messages
     };
 
     Database() = default;

@@ -40,6 +40,8 @@ const std::vector<Command> &commands()
         initCommand(),
         upgradeCommand(),
         importStreetsCommand(),
+        convertMdbCommand(),
+        importLegacyCommand(),
         closeWOCommand(),
     };
     return table;

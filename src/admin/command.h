@@ -71,6 +71,8 @@ QString displayPath(const QString &path);
 Command initCommand();
 Command upgradeCommand();
 Command importStreetsCommand();
+Command convertMdbCommand();
+Command importLegacyCommand();
 Command closeWOCommand();
 
 } // namespace korva::admin

@@ -14,6 +14,7 @@
 #include "data/demodata.h"
 #include "data/schema.h"
 #include "ui/datagrid.h"
+#include "ui/datepicker.h"
 #include "ui/dialogs.h"
 
 #include <QApplication>
@@ -21,6 +22,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSqlQueryModel>
 #include <QStyledItemDelegate>

@@ -15,27 +15,50 @@ QString complaintQueryHead(ComplaintColumns columns)
            + last + u" FROM Complaints WHERE"_s;
 }
 
-data::SqlStatement complaintQueryRest(const ComplaintCriteria &criteria)
+namespace {
+
+QString dateColumn(const ComplaintCriteria &criteria)
 {
-    data::SqlStatement rest;
-    switch (criteria.status) {
+    return criteria.dateField == ComplaintDateField::LastUpdated ? u"LastUpdated"_s
+                                                                : u"Complaint_Date"_s;
+}
+
+data::SqlStatement statusPart(StatusFilter status)
+{
+    switch (status) {
     case StatusFilter::Open:
-        rest.add(u" Status = '0' "_s);
-        break;
+        return data::SqlStatement(u" Status = '0' "_s);
     case StatusFilter::NeedsWO:
-        rest.add(u" Status = '3' "_s);
-        break;
+        return data::SqlStatement(u" Status = '3' "_s);
     case StatusFilter::All:
-        // Every status, a complaint stored without one included: a row saved
-        // through Exit with no status chosen must still be listed somewhere.
-        rest.add(u" (Status <> '~' OR Status IS NULL) "_s);
         break;
     }
-    const QString column = criteria.dateField == ComplaintDateField::LastUpdated
-                               ? u"LastUpdated"_s
-                               : u"Complaint_Date"_s;
-    rest.add(u" AND "_s + column + u">="_s).bind(data::dayStartText(criteria.begin));
-    rest.add(u" AND "_s + column + u"<="_s).bind(data::dayEndText(criteria.end));
+    // Every status, a complaint stored without one included: a row saved
+    // through Exit with no status chosen must still be listed somewhere.
+    return data::SqlStatement(u" (Status <> '~' OR Status IS NULL) "_s);
+}
+
+// Both end days in full: from the first day's 00:00:00 to the last day's 23:59:59.
+data::SqlStatement datePart(const ComplaintCriteria &criteria, bool indexed)
+{
+    // Dates are text; "||''" leaves the comparison as it is but keeps the
+    // date index out of the plan.
+    const QString column = dateColumn(criteria) + (indexed ? QString() : u"||''"_s);
+    data::SqlStatement part;
+    part.add(u" AND "_s + column + u">="_s).bind(data::dayStartText(criteria.begin));
+    part.add(u" AND "_s + column + u"<="_s).bind(data::dayEndText(criteria.end));
+    return part;
+}
+
+} // namespace
+
+data::SqlStatement complaintQueryRest(const ComplaintCriteria &criteria)
+{
+    const bool walkOrder = criteria.scanInOrder
+                           && criteria.location.extent == AddressExtent::AllStreets
+                           && criteria.order != ComplaintOrder::DateDesc;
+    data::SqlStatement rest = statusPart(criteria.status);
+    rest.append(datePart(criteria, !walkOrder));
     switch (criteria.order) {
     case ComplaintOrder::Number:
         rest.add(u" ORDER BY Complaint_ID"_s);
@@ -54,6 +77,29 @@ std::optional<data::SqlStatement> buildComplaintQuery(const ComplaintCriteria &c
 {
     return buildLocationStatement(complaintQueryHead(criteria.columns), criteria.location,
                                   complaintQueryRest(criteria));
+}
+
+std::optional<data::SqlStatement> buildComplaintCount(const ComplaintCriteria &criteria)
+{
+    if (criteria.location.extent == AddressExtent::AllStreets
+        && criteria.status == StatusFilter::All) {
+        // The days' rows less those marked '~': two counts that the date and
+        // the status indexes answer without reading a row.
+        const QString column = dateColumn(criteria);
+        data::SqlStatement count(u"SELECT (SELECT COUNT(*) FROM Complaints WHERE "_s + column
+                                 + u">="_s);
+        count.bind(data::dayStartText(criteria.begin)).add(u" AND "_s + column + u"<="_s);
+        count.bind(data::dayEndText(criteria.end));
+        count.add(u") - (SELECT COUNT(*) FROM Complaints WHERE Status = '~' AND "_s + column
+                  + u">="_s);
+        count.bind(data::dayStartText(criteria.begin)).add(u" AND "_s + column + u"<="_s);
+        count.bind(data::dayEndText(criteria.end)).add(u")"_s);
+        return count;
+    }
+    data::SqlStatement rest = statusPart(criteria.status);
+    rest.append(datePart(criteria, true));
+    return buildLocationStatement(u"SELECT COUNT(*) FROM Complaints WHERE"_s, criteria.location,
+                                  rest);
 }
 
 } // namespace korva::complaints

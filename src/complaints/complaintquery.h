@@ -39,7 +39,15 @@ struct ComplaintCriteria {
     ComplaintOrder order = ComplaintOrder::Number;
     LocationChoice location;
     ComplaintColumns columns = ComplaintColumns::SearchList;
+    // Many rows match (the caller has counted them): walk the order's own
+    // index and skip what lies outside the dates, so the first screen comes
+    // without sorting every match. Same rows, same order.
+    bool scanInOrder = false;
 };
+
+// From this many matches on, a search of all streets walks its order's index
+// (ComplaintCriteria::scanInOrder).
+constexpr qint64 kScanInOrderFrom = 5000;
 
 // The query head up to and including "WHERE". Dates are selected raw (CompDate
 // is Complaint_Date); the grid and the report format them.
@@ -51,5 +59,9 @@ data::SqlStatement complaintQueryRest(const ComplaintCriteria &criteria);
 // The whole search: head, location part, status, date range (both end days
 // in full) and order. Nothing for an address range without a street.
 std::optional<data::SqlStatement> buildComplaintQuery(const ComplaintCriteria &criteria);
+
+// The number of rows buildComplaintQuery finds: the same conditions without
+// the order, in a form the indexes answer alone where they can.
+std::optional<data::SqlStatement> buildComplaintCount(const ComplaintCriteria &criteria);
 
 } // namespace korva::complaints

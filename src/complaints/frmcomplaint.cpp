@@ -27,9 +27,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -352,7 +352,8 @@ void frmComplaint::onLoad()
         m_writeOnClose = false;
         ui::msgBox(u"The complaint cannot be shown.\r\n\r\n"_s + problem, u"Complaint"_s,
                    ui::Buttons::Ok, ui::Icon::Exclamation);
-        QTimer::singleShot(0, this, &frmComplaint::unloadForm);
+        // Closed before it is ever shown; the list comes back.
+        unloadForm();
         return;
     }
     // Filling the street list emptied the street box; show the row's again.
@@ -384,8 +385,14 @@ void frmComplaint::onLoad()
 
 void frmComplaint::onActivate()
 {
+    if (m_openFailed)
+        return;
     LoadingComplaint = false;
+    // Listing the work orders yields to the user interface, which may close us.
+    const QPointer<frmComplaint> self(this);
     LoadWorkOrders();
+    if (!self)
+        return;
     SSTab1->setCurrentIndex(0);
     if (m_feedPending) {
         m_feedPending = false;

@@ -220,7 +220,7 @@ frmFindComplaint::frmFindComplaint()
     connect(cmdDelete, &QPushButton::clicked, this, &frmFindComplaint::cmdDelete_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmFindComplaint::unloadForm);
     connect(DBGrid1, &ui::DataGrid::rowDoubleClicked, this, [this] {
-        if (DBGrid1->recordCount() > 0)
+        if (m_found > 0)
             cmdView_Click();
     });
     connect(DBGrid1, &ui::DataGrid::rightClicked, this, &frmFindComplaint::DBGrid1_RightClick);
@@ -313,14 +313,23 @@ void frmFindComplaint::SearchComplaints()
 {
     if (m_loading || !m_korva.isOpen())
         return;
-    const complaints::ComplaintCriteria chosen = criteria();
-    const auto statement = streetFilter->BuildLocationCondition(
-        complaints::complaintQueryHead(chosen.columns), complaints::complaintQueryRest(chosen));
-    if (!statement)
+    if (!streetFilter->checkStreetChosen())
         return;
-    if (!DBGrid1->setQuery(m_korva, *statement))
-        ui::msgBox(u"The complaints could not be read.\r\n\r\n"_s + DBGrid1->errorText(),
+    complaints::ComplaintCriteria chosen = criteria();
+    // The count comes first: it says "# Found" and whether the rows are best
+    // read in their order's index.
+    m_countStatement = *complaints::buildComplaintCount(chosen);
+    const QVariant counted = m_korva.scalar(m_countStatement);
+    m_found = counted.isValid() ? counted.toLongLong() : 0;
+    chosen.scanInOrder = m_found >= complaints::kScanInOrderFrom;
+    const auto statement = complaints::buildComplaintQuery(chosen);
+    if (!counted.isValid() || !DBGrid1->setQuery(m_korva, *statement)) {
+        m_found = 0;
+        DBGrid1->clearQuery();
+        ui::msgBox(u"The complaints could not be read.\r\n\r\n"_s
+                       + (counted.isValid() ? DBGrid1->errorText() : m_korva.errorText()),
                    u"Find Complaints"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
+    }
     showOutcome();
 }
 
@@ -329,7 +338,7 @@ void frmFindComplaint::showOutcome()
     setColumnWidths(DBGrid1, {{u"Complaint_ID", 85}, {u"Street", 140}, {u"Address_Num", 75},
                               {u"CompDate", 120}, {u"Status", 55}, {u"Description", 230},
                               {u"Contact", 150}});
-    const qint64 count = DBGrid1->recordCount();
+    const qint64 count = m_found;
     const bool rows = count > 0;
     cmdView->setEnabled(rows);
     m_gridStack->setCurrentWidget(rows ? static_cast<QWidget *>(DBGrid1) : lblNoMatch);
@@ -343,10 +352,20 @@ void frmFindComplaint::refreshData1()
 {
     if (DBGrid1->statement().text.isEmpty())
         return;
-    if (!DBGrid1->refresh())
+    if (!runData1())
         ui::msgBox(u"The complaints could not be read.\r\n\r\n"_s + DBGrid1->errorText(),
                    u"Find Complaints"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
     showOutcome();
+}
+
+bool frmFindComplaint::runData1()
+{
+    const QVariant counted = m_korva.scalar(m_countStatement);
+    m_found = counted.isValid() ? counted.toLongLong() : 0;
+    if (counted.isValid() && DBGrid1->refresh())
+        return true;
+    m_found = 0;
+    return false;
 }
 
 void frmFindComplaint::reloadData1()
@@ -424,7 +443,7 @@ void frmFindComplaint::cmdDelete_Click()
 
 void frmFindComplaint::DBGrid1_RightClick()
 {
-    if (DBGrid1->recordCount() <= 0 || currentComplaintId().isNull())
+    if (m_found <= 0 || currentComplaintId().isNull())
         return;
     // The dialog does not appear when the row cannot be read; the list stays as it was.
     forms::get<frmComplaintStatus>()->showModal();

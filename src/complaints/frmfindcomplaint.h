@@ -80,6 +80,9 @@ public:
     // current (the next one when it has gone).
     void reloadData1();
 
+    // The number of complaints the last search found ("# Found").
+    qint64 found() const { return m_found; }
+
     // The current row's Complaint_ID, or Null when the list is empty.
     QVariant currentComplaintId() const;
     // The window's connection to KORVA.MDB (the editor and the status dialog
@@ -99,7 +102,11 @@ private:
     void DBGrid1_RightClick();
     void dateChanged();
 
+    bool runData1();
+
     QStackedLayout *m_gridStack = nullptr;
+    data::SqlStatement m_countStatement;
+    qint64 m_found = 0;
     data::Database m_korva;
     bool m_loading = false;
     bool m_presetRunning = false;

@@ -371,16 +371,21 @@ LocationChoice StreetFilter::choice() const
     return {extent(), Combo2->currentText(), txtAddRange[0]->text(), txtAddRange[1]->text()};
 }
 
+bool StreetFilter::checkStreetChosen()
+{
+    if (!locationNeedsStreet(choice()))
+        return true;
+    ui::msgBox(u"Please Select a Street"_s, u"No Street Selected"_s, ui::Buttons::Ok,
+               ui::Icon::Exclamation);
+    return false;
+}
+
 std::optional<data::SqlStatement> StreetFilter::BuildLocationCondition(
     const QString &head, const data::SqlStatement &rest, const LocationColumns &columns)
 {
-    const LocationChoice chosen = choice();
-    if (locationNeedsStreet(chosen)) {
-        ui::msgBox(u"Please Select a Street"_s, u"No Street Selected"_s, ui::Buttons::Ok,
-                   ui::Icon::Exclamation);
+    if (!checkStreetChosen())
         return std::nullopt;
-    }
-    return buildLocationStatement(head, chosen, rest, columns);
+    return buildLocationStatement(head, choice(), rest, columns);
 }
 
 } // namespace korva

@@ -106,6 +106,10 @@ public:
     AddressExtent extent() const;
     LocationChoice choice() const;
 
+    // False, after saying "Please Select a Street", for an address range
+    // without a street: the window then runs no search.
+    bool checkStreetChosen();
+
     // The window's statement: head, the location part, then rest (see
     // buildLocationStatement). For an address range without a street it says
     // "Please Select a Street" and gives nothing.

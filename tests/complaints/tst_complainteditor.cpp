@@ -140,6 +140,7 @@ private Q_SLOTS:
     void lastUpdatedLabel();
     void unknownStatusIsKept();
     void notesKeptUnlessEdited();
+    void complaintGoneMeanwhile();
 };
 
 void TestComplaintEditor::addingTakesListStreet_data()
@@ -591,9 +592,8 @@ void TestComplaintEditor::workOrdersTab()
         QCOMPARE(captions, (QStringList{u"WO #"_s, u"Street"_s, u"Addr #"_s, u"Start Date"_s,
                                         u"Duration"_s, u"Priority"_s, u"Crew"_s, u"Complete?"_s}));
     }
-    // Both buttons open the work-order editor, which is still to come.
-    QVERIFY(!editor->cmdEditWO->isEnabled());
-    QVERIFY(!editor->cmdAddWO->isEnabled());
+    QVERIFY(editor->cmdAddWO->isEnabled());
+    QCOMPARE(editor->cmdEditWO->isEnabled(), orders > 0);
     KORVA_VERIFY_BOXES();
 }
 
@@ -722,6 +722,27 @@ void TestComplaintEditor::notesKeptUnlessEdited()
     QVERIFY2(editor->rtfNote->toPlainText().contains(u"Ask for Ms. Ødegård."_s),
              qPrintable(editor->rtfNote->toPlainText()));
     QVERIFY(editor->rtfNote->toPlainText().contains(u"Tuesday"_s));
+    KORVA_VERIFY_BOXES();
+}
+
+void TestComplaintEditor::complaintGoneMeanwhile()
+{
+    test::Fixture fixture;
+    const qint64 id = existing(fixture.data());
+    auto *list = test::openComplaintList();
+    test::clickOption(list->optAddress[0]);
+    // Deleted by another program while the list still shows it.
+    fixture.data().exec(u"DELETE FROM Complaints WHERE Complaint_ID=?"_s, {id});
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(list, u"cmdView"_s));
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"Complaint"_s);
+    QCOMPARE(box.text, u"The complaint cannot be shown.\r\n\r\nThe complaint is no longer on file."_s);
+    QTRY_VERIFY(!forms::loaded<frmComplaint>());
+    QTRY_VERIFY(list->isVisible());
+    // Nothing was written back.
+    QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 0);
+    QVERIFY(!list->DBGrid1->isVisible());
     KORVA_VERIFY_BOXES();
 }
 

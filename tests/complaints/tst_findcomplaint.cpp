@@ -11,6 +11,7 @@
 #include "ui/window.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -75,6 +76,7 @@ private Q_SLOTS:
     void deleteFailureKeepsRow();
     void sizeHasMinimum();
     void exitShowsMainMenu();
+    void missingStreetFile();
 };
 
 void TestFindComplaint::opensFromMainMenu()
@@ -517,6 +519,25 @@ void TestFindComplaint::exitShowsMainMenu()
     QVERIFY(test::click(list, u"cmdExit"_s));
     QTRY_VERIFY(!guard);
     QVERIFY(menu->isVisible());
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindComplaint::missingStreetFile()
+{
+    test::Fixture fixture;
+    QVERIFY(QFile::remove(fixture.data().streets()));
+    auto *menu = forms::show<frmMain>();
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(menu, u"cmdCall"_s));
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"Find Complaints"_s);
+    QCOMPARE(box.icon, ui::Icon::Exclamation);
+    QVERIFY2(box.text.startsWith(u"The complaints cannot be listed."_s), qPrintable(box.text));
+    QVERIFY(box.text.contains(fixture.data().streets()));
+    // The list goes again and the menu comes back, without its hourglass.
+    QTRY_VERIFY(!forms::loaded<frmFindComplaint>());
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(ui::mousePointer(), ui::MousePointer::Default);
     KORVA_VERIFY_BOXES();
 }
 

@@ -79,6 +79,7 @@ void addTown(test::DataFolder &data)
         {u"ELM ST"_s, u"2"_s, u"2026-03-01 10:00:00"_s, u"3"_s},          // 8
         {u"main st"_s, u"20"_s, u"2026-01-20 10:00:00"_s, u"0"_s},        // 9: typed in lower case
         {u"MAIN ST"_s, u"  11 REAR"_s, u"2026-01-05 10:00:00"_s, u"5"_s}, // 10
+        {u"ELM ST"_s, u"3"_s, u"2026-02-05 10:00:00"_s, u"~"_s},          // 11: never listed
     };
     for (const Row &row : rows)
         test::addComplaint(data, {{u"Street"_s, row.street},
@@ -201,6 +202,13 @@ void TestStreetFilter::complaintSearch()
     const auto statement = complaints::buildComplaintQuery(criteria);
     QVERIFY(statement);
     QCOMPARE(runIds(fixture.data(), *statement), expected);
+    // Read in the order's own index, the same rows come in the same order.
+    criteria.scanInOrder = true;
+    QCOMPARE(runIds(fixture.data(), *complaints::buildComplaintQuery(criteria)), expected);
+    // The count agrees with the rows.
+    const auto count = complaints::buildComplaintCount(criteria);
+    QVERIFY(count);
+    QCOMPARE(runIds(fixture.data(), *count), Ids{expected.size()});
 }
 
 void TestStreetFilter::lastUpdatedRange()
@@ -291,7 +299,7 @@ void TestStreetFilter::streetNamesAreValues()
         QVERIFY(!statement->text.contains(street));
         QCOMPARE(runIds(fixture.data(), *statement), Ids{id});
     }
-    QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 11);
+    QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 12);
 }
 
 void TestStreetFilter::fillsStreetList()

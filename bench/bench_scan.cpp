@@ -39,9 +39,9 @@ constexpr int kCloses = 2000; // scans of open work orders per run
 
 QString g_folder;
 std::unique_ptr<QTemporaryDir> g_tempDir;
-QList<qint64> g_open;     // open work orders, closed one per scan
-qint64 g_completed = 0;   // one closed before the run
-qint64 g_unknown = 0;     // a number no work order has
+QList<qint64> g_open;   // open work orders, closed one per scan
+qint64 g_completed = 0; // one closed before the run
+qint64 g_unknown = 0;   // a number no work order has
 
 bool makeTown(const QString &folder, QString *error)
 {
@@ -83,12 +83,13 @@ bool describeTown(QString *error)
     const qsizetype step = all.size() / kCloses;
     for (int i = 0; i < kCloses; ++i)
         g_open << all.at(i * step);
-    g_completed = korva.scalar(data::SqlStatement(
-                                   u"SELECT MAX(WO_Number) FROM WorkOrders WHERE Completed=1"_s))
+    g_completed = korva
+                      .scalar(data::SqlStatement(
+                          u"SELECT MAX(WO_Number) FROM WorkOrders WHERE Completed=1"_s))
                       .toLongLong();
     g_unknown =
-        korva.scalar(data::SqlStatement(u"SELECT MAX(WO_Number) FROM WorkOrders"_s)).toLongLong()
-        + 1000;
+        korva.scalar(data::SqlStatement(u"SELECT MAX(WO_Number) FROM WorkOrders"_s)).toLongLong() +
+        1000;
     return g_completed > 0;
 }
 

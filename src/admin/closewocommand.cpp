@@ -47,9 +47,9 @@ int runCloseWO(const Command &self, const QStringList &arguments, Console &conso
         console.out.flush(); // a line per scan as it happens
         if (result.outcome == workorders::ScanOutcome::Failed)
             console.err << "korva-admin close-wo: " << result.error << '\n';
-        allCompleted = allCompleted
-                       && (result.outcome == workorders::ScanOutcome::Closed
-                           || result.outcome == workorders::ScanOutcome::AlreadyCompleted);
+        allCompleted =
+            allCompleted && (result.outcome == workorders::ScanOutcome::Closed ||
+                             result.outcome == workorders::ScanOutcome::AlreadyCompleted);
     }
     return allCompleted ? Success : Failure;
 }

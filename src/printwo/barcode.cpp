@@ -52,8 +52,9 @@ Barcode::Barcode(const QString &text) : m_text(text)
         m_error = u"The text \"%1\" holds characters a barcode cannot carry."_s.arg(text);
         return;
     }
-    int status = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char *>(bytes.constData()),
-                                 int(bytes.size()));
+    int status =
+        ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char *>(bytes.constData()),
+                        int(bytes.size()));
     if (status < ZINT_ERROR)
         status = ZBarcode_Buffer_Vector(symbol.get(), 0);
     if (status >= ZINT_ERROR || !symbol->vector || symbol->width <= 0) {
@@ -127,8 +128,8 @@ void Barcode::paint(QPainter &painter, const QRectF &target, bool showText) cons
         const double textWidth = metrics.horizontalAdvance(m_humanReadable);
         const double textHeight = metrics.ascent() + metrics.descent();
         if (textWidth > 0 && textHeight > 0) {
-            const double scale = std::min(textBlock * 0.95 / textHeight,
-                                          unit * m_symbolModules / textWidth);
+            const double scale =
+                std::min(textBlock * 0.95 / textHeight, unit * m_symbolModules / textWidth);
             painter.setRenderHint(QPainter::TextAntialiasing, true);
             painter.setFont(font);
             painter.setPen(Qt::black);

@@ -79,8 +79,8 @@ private:
 // the estimates box that starts 0.75 in down the page.
 inline constexpr double kWorkOrderBarcodeLeft = 5.75;
 inline constexpr double kWorkOrderBarcodeTop = 0.25;
-inline constexpr double kWorkOrderBarcodeMaxWidth = 2.25;  // up to the boxes' right edge at 8.0 in
-inline constexpr double kWorkOrderBarcodeHeight = 0.45;    // a small gap above the box
+inline constexpr double kWorkOrderBarcodeMaxWidth = 2.25; // up to the boxes' right edge at 8.0 in
+inline constexpr double kWorkOrderBarcodeHeight = 0.45;   // a small gap above the box
 
 // The ten characters a work order's barcode encodes (PadZeros(number, 10)).
 QString workOrderBarcodeText(qint64 woNumber);

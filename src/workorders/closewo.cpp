@@ -72,8 +72,10 @@ ScanResult closeScannedWorkOrder(data::Database &korva, const QString &scanned,
     // The check and the write in one statement: of two scans of the same
     // work order, or a scan racing another window, only one closes it.
     data::SqlStatement close(u"UPDATE WorkOrders SET Completed=1,Date_Closed="_s);
-    close.bind(data::dateTimeText(now)).add(u" WHERE WO_Number="_s).bind(*number).add(
-        u" AND COALESCE(Completed,0)=0"_s);
+    close.bind(data::dateTimeText(now))
+        .add(u" WHERE WO_Number="_s)
+        .bind(*number)
+        .add(u" AND COALESCE(Completed,0)=0"_s);
     {
         QSqlQuery update = korva.exec(close);
         if (!update.isActive())

@@ -32,8 +32,7 @@ const QString kTitle = u"Scan to Close Work Orders"_s;
 // A work-order number has at most ten digits (the printed barcode's width).
 constexpr int kScanLength = 10;
 
-template <class W>
-W *named(W *control, const QString &name)
+template <class W> W *named(W *control, const QString &name)
 {
     control->setObjectName(name);
     return control;
@@ -45,15 +44,16 @@ frmCloseWO::frmCloseWO()
 {
     setObjectName(u"frmCloseWO"_s);
     setWindowTitle(kTitle);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
 
     Frame1 = named(new QGroupBox(u"Scan a Work Order to CLOSE IT"_s, this), u"Frame1"_s);
     Label1 = named(new QLabel(u"Work Order #"_s, Frame1), u"Label1"_s);
     txtScan = named(new QLineEdit(Frame1), u"txtScan"_s);
     txtScan->setMaxLength(kScanLength);
     // Pasting goes around the key filter; the validator keeps letters out too.
-    txtScan->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), txtScan));
+    txtScan->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), txtScan));
     QFont scanFont = txtScan->font();
     scanFont.setPointSize(16);
     scanFont.setBold(true);
@@ -140,7 +140,8 @@ void frmCloseWO::onActivate()
 {
     showLight(true);
     const QString folder = shared().ProgramFolder;
-    if (!QFileInfo::exists(folder + u"/beep.wav"_s) || !QFileInfo::exists(folder + u"/error.wav"_s)) {
+    if (!QFileInfo::exists(folder + u"/beep.wav"_s) ||
+        !QFileInfo::exists(folder + u"/error.wav"_s)) {
         ui::msgBox(u"Cannot find either BEEP.WAV or ERROR.WAV in "_s + folder,
                    u"Missing Sound File(s)"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
     }

@@ -73,8 +73,8 @@ QStringList decode(const QString &imagePath)
 QStringList rasterise(const QString &pdf, int dpi, const QString &folder)
 {
     const QString prefix = folder + u"/page-%1"_s.arg(dpi);
-    const ToolRun pdftoppm = run(tool(u"pdftoppm"_s),
-                                 {u"-r"_s, QString::number(dpi), u"-png"_s, pdf, prefix});
+    const ToolRun pdftoppm =
+        run(tool(u"pdftoppm"_s), {u"-r"_s, QString::number(dpi), u"-png"_s, pdf, prefix});
     if (!pdftoppm.ran || pdftoppm.exitCode != 0) {
         qWarning("pdftoppm failed: %s", qPrintable(pdftoppm.err));
         return {};
@@ -82,8 +82,8 @@ QStringList rasterise(const QString &pdf, int dpi, const QString &folder)
     // pdftoppm numbers the pages with as many digits as the last one needs.
     QStringList pages = QDir(folder).entryList({u"page-%1-*.png"_s.arg(dpi)}, QDir::Files);
     std::sort(pages.begin(), pages.end(), [](const QString &a, const QString &b) {
-        return a.section(u'-', 2).section(u'.', 0, 0).toInt()
-               < b.section(u'-', 2).section(u'.', 0, 0).toInt();
+        return a.section(u'-', 2).section(u'.', 0, 0).toInt() <
+               b.section(u'-', 2).section(u'.', 0, 0).toInt();
     });
     for (QString &page : pages)
         page = folder + u'/' + page;
@@ -165,8 +165,8 @@ void TestBarcode::tenDigitsFitTheWorkOrderSpace()
     // At the full 20 mil, quiet zones included, within 5.75 in to 8.0 in.
     QCOMPARE(barcode.moduleInchesToFit(printwo::kWorkOrderBarcodeMaxWidth),
              Barcode::kPreferredModuleInches);
-    QVERIFY(barcode.totalModules() * Barcode::kPreferredModuleInches
-            <= printwo::kWorkOrderBarcodeMaxWidth);
+    QVERIFY(barcode.totalModules() * Barcode::kPreferredModuleInches <=
+            printwo::kWorkOrderBarcodeMaxWidth);
 
     reports::Document document;
     document.startDoc();
@@ -248,8 +248,8 @@ void TestBarcode::pdfPageOfSeveralReadsBack()
     {
         QPdfWriter writer(pdf);
         writer.setResolution(1200);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-                                         QMarginsF()));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
         QPainter painter(&writer);
         // Each at the work order's size, one under another, at odd offsets
         // so the bar edges fall between the raster's pixels.

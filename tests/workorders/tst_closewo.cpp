@@ -86,15 +86,14 @@ void scan(frmCloseWO *window, const QString &digits)
 void postScan(frmCloseWO *window, const QString &digits)
 {
     ui::sendKeys(window->txtScan, digits);
-    QCoreApplication::postEvent(window->txtScan,
-                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
-                                              u"\r"_s));
+    QCoreApplication::postEvent(
+        window->txtScan, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s));
 }
 
 bool readyToScan(frmCloseWO *window)
 {
-    return window->txtScan->hasFocus() && window->txtScan->text().isEmpty()
-           && window->ImageGo->isVisible() && !window->ImageStop->isVisible();
+    return window->txtScan->hasFocus() && window->txtScan->text().isEmpty() &&
+           window->ImageGo->isVisible() && !window->ImageStop->isVisible();
 }
 
 struct AdminRun {
@@ -164,8 +163,8 @@ void TestCloseWO::controls()
     QVERIFY(window->Frame2->isAncestorOf(window->lblEvent));
     QCOMPARE(window->lblEvent->text(), u"Session begun.  Waiting for scan  ......"_s);
     QVERIFY(readyToScan(window));
-    for (const QString &name : {u"txtScan"_s, u"ImageGo"_s, u"ImageStop"_s, u"cmdScan"_s,
-                                u"lblEvent"_s, u"cmdExit"_s})
+    for (const QString &name :
+         {u"txtScan"_s, u"ImageGo"_s, u"ImageStop"_s, u"cmdScan"_s, u"lblEvent"_s, u"cmdExit"_s})
         QVERIFY(test::control<QWidget>(window, name));
     QVERIFY(ui::script::shown().isEmpty());
 }
@@ -243,7 +242,8 @@ void TestCloseWO::missingSoundFiles()
     QCOMPARE(ui::script::shown().size(), reported ? 1 : 0);
     if (reported) {
         const auto box = ui::script::last();
-        QCOMPARE(box.text, u"Cannot find either BEEP.WAV or ERROR.WAV in "_s + fixture.data().path());
+        QCOMPARE(box.text,
+                 u"Cannot find either BEEP.WAV or ERROR.WAV in "_s + fixture.data().path());
         QCOMPARE(box.title, u"Missing Sound File(s)"_s);
         QCOMPARE(box.icon, ui::Icon::Exclamation);
         QCOMPARE(box.buttons, ui::Buttons::Ok);
@@ -338,12 +338,12 @@ void TestCloseWO::enter_data()
 
     QTest::newRow("empty box") << QString() << u"NO Work Order Number entered"_s << kError
                                << qint64(0);
-    QTest::newRow("unknown number") << u"999"_s << u"Work Order # 999 could not be found"_s
-                                    << kError << qint64(0);
+    QTest::newRow("unknown number")
+        << u"999"_s << u"Work Order # 999 could not be found"_s << kError << qint64(0);
     QTest::newRow("zero") << u"0000000000"_s << u"Work Order # 0000000000 could not be found"_s
                           << kError << qint64(0);
-    QTest::newRow("open work order") << u"57"_s << u"Work Order # 57 marked as COMPLETED"_s
-                                     << kBeep << qint64(57);
+    QTest::newRow("open work order")
+        << u"57"_s << u"Work Order # 57 marked as COMPLETED"_s << kBeep << qint64(57);
     QTest::newRow("leading zeros kept in the answer")
         << u"0000057"_s << u"Work Order # 0000057 marked as COMPLETED"_s << kBeep << qint64(57);
     QTest::newRow("as printed, ten digits")
@@ -490,7 +490,8 @@ void TestCloseWO::adminClosesLikeTheWindow()
     for (const qint64 number : {57, 59}) {
         const Row row = workOrder(fixture.data(), number);
         QVERIFY(row.completed);
-        const QDateTime closed = QDateTime::fromString(row.closed.toString(), u"yyyy-MM-dd HH:mm:ss"_s);
+        const QDateTime closed =
+            QDateTime::fromString(row.closed.toString(), u"yyyy-MM-dd HH:mm:ss"_s);
         QVERIFY2(closed >= before && closed <= QDateTime::currentDateTime(),
                  qPrintable(row.closed.toString()));
     }

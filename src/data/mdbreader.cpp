@@ -511,6 +511,7 @@ bool MdbReader::Private::scan(Table &table, const RowHandler &onRow, QString *pr
     std::vector<MdbField> fields(size_t(qMax(count, 1)));
     QVariantList values(count);
 
+    unsigned delivered = 0;
     mdb_rewind_table(def);
     while (mdb_fetch_row(def)) {
         // mdb_fetch_row leaves the row it found on the current page, just
@@ -571,8 +572,19 @@ bool MdbReader::Private::scan(Table &table, const RowHandler &onRow, QString *pr
                 break;
             }
         }
+        ++delivered;
         if (!onRow(values))
             return true;
+    }
+    // libmdb passes over rows whose place on the page is damaged; the table
+    // definition's count tells that some were lost.
+    if (delivered < def->num_rows) {
+        *problem = u"table %1 records %2 rows, but only %3 could be read. Compact and repair "
+                   "the file in Access, then try again"_s
+                       .arg(QString::fromUtf8(def->name))
+                       .arg(def->num_rows)
+                       .arg(delivered);
+        return false;
     }
     return true;
 }

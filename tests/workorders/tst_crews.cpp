@@ -1,0 +1,452 @@
+// The crew list, driven as a clerk uses it.
+#include "core/forms.h"
+#include "core/frmmain.h"
+#include "ui/datagrid.h"
+#include "ui/window.h"
+#include "workorders/frmcrews.h"
+#include "workordersupport.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace korva;
+
+namespace {
+
+frmCrews *openCrews()
+{
+    auto *menu = forms::show<frmMain>();
+    menu->SSTab1->setCurrentIndex(2);
+    if (!test::click(menu, u"cmdCrewList"_s))
+        return nullptr;
+    auto *crews = forms::loaded<frmCrews>();
+    if (crews && !QTest::qWaitForWindowActive(crews))
+        qWarning("the crew list did not become active");
+    return crews;
+}
+
+QList<qint64> codes(frmCrews *crews)
+{
+    return test::gridNumbers(crews->DBGrid1, u"Code"_s);
+}
+
+QVariant stored(test::DataFolder &data, qint64 code)
+{
+    return data.scalar(u"SELECT Description FROM Crews WHERE Code=?"_s, {code});
+}
+
+int crewCount(test::DataFolder &data)
+{
+    return data.scalar(u"SELECT COUNT(*) FROM Crews"_s).toInt();
+}
+
+void fillIn(frmCrews *crews, const QString &code, const QString &description)
+{
+    if (crews->txtCode->isEnabled())
+        test::retype(crews->txtCode, code);
+    test::retype(crews->txtDescription, description);
+}
+
+} // namespace
+
+class TestCrews : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opensFromMainMenu();
+    void captionsAndPlace();
+    void emptyTableDisablesEditAndDelete();
+    void find_data();
+    void find();
+    void keys();
+    void addCrew();
+    void addRefused_data();
+    void addRefused();
+    void duplicateThenChangedCode();
+    void editKeepsCode();
+    void cancel_data();
+    void cancel();
+    void deleteCrew_data();
+    void deleteCrew();
+    void dataErrorAsksToTryAgain_data();
+    void dataErrorAsksToTryAgain();
+    void exitShowsMainMenu();
+};
+
+void TestCrews::opensFromMainMenu()
+{
+    test::Fixture fixture;
+    test::addCrews(fixture.data());
+    auto *crews = openCrews();
+    QVERIFY(crews);
+    QVERIFY(!forms::loaded<frmMain>()->isVisible());
+    QCOMPARE(crews->windowTitle(), u"Crew Codes"_s);
+    QVERIFY(crews->frameMain->isVisible());
+    QVERIFY(!crews->frameEdit->isVisible());
+    QCOMPARE(codes(crews), (QList<qint64>{7, 12}));
+    QVERIFY(crews->cmdEdit->isEnabled());
+    QVERIFY(crews->cmdDelete->isEnabled());
+    KORVA_VERIFY_BOXES();
+}
+
+void TestCrews::captionsAndPlace()
+{
+    test::Fixture fixture;
+    test::addCrews(fixture.data());
+    auto *crews = openCrews();
+    QVERIFY(crews);
+    QCOMPARE(crews->DBGrid1->columns().at(0).caption, u"Crew #"_s);
+    QCOMPARE(crews->DBGrid1->columns().at(1).caption, u"Description"_s);
+    QCOMPARE(crews->cmdAdd->text(), u"&Add"_s);
+    QCOMPARE(crews->cmdEdit->text(), u"&Edit"_s);
+    QCOMPARE(crews->cmdDelete->text(), u"&Delete"_s);
+    QCOMPARE(crews->cmdExit->text(), u"E&xit"_s);
+    QCOMPARE(crews->frameFind->title(), u"Find "_s);
+    QCOMPARE(crews->cmdFind->text(), u"&Find"_s);
+    QCOMPARE(crews->lblCode->text(), u"Crew #"_s);
+    QCOMPARE(crews->lblDescription->text(), u"Name"_s);
+    QCOMPARE(crews->cmdSave->text(), u"&Save"_s);
+    QCOMPARE(crews->cmdCancel->text(), u"&Cancel"_s);
+    QCOMPARE(crews->txtCode->maxLength(), 5);
+    QCOMPARE(crews->txtFind->maxLength(), 5);
+    QCOMPARE(crews->txtDescription->maxLength(), 25);
+    // Centred, then 500 twips right and down.
+    const QRect screen = crews->screen()->availableGeometry();
+    QCOMPARE(crews->x(), screen.left() + (screen.width() - crews->width()) / 2 + ui::twips(500));
+    QCOMPARE(crews->y(), screen.top() + (screen.height() - crews->height()) / 2 + ui::twips(500));
+    KORVA_VERIFY_BOXES();
+}
+
+void TestCrews::emptyTableDisablesEditAndDelete()
+{
+    test::Fixture fixture;
+    auto *crews = openCrews();
+    QVERIFY(crews);
+    QVERIFY(!crews->cmdEdit->isEnabled());
+    QVERIFY(!crews->cmdDelete->isEnabled());
+    QVERIFY(test::click(crews, u"cmdAdd"_s));
+    fillIn(crews, u"3"_s, u"First Crew"_s);
+    QVERIFY(test::click(crews, u"cmdSave"_s));
+    QVERIFY(crews->cmdEdit->isEnabled());
+    QVERIFY(crews->cmdDelete->isEnabled());
+    QCOMPARE(stored(fixture.data(), 3).toString(), u"First Crew"_s);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestCrews::find_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<qint64>("current"); // 0: a message instead
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("found") << u"7"_s << qint64(7) << QString() << QString();
+    QTest::newRow("leading zeros") << u"012"_s << qint64(12) << QString() << QString();
+    QTest::newRow("not on file") << u"99"_s << qint64(0) << u"Code Not Found"_s
+                                 << u"Crew Code: 99 was NOT found."_s;
+    QTest::newRow("no number") << u"-"_s << qint64(0) << u"Code Not Found"_s
+                               << u"Crew Code: - was NOT found."_s;
+    QTest::newRow("empty") << QString() << qint64(0) << u"Search Error"_s
+                           << u"Nothing to find. Please enter a search code"_s;
+}
+
+void TestCrews::find()
+{
+    QFETCH(QString, typed);
+    QFETCH(qint64, current);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    test::Fixture fixture;
+    test::addCrews(fixture.data());
+    fixture.data().exec(u"INSERT INTO Crews (Code,Description) VALUES (30,'Night Crew')"_s);
+    auto *crews = openCrews();
+    QVERIFY(crews);
+    crews->DBGrid1->setCurrentRow(2);
+    test::retype(crews->txtFind, typed);
+    if (!title.isEmpty())
+        ui::script::queueAnswer(ui::Answer::Ok);
+    QTest::keyClick(crews->txtFind, Qt::Key_Return);
+    if (current) {
+        QCOMPARE(crews->DBGrid1->currentValue(u"Code"_s).toLongLong(), current);
+        QCOMPARE(crews->txtFind->text(), QString());
+        QVERIFY(ui::script::shown().isEmpty());
+    } else {
+        const auto box = ui::script::last();
+        QCOMPARE(box.title, title);
+        QCOMPARE(box.text, text);
+        QCOMPARE(box.icon, ui::Icon::Information);
+        QCOMPARE(crews->DBGrid1->currentValue(u"Code"_s).toLongLong(), 30);
+    }
+    KORVA_VERIFY_BOXES();
+}
+
+void TestCrews::keys()
+{
+    test::Fixture fixture;
+    auto *crews = openCrews();
+    QVERIFY(crews);
+    QVERIFY(test::click(crews, u"cmdAdd"_s));
+    QVERIFY(crews->txtCode->hasFocus());
+    test::typeText(crews->txtCode, u"1a2 b"_s);
+    QCOMPARE(crews->txtCode->text(), u"12"_s);
+    QTest::keyClick(crews->txtCode, Qt::Key_Return);
+    QVERIFY(crews->txtDescription->hasFocus());
+    test::typeText(crews->txtDescription, u"Tree Crew 12"_s);
+    QTest::keyClick(crews->txtDescription, Qt::Key_Return);
+    QVERIFY(crews->cmdSave->hasFocus());
+    QCOMPARE(crewCount(fixture.data()), 0);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestCrews::addCrew()
+{
+    test::Fixture fixture;
+    test::addCrews(fixture.data());
+    auto *crews = openCrews();
+    QVERIFY(crews);
+    QVERIFY(test::click(crews, u"cmdAdd"_s));
+    QVERIFY(!crews->frameMain->isVisible());
+    QVERIFY(crews->frameEdit->isVisible());
+    QCOMPARE(crews->frameEdit->title(), u"Adding a Crew"_s);
+    QVERIFY(crews->AddingCrew);
+    QVERIFY(crews->txtCode->isEnabled());
+    QCOMPARE(crews->txtCode->text(), QString());
+    QCOMPARE(crews->txtDescription->text(), QString());
+    fillIn(crews, u"9"_s, u"O'Brien \"Tree\" Service"_s);
+    QVERIFY(test::click(crews, u"cmdSave"_s));
+    QVERIFY(crews->frameMain->isVisible());
+    QVERIFY(!crews->frameEdit->isVisible());
+    QCOMPARE(stored(fixture.data(), 9).toString(), u"O'Brien \"Tree\" Service"_s);
+    QCOMPARE(fixture.data().scalar(u"SELECT typeof(Code) FROM Crews WHERE Code=9"_s).toString(),
+             u"integer"_s);
+    // The list is in code order with the new crew current.
+    QCOMPARE(codes(crews), (QList<qint64>{7, 9, 12}));
+    QCOMPARE(crews->DBGrid1->currentValue(u"Code"_s).toLongLong(), 9);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestCrews::addRefused_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("blank description") << u"9"_s << u"   "_s << u"Crew Description Error"_s
+                                       << u"Description Cannot be Blank."_s
+                                       << u"txtDescription"_s;
+    QTest::newRow("empty code") << QString() << u"Night Crew"_s << u"Missing Information"_s
+                                << u"Please enter the crew number."_s << u"txtCode"_s;
+    QTest::newRow("a lone minus") << u"-"_s << u"Night Crew"_s << u"Missing Information"_s
+                                  << u"The crew number must be a whole number, such as 7."_s
+                                  << u"txtCode"_s;
+    QTest::newRow("a fraction") << u"1.5"_s << u"Night Crew"_s << u"Missing Information"_s
+                                << u"The crew number must be a whole number, such as 7."_s
+                                << u"txtCode"_s;
+    QTest::newRow("already on file") << u"12"_s << u"Night Crew"_s << u"Duplicate Code"_s
+                                     << u"Crew # 12 is already on file!"_s << u"txtCode"_s;
+}
+
+void TestCrews::addRefused()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, description);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QString, focus);
+    test::Fixture fixture;
+    test::addCrews(fixture.data());
+    auto *crews = openCrews();
+    QVERIFY(crews);
+    QVERIFY(test::click(crews, u"cmdAdd"_s));
+    fillIn(crews, code, description);
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(crews, u"cmdSave"_s));
+    QCOMPARE(ui::script::shown().size(), 1);
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, title);
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.icon, ui::Icon::Exclamation);
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    // The edit panel stays with what was typed; nothing is written.
+    QVERIFY(crews->frameEdit->isVisible());
+    QCOMPARE(crews->txtCode->text(), code);
+    QCOMPARE(crews->txtDescription->text(), description);
+    QCOMPARE(crewCount(fixture.data()), 2);
+    QCOMPARE(stored(fixture.data(), 12).toString(), u"Green Contractors"_s);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestCrews::duplicateThenChangedCode()
+{
+    test::Fixture fixture;
+    test::addCrews(fixture.data());
+    auto *crews = openCrews();
+    QVERIFY(crews);
+    QVERIFY(test::click(crews, u"cmdAdd"_s));
+    fillIn(crews, u"7"_s, u"Second Seven"_s);
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(crews, u"cmdSave"_s));
+    QCOMPARE(ui::script::last().title, u"Duplicate Code"_s);
+    test::retype(crews->txtCode, u"8"_s);
+    QVERIFY(test::click(crews, u"cmdSave"_s));
+    QCOMPARE(codes(crews), (QList<qint64>{7, 8, 12}));
+    QCOMPARE(stored(fixture.data(), 8).toString(), u"Second Seven"_s);
+    QCOMPARE(stored(fixture.data(), 7).toString(), u"Tree Crew A"_s);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestCrews::editKeepsCode()
+{
+    test::Fixture fixture;
+    test::addCrews(fixture.data());
+    auto *crews = openCrews();
+    QVERIFY(crews);
+    crews->DBGrid1->setCurrentRow(1);
+    QVERIFY(test::click(crews, u"cmdEdit"_s));
+    QCOMPARE(crews->frameEdit->title(), u"Editing a Crew"_s);
+    QVERIFY(!crews->AddingCrew);
+    QVERIFY(!crews->txtCode->isEnabled());
+    QCOMPARE(crews->txtCode->text(), u"12"_s);
+    QCOMPARE(crews->txtDescription->text(), u"Green Contractors"_s);
+    QVERIFY(crews->txtDescription->hasFocus());
+    test::retype(crews->txtDescription, u"Green Contractors Ltd"_s);
+    QVERIFY(test::click(crews, u"cmdSave"_s));
+    QVERIFY(crews->frameMain->isVisible());
+    QCOMPARE(stored(fixture.data(), 12).toString(), u"Green Contractors Ltd"_s);
+    QCOMPARE(crewCount(fixture.data()), 2);
+    QCOMPARE(crews->DBGrid1->currentValue(u"Code"_s).toLongLong(), 12);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestCrews::cancel_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::newRow("adding") << true;
+    QTest::newRow("editing") << false;
+}
+
+void TestCrews::cancel()
+{
+    QFETCH(bool, adding);
+    test::Fixture fixture;
+    test::addCrews(fixture.data());
+    auto *crews = openCrews();
+    QVERIFY(crews);
+    QVERIFY(test::click(crews, adding ? u"cmdAdd"_s : u"cmdEdit"_s));
+    fillIn(crews, u"44"_s, u"Not kept"_s);
+    QVERIFY(test::click(crews, u"cmdCancel"_s));
+    QVERIFY(crews->frameMain->isVisible());
+    QVERIFY(!crews->frameEdit->isVisible());
+    QCOMPARE(crewCount(fixture.data()), 2);
+    QCOMPARE(stored(fixture.data(), 7).toString(), u"Tree Crew A"_s);
+    QCOMPARE(codes(crews), (QList<qint64>{7, 12}));
+    KORVA_VERIFY_BOXES();
+}
+
+void TestCrews::deleteCrew_data()
+{
+    QTest::addColumn<int>("crews");
+    QTest::addColumn<int>("answer"); // None: refused without a question
+    QTest::addColumn<QList<qint64>>("left");
+    QTest::newRow("the last crew is refused") << 1 << int(ui::Answer::None) << QList<qint64>{7};
+    QTest::newRow("Yes deletes") << 2 << int(ui::Answer::Yes) << QList<qint64>{7};
+    QTest::newRow("No keeps it") << 2 << int(ui::Answer::No) << QList<qint64>{7, 12};
+}
+
+void TestCrews::deleteCrew()
+{
+    QFETCH(int, crews);
+    QFETCH(int, answer);
+    QFETCH(QList<qint64>, left);
+    test::Fixture fixture;
+    test::addCrews(fixture.data());
+    if (crews == 1)
+        fixture.data().exec(u"DELETE FROM Crews WHERE Code=12"_s);
+    auto *window = openCrews();
+    QVERIFY(window);
+    window->DBGrid1->setCurrentRow(crews - 1);
+    ui::script::queueAnswer(answer == int(ui::Answer::None) ? ui::Answer::Ok : ui::Answer(answer));
+    QVERIFY(test::click(window, u"cmdDelete"_s));
+    const auto box = ui::script::last();
+    if (crews == 1) {
+        QCOMPARE(box.title, u"Cannot Delete"_s);
+        QCOMPARE(box.text, u"There must be at least ONE crew on file.  If you cannot EDIT this "
+                           "crew listing and still want to delete this one, first add another."_s);
+        QCOMPARE(box.icon, ui::Icon::Information);
+    } else {
+        QCOMPARE(box.title, u"Confirm Delete"_s);
+        QCOMPARE(box.text, u"Delete Crew # 12 - Green Contractors?\r               ARE YOU SURE? "_s);
+        QCOMPARE(box.buttons, ui::Buttons::YesNo);
+        QCOMPARE(box.icon, ui::Icon::Question);
+        QCOMPARE(box.defaultButton, ui::Answer::Yes);
+    }
+    QCOMPARE(codes(window), left);
+    QCOMPARE(crewCount(fixture.data()), left.size());
+    QVERIFY(window->cmdEdit->isEnabled());
+    QVERIFY(window->cmdDelete->isEnabled());
+    KORVA_VERIFY_BOXES();
+}
+
+void TestCrews::dataErrorAsksToTryAgain_data()
+{
+    QTest::addColumn<QList<int>>("answers");
+    QTest::newRow("No leaves the typed crew on screen") << QList<int>{int(ui::Answer::No)};
+    QTest::newRow("Yes tries again, then No")
+        << QList<int>{int(ui::Answer::Yes), int(ui::Answer::No)};
+}
+
+void TestCrews::dataErrorAsksToTryAgain()
+{
+    QFETCH(QList<int>, answers);
+    test::Fixture fixture;
+    test::addCrews(fixture.data());
+    auto *crews = openCrews();
+    QVERIFY(crews);
+    QVERIFY(test::click(crews, u"cmdAdd"_s));
+    fillIn(crews, u"21"_s, u"Storm Crew"_s);
+    test::WriteLock lock(fixture.data().korva());
+    QVERIFY(lock.isHeld());
+    for (int answer : answers)
+        ui::script::queueAnswer(ui::Answer(answer));
+    QVERIFY(test::click(crews, u"cmdSave"_s));
+    // One question per failed attempt.
+    QCOMPARE(ui::script::shown().size(), answers.size());
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"Error"_s);
+    QVERIFY2(box.text.startsWith(u"A Data Error Has Occurred! "_s), qPrintable(box.text));
+    QVERIFY2(box.text.endsWith(u"\rDo you want to try again?"_s), qPrintable(box.text));
+    QCOMPARE(box.buttons, ui::Buttons::YesNo);
+    QCOMPARE(box.icon, ui::Icon::Exclamation);
+    QVERIFY(crews->frameEdit->isVisible());
+    QCOMPARE(crews->txtCode->text(), u"21"_s);
+    QCOMPARE(crews->txtDescription->text(), u"Storm Crew"_s);
+    lock.release();
+    QCOMPARE(crewCount(fixture.data()), 2);
+    // The same Save works once the file is free.
+    QVERIFY(test::click(crews, u"cmdSave"_s));
+    QVERIFY(crews->frameMain->isVisible());
+    QCOMPARE(stored(fixture.data(), 21).toString(), u"Storm Crew"_s);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestCrews::exitShowsMainMenu()
+{
+    test::Fixture fixture;
+    test::addCrews(fixture.data());
+    auto *crews = openCrews();
+    QVERIFY(crews);
+    QPointer<frmCrews> guard(crews);
+    QVERIFY(test::click(crews, u"cmdExit"_s));
+    QTRY_VERIFY(!guard);
+    QVERIFY(forms::loaded<frmMain>()->isVisible());
+    KORVA_VERIFY_BOXES();
+}
+
+QTEST_MAIN(TestCrews)
+#include "tst_crews.moc"

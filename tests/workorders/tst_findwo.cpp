@@ -1,0 +1,619 @@
+// The work-order search list, driven as a clerk uses it.
+#include "complaints/frmcomplaint.h"
+#include "core/forms.h"
+#include "core/frmmain.h"
+#include "core/shared.h"
+#include "ui/codecombo.h"
+#include "ui/datagrid.h"
+#include "ui/datepicker.h"
+#include "ui/window.h"
+#include "workorders/frmfindwo.h"
+#include "workorders/frmworkorder.h"
+#include "workordersupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QStyledItemDelegate>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace korva;
+
+namespace {
+
+using Numbers = QList<qint64>;
+
+Numbers listed(frmFindWO *list)
+{
+    if (!list->DBGrid1->isVisible())
+        return {};
+    return test::listedNumbers(list->DBGrid1);
+}
+
+qint64 order(test::DataFolder &data, const QString &street, const QString &number,
+             const QString &priority, int crew, const QString &start, int completed)
+{
+    return test::workOrder(data, {{u"Street"_s, street},
+                                  {u"Address_Num"_s, number},
+                                  {u"Priority"_s, priority},
+                                  {u"CrewCode"_s, crew},
+                                  {u"StartDate"_s, start},
+                                  {u"Completed"_s, completed}});
+}
+
+// Eight work orders around the fixed today, Wednesday 2026-03-11.
+void town(test::DataFolder &data)
+{
+    data.addStreets({u"ELM ST"_s, u"MAIN ST"_s, u"OAK AVE"_s});
+    order(data, u"MAIN ST"_s, u"5"_s, u"1"_s, 12, u"2026-01-01 00:00:00"_s, 0);  // 1
+    order(data, u"MAIN ST"_s, u"12A"_s, u"2"_s, 7, u"2026-03-11 23:59:59"_s, 0); // 2
+    order(data, u"MAIN ST"_s, u"20"_s, u"3"_s, 7, u"2026-02-10 00:00:00"_s, 1);  // 3
+    order(data, u"OAK AVE"_s, u"15"_s, u"2"_s, 12, u"2026-02-01 00:00:00"_s, 0); // 4
+    order(data, u"OAK AVE"_s, u"0"_s, u"1"_s, 7, u"2025-12-31 23:59:59"_s, 0);   // 5
+    order(data, u"MAIN ST"_s, u""_s, u"2"_s, 7, u"2026-03-01 00:00:00"_s, 0);    // 6
+    order(data, u"MAIN ST"_s, u"21"_s, u"1"_s, 7, u"2026-03-12 00:00:00"_s, 0);  // 7
+    order(data, u"ELM ST"_s, u"30"_s, u"2"_s, 12, u"2026-02-20 23:59:59"_s, 0);  // 8
+}
+
+QString delegateText(ui::DataGrid *grid, int row, const QString &field)
+{
+    const int column = grid->queryModel()->record().indexOf(field);
+    const QVariant value = grid->queryModel()->index(row, column).data();
+    auto *delegate = qobject_cast<QStyledItemDelegate *>(grid->itemDelegateForColumn(column));
+    return delegate ? delegate->displayText(value, QLocale()) : value.toString();
+}
+
+// Clicks the row selector (the grid's left edge) of a row, with CTRL to add it.
+void selectRow(ui::DataGrid *grid, int row, bool add)
+{
+    QWidget *header = grid->verticalHeader()->viewport();
+    const int y = grid->verticalHeader()->sectionViewportPosition(row)
+                  + grid->verticalHeader()->sectionSize(row) / 2;
+    QTest::mouseClick(header, Qt::LeftButton, add ? Qt::ControlModifier : Qt::NoModifier,
+                      QPoint(header->width() / 2, y));
+}
+
+} // namespace
+
+class TestFindWO : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opensFromMainMenu();
+    void captionsAndDefaults();
+    void search_data();
+    void search();
+    void searchTriggers_data();
+    void searchTriggers();
+    void rangeWithoutStreetKeepsList();
+    void invalidStreetIsRefused();
+    void gridFormats();
+    void viewAndReturn();
+    void deleteAsks_data();
+    void deleteAsks();
+    void rightClickFlips_data();
+    void rightClickFlips();
+    void printSelectedInSelectionOrder();
+    void nothingSelectedToPrint();
+    void selectAllKeepsEarlierChoiceFirst();
+    void sizeHasMinimum();
+    void exitReturns_data();
+    void exitReturns();
+};
+
+void TestFindWO::opensFromMainMenu()
+{
+    test::Fixture fixture;
+    auto *menu = forms::show<frmMain>();
+    QVERIFY(QTest::qWaitForWindowActive(menu));
+    QVERIFY(menu->cmdForester->isEnabled());
+    menu->SSTab1->setCurrentIndex(1);
+    shared().WOListFromMainMenu = false;
+    QVERIFY(test::click(menu, u"cmdForester"_s));
+    auto *list = forms::loaded<frmFindWO>();
+    QVERIFY(list);
+    QVERIFY(list->isVisible());
+    QVERIFY(!menu->isVisible());
+    QVERIFY(shared().WOListFromMainMenu);
+    QTRY_COMPARE(ui::mousePointer(), ui::MousePointer::Default);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindWO::captionsAndDefaults()
+{
+    test::Fixture fixture;
+    town(fixture.data());
+    auto *list = test::openWorkOrderList();
+    QCOMPARE(list->windowTitle(), u"Find a Work Order"_s);
+    QCOMPARE(list->frameStreet->title(), u"Location of Damaged Tree (Street Name)"_s);
+    QCOMPARE(list->frameAddress->title(), u"Search Work Orders"_s);
+    QCOMPARE(list->Frame2->title(), u"Include Work Order Dates  (Start Date if multiple days)"_s);
+    QCOMPARE(list->Label2->text(), u"Priority"_s);
+    QCOMPARE(list->chkCompleted->text(), u"Include COMPLETED Work Orders in Search"_s);
+    QCOMPARE(list->Frame4->title(), u"Sort By "_s);
+    QStringList sorts;
+    for (QRadioButton *option : std::as_const(list->optSort))
+        sorts << option->text();
+    QCOMPARE(sorts, (QStringList{u"Work Order #"_s, u"Start Date (most recent first)"_s,
+                                 u"&Location"_s, u"Crew"_s}));
+    QCOMPARE(list->cmdSearch->text(), u"Search/Refresh"_s);
+    QCOMPARE(list->lblNoMatch->text(), u"No Work Orders Match the Selected Search Criteria"_s);
+    QCOMPARE(list->lblClick->text(), u"RIGHT Click on a Work Order to Change It's Status"_s);
+    QCOMPARE(list->cmdView->text(), u"View Selected Item"_s);
+    QCOMPARE(list->cmdDelete->text(), u"&Delete Selected Item"_s);
+    QCOMPARE(list->cmdPrint->text(), u"Print List As Shown"_s);
+    QCOMPARE(list->cmdPrintOpen->text(), u"&Print Selected WO's"_s);
+    QCOMPARE(list->cmdSelectAll->text(), u"&Select ALL Above"_s);
+    QCOMPARE(list->cmdExit->text(), u"E&xit"_s);
+    QStringList captions;
+    for (const ui::GridColumn &column : list->DBGrid1->columns())
+        captions << column.caption;
+    QCOMPARE(captions, (QStringList{u"WO #"_s, u"Street"_s, u"Address #"_s, u"Priority"_s,
+                                    u"Complaint #"_s, u"Crew Code"_s, u"Start Date"_s,
+                                    u"Completed"_s}));
+
+    // The defaults: the selected street (empty), this year, no completed ones.
+    QVERIFY(list->optAddress[1]->isChecked());
+    QVERIFY(list->optSort[0]->isChecked());
+    QVERIFY(!list->chkCompleted->isChecked());
+    QCOMPARE(list->combo1->currentText(), u"Custom Date"_s);
+    QCOMPARE(list->dtPickerBegin->date(), QDate(2026, 1, 1));
+    QCOMPARE(list->dtPickerEnd->date(), QDate(2026, 3, 11));
+    QCOMPARE(list->dtPickerBegin->displayFormat(), u"MMM dd, yyyy"_s);
+    QStringList priorities;
+    for (int i = 0; i < list->cmbPriority->count(); ++i)
+        priorities << list->cmbPriority->itemText(i);
+    QCOMPARE(priorities,
+             (QStringList{u"** ALL **"_s, u"1 - High"_s, u"2 - Medium"_s, u"3 - Low"_s}));
+    QCOMPARE(list->cmbPriority->currentIndex(), 0);
+    QVERIFY(!list->txtAddRange[0]->isVisible());
+
+    // An empty street lists nothing until a street or "All " is chosen.
+    QVERIFY(!list->DBGrid1->isVisible());
+    QVERIFY(list->lblNoMatch->isVisible());
+    for (QPushButton *button : {list->cmdView, list->cmdDelete, list->cmdPrint,
+                                list->cmdPrintOpen, list->cmdSelectAll})
+        QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+    test::clickOption(list->optAddress[0]);
+    QCOMPARE(listed(list), (Numbers{1, 2, 4, 6, 8}));
+    QVERIFY(!list->frameStreet->isVisible());
+    for (QPushButton *button : {list->cmdView, list->cmdDelete, list->cmdSelectAll})
+        QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
+    // The printed work order is still to come.
+    QVERIFY(!list->cmdPrintOpen->isEnabled());
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindWO::search_data()
+{
+    QTest::addColumn<int>("extent");
+    QTest::addColumn<QString>("street");
+    QTest::addColumn<QString>("low");
+    QTest::addColumn<QString>("high");
+    QTest::addColumn<bool>("completed");
+    QTest::addColumn<int>("priority");
+    QTest::addColumn<int>("sort");
+    QTest::addColumn<QDate>("begin");
+    QTest::addColumn<QDate>("end");
+    QTest::addColumn<Numbers>("expected");
+    const QDate jan1(2026, 1, 1);
+    const QDate today(2026, 3, 11);
+    QTest::newRow("all streets; both end days in full")
+        << 0 << QString() << QString() << QString() << false << 0 << 0 << jan1 << today
+        << Numbers{1, 2, 4, 6, 8};
+    QTest::newRow("completed ones included")
+        << 0 << QString() << QString() << QString() << true << 0 << 0 << jan1 << today
+        << Numbers{1, 2, 3, 4, 6, 8};
+    QTest::newRow("all streets, priority position 2")
+        << 0 << QString() << QString() << QString() << false << 2 << 0 << jan1 << today
+        << Numbers{2, 4, 6, 8};
+    QTest::newRow("a street lists every priority")
+        << 1 << u"MAIN ST"_s << QString() << QString() << false << 2 << 0 << jan1 << today
+        << Numbers{1, 2, 6};
+    QTest::newRow("range 10 to 20 keeps 12A")
+        << 2 << u"MAIN ST"_s << u"10"_s << u"20"_s << true << 0 << 0 << jan1 << today
+        << Numbers{2, 3};
+    QTest::newRow("an empty high box is 0")
+        << 2 << u"MAIN ST"_s << u"0"_s << QString() << false << 0 << 0 << jan1 << today
+        << Numbers{6};
+    QTest::newRow("range boxes take any key, read as numbers")
+        << 2 << u"MAIN ST"_s << u"4x"_s << u"12B"_s << false << 0 << 0 << jan1 << today
+        << Numbers{1, 2};
+    QTest::newRow("newest start first")
+        << 0 << QString() << QString() << QString() << true << 0 << 1 << jan1 << today
+        << Numbers{2, 6, 8, 3, 4, 1};
+    QTest::newRow("by location") << 0 << QString() << QString() << QString() << false << 0 << 2
+                                 << jan1 << today << Numbers{8, 6, 2, 1, 4};
+    QTest::newRow("by crew") << 0 << QString() << QString() << QString() << false << 0 << 3
+                             << jan1 << today << Numbers{6, 2, 8, 1, 4};
+    QTest::newRow("a range of days")
+        << 0 << QString() << QString() << QString() << true << 0 << 0 << QDate(2026, 2, 10)
+        << QDate(2026, 2, 20) << Numbers{3, 8};
+    QTest::newRow("last year's last second and tomorrow")
+        << 1 << u"OAK AVE"_s << QString() << QString() << false << 0 << 0 << QDate(2025, 12, 31)
+        << QDate(2026, 3, 12) << Numbers{4, 5};
+}
+
+void TestFindWO::search()
+{
+    QFETCH(int, extent);
+    QFETCH(QString, street);
+    QFETCH(QString, low);
+    QFETCH(QString, high);
+    QFETCH(bool, completed);
+    QFETCH(int, priority);
+    QFETCH(int, sort);
+    QFETCH(QDate, begin);
+    QFETCH(QDate, end);
+    QFETCH(Numbers, expected);
+    test::Fixture fixture;
+    town(fixture.data());
+    auto *list = test::openWorkOrderList();
+    if (extent > 0)
+        test::typeStreetAndLeave(list->Combo2, street);
+    test::clickOption(list->optAddress[extent]);
+    if (extent == 2) {
+        test::retype(list->txtAddRange[0], low);
+        test::retype(list->txtAddRange[1], high);
+    }
+    list->chkCompleted->setChecked(completed);
+    list->cmbPriority->setCurrentIndex(priority);
+    list->optSort[sort]->setChecked(true);
+    list->dtPickerBegin->setDate(begin);
+    list->dtPickerEnd->setDate(end);
+    QVERIFY(test::click(list, u"cmdSearch"_s));
+    QCOMPARE(listed(list), expected);
+    QCOMPARE(list->DBGrid1->recordCount(), expected.size());
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindWO::searchTriggers_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("searches");
+    QTest::newRow("Search/Refresh") << u"search"_s << true;
+    QTest::newRow("completed box") << u"completed"_s << true;
+    QTest::newRow("priority") << u"priority"_s << true;
+    QTest::newRow("sort option") << u"sort"_s << true;
+    QTest::newRow("street option") << u"extent"_s << true;
+    QTest::newRow("leaving the street box") << u"street"_s << true;
+    QTest::newRow("date preset") << u"preset"_s << false;
+    QTest::newRow("date picker") << u"picker"_s << false;
+}
+
+void TestFindWO::searchTriggers()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, searches);
+    test::Fixture fixture;
+    town(fixture.data());
+    auto *list = test::openWorkOrderList();
+    if (action == u"street"_s)
+        test::typeStreetAndLeave(list->Combo2, u"MAIN ST"_s);
+    else
+        test::clickOption(list->optAddress[0]);
+    // A work order saved meanwhile shows once the list is searched again.
+    const qint64 late = order(fixture.data(), u"MAIN ST"_s, u"1"_s, u"1"_s, 7,
+                              u"2026-03-10 00:00:00"_s, 0);
+    QVERIFY(!listed(list).contains(late));
+
+    if (action == u"search"_s)
+        QVERIFY(test::click(list, u"cmdSearch"_s));
+    else if (action == u"completed"_s)
+        test::clickOption(list->chkCompleted);
+    else if (action == u"priority"_s)
+        QTest::keyClick(list->cmbPriority, Qt::Key_Down);
+    else if (action == u"sort"_s)
+        test::clickOption(list->optSort[1]);
+    else if (action == u"extent"_s)
+        test::clickOption(list->optAddress[0]);
+    else if (action == u"street"_s)
+        test::typeStreetAndLeave(list->Combo2, u"MAIN ST"_s);
+    else if (action == u"preset"_s)
+        QTest::keyClick(list->combo1, Qt::Key_Down);
+    else if (action == u"picker"_s)
+        list->dtPickerBegin->setDate(QDate(2026, 3, 1));
+    QCOMPARE(listed(list).contains(late), searches);
+    if (action == u"preset"_s) {
+        // The preset only set the dates: the next search uses them.
+        QVERIFY(list->combo1->currentText() != u"Custom Date"_s);
+        QVERIFY(list->dtPickerBegin->date() != QDate(2026, 1, 1));
+    }
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindWO::rangeWithoutStreetKeepsList()
+{
+    test::Fixture fixture;
+    town(fixture.data());
+    auto *list = test::openWorkOrderList();
+    test::clickOption(list->optAddress[0]);
+    const Numbers before = listed(list);
+    ui::script::queueAnswer(ui::Answer::Ok);
+    test::clickOption(list->optAddress[2]);
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"No Street Selected"_s);
+    QCOMPARE(box.text, u"Please Select a Street"_s);
+    QCOMPARE(box.icon, ui::Icon::Exclamation);
+    QCOMPARE(list->txtAddRange[0]->text(), u"0"_s);
+    QCOMPARE(list->txtAddRange[1]->text(), u"100"_s);
+    QVERIFY(list->txtAddRange[0]->isVisible());
+    QCOMPARE(listed(list), before);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindWO::invalidStreetIsRefused()
+{
+    test::Fixture fixture;
+    town(fixture.data());
+    auto *list = test::openWorkOrderList();
+    test::typeStreetAndLeave(list->Combo2, u"MAIN ST"_s);
+    const Numbers before = listed(list);
+    QCOMPARE(before, (Numbers{1, 2, 6}));
+    ui::script::queueAnswer(ui::Answer::Ok);
+    test::typeStreetAndLeave(list->Combo2, u"NOWHERE"_s);
+    QCOMPARE(ui::script::last().title, u"Invalid street"_s);
+    QCOMPARE(list->Combo2->currentText(), QString());
+    QCOMPARE(listed(list), before);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindWO::gridFormats()
+{
+    test::Fixture fixture;
+    town(fixture.data());
+    auto *list = test::openWorkOrderList();
+    test::clickOption(list->chkCompleted);
+    test::clickOption(list->optAddress[0]);
+    QCOMPARE(listed(list), (Numbers{1, 2, 3, 4, 6, 8}));
+    QCOMPARE(delegateText(list->DBGrid1, 1, u"sDate"_s), u"Wed 03/11/2026"_s);
+    QCOMPARE(delegateText(list->DBGrid1, 0, u"sDate"_s), u"Thu 01/01/2026"_s);
+    QCOMPARE(delegateText(list->DBGrid1, 1, u"IsComplete"_s), u"No"_s);
+    QCOMPARE(delegateText(list->DBGrid1, 2, u"IsComplete"_s), u"Yes"_s);
+    // Only the eight columns are shown.
+    int shown = 0;
+    for (int column = 0; column < list->DBGrid1->queryModel()->columnCount(); ++column)
+        shown += list->DBGrid1->isColumnHidden(column) ? 0 : 1;
+    QCOMPARE(shown, 8);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindWO::viewAndReturn()
+{
+    test::Fixture fixture;
+    town(fixture.data());
+    test::addCrews(fixture.data());
+    auto *list = test::openWorkOrderList();
+    test::clickOption(list->optAddress[0]);
+    // Rows 4 and 2 are chosen for printing, row 3 (work order 6) is current.
+    selectRow(list->DBGrid1, 4, false);
+    selectRow(list->DBGrid1, 2, true);
+    list->DBGrid1->setCurrentRow(3);
+    QCOMPARE(list->currentWONumber().toLongLong(), 6);
+    QVERIFY(test::click(list, u"cmdView"_s));
+    auto *editor = forms::loaded<frmWorkOrder>();
+    QVERIFY(editor);
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    QVERIFY(!list->isVisible());
+    QVERIFY(!shared().AddingWO);
+    QCOMPARE(editor->txtWONumber->text(), u"6"_s);
+    QCOMPARE(editor->lblAddress_Num->text(), u" "_s); // NullToSpace of the empty number
+    test::chooseCode(editor->dbcmbPriority, 3);
+    QVERIFY(test::click(editor, u"cmdSave"_s));
+    QTRY_VERIFY(list->isVisible());
+    QTRY_VERIFY(list->isActiveWindow());
+    // The list shows the row as stored now, still current, and the choice is kept.
+    QCOMPARE(list->currentWONumber().toLongLong(), 6);
+    QCOMPARE(list->currentValue(u"Priority"_s).toString(), u"3"_s);
+    QCOMPARE(list->DBGrid1->selectedRowsInOrder(), (QList<int>{4, 2}));
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindWO::deleteAsks_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("No keeps the row") << int(ui::Answer::No);
+    QTest::newRow("Yes deletes it") << int(ui::Answer::Yes);
+}
+
+void TestFindWO::deleteAsks()
+{
+    QFETCH(int, answer);
+    test::Fixture fixture;
+    town(fixture.data());
+    auto *list = test::openWorkOrderList();
+    test::clickOption(list->optAddress[0]);
+    // Other rows selected do not matter: only the current row goes.
+    selectRow(list->DBGrid1, 0, false);
+    selectRow(list->DBGrid1, 2, true);
+    list->DBGrid1->setCurrentRow(1);
+    ui::script::queueAnswer(ui::Answer(answer));
+    QVERIFY(test::click(list, u"cmdDelete"_s));
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"Work Order # 2"_s);
+    QCOMPARE(box.text, u"Delete the selected work order?  Are you sure?"_s);
+    QCOMPARE(box.buttons, ui::Buttons::YesNo);
+    QCOMPARE(box.icon, ui::Icon::Question);
+    QCOMPARE(box.defaultButton, ui::Answer::No);
+    const bool yes = ui::Answer(answer) == ui::Answer::Yes;
+    QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM WorkOrders"_s).toInt(), yes ? 7 : 8);
+    QCOMPARE(listed(list), yes ? (Numbers{1, 4, 6, 8}) : (Numbers{1, 2, 4, 6, 8}));
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindWO::rightClickFlips_data()
+{
+    QTest::addColumn<bool>("includeCompleted");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<int>("storedAfter");
+    QTest::addColumn<Numbers>("listedAfter");
+    QTest::newRow("mark completed: it leaves the list")
+        << false << 1 << int(ui::Answer::Yes)
+        << u"Work Order # 2 is marked as NOT COMPLETED. \r\nDo you want to mark it as COMPLETED?"_s
+        << 1 << Numbers{1, 4, 6, 8};
+    QTest::newRow("No changes nothing")
+        << false << 1 << int(ui::Answer::No)
+        << u"Work Order # 2 is marked as NOT COMPLETED. \r\nDo you want to mark it as COMPLETED?"_s
+        << 0 << Numbers{1, 2, 4, 6, 8};
+    QTest::newRow("mark not completed")
+        << true << 2 << int(ui::Answer::Yes)
+        << u"Work Order # 3 is marked as COMPLETED. \r\nDo you want to mark it as NOT COMPLETED?"_s
+        << 0 << Numbers{1, 2, 3, 4, 6, 8};
+}
+
+void TestFindWO::rightClickFlips()
+{
+    QFETCH(bool, includeCompleted);
+    QFETCH(int, row);
+    QFETCH(int, answer);
+    QFETCH(QString, question);
+    QFETCH(int, storedAfter);
+    QFETCH(Numbers, listedAfter);
+    test::Fixture fixture;
+    town(fixture.data());
+    auto *list = test::openWorkOrderList();
+    if (includeCompleted)
+        test::clickOption(list->chkCompleted);
+    test::clickOption(list->optAddress[0]);
+    const qint64 number = listed(list).at(row);
+    ui::script::queueAnswer(ui::Answer(answer));
+    test::clickRow(list->DBGrid1, row, Qt::RightButton);
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"Change WO Status? "_s);
+    QCOMPARE(box.text, question);
+    QCOMPARE(box.defaultButton, ui::Answer::No);
+    QCOMPARE(box.icon, ui::Icon::Question);
+    QCOMPARE(test::woColumn(fixture.data(), u"Completed"_s, number).toInt(), storedAfter);
+    QVERIFY(test::woColumn(fixture.data(), u"Date_Closed"_s, number).isNull());
+    QCOMPARE(listed(list), listedAfter);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindWO::printSelectedInSelectionOrder()
+{
+    test::Fixture fixture;
+    for (int i = 0; i < 12; ++i)
+        order(fixture.data(), u"MAIN ST"_s, QString::number(i), u"1"_s, 7,
+              u"2026-02-01 00:00:00"_s, 0);
+    fixture.data().exec(u"DELETE FROM WorkOrders WHERE WO_Number=1"_s);
+    auto *list = test::openWorkOrderList();
+    test::clickOption(list->optAddress[0]);
+    selectRow(list->DBGrid1, 5, false);
+    selectRow(list->DBGrid1, 2, true);
+    selectRow(list->DBGrid1, 9, true);
+    shared().PrintFromWOEditor = true;
+    ui::script::queueAnswer(ui::Answer::Ok); // "not available yet"
+    list->cmdPrintOpen_Click();
+    // Rows 5, 2 and 9 hold work orders 7, 4 and 11.
+    QCOMPARE(shared().WOPrintList, (QList<int>{7, 4, 11}));
+    QVERIFY(!shared().PrintFromWOEditor);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindWO::nothingSelectedToPrint()
+{
+    test::Fixture fixture;
+    town(fixture.data());
+    auto *list = test::openWorkOrderList();
+    test::clickOption(list->optAddress[0]);
+    list->DBGrid1->clearSelection();
+    shared().WOPrintList = {99};
+    ui::script::queueAnswer(ui::Answer::Ok);
+    list->cmdPrintOpen_Click();
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"Nothing selected to print"_s);
+    QCOMPARE(box.text,
+             u"No WO's have been selected for printing.  A selected WO will have the entire row "
+             "highlighted. You can do this by clicking the far LEFT column of the grid for the "
+             "row(s) you want to select.\r\n\r\nTo select more than one row, hold down the CTRL "
+             "key and click each one you wish to print.  They will be printed in the order in "
+             "which you select them."_s);
+    QCOMPARE(box.icon, ui::Icon::Information);
+    QCOMPARE(shared().WOPrintList, QList<int>{99});
+    QVERIFY(list->isVisible());
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindWO::selectAllKeepsEarlierChoiceFirst()
+{
+    test::Fixture fixture;
+    // More rows than the grid fetches at first.
+    fixture.data().exec(
+        u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<600) "
+        "INSERT INTO WorkOrders (Street,Address_Num,Priority,CrewCode,StartDate,Completed) "
+        "SELECT 'MAIN ST', i, '1', 7, '2026-02-01 00:00:00', 0 FROM n"_s);
+    auto *list = test::openWorkOrderList();
+    test::clickOption(list->optAddress[0]);
+    selectRow(list->DBGrid1, 3, false);
+    QVERIFY(test::click(list, u"cmdSelectAll"_s));
+    const QList<int> rows = list->DBGrid1->selectedRowsInOrder();
+    QCOMPARE(rows.size(), 600);
+    QCOMPARE(rows.first(), 3);
+    QCOMPARE(rows.at(1), 0);
+    QCOMPARE(rows.last(), 599);
+    ui::script::queueAnswer(ui::Answer::Ok);
+    list->cmdPrintOpen_Click();
+    QCOMPARE(shared().WOPrintList.size(), 600);
+    QCOMPARE(shared().WOPrintList.first(), 4);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindWO::sizeHasMinimum()
+{
+    test::Fixture fixture;
+    auto *list = test::openWorkOrderList();
+    list->resize(300, 200);
+    QVERIFY(list->width() >= ui::twips(11265));
+    QVERIFY(list->height() >= ui::twips(6000));
+    list->resize(1400, 900);
+    QCOMPARE(list->size(), QSize(1400, 900));
+    QVERIFY(list->DBGrid1->parentWidget()->height() > 900 - ui::twips(6000));
+    QVERIFY(list->lblClick->geometry().top() > list->DBGrid1->parentWidget()->geometry().bottom());
+    KORVA_VERIFY_BOXES();
+}
+
+void TestFindWO::exitReturns_data()
+{
+    QTest::addColumn<bool>("fromMainMenu");
+    QTest::newRow("to the main menu") << true;
+    QTest::newRow("to the complaint editor") << false;
+}
+
+void TestFindWO::exitReturns()
+{
+    QFETCH(bool, fromMainMenu);
+    test::Fixture fixture;
+    const qint64 id = test::mainStreetComplaint(fixture.data());
+    auto *menu = forms::show<frmMain>();
+    frmComplaint *complaint = nullptr;
+    if (!fromMainMenu) {
+        complaint = test::openComplaint(id);
+        QVERIFY(complaint);
+        complaint->hide();
+    }
+    auto *list = test::openWorkOrderList();
+    menu->hide();
+    shared().WOListFromMainMenu = fromMainMenu;
+    QPointer<frmFindWO> guard(list);
+    QVERIFY(test::click(list, u"cmdExit"_s));
+    QTRY_VERIFY(!guard);
+    if (fromMainMenu)
+        QVERIFY(menu->isVisible());
+    else
+        QVERIFY(complaint->isVisible());
+    KORVA_VERIFY_BOXES();
+}
+
+QTEST_MAIN(TestFindWO)
+#include "tst_findwo.moc"

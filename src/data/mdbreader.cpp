@@ -341,7 +341,10 @@ struct MdbReader::Private {
     QString decodeText(const QByteArray &bytes) const;
     bool openTable(quint32 page, const QString &name, Table &table, QString *problem);
     bool readLongValue(const unsigned char *header, int size, QByteArray *out, QString *problem);
-    bool scan(Table &table, const RowHandler &onRow, QString *problem);
+    // Reads the rows; with columns, only those (by index) are decoded and the
+    // others stay Null.
+    bool scan(Table &table, const RowHandler &onRow, QString *problem,
+              const QList<int> &columns = {});
     QList<MdbColumnInfo> columns(const Table &table) const;
     bool readCatalog(QString *problem);
 };
@@ -503,7 +506,8 @@ bool MdbReader::Private::readLongValue(const unsigned char *header, int size, QB
     return true;
 }
 
-bool MdbReader::Private::scan(Table &table, const RowHandler &onRow, QString *problem)
+bool MdbReader::Private::scan(Table &table, const RowHandler &onRow, QString *problem,
+                             const QList<int> &wanted)
 {
     MdbTableDef *def = table.def;
     const QList<MdbColumnInfo> info = columns(table);
@@ -532,6 +536,8 @@ bool MdbReader::Private::scan(Table &table, const RowHandler &onRow, QString *pr
             }
             const MdbColumnInfo &column = info.at(index);
             QVariant &value = values[index];
+            if (!wanted.isEmpty() && !wanted.contains(index))
+                continue;
             if (column.type == MdbType::YesNo) {
                 value = QVariant(!field.is_null); // the null bit is the value
                 continue;
@@ -630,7 +636,7 @@ bool MdbReader::Private::readCatalog(QString *problem)
                         linked << objectName;
                     return true;
                 },
-                problem);
+                problem, {id, name, type, flags});
 }
 
 MdbReader::MdbReader() = default;
@@ -730,6 +736,11 @@ bool MdbReader::open(const QString &path)
     if (jet3)
         d->codePage = iconv_open("UTF-8", codePageName(codePage));
 
+    // libmdb converts the column names with iconv into the character set
+    // that MDBICONV names; KORVA needs UTF-8 whatever the environment says.
+    const QByteArray charset = qgetenv("MDBICONV").toUpper();
+    if (!charset.isEmpty() && charset != "UTF-8" && charset != "UTF8")
+        qputenv("MDBICONV", "UTF-8");
     d->handle = mdb_open(QFile::encodeName(m_path).constData(), MDB_NOFLAGS);
     if (!d->handle)
         return fail(u"The Access database file %1 is damaged and cannot be opened."_s.arg(shown));

@@ -169,6 +169,24 @@ QString nativePath(const QString &path)
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
+// "The Access database file ... is damaged" with the detail after it. A file
+// that Access is writing at this moment can look damaged too: Access keeps a
+// lock file (.ldb) beside a database while it has it open.
+QString damaged(const QString &path, const QString &detail)
+{
+    QString text = u"The Access database file %1 is damaged%2."_s.arg(nativePath(path), detail);
+    const QFileInfo info(path);
+    const QStringList entries = info.absoluteDir().entryList(QDir::Files);
+    for (const QString &suffix : {u".ldb"_s, u".laccdb"_s}) {
+        for (const QString &entry : entries) {
+            if (entry.compare(info.completeBaseName() + suffix, Qt::CaseInsensitive) == 0)
+                return text + u" It may also be open in Access at the moment (its lock file %1 "
+                              "lies beside it): close Access there and try again."_s.arg(entry);
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 QString mdbTypeName(MdbType type)
@@ -700,7 +718,7 @@ bool MdbReader::open(const QString &path)
     // A Jet file is whole pages, at least the header, the free-space map and
     // the table of tables.
     if (fileSize < 3 * pageSize || fileSize % pageSize != 0 || head.size() < pageSize)
-        return fail(u"The Access database file %1 is damaged (it is incomplete)."_s.arg(shown));
+        return fail(damaged(m_path, u" (it is incomplete)"_s));
 
     // The header is masked with a fixed RC4 key; it holds the key of the
     // database's own encryption and its password.
@@ -742,14 +760,12 @@ bool MdbReader::open(const QString &path)
     if (!charset.isEmpty() && charset != "UTF-8" && charset != "UTF8")
         qputenv("MDBICONV", "UTF-8");
     d->handle = mdb_open(QFile::encodeName(m_path).constData(), MDB_NOFLAGS);
-    if (!d->handle)
-        return fail(u"The Access database file %1 is damaged and cannot be opened."_s.arg(shown));
-    if (d->handle->fmt->pg_size != pageSize)
-        return fail(u"The Access database file %1 is damaged and cannot be opened."_s.arg(shown));
+    if (!d->handle || d->handle->fmt->pg_size != pageSize)
+        return fail(damaged(m_path, u" and cannot be opened"_s));
 
     QString problem;
     if (!d->readCatalog(&problem))
-        return fail(u"The Access database file %1 is damaged: %2."_s.arg(shown, problem));
+        return fail(damaged(m_path, u": "_s + problem));
     return true;
 }
 
@@ -783,8 +799,7 @@ bool MdbReader::tableInfo(const QString &table, MdbTableInfo *info)
         Private::Table open;
         QString problem;
         if (!d->openTable(entry.tablePage, entry.name, open, &problem)) {
-            m_error = u"The Access database file %1 is damaged: %2."_s.arg(nativePath(m_path),
-                                                                           problem);
+            m_error = damaged(m_path, u": "_s + problem);
             return false;
         }
         info->name = entry.name;
@@ -806,8 +821,7 @@ bool MdbReader::readRows(const QString &table, const RowHandler &onRow)
         QString problem;
         if (!d->openTable(entry.tablePage, entry.name, open, &problem)
             || !d->scan(open, onRow, &problem)) {
-            m_error = u"The Access database file %1 is damaged: %2."_s.arg(nativePath(m_path),
-                                                                           problem);
+            m_error = damaged(m_path, u": "_s + problem);
             return false;
         }
         return true;

@@ -327,6 +327,9 @@ void TestMdbReader::refusedFiles_data()
         return copy;
     }() << u"file"_s << u"is damaged"_s;
     QTest::newRow("unreadable") << fixture << u"unreadable"_s << u"cannot be read"_s;
+    QTest::newRow("damaged while open in Access")
+        << fixture.left(fixture.size() - 100) << u"locked"_s
+        << u"It may also be open in Access at the moment (its lock file PELO.ldb"_s;
 }
 
 void TestMdbReader::refusedFiles()
@@ -340,8 +343,10 @@ void TestMdbReader::refusedFiles()
     const QString path = dir.filePath(u"PELO.MDB"_s);
     if (kind == u"folder"_s)
         QVERIFY(QDir().mkdir(path));
-    if (kind == u"file"_s || kind == u"unreadable"_s)
+    if (kind == u"file"_s || kind == u"unreadable"_s || kind == u"locked"_s)
         QVERIFY(test::writeFile(path, content));
+    if (kind == u"locked"_s)
+        QVERIFY(test::writeFile(dir.filePath(u"PELO.ldb"_s), "PC-CLERK"));
     if (kind == u"unreadable"_s) {
         QFile::setPermissions(path, {});
         if (QFile(path).open(QIODevice::ReadOnly))

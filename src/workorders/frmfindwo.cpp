@@ -233,7 +233,7 @@ frmFindWO::frmFindWO()
     connect(cmdPrint, &QPushButton::clicked, this, &frmFindWO::cmdPrint_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmFindWO::unloadForm);
     connect(DBGrid1, &ui::DataGrid::rowDoubleClicked, this, [this] {
-        if (DBGrid1->recordCount() > 0)
+        if (DBGrid1->loadedRowCount() > 0)
             cmdView_Click();
     });
     connect(DBGrid1, &ui::DataGrid::rightClicked, this, &frmFindWO::DBGrid1_RightClick);
@@ -356,7 +356,9 @@ void frmFindWO::showOutcome()
     setColumnWidths(DBGrid1, {{u"WO_Number", 70}, {u"Street", 200}, {u"Address_Num", 80},
                               {u"Priority", 60}, {u"ComplaintNumber", 95}, {u"CrewCode", 80},
                               {u"sDate", 120}});
-    const bool rows = DBGrid1->recordCount() > 0;
+    // Whether any row was found is known from the first rows read: counting
+    // them all would read every match of a long list.
+    const bool rows = DBGrid1->loadedRowCount() > 0;
     m_gridStack->setCurrentWidget(rows ? static_cast<QWidget *>(DBGrid1) : lblNoMatch);
     cmdView->setEnabled(rows);
     cmdPrint->setEnabled(rows && kWorkOrderReportAvailable);
@@ -467,7 +469,7 @@ void frmFindWO::cmdDelete_Click()
 void frmFindWO::DBGrid1_RightClick()
 {
     const QVariant number = currentWONumber();
-    if (DBGrid1->recordCount() <= 0 || number.isNull())
+    if (number.isNull())
         return;
     const bool completed = DBGrid1->currentValue(u"Completed"_s).toInt() != 0;
     const QString text = completed
@@ -497,7 +499,7 @@ void frmFindWO::DBGrid1_RightClick()
 
 void frmFindWO::cmdSelectAll_Click()
 {
-    if (DBGrid1->recordCount() <= 0)
+    if (DBGrid1->loadedRowCount() == 0)
         return;
     ui::setMousePointer(ui::MousePointer::Hourglass);
     DBGrid1->selectAllRows();

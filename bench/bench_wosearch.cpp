@@ -1,0 +1,197 @@
+// The work-order search list on a town's whole history: for each street
+// option and order, the search as the clerk starts it (statement, query,
+// count, the outcome on screen) and the first screen of the grid formatted
+// for display. Two ranges: the list's own start (this year, open work orders)
+// and the widest a clerk asks for (the whole history, completed included).
+//
+// The town is generated once per run in a temporary folder (2,000+ streets,
+// 300,000 work orders); KORVA_BENCH_TOWN=<folder> keeps it in that folder and
+// reuses it on the next run.
+#include "core/forms.h"
+#include "core/frmsplash.h"
+#include "core/shared.h"
+#include "core/streetfilter.h"
+#include "data/database.h"
+#include "data/demodata.h"
+#include "data/schema.h"
+#include "ui/datagrid.h"
+#include "ui/datepicker.h"
+#include "ui/dialogs.h"
+#include "workorders/frmfindwo.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSqlQueryModel>
+#include <QStyledItemDelegate>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace korva;
+
+namespace {
+
+constexpr int kStreets = 2200;
+constexpr int kComplaints = 200000;
+constexpr int kWorkOrders = 300000;
+constexpr int kScreenRows = 40; // rows the grid shows at a time on a large screen
+
+struct Town {
+    QString folder;
+    QString busiestStreet;
+    qint64 workOrders = 0;
+    int streets = 0;
+};
+
+Town g_town;
+std::unique_ptr<QTemporaryDir> g_tempDir;
+
+bool makeTown(const QString &folder, QString *error)
+{
+    if (QFile::exists(data::korvaPath(folder)))
+        return true; // reused
+    if (!data::createEmptyDatabases(folder, error))
+        return false;
+    data::DemoSize size;
+    size.streets = qMin(kStreets, data::maxDemoStreets());
+    size.complaints = kComplaints;
+    size.workOrders = kWorkOrders;
+    size.trees = 5000;
+    return data::generateDemoData(folder, size, error);
+}
+
+bool describeTown(Town &town)
+{
+    data::Database korva;
+    data::Database streets;
+    if (!korva.open(data::korvaPath(town.folder)) || !streets.open(data::streetsPath(town.folder)))
+        return false;
+    town.workOrders =
+        korva.scalar(data::SqlStatement(u"SELECT COUNT(*) FROM WorkOrders"_s)).toLongLong();
+    town.streets = streets.scalar(data::SqlStatement(u"SELECT COUNT(*) FROM StreetList"_s)).toInt();
+    town.busiestStreet = korva
+                             .scalar(data::SqlStatement(
+                                 u"SELECT Street FROM WorkOrders GROUP BY Street "
+                                 "ORDER BY COUNT(*) DESC LIMIT 1"_s))
+                             .toString();
+    return true;
+}
+
+// Reads the first screen of the grid as it is painted: every shown cell
+// through its display format.
+qint64 readFirstScreen(ui::DataGrid *grid)
+{
+    qint64 characters = 0;
+    QSqlQueryModel *model = grid->queryModel();
+    const int rows = qMin(kScreenRows, model->rowCount());
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (grid->isColumnHidden(column))
+                continue;
+            const QVariant value = model->index(row, column).data();
+            auto *delegate = qobject_cast<QStyledItemDelegate *>(grid->itemDelegateForColumn(column));
+            characters += (delegate ? delegate->displayText(value, QLocale()) : value.toString()).size();
+        }
+    }
+    return characters;
+}
+
+void BM_WorkOrderSearch(benchmark::State &state)
+{
+    const int extent = int(state.range(0));
+    const int order = int(state.range(1));
+    const bool wholeHistory = state.range(2) != 0;
+    auto *list = forms::loaded<frmFindWO>();
+    list->optAddress[extent]->setChecked(true);
+    list->frameStreet->setVisible(extent != 0);
+    list->Combo2->setEditText(extent == 0 ? QString() : g_town.busiestStreet);
+    list->txtAddRange[0]->setText(u"1"_s);
+    list->txtAddRange[1]->setText(u"400"_s);
+    list->optSort[order]->setChecked(true);
+    const QDate today = QDate::currentDate();
+    list->dtPickerBegin->setDate(wholeHistory ? today.addYears(-3) : QDate(today.year(), 1, 1));
+    list->dtPickerEnd->setDate(today);
+    list->chkCompleted->setChecked(wholeHistory);
+
+    qint64 shown = 0;
+    for (auto _ : state) {
+        list->SearchWorkOrders();
+        shown = readFirstScreen(list->DBGrid1);
+        benchmark::DoNotOptimize(shown);
+    }
+    // The list shows no count; the whole count is read once, outside the timing.
+    state.counters["found"] = double(list->DBGrid1->recordCount());
+    state.counters["shownChars"] = double(shown);
+}
+
+const char *kExtents[] = {"AllStreets", "SelectedStreet", "AddressRange"};
+const char *kOrders[] = {"ByNumber", "NewestFirst", "ByLocation", "ByCrew"};
+const char *kRanges[] = {"ThisYearOpen", "WholeHistory"};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    g_town.folder = qEnvironmentVariable("KORVA_BENCH_TOWN");
+    if (g_town.folder.isEmpty()) {
+        g_tempDir = std::make_unique<QTemporaryDir>();
+        g_town.folder = g_tempDir->path();
+    } else {
+        QDir().mkpath(g_town.folder);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    if (!makeTown(g_town.folder, &error) || !describeTown(g_town)) {
+        std::fprintf(stderr, "cannot make the town in %s: %s\n", qPrintable(g_town.folder),
+                     qPrintable(error));
+        return 1;
+    }
+    std::fprintf(stderr, "town: %d streets, %lld work orders (ready in %lld ms); busiest street %s\n",
+                 g_town.streets, g_town.workOrders, timer.elapsed(),
+                 qPrintable(g_town.busiestStreet));
+
+    // The list as the clerk has it: loaded, with its street list filled.
+    setProgramFolderOverride(g_town.folder);
+    shared().ProgramFolder = g_town.folder;
+    ui::script::enable();
+    shared().WOListFromMainMenu = true;
+    forms::show<frmFindWO>();
+
+    for (int range = 0; range < 2; ++range) {
+        for (int extent = 0; extent < 3; ++extent) {
+            for (int order = 0; order < 4; ++order) {
+                const std::string name = std::string("WorkOrderSearch/") + kRanges[range] + "/"
+                                         + kExtents[extent] + "/" + kOrders[order];
+                benchmark::RegisterBenchmark(name.c_str(), BM_WorkOrderSearch)
+                    ->Args({extent, order, range})
+                    ->Unit(benchmark::kMillisecond);
+            }
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    forms::closeAll();
+    if (!ui::script::shown().isEmpty()) {
+        std::fprintf(stderr, "a message box appeared during the benchmark: %s\n",
+                     qPrintable(ui::script::last().text));
+        return 1;
+    }
+    return 0;
+}

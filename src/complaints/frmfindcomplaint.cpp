@@ -10,6 +10,7 @@
 #include "core/frmmain.h"
 #include "core/shared.h"
 #include "core/streetfilter.h"
+#include "reports/frmcomplaintreports.h"
 #include "ui/datagrid.h"
 #include "ui/datepicker.h"
 #include "ui/dialogs.h"
@@ -35,10 +36,6 @@ using namespace Qt::StringLiterals;
 namespace korva {
 
 namespace {
-
-// "Print List As Shown" opens the complaint report window, which the program
-// does not have yet: until it does, the button stays disabled.
-constexpr bool kComplaintReportAvailable = false;
 
 QGroupBox *optionFrame(const QString &name, const QString &caption, const QStringList &options,
                        const QString &optionName, QList<QRadioButton *> &buttons, QWidget *parent)
@@ -219,6 +216,12 @@ frmFindComplaint::frmFindComplaint()
     connect(cmdView, &QPushButton::clicked, this, &frmFindComplaint::cmdView_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmFindComplaint::cmdDelete_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmFindComplaint::unloadForm);
+    // The report prints this list's query under its title settings.
+    connect(cmdPrint, &QPushButton::clicked, this, [this] {
+        hide();
+        shared().FromReportOptions = false;
+        forms::show<frmComplaintReports>();
+    });
     connect(DBGrid1, &ui::DataGrid::rowDoubleClicked, this, [this] {
         if (m_found > 0)
             cmdView_Click();
@@ -343,7 +346,7 @@ void frmFindComplaint::showOutcome()
     cmdView->setEnabled(rows);
     m_gridStack->setCurrentWidget(rows ? static_cast<QWidget *>(DBGrid1) : lblNoMatch);
     cmdDelete->setEnabled(rows);
-    cmdPrint->setEnabled(rows && kComplaintReportAvailable);
+    cmdPrint->setEnabled(rows);
     lblClick->setVisible(rows);
     lblNumberFound->setText(QLocale(QLocale::English).toString(count));
 }

@@ -478,12 +478,13 @@ void TestCloseWO::adminClosesLikeTheWindow()
 
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     AdminRun run = runAdmin({u"close-wo"_s, fixture.data().path(), u"0000000057"_s, u"58"_s,
-                             u"999"_s, u"59"_s, u"57"_s});
-    QCOMPARE(run.exitCode, 1); // 999 is not a work order
+                             u"999"_s, u"5x9"_s, u"59"_s, u"57"_s});
+    QCOMPARE(run.exitCode, 1); // 999 and 5x9 are not work orders
     QCOMPARE(run.lines, (QStringList{
                             u"Work Order # 0000000057 marked as COMPLETED"_s,
                             u"Work Order # 58 was previously marked as COMPLETED"_s,
                             u"Work Order # 999 could not be found"_s,
+                            u"Work Order # 5x9 could not be found"_s,
                             u"Work Order # 59 marked as COMPLETED"_s,
                             u"Work Order # 57 was previously marked as COMPLETED"_s,
                         }));

@@ -269,6 +269,45 @@ QString decodeJet4Text(const QByteArray &bytes)
     return text;
 }
 
+QString decodeCodePageText(const QByteArray &bytes, int codePage)
+{
+    // One converter per code page, kept for the life of the program.
+    struct Converter {
+        int codePage = 0;
+        iconv_t handle = reinterpret_cast<iconv_t>(-1);
+    };
+    static thread_local Converter converter;
+    if (converter.codePage != codePage) {
+        if (converter.handle != reinterpret_cast<iconv_t>(-1))
+            iconv_close(converter.handle);
+        converter.handle = iconv_open("UTF-8", codePageName(codePage));
+        converter.codePage = codePage;
+    }
+    if (converter.handle == reinterpret_cast<iconv_t>(-1))
+        return QString::fromLatin1(bytes);
+    iconv(converter.handle, nullptr, nullptr, nullptr, nullptr);
+    QByteArray out(bytes.size() * 4 + 4, Qt::Uninitialized);
+    char *in = const_cast<char *>(bytes.constData());
+    size_t inLeft = size_t(bytes.size());
+    char *to = out.data();
+    size_t outLeft = size_t(out.size());
+    while (inLeft > 0) {
+        if (iconv(converter.handle, &in, &inLeft, &to, &outLeft) != size_t(-1))
+            break;
+        if (errno == E2BIG)
+            break;
+        // A byte the code page does not define: keep the rest readable.
+        ++in;
+        --inLeft;
+        if (outLeft > 0) {
+            *to++ = '?';
+            --outLeft;
+        }
+    }
+    out.truncate(to - out.data());
+    return QString::fromUtf8(out);
+}
+
 QVariant decodeFixed(MdbType type, const QByteArray &bytes, int scale)
 {
     const int need = fixedSize(type);
@@ -333,7 +372,7 @@ struct MdbReader::Private {
     qint64 pageCount = 0;
     int pageSize = 4096;
     bool jet3 = false;
-    iconv_t codePage = reinterpret_cast<iconv_t>(-1);
+    int codePage = 1252;
     QList<Entry> tables;
     QStringList linked;
 
@@ -341,8 +380,6 @@ struct MdbReader::Private {
     {
         if (handle)
             mdb_close(handle);
-        if (codePage != reinterpret_cast<iconv_t>(-1))
-            iconv_close(codePage);
     }
 
     // A table definition with its columns, freed with the object.
@@ -369,31 +406,7 @@ struct MdbReader::Private {
 
 QString MdbReader::Private::decodeText(const QByteArray &bytes) const
 {
-    if (!jet3)
-        return mdb::decodeJet4Text(bytes);
-    if (codePage == reinterpret_cast<iconv_t>(-1))
-        return QString::fromLatin1(bytes);
-    iconv(codePage, nullptr, nullptr, nullptr, nullptr);
-    QByteArray out(bytes.size() * 4 + 4, Qt::Uninitialized);
-    char *in = const_cast<char *>(bytes.constData());
-    size_t inLeft = size_t(bytes.size());
-    char *to = out.data();
-    size_t outLeft = size_t(out.size());
-    while (inLeft > 0) {
-        if (iconv(codePage, &in, &inLeft, &to, &outLeft) != size_t(-1))
-            break;
-        if (errno == E2BIG)
-            break;
-        // A byte the code page does not define: keep the rest readable.
-        ++in;
-        --inLeft;
-        if (outLeft > 0) {
-            *to++ = '?';
-            --outLeft;
-        }
-    }
-    out.truncate(to - out.data());
-    return QString::fromUtf8(out);
+    return jet3 ? mdb::decodeCodePageText(bytes, codePage) : mdb::decodeJet4Text(bytes);
 }
 
 bool MdbReader::Private::openTable(quint32 page, const QString &name, Table &table,
@@ -751,8 +764,7 @@ bool MdbReader::open(const QString &path)
     d->pageSize = pageSize;
     d->pageCount = fileSize / pageSize;
     m_format = jet3 ? Format::Jet3 : Format::Jet4;
-    if (jet3)
-        d->codePage = iconv_open("UTF-8", codePageName(codePage));
+    d->codePage = codePage;
 
     // libmdb converts the column names with iconv into the character set
     // that MDBICONV names; KORVA needs UTF-8 whatever the environment says.

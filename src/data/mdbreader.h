@@ -119,6 +119,11 @@ namespace mdb {
 // one-byte characters and two-byte characters switched by a 00 byte).
 QString decodeJet4Text(const QByteArray &bytes);
 
+// Jet 3 text: one byte per character in the file's Windows code page (1252
+// when the header names none that KORVA knows). A byte the code page does
+// not define becomes "?".
+QString decodeCodePageText(const QByteArray &bytes, int codePage);
+
 // A fixed-size value (YesNo excepted: it lives in the null mask) from its
 // bytes; a null QVariant when the bytes are too short for the type.
 QVariant decodeFixed(MdbType type, const QByteArray &bytes, int scale = 0);

@@ -72,6 +72,8 @@ private Q_SLOTS:
     void dateText();
     void jet4Text_data();
     void jet4Text();
+    void codePageText_data();
+    void codePageText();
     void fixedValues_data();
     void fixedValues();
 
@@ -226,6 +228,27 @@ void TestMdbReader::jet4Text()
     QFETCH(QByteArray, stored);
     QFETCH(QString, text);
     QCOMPARE(mdb::decodeJet4Text(stored), text);
+}
+
+void TestMdbReader::codePageText_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("ascii") << QByteArray("MAIN ST") << 1252 << u"MAIN ST"_s;
+    QTest::newRow("western") << QByteArray("Stra\xdf" "e \x80 5") << 1252 << u"Straße € 5"_s;
+    QTest::newRow("cyrillic") << QByteArray("\xc0\xe1") << 1251 << u"Аб"_s;
+    QTest::newRow("unknown code page reads as western") << QByteArray("\xe9") << 0 << u"é"_s;
+    QTest::newRow("undefined byte") << QByteArray("a\x81z") << 1252 << u"a?z"_s;
+}
+
+void TestMdbReader::codePageText()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(int, codePage);
+    QFETCH(QString, text);
+    QCOMPARE(mdb::decodeCodePageText(stored, codePage), text);
 }
 
 void TestMdbReader::fixedValues_data()

@@ -68,13 +68,17 @@ frmCrews::frmCrews()
     txtFind = new QLineEdit(frameFind);
     txtFind->setObjectName(u"txtFind"_s);
     txtFind->setMaxLength(5);
-    txtFind->setFixedWidth(70);
+    txtFind->setFixedWidth(55);
     cmdFind = new QPushButton(u"&Find"_s, frameFind);
     cmdFind->setObjectName(u"cmdFind"_s);
+    cmdFind->setFixedWidth(65);
     auto *findLayout = new QHBoxLayout(frameFind);
     findLayout->addWidget(txtFind);
     findLayout->addWidget(cmdFind);
 
+    for (QPushButton *each : {cmdAdd, cmdEdit, cmdDelete, cmdExit})
+        each->setFixedWidth(150);
+    frameFind->setFixedWidth(150);
     auto *listButtons = new QVBoxLayout;
     for (QPushButton *each : {cmdAdd, cmdEdit, cmdDelete})
         listButtons->addWidget(each);
@@ -88,9 +92,8 @@ frmCrews::frmCrews()
 
     frameEdit = new QGroupBox(this);
     frameEdit->setObjectName(u"frameEdit"_s);
-    QFont bold = frameEdit->font();
-    bold.setBold(true);
-    frameEdit->setFont(bold);
+    // The panel's caption says what is being done; it stands out.
+    frameEdit->setStyleSheet(u"QGroupBox#frameEdit { font-weight: bold; }"_s);
     lblCode = new QLabel(u"Crew #"_s, frameEdit);
     lblCode->setObjectName(u"lblCode"_s);
     txtCode = new QLineEdit(frameEdit);
@@ -104,12 +107,6 @@ frmCrews::frmCrews()
     txtDescription->setMaxLength(25);
     cmdSave = button(u"cmdSave"_s, u"&Save"_s, frameEdit);
     cmdCancel = button(u"cmdCancel"_s, u"&Cancel"_s, frameEdit);
-    QFont plain = font();
-    for (QWidget *each : {static_cast<QWidget *>(lblCode), static_cast<QWidget *>(txtCode),
-                          static_cast<QWidget *>(lblDescription),
-                          static_cast<QWidget *>(txtDescription), static_cast<QWidget *>(cmdSave),
-                          static_cast<QWidget *>(cmdCancel)})
-        each->setFont(plain);
     auto *fields = new QGridLayout;
     fields->addWidget(lblCode, 0, 0);
     fields->addWidget(txtCode, 0, 1, Qt::AlignLeft);
@@ -135,7 +132,7 @@ frmCrews::frmCrews()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(panels);
     frameEdit->hide();
-    setFixedSize(460, 380);
+    setFixedSize(540, 380);
 
     // Number boxes take the keys of a number; Enter moves on in the edit
     // panel and finds in the find box.
@@ -348,7 +345,7 @@ std::optional<qint64> frmCrews::typedCode()
 bool frmCrews::tryAgain(const QString &error)
 {
     return ui::msgBox(u"A Data Error Has Occurred! "_s + error
-                          + u"\rDo you want to try again?"_s,
+                          + u"\r\nDo you want to try again?"_s,
                       u"Error"_s, ui::Buttons::YesNo, ui::Icon::Exclamation)
            == ui::Answer::Yes;
 }
@@ -439,7 +436,7 @@ void frmCrews::cmdDelete_Click()
     const QString description = DBGrid1->currentValue(u"Description"_s).toString();
     const ui::Answer answer =
         ui::msgBox(u"Delete Crew # "_s + QString::number(*code) + u" - "_s + description
-                       + u"?\r               ARE YOU SURE? "_s,
+                       + u"?\r\n               ARE YOU SURE? "_s,
                    u"Confirm Delete"_s, ui::Buttons::YesNo, ui::Icon::Question, ui::Answer::Yes);
     if (answer == ui::Answer::Yes) {
         DBGrid1->queryModel()->clear();

@@ -138,7 +138,7 @@ frmWorkOrder::frmWorkOrder()
         each->setFont(bold);
         each->setFrameShape(QFrame::Panel);
         each->setFrameShadow(QFrame::Sunken);
-        each->setMinimumHeight(24);
+        each->setFixedHeight(26);
     }
     lblAddress_Num->setFixedWidth(80);
     lblNMICaption = label(u"lblNMICaption"_s, u"NMI"_s, frameLocation);
@@ -150,6 +150,7 @@ frmWorkOrder::frmWorkOrder()
     locationLayout->addWidget(lblNMICaption, 1, 0, Qt::AlignRight);
     locationLayout->addWidget(txtNMI, 1, 1);
     locationLayout->setColumnStretch(1, 1);
+    locationLayout->setRowStretch(2, 1);
 
     frameEstimate = new QGroupBox(u"Estimated Start Date / Duration"_s, this);
     frameEstimate->setObjectName(u"frameEstimate"_s);
@@ -350,7 +351,7 @@ frmWorkOrder::frmWorkOrder()
     layout->addLayout(flags);
     layout->addWidget(SSTab1, 1);
     layout->addLayout(buttons);
-    resize(820, 660);
+    resize(820, 620);
 
     // The two number boxes take the keys of a number; Enter moves on in
     // every box of one line, as Tab does.

@@ -381,7 +381,7 @@ void TestCrews::deleteCrew()
         QCOMPARE(box.icon, ui::Icon::Information);
     } else {
         QCOMPARE(box.title, u"Confirm Delete"_s);
-        QCOMPARE(box.text, u"Delete Crew # 12 - Green Contractors?\r               ARE YOU SURE? "_s);
+        QCOMPARE(box.text, u"Delete Crew # 12 - Green Contractors?\r\n               ARE YOU SURE? "_s);
         QCOMPARE(box.buttons, ui::Buttons::YesNo);
         QCOMPARE(box.icon, ui::Icon::Question);
         QCOMPARE(box.defaultButton, ui::Answer::Yes);
@@ -420,7 +420,7 @@ void TestCrews::dataErrorAsksToTryAgain()
     const auto box = ui::script::last();
     QCOMPARE(box.title, u"Error"_s);
     QVERIFY2(box.text.startsWith(u"A Data Error Has Occurred! "_s), qPrintable(box.text));
-    QVERIFY2(box.text.endsWith(u"\rDo you want to try again?"_s), qPrintable(box.text));
+    QVERIFY2(box.text.endsWith(u"\r\nDo you want to try again?"_s), qPrintable(box.text));
     QCOMPARE(box.buttons, ui::Buttons::YesNo);
     QCOMPARE(box.icon, ui::Icon::Exclamation);
     QVERIFY(crews->frameEdit->isVisible());

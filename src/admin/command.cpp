@@ -43,6 +43,8 @@ const std::vector<Command> &commands()
         convertMdbCommand(),
         importLegacyCommand(),
         closeWOCommand(),
+        reportCommand(),
+        blankFormsCommand(),
     };
     return table;
 }

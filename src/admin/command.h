@@ -53,6 +53,7 @@ public:
     int parse(const QStringList &arguments, int positional, Console &console);
 
     bool isSet(const QString &option) const { return m_parser.isSet(option); }
+    QString value(const QString &option) const { return m_parser.value(option); }
     QStringList positional() const { return m_parser.positionalArguments(); }
 
 private:
@@ -74,5 +75,7 @@ Command importStreetsCommand();
 Command convertMdbCommand();
 Command importLegacyCommand();
 Command closeWOCommand();
+Command reportCommand();
+Command blankFormsCommand();
 
 } // namespace korva::admin

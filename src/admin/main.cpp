@@ -1,15 +1,34 @@
 #include "admin/command.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// korva-admin says what went wrong in its own words on standard error. Qt's
+// notes about the session it runs in (no runtime folder under cron, say)
+// would only clutter what a script reads there; real failures still show.
+QtMessageHandler g_qtHandler = nullptr;
+
+void quietMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if ((type == QtCriticalMsg || type == QtFatalMsg) && g_qtHandler)
+        g_qtHandler(type, context, message);
+}
+
+} // namespace
 
 // korva-admin: the command line that creates and looks after KORVA's
 // database files. The program itself never creates them.
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    g_qtHandler = qInstallMessageHandler(&quietMessages);
+    // Reports and blank forms measure and draw text, which takes Qt's GUI
+    // part; korva-admin shows no window, so it needs no screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"korva-admin"_s);
 
     QTextStream out(stdout);

@@ -6,6 +6,7 @@
 #include "core/frmsplash.h"
 #include "core/opendocument.h"
 #include "core/shared.h"
+#include "reports/frmreports.h"
 #include "streets/frmstreetlist.h"
 #include "ui/artwork.h"
 #include "ui/dialogs.h"
@@ -140,8 +141,7 @@ frmMain::frmMain()
     resize(520, 500);
 
     // Windows that the menu cannot open yet stay disabled.
-    for (QPushButton *button : {cmdReports[0], cmdReports[1], cmdPELO_Location})
-        button->setEnabled(false);
+    cmdPELO_Location->setEnabled(false);
 
     connect(cmdPrintBlankComplaint, &QPushButton::clicked, this,
             [] { OpenDocument(programFolder() + u"/Blank_Complaint_Form.pdf"_s); });
@@ -156,6 +156,8 @@ frmMain::frmMain()
         openChild<frmFindWO>(true);
     });
     connect(cmdCrewList, &QPushButton::clicked, this, [this] { openChild<frmCrews>(false); });
+    for (QPushButton *button : std::as_const(cmdReports))
+        connect(button, &QPushButton::clicked, this, [this] { openChild<frmReports>(false); });
     connect(cmdBarcode, &QPushButton::clicked, this, [this] { openChild<frmCloseWO>(false); });
 }
 

@@ -11,6 +11,7 @@
 #include <QTextLayout>
 #include <QtMath>
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -41,14 +42,16 @@ QPaintDevice *measureDevice()
 }
 
 // Metrics of a style at 1200 dpi, kept for the run (a report uses a handful
-// of styles, and tables ask for them once per cell).
+// of styles, and tables ask for them once per cell). The references handed
+// out stay valid when styles are added (a table holds its style's metrics
+// while a new-page notice prints in another font).
 const QFontMetricsF &metrics(const TextStyle &style)
 {
     struct Entry {
         TextStyle style;
         QFontMetricsF metrics;
     };
-    static std::vector<Entry> cache;
+    static std::deque<Entry> cache;
     static std::size_t last = 0;
     auto same = [&style](const TextStyle &other) {
         return other.size == style.size && other.bold == style.bold &&

@@ -233,8 +233,7 @@ void TestFindComplaint::searchTriggers()
     QVERIFY(list->cmdDelete->isEnabled());
     QVERIFY(list->lblClick->isVisible());
     QVERIFY(!list->lblNoMatch->isVisible());
-    // The complaint report does not exist yet: printing stays off.
-    QVERIFY(!list->cmdPrint->isEnabled());
+    QVERIFY(list->cmdPrint->isEnabled());
     KORVA_VERIFY_BOXES();
 }
 

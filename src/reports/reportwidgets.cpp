@@ -1,0 +1,72 @@
+#include "reports/reportwidgets.h"
+
+#include "ui/datepicker.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace korva::reports {
+
+QGroupBox *optionFrame(const QString &name, const QString &caption, const QStringList &options,
+                       const QString &optionName, QList<QRadioButton *> &buttons, QWidget *parent)
+{
+    auto *frame = new QGroupBox(caption, parent);
+    frame->setObjectName(name);
+    auto *layout = new QVBoxLayout(frame);
+    layout->setSpacing(2);
+    for (int i = 0; i < options.size(); ++i) {
+        auto *option = new QRadioButton(options[i], frame);
+        option->setObjectName(u"%1(%2)"_s.arg(optionName).arg(i));
+        buttons << option;
+        layout->addWidget(option);
+    }
+    layout->addStretch(1);
+    buttons.first()->setChecked(true);
+    return frame;
+}
+
+DateRange addDateRange(QGroupBox *frame)
+{
+    DateRange range;
+    range.combo1 = new QComboBox(frame);
+    range.combo1->setObjectName(u"combo1"_s);
+    range.combo1->setFixedWidth(180);
+    range.dtPickerBegin = new ui::DatePicker(frame);
+    range.dtPickerBegin->setObjectName(u"dtPickerBegin"_s);
+    range.dtPickerBegin->setFixedWidth(130);
+    range.dtPickerEnd = new ui::DatePicker(frame);
+    range.dtPickerEnd->setObjectName(u"dtPickerEnd"_s);
+    range.dtPickerEnd->setFixedWidth(130);
+    range.Label3 = new QLabel(u"TO"_s, frame);
+    range.Label3->setObjectName(u"Label3"_s);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(range.combo1, 0, 0, 1, 3, Qt::AlignLeft);
+    grid->addWidget(range.dtPickerBegin, 1, 0);
+    grid->addWidget(range.Label3, 1, 1, Qt::AlignCenter);
+    grid->addWidget(range.dtPickerEnd, 1, 2);
+    grid->setColumnStretch(3, 1);
+    if (auto *box = qobject_cast<QBoxLayout *>(frame->layout()))
+        box->addLayout(grid);
+    else
+        frame->setLayout(grid);
+    return range;
+}
+
+QPushButton *optionsButton(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setMinimumSize(130, 34);
+    return button;
+}
+
+} // namespace korva::reports

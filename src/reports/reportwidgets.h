@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace korva::ui {
+class DatePicker;
+}
+
+// Pieces the report options windows share.
+namespace korva::reports {
+
+// A frame of option buttons named "<optionName>(i)", the first one chosen.
+QGroupBox *optionFrame(const QString &name, const QString &caption, const QStringList &options,
+                       const QString &optionName, QList<QRadioButton *> &buttons, QWidget *parent);
+
+// The date range controls: the preset list combo1 above the two pickers with
+// "TO" (Label3) between them, laid out in a frame (options above them, if
+// any, are the caller's).
+struct DateRange {
+    QComboBox *combo1;
+    ui::DatePicker *dtPickerBegin;
+    ui::DatePicker *dtPickerEnd;
+    QLabel *Label3;
+};
+DateRange addDateRange(QGroupBox *frame);
+
+// A button of the options windows.
+QPushButton *optionsButton(const QString &name, const QString &caption, QWidget *parent);
+
+} // namespace korva::reports

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "reports/reportcommon.h"
+
+#include <QDate>
+
+namespace korva::reports {
+
+class Document;
+
+// The street summary: for every street with a complaint or a work order in a
+// date range, five counts, then a shaded totals row.
+//
+// Both bounds of the range are at midnight: begin at 00:00:00 of its day and
+// end at 00:00:00 of the end day, so a record dated on the end day after
+// midnight is left out of the street list and of the counts.
+
+struct StreetCounts {
+    QString street;        // empty for records whose street is empty
+    qint32 complaints = 0; // "TOTAL" of complaints dated in the range
+    qint32 noCityTree = 0; // those of them with Status '1'
+    qint32 workOrders = 0; // open + closed
+    qint32 open = 0;       // work orders started in the range, not completed
+    qint32 closed = 0;     // work orders started in the range, completed
+
+    bool operator==(const StreetCounts &) const = default;
+};
+
+// The counts of every street in one grouped query, ordered by street. Street
+// names compare without regard to case, as everywhere; a street written two
+// different ways gives two rows. Empty and missing streets are one street
+// with an empty name.
+data::SqlStatement streetSummaryQuery(const QDate &begin, const QDate &end);
+
+// Runs streetSummaryQuery. False when it cannot run (error says why).
+bool readStreetSummary(data::Database &korva, const QDate &begin, const QDate &end,
+                       QList<StreetCounts> *streets, QString *error = nullptr);
+
+// The two heading lines printed at the top of every page, blanks included.
+QString streetSummaryHeading1();
+QString streetSummaryHeading2();
+// The page header: "|Street Summary Report" + CR LF + the dates, centred.
+QString streetSummaryHeader(const QDate &begin, const QDate &end);
+
+// The totals row's first cell: "Total for N Streets".
+QString streetSummaryTotalCaption(qsizetype streets);
+
+// Lays the report out: the street table (2.5 in, then five counts of 0.75 in
+// aligned as counts), the shaded totals table, the heading lines on every
+// page. The document is complete afterwards.
+void layoutStreetSummary(Document &document, const QList<StreetCounts> &streets, const QDate &begin,
+                         const QDate &end, const QDate &today);
+
+// Reads the counts and lays the report out; NoData when no street has a
+// complaint or a work order in the range.
+ReportOutcome buildStreetSummary(Document &document, data::Database &korva, const QDate &begin,
+                                 const QDate &end, const QDate &today, QString *error = nullptr);
+
+} // namespace korva::reports

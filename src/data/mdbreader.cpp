@@ -228,10 +228,33 @@ QString mdbDateText(double days)
         ++dayNumber;
     }
     const QDate date = QDate(1899, 12, 30).addDays(dayNumber);
-    if (!date.isValid() || date.year() < 100 || date.year() > 9999)
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 100 || year > 9999)
         return {};
-    const QTime time = QTime(0, 0).addSecs(static_cast<int>(seconds));
-    return date.toString(u"yyyy-MM-dd"_s) + u' ' + time.toString(u"HH:mm:ss"_s);
+    // Written digit by digit: this runs for every date of a whole file.
+    const int hour = int(seconds / 3600);
+    const int minute = int(seconds / 60 % 60);
+    const int second = int(seconds % 60);
+    char text[19];
+    auto put = [&text](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + i] = char('0' + value % 10);
+    };
+    put(0, year, 4);
+    text[4] = '-';
+    put(5, month, 2);
+    text[7] = '-';
+    put(8, day, 2);
+    text[10] = ' ';
+    put(11, hour, 2);
+    text[13] = ':';
+    put(14, minute, 2);
+    text[16] = ':';
+    put(17, second, 2);
+    return QString::fromLatin1(text, sizeof text);
 }
 
 namespace mdb {
@@ -244,7 +267,9 @@ QString decodeJet4Text(const QByteArray &bytes)
     if (n >= 2 && p[0] == 0xff && p[1] == 0xfe) {
         // Compressed: one-byte characters until a 00 byte switches to
         // two-byte characters, and back at the next 00.
-        text.reserve(n);
+        text.resize(n);
+        QChar *out = text.data();
+        qsizetype length = 0;
         bool compressed = true;
         qsizetype i = 2;
         while (i < n) {
@@ -252,20 +277,22 @@ QString decodeJet4Text(const QByteArray &bytes)
                 compressed = !compressed;
                 ++i;
             } else if (compressed) {
-                text += QChar(char16_t(p[i]));
+                out[length++] = QChar(char16_t(p[i]));
                 ++i;
             } else if (i + 1 < n) {
-                text += QChar(char16_t(p[i] | p[i + 1] << 8));
+                out[length++] = QChar(char16_t(p[i] | p[i + 1] << 8));
                 i += 2;
             } else {
                 break; // an odd byte at the end of a two-byte run
             }
         }
+        text.truncate(length);
         return text;
     }
     text.resize(n / 2);
+    QChar *out = text.data();
     for (qsizetype i = 0; i < n / 2; ++i)
-        text[i] = QChar(char16_t(p[2 * i] | p[2 * i + 1] << 8));
+        out[i] = QChar(char16_t(p[2 * i] | p[2 * i + 1] << 8));
     return text;
 }
 

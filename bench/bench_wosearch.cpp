@@ -78,11 +78,11 @@ bool describeTown(Town &town)
     town.workOrders =
         korva.scalar(data::SqlStatement(u"SELECT COUNT(*) FROM WorkOrders"_s)).toLongLong();
     town.streets = streets.scalar(data::SqlStatement(u"SELECT COUNT(*) FROM StreetList"_s)).toInt();
-    town.busiestStreet = korva
-                             .scalar(data::SqlStatement(
-                                 u"SELECT Street FROM WorkOrders GROUP BY Street "
-                                 "ORDER BY COUNT(*) DESC LIMIT 1"_s))
-                             .toString();
+    town.busiestStreet =
+        korva
+            .scalar(data::SqlStatement(u"SELECT Street FROM WorkOrders GROUP BY Street "
+                                       "ORDER BY COUNT(*) DESC LIMIT 1"_s))
+            .toString();
     return true;
 }
 
@@ -98,8 +98,10 @@ qint64 readFirstScreen(ui::DataGrid *grid)
             if (grid->isColumnHidden(column))
                 continue;
             const QVariant value = model->index(row, column).data();
-            auto *delegate = qobject_cast<QStyledItemDelegate *>(grid->itemDelegateForColumn(column));
-            characters += (delegate ? delegate->displayText(value, QLocale()) : value.toString()).size();
+            auto *delegate =
+                qobject_cast<QStyledItemDelegate *>(grid->itemDelegateForColumn(column));
+            characters +=
+                (delegate ? delegate->displayText(value, QLocale()) : value.toString()).size();
         }
     }
     return characters;
@@ -163,9 +165,9 @@ int main(int argc, char **argv)
                      qPrintable(error));
         return 1;
     }
-    std::fprintf(stderr, "town: %d streets, %lld work orders (ready in %lld ms); busiest street %s\n",
-                 g_town.streets, g_town.workOrders, timer.elapsed(),
-                 qPrintable(g_town.busiestStreet));
+    std::fprintf(
+        stderr, "town: %d streets, %lld work orders (ready in %lld ms); busiest street %s\n",
+        g_town.streets, g_town.workOrders, timer.elapsed(), qPrintable(g_town.busiestStreet));
 
     // The list as the clerk has it: loaded, with its street list filled.
     setProgramFolderOverride(g_town.folder);
@@ -177,8 +179,8 @@ int main(int argc, char **argv)
     for (int range = 0; range < 2; ++range) {
         for (int extent = 0; extent < 3; ++extent) {
             for (int order = 0; order < 4; ++order) {
-                const std::string name = std::string("WorkOrderSearch/") + kRanges[range] + "/"
-                                         + kExtents[extent] + "/" + kOrders[order];
+                const std::string name = std::string("WorkOrderSearch/") + kRanges[range] + "/" +
+                                         kExtents[extent] + "/" + kOrders[order];
                 benchmark::RegisterBenchmark(name.c_str(), BM_WorkOrderSearch)
                     ->Args({extent, order, range})
                     ->Unit(benchmark::kMillisecond);

@@ -344,10 +344,8 @@ std::optional<qint64> frmCrews::typedCode()
 
 bool frmCrews::tryAgain(const QString &error)
 {
-    return ui::msgBox(u"A Data Error Has Occurred! "_s + error
-                          + u"\r\nDo you want to try again?"_s,
-                      u"Error"_s, ui::Buttons::YesNo, ui::Icon::Exclamation)
-           == ui::Answer::Yes;
+    return ui::msgBox(u"A Data Error Has Occurred! "_s + error + u"\r\nDo you want to try again?"_s,
+                      u"Error"_s, ui::Buttons::YesNo, ui::Icon::Exclamation) == ui::Answer::Yes;
 }
 
 void frmCrews::cmdSave_Click()
@@ -355,8 +353,8 @@ void frmCrews::cmdSave_Click()
     if (!m_crew || !m_crew->hasRow())
         return;
     if (txtDescription->text().trimmed().isEmpty()) {
-        ui::msgBox(u"Description Cannot be Blank."_s, u"Crew Description Error"_s,
-                   ui::Buttons::Ok, ui::Icon::Exclamation);
+        ui::msgBox(u"Description Cannot be Blank."_s, u"Crew Description Error"_s, ui::Buttons::Ok,
+                   ui::Icon::Exclamation);
         txtDescription->setFocus();
         return;
     }
@@ -425,9 +423,10 @@ void frmCrews::cmdCancel_Click()
 void frmCrews::cmdDelete_Click()
 {
     if (DBGrid1->recordCount() == 1) {
-        ui::msgBox(u"There must be at least ONE crew on file.  If you cannot EDIT this crew listing "
-                   "and still want to delete this one, first add another."_s,
-                   u"Cannot Delete"_s, ui::Buttons::Ok, ui::Icon::Information);
+        ui::msgBox(
+            u"There must be at least ONE crew on file.  If you cannot EDIT this crew listing "
+            "and still want to delete this one, first add another."_s,
+            u"Cannot Delete"_s, ui::Buttons::Ok, ui::Icon::Information);
         return;
     }
     const auto code = currentCode();
@@ -435,16 +434,16 @@ void frmCrews::cmdDelete_Click()
         return;
     const QString description = DBGrid1->currentValue(u"Description"_s).toString();
     const ui::Answer answer =
-        ui::msgBox(u"Delete Crew # "_s + QString::number(*code) + u" - "_s + description
-                       + u"?\r\n               ARE YOU SURE? "_s,
+        ui::msgBox(u"Delete Crew # "_s + QString::number(*code) + u" - "_s + description +
+                       u"?\r\n               ARE YOU SURE? "_s,
                    u"Confirm Delete"_s, ui::Buttons::YesNo, ui::Icon::Question, ui::Answer::Yes);
     if (answer == ui::Answer::Yes) {
         DBGrid1->queryModel()->clear();
         data::SqlStatement remove(u"DELETE FROM Crews WHERE Code="_s);
         remove.bind(*code);
         if (!m_korva.run(remove))
-            ui::msgBox(u"The crew could not be deleted; it is still on file.\r\n\r\n"_s
-                           + m_korva.errorText(),
+            ui::msgBox(u"The crew could not be deleted; it is still on file.\r\n\r\n"_s +
+                           m_korva.errorText(),
                        u"Confirm Delete"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
     }
     refreshList();

@@ -31,7 +31,7 @@ public:
     frmCrews();
     ~frmCrews() override;
 
-    QGroupBox *frameMain; // the list panel
+    QGroupBox *frameMain;  // the list panel
     ui::DataGrid *DBGrid1; // dataCrews' rows
     QPushButton *cmdAdd;
     QPushButton *cmdEdit;

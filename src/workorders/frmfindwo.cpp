@@ -122,10 +122,10 @@ frmFindWO::frmFindWO()
     chkCompleted = new QCheckBox(u"Include COMPLETED Work Orders in Search"_s, this);
     chkCompleted->setObjectName(u"chkCompleted"_s);
 
-    Frame4 = optionFrame(u"Frame4"_s, u"Sort By "_s,
-                         {u"Work Order #"_s, u"Start Date (most recent first)"_s, u"&Location"_s,
-                          u"Crew"_s},
-                         u"optSort"_s, optSort, this);
+    Frame4 = optionFrame(
+        u"Frame4"_s, u"Sort By "_s,
+        {u"Work Order #"_s, u"Start Date (most recent first)"_s, u"&Location"_s, u"Crew"_s},
+        u"optSort"_s, optSort, this);
 
     cmdSearch = button(u"cmdSearch"_s, u"Search/Refresh"_s, this);
     cmdSearch->setMinimumSize(150, 44);
@@ -353,8 +353,12 @@ void frmFindWO::SearchWorkOrders()
 
 void frmFindWO::showOutcome()
 {
-    setColumnWidths(DBGrid1, {{u"WO_Number", 70}, {u"Street", 200}, {u"Address_Num", 80},
-                              {u"Priority", 60}, {u"ComplaintNumber", 95}, {u"CrewCode", 80},
+    setColumnWidths(DBGrid1, {{u"WO_Number", 70},
+                              {u"Street", 200},
+                              {u"Address_Num", 80},
+                              {u"Priority", 60},
+                              {u"ComplaintNumber", 95},
+                              {u"CrewCode", 80},
                               {u"sDate", 120}});
     // Whether any row was found is known from the first rows read: counting
     // them all would read every match of a long list.
@@ -449,8 +453,8 @@ void frmFindWO::cmdDelete_Click()
     if (number.isNull())
         return;
     const ui::Answer answer = ui::msgBox(u"Delete the selected work order?  Are you sure?"_s,
-                                         u"Work Order # "_s + number.toString(),
-                                         ui::Buttons::YesNo, ui::Icon::Question, ui::Answer::No);
+                                         u"Work Order # "_s + number.toString(), ui::Buttons::YesNo,
+                                         ui::Icon::Question, ui::Answer::No);
     if (answer != ui::Answer::Yes)
         return;
     const GridState state = captureGrid();
@@ -462,8 +466,7 @@ void frmFindWO::cmdDelete_Click()
     restoreGrid(state);
     if (!deleted)
         ui::msgBox(u"The work order could not be deleted; it is still on file.\r\n\r\n"_s + error,
-                   u"Work Order # "_s + number.toString(), ui::Buttons::Ok,
-                   ui::Icon::Exclamation);
+                   u"Work Order # "_s + number.toString(), ui::Buttons::Ok, ui::Icon::Exclamation);
 }
 
 void frmFindWO::DBGrid1_RightClick()
@@ -472,11 +475,10 @@ void frmFindWO::DBGrid1_RightClick()
     if (number.isNull())
         return;
     const bool completed = DBGrid1->currentValue(u"Completed"_s).toInt() != 0;
-    const QString text = completed
-                             ? u"Work Order # %1 is marked as COMPLETED. \r\n"
-                               "Do you want to mark it as NOT COMPLETED?"_s
-                             : u"Work Order # %1 is marked as NOT COMPLETED. \r\n"
-                               "Do you want to mark it as COMPLETED?"_s;
+    const QString text = completed ? u"Work Order # %1 is marked as COMPLETED. \r\n"
+                                     "Do you want to mark it as NOT COMPLETED?"_s
+                                   : u"Work Order # %1 is marked as NOT COMPLETED. \r\n"
+                                     "Do you want to mark it as COMPLETED?"_s;
     const ui::Answer answer = ui::msgBox(text.arg(number.toString()), u"Change WO Status? "_s,
                                          ui::Buttons::YesNo, ui::Icon::Question, ui::Answer::No);
     if (answer != ui::Answer::Yes)
@@ -488,8 +490,8 @@ void frmFindWO::DBGrid1_RightClick()
     if (!m_korva.run(flip)) {
         const QString error = m_korva.errorText();
         restoreGrid(state);
-        ui::msgBox(u"The work order's status could not be changed; it is as it was.\r\n\r\n"_s
-                       + error,
+        ui::msgBox(u"The work order's status could not be changed; it is as it was.\r\n\r\n"_s +
+                       error,
                    u"Change WO Status? "_s, ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }

@@ -40,7 +40,8 @@ public:
     StreetFilter *streetFilter;
     // The filter's controls, under the names the window gives them.
     QGroupBox *frameAddress;
-    QList<QRadioButton *> optAddress; // "All ", "All for Selected Street", "Address Range for Street"
+    QList<QRadioButton *>
+        optAddress; // "All ", "All for Selected Street", "Address Range for Street"
     QList<QLineEdit *> txtAddRange;
     QLabel *Label1; // "TO" between the range boxes
     QGroupBox *frameStreet;
@@ -50,12 +51,13 @@ public:
     QComboBox *combo1;
     ui::DatePicker *dtPickerBegin;
     ui::DatePicker *dtPickerEnd;
-    QLabel *Label3; // "TO" between the dates
-    QLabel *Label2; // "Priority"
+    QLabel *Label3;         // "TO" between the dates
+    QLabel *Label2;         // "Priority"
     QComboBox *cmbPriority; // "** ALL **", then the priorities
     QCheckBox *chkCompleted;
     QGroupBox *Frame4; // "Sort By "
-    QList<QRadioButton *> optSort; // "Work Order #", "Start Date (most recent first)", "&Location", "Crew"
+    QList<QRadioButton *>
+        optSort; // "Work Order #", "Start Date (most recent first)", "&Location", "Crew"
 
     QPushButton *cmdSearch;
     ui::DataGrid *DBGrid1; // the list: Data1's rows
@@ -64,8 +66,8 @@ public:
     QFrame *frameButtons;
     QPushButton *cmdView;
     QPushButton *cmdDelete;
-    QPushButton *cmdPrint;      // "Print List As Shown"
-    QPushButton *cmdPrintOpen;  // "&Print Selected WO's"
+    QPushButton *cmdPrint;     // "Print List As Shown"
+    QPushButton *cmdPrintOpen; // "&Print Selected WO's"
     QPushButton *cmdSelectAll;
     QPushButton *cmdExit;
 

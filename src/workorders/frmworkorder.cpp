@@ -99,10 +99,10 @@ const QStringList &frmWorkOrder::workTypeColumns()
 
 const QStringList &frmWorkOrder::equipmentColumns()
 {
-    static const QStringList columns = {
-        u"Chipper"_s,      u"Crew"_s,         u"StumpGrinder"_s,   u"DumpTruck"_s,
-        u"AerialLift"_s,   u"PoliceDetail"_s, u"OverheadWire"_s,   u"Overhead_Other"_s,
-        u"Contract"_s,     u"Other_Equip"_s};
+    static const QStringList columns = {u"Chipper"_s,      u"Crew"_s,           u"StumpGrinder"_s,
+                                        u"DumpTruck"_s,    u"AerialLift"_s,     u"PoliceDetail"_s,
+                                        u"OverheadWire"_s, u"Overhead_Other"_s, u"Contract"_s,
+                                        u"Other_Equip"_s};
     return columns;
 }
 
@@ -181,9 +181,9 @@ frmWorkOrder::frmWorkOrder()
     dtPickerReinspectionDate = new ui::CheckableDatePicker(this);
     dtPickerReinspectionDate->setObjectName(u"dtPickerReinspectionDate"_s);
     dtPickerReinspectionDate->setFixedWidth(160);
-    lblReinspectionNote = label(u"lblReinspectionNote"_s,
-                                u"(Make sure the box is UNCHECKED to set NO Reinspection Date)"_s,
-                                this);
+    lblReinspectionNote =
+        label(u"lblReinspectionNote"_s,
+              u"(Make sure the box is UNCHECKED to set NO Reinspection Date)"_s, this);
     lblReinspectionNote->setStyleSheet(u"color: #555555;"_s);
 
     lblLocalIDCaption = label(u"lblLocalIDCaption"_s, u"Local ID #"_s, this);
@@ -203,10 +203,10 @@ frmWorkOrder::frmWorkOrder()
     auto *details = new QWidget;
     frameWorkType = new QGroupBox(u"Work Type"_s, details);
     frameWorkType->setObjectName(u"frameWorkType"_s);
-    const QStringList workTypes = {u"Prune/Trim"_s,  u"Remove"_s,     u"Plant"_s,
-                                   u"Stump Grind"_s, u"Fertilize"_s,  u"Mulch"_s,
-                                   u"Cable/Brace"_s, u"Other1 (see Note)"_s,
-                                   u"Other2 (see Note)"_s};
+    const QStringList workTypes = {
+        u"Prune/Trim"_s,       u"Remove"_s, u"Plant"_s,       u"Stump Grind"_s,
+        u"Fertilize"_s,        u"Mulch"_s,  u"Cable/Brace"_s, u"Other1 (see Note)"_s,
+        u"Other2 (see Note)"_s};
     auto *workTypeLayout = new QGridLayout(frameWorkType);
     for (int i = 0; i < workTypes.size(); ++i) {
         auto *box = new QCheckBox(workTypes[i], frameWorkType);
@@ -237,8 +237,8 @@ frmWorkOrder::frmWorkOrder()
     txtNumStaff = lineEdit(u"txtNumStaff"_s, 3, details);
     txtNumStaff->setText(u"0"_s);
     txtNumStaff->setFixedWidth(50);
-    lblStaffHoursCaption = label(u"lblStaffHoursCaption"_s,
-                                 u"Calculated Staff Hrs. (work days x # staff)"_s, details);
+    lblStaffHoursCaption =
+        label(u"lblStaffHoursCaption"_s, u"Calculated Staff Hrs. (work days x # staff)"_s, details);
     lblStaffHours = label(u"lblStaffHours"_s, u"1.5"_s, details);
     lblStaffHours->setFont(bold);
     lblStaffHours->setFrameShape(QFrame::Panel);
@@ -479,9 +479,9 @@ bool frmWorkOrder::LoadDataSources(const Opener &opener, QString &problem)
         return false;
     }
     const bool listsRead =
-        dbcmbPriority->fill(m_korva, data::SqlStatement(
-                                         u"SELECT Code,Description,(Code || ' - ' || Description) "
-                                         "AS ItemData FROM Priority ORDER BY Code"_s))
+        dbcmbPriority->fill(
+            m_korva, data::SqlStatement(u"SELECT Code,Description,(Code || ' - ' || Description) "
+                                        "AS ItemData FROM Priority ORDER BY Code"_s))
         // A crew's number is shown with the blank that str() puts before a
         // positive number.
         && dbCmbCrew->fill(m_korva,
@@ -650,8 +650,8 @@ bool frmWorkOrder::saveRow()
     if (m_data1->update())
         return true;
     ui::msgBox(u"The work order could not be saved. Everything you typed is still in the window; "
-               "save again once the problem is solved, or Cancel to leave it.\r\n\r\n"_s
-                   + m_data1->errorText(),
+               "save again once the problem is solved, or Cancel to leave it.\r\n\r\n"_s +
+                   m_data1->errorText(),
                u"Work Order Not Saved"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
     return false;
 }
@@ -685,8 +685,8 @@ bool frmWorkOrder::saveNew()
     ui::doEvents();
     if (!saveRow())
         return false;
-    ui::msgBox(u"Work Order # "_s + m_data1->key().toString() + u" created"_s,
-               u"New Work Order"_s, ui::Buttons::Ok, ui::Icon::Information);
+    ui::msgBox(u"Work Order # "_s + m_data1->key().toString() + u" created"_s, u"New Work Order"_s,
+               ui::Buttons::Ok, ui::Icon::Information);
     return true;
 }
 
@@ -729,8 +729,8 @@ void frmWorkOrder::chkCompleted_Click()
     if (!ToggleWOCompleted(m_data1->key().toInt(), &error)) {
         const QSignalBlocker blocker(chkCompleted);
         chkCompleted->setChecked(!chkCompleted->isChecked());
-        ui::msgBox(u"The work order's status could not be changed; it is as it was.\r\n\r\n"_s
-                       + error,
+        ui::msgBox(u"The work order's status could not be changed; it is as it was.\r\n\r\n"_s +
+                       error,
                    u"Work Order"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }
@@ -808,8 +808,7 @@ bool frmWorkOrder::onQueryUnload()
         }
         const ui::Answer answer = ui::msgBox(
             u"This new work order has not been saved.\r\n\r\nDo you want to save it now?"_s,
-            u"Adding a WorkOrder"_s, ui::Buttons::YesNoCancel, ui::Icon::Question,
-            ui::Answer::Yes);
+            u"Adding a WorkOrder"_s, ui::Buttons::YesNoCancel, ui::Icon::Question, ui::Answer::Yes);
         if (answer == ui::Answer::No) {
             m_data1->cancelUpdate();
             return true;

@@ -60,7 +60,7 @@ public:
     QLabel *lblReinspectionCaption; // "Reinspection Date"
     ui::CheckableDatePicker *dtPickerReinspectionDate;
     QLabel *lblReinspectionNote; // "(Make sure the box is UNCHECKED to set NO Reinspection Date)"
-    QLabel *lblLocalIDCaption; // "Local ID #"
+    QLabel *lblLocalIDCaption;   // "Local ID #"
     QLineEdit *txtLocalID;
     QCheckBox *chkStormDamage;
     QCheckBox *chkCompleted;
@@ -72,10 +72,10 @@ public:
     QList<QFrame *> Shape1; // (0): the outline around "&Print this WO"
     QTabWidget *SSTab1;
     QGroupBox *frameWorkType;
-    QList<QCheckBox *> chkWorkType;  // 0 to 8
+    QList<QCheckBox *> chkWorkType; // 0 to 8
     QGroupBox *frameEquipment;
     QList<QCheckBox *> chkEquipment; // 0 to 9
-    QLabel *lblNumStaffCaption; // "# Staff Needed"
+    QLabel *lblNumStaffCaption;      // "# Staff Needed"
     QLineEdit *txtNumStaff;
     QLabel *lblStaffHoursCaption; // "Calculated Staff Hrs. (work days x # staff)"
     QLabel *lblStaffHours;
@@ -115,8 +115,7 @@ private:
     };
     bool readOpener(Opener &opener, QString &problem) const;
     bool LoadDataSources(const Opener &opener, QString &problem);
-    void keepUnknownCode(ui::CodeComboBox *list, const QString &column,
-                         const QString &unknownText);
+    void keepUnknownCode(ui::CodeComboBox *list, const QString &column, const QString &unknownText);
     void showNumbers();
     void writeControls();
     bool hasChangesSinceLoad();

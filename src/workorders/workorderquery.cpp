@@ -26,18 +26,10 @@ data::SqlStatement workOrderQueryRest(const WorkOrderCriteria &criteria)
     else if (criteria.location.extent == AddressExtent::AllStreets)
         rest.add(u" "_s);
     switch (criteria.order) {
-    case WorkOrderOrder::Number:
-        rest.add(u" ORDER BY WO_Number"_s);
-        break;
-    case WorkOrderOrder::StartDesc:
-        rest.add(u" ORDER BY StartDate DESC"_s);
-        break;
-    case WorkOrderOrder::Location:
-        rest.add(u" ORDER BY Street, Address_Num"_s);
-        break;
-    case WorkOrderOrder::Crew:
-        rest.add(u" ORDER BY CrewCode,Street, Address_Num"_s);
-        break;
+    case WorkOrderOrder::Number: rest.add(u" ORDER BY WO_Number"_s); break;
+    case WorkOrderOrder::StartDesc: rest.add(u" ORDER BY StartDate DESC"_s); break;
+    case WorkOrderOrder::Location: rest.add(u" ORDER BY Street, Address_Num"_s); break;
+    case WorkOrderOrder::Crew: rest.add(u" ORDER BY CrewCode,Street, Address_Num"_s); break;
     }
     return rest;
 }

@@ -238,8 +238,7 @@ void TestCrews::addRefused_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("focus");
     QTest::newRow("blank description") << u"9"_s << u"   "_s << u"Crew Description Error"_s
-                                       << u"Description Cannot be Blank."_s
-                                       << u"txtDescription"_s;
+                                       << u"Description Cannot be Blank."_s << u"txtDescription"_s;
     QTest::newRow("empty code") << QString() << u"Night Crew"_s << u"Missing Information"_s
                                 << u"Please enter the crew number."_s << u"txtCode"_s;
     QTest::newRow("a lone minus") << u"-"_s << u"Night Crew"_s << u"Missing Information"_s
@@ -381,7 +380,8 @@ void TestCrews::deleteCrew()
         QCOMPARE(box.icon, ui::Icon::Information);
     } else {
         QCOMPARE(box.title, u"Confirm Delete"_s);
-        QCOMPARE(box.text, u"Delete Crew # 12 - Green Contractors?\r\n               ARE YOU SURE? "_s);
+        QCOMPARE(box.text,
+                 u"Delete Crew # 12 - Green Contractors?\r\n               ARE YOU SURE? "_s);
         QCOMPARE(box.buttons, ui::Buttons::YesNo);
         QCOMPARE(box.icon, ui::Icon::Question);
         QCOMPARE(box.defaultButton, ui::Answer::Yes);

@@ -75,8 +75,8 @@ QString delegateText(ui::DataGrid *grid, int row, const QString &field)
 void selectRow(ui::DataGrid *grid, int row, bool add)
 {
     QWidget *header = grid->verticalHeader()->viewport();
-    const int y = grid->verticalHeader()->sectionViewportPosition(row)
-                  + grid->verticalHeader()->sectionSize(row) / 2;
+    const int y = grid->verticalHeader()->sectionViewportPosition(row) +
+                  grid->verticalHeader()->sectionSize(row) / 2;
     QTest::mouseClick(header, Qt::LeftButton, add ? Qt::ControlModifier : Qt::NoModifier,
                       QPoint(header->width() / 2, y));
 }
@@ -157,9 +157,9 @@ void TestFindWO::captionsAndDefaults()
     QStringList captions;
     for (const ui::GridColumn &column : list->DBGrid1->columns())
         captions << column.caption;
-    QCOMPARE(captions, (QStringList{u"WO #"_s, u"Street"_s, u"Address #"_s, u"Priority"_s,
-                                    u"Complaint #"_s, u"Crew Code"_s, u"Start Date"_s,
-                                    u"Completed"_s}));
+    QCOMPARE(captions,
+             (QStringList{u"WO #"_s, u"Street"_s, u"Address #"_s, u"Priority"_s, u"Complaint #"_s,
+                          u"Crew Code"_s, u"Start Date"_s, u"Completed"_s}));
 
     // The defaults: the selected street (empty), this year, no completed ones.
     QVERIFY(list->optAddress[1]->isChecked());
@@ -180,8 +180,8 @@ void TestFindWO::captionsAndDefaults()
     // An empty street lists nothing until a street or "All " is chosen.
     QVERIFY(!list->DBGrid1->isVisible());
     QVERIFY(list->lblNoMatch->isVisible());
-    for (QPushButton *button : {list->cmdView, list->cmdDelete, list->cmdPrint,
-                                list->cmdPrintOpen, list->cmdSelectAll})
+    for (QPushButton *button :
+         {list->cmdView, list->cmdDelete, list->cmdPrint, list->cmdPrintOpen, list->cmdSelectAll})
         QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
     test::clickOption(list->optAddress[0]);
     QCOMPARE(listed(list), (Numbers{1, 2, 4, 6, 8}));
@@ -219,25 +219,21 @@ void TestFindWO::search_data()
     QTest::newRow("a street lists every priority")
         << 1 << u"MAIN ST"_s << QString() << QString() << false << 2 << 0 << jan1 << today
         << Numbers{1, 2, 6};
-    QTest::newRow("range 10 to 20 keeps 12A")
-        << 2 << u"MAIN ST"_s << u"10"_s << u"20"_s << true << 0 << 0 << jan1 << today
-        << Numbers{2, 3};
-    QTest::newRow("an empty high box is 0")
-        << 2 << u"MAIN ST"_s << u"0"_s << QString() << false << 0 << 0 << jan1 << today
-        << Numbers{6};
+    QTest::newRow("range 10 to 20 keeps 12A") << 2 << u"MAIN ST"_s << u"10"_s << u"20"_s << true
+                                              << 0 << 0 << jan1 << today << Numbers{2, 3};
+    QTest::newRow("an empty high box is 0") << 2 << u"MAIN ST"_s << u"0"_s << QString() << false
+                                            << 0 << 0 << jan1 << today << Numbers{6};
     QTest::newRow("range boxes take any key, read as numbers")
         << 2 << u"MAIN ST"_s << u"4x"_s << u"12B"_s << false << 0 << 0 << jan1 << today
         << Numbers{1, 2};
-    QTest::newRow("newest start first")
-        << 0 << QString() << QString() << QString() << true << 0 << 1 << jan1 << today
-        << Numbers{2, 6, 8, 3, 4, 1};
+    QTest::newRow("newest start first") << 0 << QString() << QString() << QString() << true << 0
+                                        << 1 << jan1 << today << Numbers{2, 6, 8, 3, 4, 1};
     QTest::newRow("by location") << 0 << QString() << QString() << QString() << false << 0 << 2
                                  << jan1 << today << Numbers{8, 6, 2, 1, 4};
-    QTest::newRow("by crew") << 0 << QString() << QString() << QString() << false << 0 << 3
-                             << jan1 << today << Numbers{6, 2, 8, 1, 4};
-    QTest::newRow("a range of days")
-        << 0 << QString() << QString() << QString() << true << 0 << 0 << QDate(2026, 2, 10)
-        << QDate(2026, 2, 20) << Numbers{3, 8};
+    QTest::newRow("by crew") << 0 << QString() << QString() << QString() << false << 0 << 3 << jan1
+                             << today << Numbers{6, 2, 8, 1, 4};
+    QTest::newRow("a range of days") << 0 << QString() << QString() << QString() << true << 0 << 0
+                                     << QDate(2026, 2, 10) << QDate(2026, 2, 20) << Numbers{3, 8};
     QTest::newRow("last year's last second and tomorrow")
         << 1 << u"OAK AVE"_s << QString() << QString() << false << 0 << 0 << QDate(2025, 12, 31)
         << QDate(2026, 3, 12) << Numbers{4, 5};
@@ -302,8 +298,8 @@ void TestFindWO::searchTriggers()
     else
         test::clickOption(list->optAddress[0]);
     // A work order saved meanwhile shows once the list is searched again.
-    const qint64 late = order(fixture.data(), u"MAIN ST"_s, u"1"_s, u"1"_s, 7,
-                              u"2026-03-10 00:00:00"_s, 0);
+    const qint64 late =
+        order(fixture.data(), u"MAIN ST"_s, u"1"_s, u"1"_s, 7, u"2026-03-10 00:00:00"_s, 0);
     QVERIFY(!listed(list).contains(late));
 
     if (action == u"search"_s)
@@ -504,8 +500,8 @@ void TestFindWO::printSelectedInSelectionOrder()
 {
     test::Fixture fixture;
     for (int i = 0; i < 12; ++i)
-        order(fixture.data(), u"MAIN ST"_s, QString::number(i), u"1"_s, 7,
-              u"2026-02-01 00:00:00"_s, 0);
+        order(fixture.data(), u"MAIN ST"_s, QString::number(i), u"1"_s, 7, u"2026-02-01 00:00:00"_s,
+              0);
     fixture.data().exec(u"DELETE FROM WorkOrders WHERE WO_Number=1"_s);
     auto *list = test::openWorkOrderList();
     test::clickOption(list->optAddress[0]);

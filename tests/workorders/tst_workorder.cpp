@@ -114,12 +114,11 @@ void TestWorkOrderEditor::addModeStartsFromComplaint()
     QCOMPARE(editor->txtWorkDays->text(), u"0.5"_s);
     QCOMPARE(editor->lblStaffHours->text(), u"0"_s);
     QCOMPARE(editor->SSTab1->currentIndex(), 0);
-    for (QWidget *hidden : {static_cast<QWidget *>(editor->cmdPrint),
-                            static_cast<QWidget *>(editor->Shape1[0]),
-                            static_cast<QWidget *>(editor->lblWONumberCaption),
-                            static_cast<QWidget *>(editor->txtWONumber),
-                            static_cast<QWidget *>(editor->chkCompleted),
-                            static_cast<QWidget *>(editor->lblClosed)})
+    for (QWidget *hidden :
+         {static_cast<QWidget *>(editor->cmdPrint), static_cast<QWidget *>(editor->Shape1[0]),
+          static_cast<QWidget *>(editor->lblWONumberCaption),
+          static_cast<QWidget *>(editor->txtWONumber), static_cast<QWidget *>(editor->chkCompleted),
+          static_cast<QWidget *>(editor->lblClosed)})
         QVERIFY2(!hidden->isVisible(), qPrintable(hidden->objectName()));
     // Priorities begin with their code; crews with the blank str() gives.
     QCOMPARE(editor->dbcmbPriority->itemText(0), u"1 - High"_s);
@@ -182,17 +181,17 @@ void TestWorkOrderEditor::captions()
     QStringList equipment;
     for (QCheckBox *box : std::as_const(editor->chkEquipment))
         equipment << box->text();
-    QCOMPARE(equipment,
-             (QStringList{u"Chipper"_s, u"Crew"_s, u"Stump Grinder"_s, u"Dump/Pickup Truck"_s,
-                          u"Aerial Lift/Skyworker"_s, u"Police Detail"_s,
-                          u"Overhead Electric Wire"_s, u"Overhead - other"_s,
-                          u"Contract (see note)"_s, u"Other (see Note)"_s}));
+    QCOMPARE(
+        equipment,
+        (QStringList{u"Chipper"_s, u"Crew"_s, u"Stump Grinder"_s, u"Dump/Pickup Truck"_s,
+                     u"Aerial Lift/Skyworker"_s, u"Police Detail"_s, u"Overhead Electric Wire"_s,
+                     u"Overhead - other"_s, u"Contract (see note)"_s, u"Other (see Note)"_s}));
     QCOMPARE(editor->chkWorkType[3]->objectName(), u"chkWorkType(3)"_s);
     QCOMPARE(editor->chkEquipment[9]->objectName(), u"chkEquipment(9)"_s);
-    for (QWidget *shown : {static_cast<QWidget *>(editor->cmdPrint),
-                           static_cast<QWidget *>(editor->Shape1[0]),
-                           static_cast<QWidget *>(editor->txtWONumber),
-                           static_cast<QWidget *>(editor->chkCompleted)})
+    for (QWidget *shown :
+         {static_cast<QWidget *>(editor->cmdPrint), static_cast<QWidget *>(editor->Shape1[0]),
+          static_cast<QWidget *>(editor->txtWONumber),
+          static_cast<QWidget *>(editor->chkCompleted)})
         QVERIFY2(shown->isVisible(), qPrintable(shown->objectName()));
     QCOMPARE(editor->txtWONumber->text(), QString::number(number));
     QCOMPARE(editor->txtNumStaff->text(), u"2"_s);
@@ -410,8 +409,7 @@ void TestWorkOrderEditor::numbersStoredAsNumbers()
     QTRY_VERIFY(!forms::loaded<frmWorkOrder>());
     QCOMPARE(test::woColumn(fixture.data(), u"NumberStaff"_s, 1).toDouble(), storedStaff);
     QCOMPARE(test::woColumn(fixture.data(), u"Duration"_s, 1).toDouble(), storedDays);
-    QVERIFY(test::woColumn(fixture.data(), u"typeof(Duration)"_s, 1).toString()
-            != u"text"_s);
+    QVERIFY(test::woColumn(fixture.data(), u"typeof(Duration)"_s, 1).toString() != u"text"_s);
     KORVA_VERIFY_BOXES();
 }
 
@@ -438,10 +436,10 @@ void TestWorkOrderEditor::closeBoxWhileAdding_data()
     QTest::addColumn<int>("stored");
     QTest::newRow("nothing typed: closes without a question")
         << false << false << QList<int>{} << false << 0;
-    QTest::newRow("typed, No drops it") << true << true << QList<int>{int(ui::Answer::No)}
-                                        << false << 0;
-    QTest::newRow("typed, Cancel stays") << true << false
-                                         << QList<int>{int(ui::Answer::Cancel)} << true << 0;
+    QTest::newRow("typed, No drops it")
+        << true << true << QList<int>{int(ui::Answer::No)} << false << 0;
+    QTest::newRow("typed, Cancel stays")
+        << true << false << QList<int>{int(ui::Answer::Cancel)} << true << 0;
     QTest::newRow("typed, Yes without a priority stays")
         << true << false << QList<int>{int(ui::Answer::Yes), int(ui::Answer::Ok)} << true << 0;
     QTest::newRow("typed, Yes stores it")
@@ -490,10 +488,12 @@ void TestWorkOrderEditor::viewFromListAndSave()
     test::Fixture fixture;
     test::addCrews(fixture.data());
     test::mainStreetComplaint(fixture.data());
-    const qint64 number = test::workOrder(
-        fixture.data(), {{u"Street"_s, u"OAK AVE"_s}, {u"Address_Num"_s, u"7B"_s},
-                         {u"ComplaintNumber"_s, u"41"_s}, {u"NMI"_s, QVariant()},
-                         {u"Chipper"_s, 1}, {u"WO_Note"_s, u"{\\rtf1 Kept}"_s}});
+    const qint64 number = test::workOrder(fixture.data(), {{u"Street"_s, u"OAK AVE"_s},
+                                                           {u"Address_Num"_s, u"7B"_s},
+                                                           {u"ComplaintNumber"_s, u"41"_s},
+                                                           {u"NMI"_s, QVariant()},
+                                                           {u"Chipper"_s, 1},
+                                                           {u"WO_Note"_s, u"{\\rtf1 Kept}"_s}});
     auto *editor = test::viewFromList(number);
     QVERIFY(editor);
     auto *list = forms::loaded<frmFindWO>();
@@ -535,10 +535,10 @@ void TestWorkOrderEditor::viewFromComplaint()
     test::addCrews(fixture.data());
     const qint64 id = test::mainStreetComplaint(fixture.data());
     test::workOrder(fixture.data(), {{u"ComplaintNumber"_s, QString::number(id)}});
-    const qint64 second = test::workOrder(fixture.data(),
-                                          {{u"ComplaintNumber"_s, QString::number(id)},
-                                           {u"Street"_s, u"stored street"_s},
-                                           {u"Priority"_s, u"3"_s}});
+    const qint64 second =
+        test::workOrder(fixture.data(), {{u"ComplaintNumber"_s, QString::number(id)},
+                                         {u"Street"_s, u"stored street"_s},
+                                         {u"Priority"_s, u"3"_s}});
     auto *complaint = test::openComplaint(id);
     QVERIFY(complaint);
     complaint->SSTab1->setCurrentIndex(1);
@@ -643,10 +643,10 @@ void TestWorkOrderEditor::inventoryButton_data()
     QTest::newRow("folder without PELO.MDB")
         << u"/nowhere/inventory"_s << false << u"Cannot Find PELO.MDB"_s
         << u"Cannot find PELO.MDB in /nowhere/inventory\r\n"_s + setIt;
-    QTest::newRow("PELO.MDB found") << u"here"_s << true
-                                    << u"Look for potential tree matches in PELO"_s
-                                    << u"Looking up trees in the PELO inventory is not available "
-                                       "in this version yet."_s;
+    QTest::newRow("PELO.MDB found")
+        << u"here"_s << true << u"Look for potential tree matches in PELO"_s
+        << u"Looking up trees in the PELO inventory is not available "
+           "in this version yet."_s;
 }
 
 void TestWorkOrderEditor::inventoryButton()
@@ -690,8 +690,7 @@ void TestWorkOrderEditor::printSavesFirst()
     test::retype(editor->txtLocalID, u"BEFORE PRINT"_s);
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(editor, u"cmdPrint"_s));
-    QCOMPARE(test::woColumn(fixture.data(), u"Local_ID"_s, number).toString(),
-             u"BEFORE PRINT"_s);
+    QCOMPARE(test::woColumn(fixture.data(), u"Local_ID"_s, number).toString(), u"BEFORE PRINT"_s);
     QCOMPARE(shared().WOPrintList, QList<int>{int(number)});
     QVERIFY(shared().PrintFromWOEditor);
     QCOMPARE(ui::script::last().title, u"Print this WO"_s);
@@ -780,8 +779,8 @@ void TestWorkOrderEditor::unknownCodesKept()
     test::Fixture fixture;
     test::addCrews(fixture.data());
     // A crew deleted from the list since, and a priority the table does not know.
-    const qint64 number = test::workOrder(fixture.data(),
-                                          {{u"CrewCode"_s, 99}, {u"Priority"_s, u"9"_s}});
+    const qint64 number =
+        test::workOrder(fixture.data(), {{u"CrewCode"_s, 99}, {u"Priority"_s, u"9"_s}});
     auto *editor = test::viewFromList(number);
     QVERIFY(editor);
     QCOMPARE(editor->dbCmbCrew->currentText(), u" 99 - (not on the crew list)"_s);

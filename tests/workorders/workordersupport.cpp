@@ -21,15 +21,15 @@ namespace korva::test {
 
 void addCrews(const DataFolder &data)
 {
-    data.exec(u"INSERT INTO Crews (Code,Description) VALUES (7,'Tree Crew A'),(12,'Green Contractors')"_s);
+    data.exec(
+        u"INSERT INTO Crews (Code,Description) VALUES (7,'Tree Crew A'),(12,'Green Contractors')"_s);
 }
 
 qint64 mainStreetComplaint(const DataFolder &data)
 {
     if (data.scalar(u"SELECT COUNT(*) FROM StreetList WHERE StreetName='MAIN ST'"_s, {},
                     u"Streets.MDB"_s)
-            .toInt()
-        == 0)
+            .toInt() == 0)
         data.addStreets({u"MAIN ST"_s});
     return addComplaint(data, {{u"Street"_s, u"MAIN ST"_s},
                                {u"Address_Num"_s, u"12"_s},

@@ -104,6 +104,7 @@ void BM_ComplaintSearch(benchmark::State &state)
 {
     const int extent = int(state.range(0));
     const int order = int(state.range(1));
+    const bool wholeHistory = state.range(2) != 0;
     auto *list = forms::loaded<frmFindComplaint>();
     list->optAddress[extent]->setChecked(true);
     list->streetFilter->frameStreet->setVisible(extent != 0);
@@ -111,14 +112,16 @@ void BM_ComplaintSearch(benchmark::State &state)
     list->txtAddRange[0]->setText(u"1"_s);
     list->txtAddRange[1]->setText(u"400"_s);
     list->optSort[order]->setChecked(true);
-    // The whole history, the widest range a clerk asks for.
-    list->dtPickerBegin->setDate(QDate::currentDate().addYears(-3));
+    // The list's own start (January 1 to today), or the whole history, the
+    // widest range a clerk asks for.
+    const QDate today = QDate::currentDate();
+    list->dtPickerBegin->setDate(wholeHistory ? today.addYears(-3) : QDate(today.year(), 1, 1));
 
     qint64 found = 0;
     qint64 shown = 0;
     for (auto _ : state) {
         list->SearchComplaints();
-        found = list->DBGrid1->recordCount();
+        found = list->found();
         shown = readFirstScreen(list->DBGrid1);
         benchmark::DoNotOptimize(shown);
     }
@@ -164,13 +167,16 @@ int main(int argc, char **argv)
     ui::script::enable();
     forms::show<frmFindComplaint>();
 
-    for (int extent = 0; extent < 3; ++extent) {
-        for (int order = 0; order < 3; ++order) {
-            const std::string name =
-                std::string("ComplaintSearch/") + kExtents[extent] + "/" + kOrders[order];
-            benchmark::RegisterBenchmark(name.c_str(), BM_ComplaintSearch)
-                ->Args({extent, order})
-                ->Unit(benchmark::kMillisecond);
+    for (int history = 0; history < 2; ++history) {
+        for (int extent = 0; extent < 3; ++extent) {
+            for (int order = 0; order < 3; ++order) {
+                const std::string name = std::string("ComplaintSearch/")
+                                         + (history ? "WholeHistory/" : "YearToDate/")
+                                         + kExtents[extent] + "/" + kOrders[order];
+                benchmark::RegisterBenchmark(name.c_str(), BM_ComplaintSearch)
+                    ->Args({extent, order, history})
+                    ->Unit(benchmark::kMillisecond);
+            }
         }
     }
     benchmark::RunSpecifiedBenchmarks();

@@ -59,6 +59,8 @@ data::SqlStatement complaintQueryRest(const ComplaintCriteria &criteria)
                            && criteria.order != ComplaintOrder::DateDesc;
     data::SqlStatement rest = statusPart(criteria.status);
     rest.append(datePart(criteria, !walkOrder));
+    if (walkOrder && criteria.order == ComplaintOrder::Number && criteria.firstNumber)
+        rest.add(u" AND Complaint_ID>="_s).bind(*criteria.firstNumber);
     switch (criteria.order) {
     case ComplaintOrder::Number:
         rest.add(u" ORDER BY Complaint_ID"_s);
@@ -83,23 +85,24 @@ std::optional<data::SqlStatement> buildComplaintCount(const ComplaintCriteria &c
 {
     if (criteria.location.extent == AddressExtent::AllStreets
         && criteria.status == StatusFilter::All) {
-        // The days' rows less those marked '~': two counts that the date and
-        // the status indexes answer without reading a row.
+        // The days' rows less those marked '~', which the date and the status
+        // indexes count without reading a row; the lowest number of the days
+        // is a bound for the rows found.
         const QString column = dateColumn(criteria);
-        data::SqlStatement count(u"SELECT (SELECT COUNT(*) FROM Complaints WHERE "_s + column
-                                 + u">="_s);
+        data::SqlStatement count(u"SELECT COUNT(*) - (SELECT COUNT(*) FROM Complaints "
+                                 "WHERE Status = '~' AND "_s
+                                 + column + u">="_s);
         count.bind(data::dayStartText(criteria.begin)).add(u" AND "_s + column + u"<="_s);
         count.bind(data::dayEndText(criteria.end));
-        count.add(u") - (SELECT COUNT(*) FROM Complaints WHERE Status = '~' AND "_s + column
-                  + u">="_s);
+        count.add(u"), MIN(Complaint_ID) FROM Complaints WHERE "_s + column + u">="_s);
         count.bind(data::dayStartText(criteria.begin)).add(u" AND "_s + column + u"<="_s);
-        count.bind(data::dayEndText(criteria.end)).add(u")"_s);
+        count.bind(data::dayEndText(criteria.end));
         return count;
     }
     data::SqlStatement rest = statusPart(criteria.status);
     rest.append(datePart(criteria, true));
-    return buildLocationStatement(u"SELECT COUNT(*) FROM Complaints WHERE"_s, criteria.location,
-                                  rest);
+    return buildLocationStatement(u"SELECT COUNT(*), MIN(Complaint_ID) FROM Complaints WHERE"_s,
+                                  criteria.location, rest);
 }
 
 } // namespace korva::complaints

@@ -43,6 +43,9 @@ struct ComplaintCriteria {
     // index and skip what lies outside the dates, so the first screen comes
     // without sorting every match. Same rows, same order.
     bool scanInOrder = false;
+    // The lowest Complaint_ID within the dates, when known (the count gives
+    // it): a walk in number order starts there instead of at the first row.
+    std::optional<qint64> firstNumber;
 };
 
 // From this many matches on, a search of all streets walks its order's index
@@ -60,8 +63,9 @@ data::SqlStatement complaintQueryRest(const ComplaintCriteria &criteria);
 // in full) and order. Nothing for an address range without a street.
 std::optional<data::SqlStatement> buildComplaintQuery(const ComplaintCriteria &criteria);
 
-// The number of rows buildComplaintQuery finds: the same conditions without
-// the order, in a form the indexes answer alone where they can.
+// The number of rows buildComplaintQuery finds, and a number no higher than
+// the lowest Complaint_ID among them (Null when none): the same conditions
+// without the order, in a form the indexes answer alone where they can.
 std::optional<data::SqlStatement> buildComplaintCount(const ComplaintCriteria &criteria);
 
 } // namespace korva::complaints

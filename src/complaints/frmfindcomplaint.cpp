@@ -26,6 +26,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QStackedLayout>
 #include <QTimer>
@@ -322,15 +323,17 @@ void frmFindComplaint::SearchComplaints()
     // The count comes first: it says "# Found" and whether the rows are best
     // read in their order's index.
     m_countStatement = *complaints::buildComplaintCount(chosen);
-    const QVariant counted = m_korva.scalar(m_countStatement);
-    m_found = counted.isValid() ? counted.toLongLong() : 0;
+    QVariant firstNumber;
+    const bool counted = countData1(&firstNumber);
     chosen.scanInOrder = m_found >= complaints::kScanInOrderFrom;
+    if (!firstNumber.isNull())
+        chosen.firstNumber = firstNumber.toLongLong();
     const auto statement = complaints::buildComplaintQuery(chosen);
-    if (!counted.isValid() || !DBGrid1->setQuery(m_korva, *statement)) {
+    if (!counted || !DBGrid1->setQuery(m_korva, *statement)) {
         m_found = 0;
         DBGrid1->clearQuery();
         ui::msgBox(u"The complaints could not be read.\r\n\r\n"_s
-                       + (counted.isValid() ? DBGrid1->errorText() : m_korva.errorText()),
+                       + (counted ? DBGrid1->errorText() : m_korva.errorText()),
                    u"Find Complaints"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
     }
     showOutcome();
@@ -363,12 +366,20 @@ void frmFindComplaint::refreshData1()
 
 bool frmFindComplaint::runData1()
 {
-    const QVariant counted = m_korva.scalar(m_countStatement);
-    m_found = counted.isValid() ? counted.toLongLong() : 0;
-    if (counted.isValid() && DBGrid1->refresh())
+    if (countData1(nullptr) && DBGrid1->refresh())
         return true;
     m_found = 0;
     return false;
+}
+
+bool frmFindComplaint::countData1(QVariant *firstNumber)
+{
+    QSqlQuery counted = m_korva.exec(m_countStatement);
+    const bool ok = counted.isActive() && counted.next();
+    m_found = ok ? counted.value(0).toLongLong() : 0;
+    if (firstNumber)
+        *firstNumber = ok ? counted.value(1) : QVariant();
+    return ok;
 }
 
 void frmFindComplaint::reloadData1()

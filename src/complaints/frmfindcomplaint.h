@@ -103,6 +103,8 @@ private:
     void dateChanged();
 
     bool runData1();
+    // Runs the count of the last search: "# Found" and the lowest number.
+    bool countData1(QVariant *firstNumber);
 
     QStackedLayout *m_gridStack = nullptr;
     data::SqlStatement m_countStatement;

@@ -202,13 +202,23 @@ void TestStreetFilter::complaintSearch()
     const auto statement = complaints::buildComplaintQuery(criteria);
     QVERIFY(statement);
     QCOMPARE(runIds(fixture.data(), *statement), expected);
-    // Read in the order's own index, the same rows come in the same order.
-    criteria.scanInOrder = true;
-    QCOMPARE(runIds(fixture.data(), *complaints::buildComplaintQuery(criteria)), expected);
-    // The count agrees with the rows.
+    // The count agrees with the rows, and its lowest number bounds them.
     const auto count = complaints::buildComplaintCount(criteria);
     QVERIFY(count);
-    QCOMPARE(runIds(fixture.data(), *count), Ids{expected.size()});
+    data::Database db = fixture.data().open();
+    QSqlQuery counted = db.exec(*count);
+    QVERIFY(counted.next());
+    QCOMPARE(counted.value(0).toLongLong(), expected.size());
+    const QVariant lowest = counted.value(1);
+    QCOMPARE(lowest.isNull(), expected.isEmpty());
+    if (!expected.isEmpty())
+        QVERIFY(lowest.toLongLong() <= *std::min_element(expected.begin(), expected.end()));
+    // Read in the order's own index from that number, the same rows come in
+    // the same order.
+    criteria.scanInOrder = true;
+    if (!lowest.isNull())
+        criteria.firstNumber = lowest.toLongLong();
+    QCOMPARE(runIds(fixture.data(), *complaints::buildComplaintQuery(criteria)), expected);
 }
 
 void TestStreetFilter::lastUpdatedRange()

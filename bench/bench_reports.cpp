@@ -129,6 +129,35 @@ void BM_ComplaintReport(benchmark::State &state)
     state.counters["peakRSS_MB"] = peakMegabytes();
 }
 
+// The parts of the complaint report: reading the rows, laying them out,
+// writing the PDF file.
+void BM_ComplaintReportParts(benchmark::State &state)
+{
+    const int part = int(state.range(0));
+    complaints::ComplaintCriteria criteria;
+    criteria.location.extent = AddressExtent::AllStreets;
+    criteria.begin = g_tenThousand;
+    criteria.end = g_last;
+    const QString path = outputPath("bench-complaints-part.pdf");
+    data::Database korva;
+    korva.open(data::korvaPath(g_folder));
+    const auto query = reports::complaintReportQuery(criteria);
+    QList<QStringList> records;
+    reports::readReportRows(korva, *query, reports::complaintReportFields(), &records);
+    reports::Document document;
+    reports::layoutComplaintReport(document, records, criteria, g_last);
+    for (auto _ : state) {
+        if (part == 0) {
+            reports::readReportRows(korva, *query, reports::complaintReportFields(), &records);
+        } else if (part == 1) {
+            reports::Document fresh;
+            reports::layoutComplaintReport(fresh, records, criteria, g_last);
+        } else {
+            reports::writePdf(document, path, static_cast<QString *>(nullptr));
+        }
+    }
+}
+
 void BM_StreetSummary(benchmark::State &state)
 {
     const QString path = outputPath("bench-summary.pdf");
@@ -200,6 +229,15 @@ int main(int argc, char **argv)
                  qPrintable(g_tenThousand.toString(Qt::ISODate)));
 
     benchmark::RegisterBenchmark("ComplaintReport/10000rows/toPdf", BM_ComplaintReport)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ComplaintReport/10000rows/readRows", BM_ComplaintReportParts)
+        ->Arg(0)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ComplaintReport/10000rows/layout", BM_ComplaintReportParts)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ComplaintReport/10000rows/writePdf", BM_ComplaintReportParts)
+        ->Arg(2)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("StreetSummary/allStreets/toPdf", BM_StreetSummary)
         ->Unit(benchmark::kMillisecond);

@@ -64,6 +64,41 @@ QString printedFooter(const QDate &today)
            u"||Page %d"_s;
 }
 
+namespace {
+
+bool digits(QStringView text)
+{
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+// A stored date ("YYYY-MM-DD", optionally followed by " HH:MM:SS") as
+// "MM/DD/YYYY" by moving its digits: a report of many rows formats two
+// dates a row, and parsing each one as a date would cost more than the rest
+// of the row. Empty for any other text.
+QString storedDateText(const QString &text)
+{
+    if ((text.size() != 10 && !(text.size() == 19 && text.at(10) == u' ')) || text.at(4) != u'-' ||
+        text.at(7) != u'-')
+        return {};
+    const QStringView view(text);
+    if (!digits(view.first(4)) || !digits(view.sliced(5, 2)) || !digits(view.sliced(8, 2)))
+        return {};
+    if (!QDate(view.first(4).toInt(), view.sliced(5, 2).toInt(), view.sliced(8, 2).toInt())
+             .isValid())
+        return {};
+    QString result;
+    result.reserve(10);
+    result.append(view.sliced(5, 2)).append(u'/').append(view.sliced(8, 2)).append(u'/');
+    result.append(view.first(4));
+    return result;
+}
+
+} // namespace
+
 QString fieldText(const QVariant &value, FieldFormat format)
 {
     if (value.isNull())
@@ -71,8 +106,11 @@ QString fieldText(const QVariant &value, FieldFormat format)
     switch (format) {
     case FieldFormat::AsIs: return value.toString();
     case FieldFormat::Date: {
+        const QString text = value.toString();
+        if (const QString quick = storedDateText(text); !quick.isEmpty())
+            return quick;
         const QDateTime moment = data::toDateTime(value);
-        return moment.isValid() ? titleDate(moment.date()) : value.toString();
+        return moment.isValid() ? titleDate(moment.date()) : text;
     }
     case FieldFormat::YesNo: {
         bool isNumber = false;

@@ -5,67 +5,133 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace korva::reports {
 
-data::SqlStatement streetSummaryQuery(const QDate &begin, const QDate &end)
+namespace {
+
+// Both bounds at midnight: the end day itself counts only at 00:00:00.
+data::SqlStatement countsBetween(const QString &head, const QString &column, const QDate &begin,
+                                 const QDate &end)
 {
-    // Both bounds at midnight: the end day itself counts only at 00:00:00.
-    const QString from = data::dayStartText(begin);
-    const QString to = data::dayStartText(end);
-    data::SqlStatement query(
-        u"SELECT Street,SUM(Complaint) AS Complaints,SUM(NoCityTree) AS NoCityTree,"
-        "SUM(OpenWO) AS OpenWO,SUM(ClosedWO) AS ClosedWO FROM ("
-        "SELECT Street,1 AS Complaint,CASE WHEN Status='1' THEN 1 ELSE 0 END AS NoCityTree,"
-        "0 AS OpenWO,0 AS ClosedWO FROM Complaints WHERE Complaint_Date>="_s);
-    query.bind(from).add(u" AND Complaint_Date<="_s).bind(to);
-    query.add(u" UNION ALL "
-              "SELECT Street,0,0,CASE WHEN NOT Completed THEN 1 ELSE 0 END,"
-              "CASE WHEN Completed THEN 1 ELSE 0 END FROM WorkOrders WHERE StartDate>="_s);
-    query.bind(from).add(u" AND StartDate<="_s).bind(to);
-    query.add(u") GROUP BY Street ORDER BY Street"_s);
+    data::SqlStatement query(head);
+    query.add(u" WHERE "_s + column + u">="_s).bind(data::dayStartText(begin));
+    query.add(u" AND "_s + column + u"<="_s).bind(data::dayStartText(end));
+    query.add(u" GROUP BY Street ORDER BY Street"_s);
     return query;
 }
 
-bool readStreetSummary(data::Database &korva, const QDate &begin, const QDate &end,
-                       QList<StreetCounts> *streets, QString *error)
+// Street names compare as the Street columns do (COLLATE NOCASE): letters
+// A to Z without regard to case, everything else as it is.
+int compareStreets(const QString &a, const QString &b)
 {
-    streets->clear();
-    QSqlQuery rows = korva.exec(streetSummaryQuery(begin, end));
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        char16_t x = a.at(i).unicode();
+        char16_t y = b.at(i).unicode();
+        if (x >= u'A' && x <= u'Z')
+            x += u'a' - u'A';
+        if (y >= u'A' && y <= u'Z')
+            y += u'a' - u'A';
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// One street's two counts from one of the grouped queries.
+struct Pair {
+    QString street;
+    qint32 first = 0;
+    qint32 second = 0;
+};
+
+// Reads a grouped query's rows in their order. A missing street (Null) and
+// an empty one sort first, next to each other: they are one street without
+// a name.
+bool readPairs(data::Database &korva, const data::SqlStatement &query, QList<Pair> *pairs,
+               QString *error)
+{
+    QSqlQuery rows = korva.exec(query);
     if (!rows.isActive()) {
         if (error)
             *error = korva.errorText();
         return false;
     }
     while (rows.next()) {
-        StreetCounts counts;
-        counts.street = rows.value(0).toString();
-        counts.complaints = rows.value(1).toInt();
-        counts.noCityTree = rows.value(2).toInt();
-        counts.open = rows.value(3).toInt();
-        counts.closed = rows.value(4).toInt();
-        counts.workOrders = counts.open + counts.closed;
-        // A missing street (Null) and an empty one sort first, next to each
-        // other: they are one street without a name.
-        if (!streets->isEmpty() && counts.street.isEmpty() &&
-            streets->constLast().street.isEmpty()) {
-            StreetCounts &empty = streets->last();
-            empty.complaints += counts.complaints;
-            empty.noCityTree += counts.noCityTree;
-            empty.open += counts.open;
-            empty.closed += counts.closed;
-            empty.workOrders += counts.workOrders;
+        Pair pair{rows.value(0).toString(), rows.value(1).toInt(), rows.value(2).toInt()};
+        if (!pairs->isEmpty() && pair.street.isEmpty() && pairs->constLast().street.isEmpty()) {
+            pairs->last().first += pair.first;
+            pairs->last().second += pair.second;
             continue;
         }
-        streets->append(counts);
+        pairs->append(pair);
     }
     if (rows.lastError().isValid()) {
         if (error)
             *error = data::describeSqlError(rows);
-        streets->clear();
         return false;
+    }
+    return true;
+}
+
+} // namespace
+
+data::SqlStatement streetComplaintCounts(const QDate &begin, const QDate &end)
+{
+    return countsBetween(u"SELECT Street,COUNT(Complaint_ID) AS Complaints,"
+                         "SUM(CASE WHEN Status='1' THEN 1 ELSE 0 END) AS NoCityTree "
+                         "FROM Complaints"_s,
+                         u"Complaint_Date"_s, begin, end);
+}
+
+data::SqlStatement streetWorkOrderCounts(const QDate &begin, const QDate &end)
+{
+    return countsBetween(u"SELECT Street,SUM(CASE WHEN NOT Completed THEN 1 ELSE 0 END) AS OpenWO,"
+                         "SUM(CASE WHEN Completed THEN 1 ELSE 0 END) AS ClosedWO FROM WorkOrders"_s,
+                         u"StartDate"_s, begin, end);
+}
+
+bool readStreetSummary(data::Database &korva, const QDate &begin, const QDate &end,
+                       QList<StreetCounts> *streets, QString *error)
+{
+    streets->clear();
+    QList<Pair> complaints;
+    QList<Pair> workOrders;
+    if (!readPairs(korva, streetComplaintCounts(begin, end), &complaints, error) ||
+        !readPairs(korva, streetWorkOrderCounts(begin, end), &workOrders, error))
+        return false;
+
+    // Both lists are in street order: every street of either, once.
+    qsizetype c = 0;
+    qsizetype w = 0;
+    while (c < complaints.size() || w < workOrders.size()) {
+        int order = 0;
+        if (c == complaints.size())
+            order = 1;
+        else if (w == workOrders.size())
+            order = -1;
+        else
+            order = compareStreets(complaints.at(c).street, workOrders.at(w).street);
+        StreetCounts counts;
+        if (order <= 0) {
+            counts.street = complaints.at(c).street;
+            counts.complaints = complaints.at(c).first;
+            counts.noCityTree = complaints.at(c).second;
+            ++c;
+        }
+        if (order >= 0) {
+            if (order > 0)
+                counts.street = workOrders.at(w).street;
+            counts.open = workOrders.at(w).first;
+            counts.closed = workOrders.at(w).second;
+            ++w;
+        }
+        counts.workOrders = counts.open + counts.closed;
+        streets->append(counts);
     }
     return true;
 }

@@ -26,13 +26,15 @@ struct StreetCounts {
     bool operator==(const StreetCounts &) const = default;
 };
 
-// The counts of every street in one grouped query, ordered by street. Street
-// names compare without regard to case, as everywhere; a street written two
-// different ways gives two rows. Empty and missing streets are one street
-// with an empty name.
-data::SqlStatement streetSummaryQuery(const QDate &begin, const QDate &end);
+// The counts come from two grouped queries, one per table, each in street
+// order; readStreetSummary joins them street by street. Street names compare
+// without regard to case, as everywhere; a street written two different ways
+// gives two rows. Empty and missing streets are one street with an empty name.
+data::SqlStatement streetComplaintCounts(const QDate &begin, const QDate &end);
+data::SqlStatement streetWorkOrderCounts(const QDate &begin, const QDate &end);
 
-// Runs streetSummaryQuery. False when it cannot run (error says why).
+// Every street with a complaint or a work order in the range, in street
+// order, with its counts. False when the counts cannot be read (error says why).
 bool readStreetSummary(data::Database &korva, const QDate &begin, const QDate &end,
                        QList<StreetCounts> *streets, QString *error = nullptr);
 

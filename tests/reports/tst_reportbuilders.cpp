@@ -151,6 +151,8 @@ void TestReportBuilders::fieldTexts_data()
     QTest::newRow("stored date") << QVariant(u"2026-03-09 16:45:00"_s) << date << u"03/09/2026"_s;
     QTest::newRow("date without time") << QVariant(u"2025-12-31"_s) << date << u"12/31/2025"_s;
     QTest::newRow("not a date") << QVariant(u"next week"_s) << date << u"next week"_s;
+    QTest::newRow("no such day") << QVariant(u"2026-02-30 10:00:00"_s) << date
+                                 << u"2026-02-30 10:00:00"_s;
     QTest::newRow("flag set") << QVariant(1) << yesNo << u"Yes"_s;
     QTest::newRow("flag clear") << QVariant(0) << yesNo << u"No"_s;
     QTest::newRow("flag as a word") << QVariant(u"No"_s) << yesNo << u"No"_s;

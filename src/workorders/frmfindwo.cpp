@@ -339,7 +339,17 @@ void frmFindWO::SearchWorkOrders()
 {
     if (!m_korva.isOpen())
         return;
-    const workorders::WorkOrderCriteria chosen = criteria();
+    workorders::WorkOrderCriteria chosen = criteria();
+    if (workorders::canScanInOrder(chosen)) {
+        // Many work orders within the dates: the list walks its order's
+        // index instead of sorting them all before showing the first screen.
+        QSqlQuery span = m_korva.exec(workorders::workOrderDateSpan(chosen));
+        if (span.isActive() && span.next() &&
+            span.value(0).toLongLong() >= workorders::kScanInOrderFrom) {
+            chosen.scanInOrder = true;
+            chosen.firstNumber = span.value(1).toLongLong();
+        }
+    }
     const auto statement = streetFilter->BuildLocationCondition(
         workorders::workOrderQueryHead(), workorders::workOrderQueryRest(chosen));
     if (!statement)

@@ -12,13 +12,33 @@ QString workOrderQueryHead()
            "StartDate AS sDate,Completed AS IsComplete,Completed FROM WorkOrders WHERE"_s;
 }
 
+bool canScanInOrder(const WorkOrderCriteria &criteria)
+{
+    return criteria.location.extent == AddressExtent::AllStreets &&
+           (criteria.order == WorkOrderOrder::Number || criteria.order == WorkOrderOrder::Location);
+}
+
+data::SqlStatement workOrderDateSpan(const WorkOrderCriteria &criteria)
+{
+    data::SqlStatement span(u"SELECT COUNT(*), MIN(WO_Number) FROM WorkOrders WHERE StartDate>="_s);
+    span.bind(data::dayStartText(criteria.begin)).add(u" AND StartDate<="_s);
+    span.bind(data::dayEndText(criteria.end));
+    return span;
+}
+
 data::SqlStatement workOrderQueryRest(const WorkOrderCriteria &criteria)
 {
+    const bool walk = criteria.scanInOrder && canScanInOrder(criteria);
+    // Dates are text; "||''" leaves the comparison as it is but keeps the
+    // start-date index out of the plan of a walk in order.
+    const QString start = walk ? u"StartDate||''"_s : u"StartDate"_s;
     data::SqlStatement rest;
     rest.add(criteria.includeCompleted ? u" (Completed OR NOT Completed) "_s
                                        : u" NOT Completed "_s);
-    rest.add(u" AND StartDate>="_s).bind(data::dayStartText(criteria.begin));
-    rest.add(u" AND StartDate<="_s).bind(data::dayEndText(criteria.end)).add(u" "_s);
+    rest.add(u" AND "_s + start + u">="_s).bind(data::dayStartText(criteria.begin));
+    rest.add(u" AND "_s + start + u"<="_s).bind(data::dayEndText(criteria.end)).add(u" "_s);
+    if (walk && criteria.order == WorkOrderOrder::Number && criteria.firstNumber)
+        rest.add(u" AND WO_Number>="_s).bind(*criteria.firstNumber).add(u" "_s);
     // The priority narrows the list only when every street is searched.
     const int position = criteria.priorityPosition;
     if (criteria.location.extent == AddressExtent::AllStreets && position >= 1 && position <= 3)

@@ -26,7 +26,28 @@ struct WorkOrderCriteria {
     int priorityPosition = 0;
     WorkOrderOrder order = WorkOrderOrder::Number;
     LocationChoice location;
+
+    // A search of every street in number or location order over many start
+    // dates may walk the order's index and skip what lies outside the dates,
+    // so the first screen comes without sorting every match. Same rows, same
+    // order.
+    bool scanInOrder = false;
+    // The lowest WO_Number whose start date lies within the dates, when known
+    // (workOrderDateSpan gives it): a walk in number order starts there.
+    std::optional<qint64> firstNumber;
 };
+
+// From this many work orders within the dates on, a search of every street in
+// number or location order walks its order's index (scanInOrder).
+constexpr qint64 kScanInOrderFrom = 5000;
+
+// Whether a search would walk its order's index when enough work orders start
+// within its dates.
+bool canScanInOrder(const WorkOrderCriteria &criteria);
+
+// How many work orders start within the dates, and the lowest of their
+// numbers: one read of the start-date index, no row read.
+data::SqlStatement workOrderDateSpan(const WorkOrderCriteria &criteria);
 
 // The query head up to and including "WHERE". The start date and the
 // completed flag are selected raw (sDate, IsComplete); the grid and the report

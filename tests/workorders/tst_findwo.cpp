@@ -9,6 +9,7 @@
 #include "ui/window.h"
 #include "workorders/frmfindwo.h"
 #include "workorders/frmworkorder.h"
+#include "workorders/workorderquery.h"
 #include "workordersupport.h"
 
 #include <QCheckBox>
@@ -270,6 +271,32 @@ void TestFindWO::search()
     QCOMPARE(listed(list), expected);
     QCOMPARE(list->DBGrid1->recordCount(), expected.size());
     KORVA_VERIFY_BOXES();
+
+    // A large list walks its order's index from the dates' lowest number
+    // instead of sorting: the same rows must come in the same order.
+    workorders::WorkOrderCriteria criteria;
+    criteria.includeCompleted = completed;
+    criteria.begin = begin;
+    criteria.end = end;
+    criteria.priorityPosition = priority;
+    criteria.order = workorders::WorkOrderOrder(sort);
+    criteria.location = {AddressExtent(extent), street, low, high};
+    if (!workorders::canScanInOrder(criteria))
+        return;
+    data::Database db = fixture.data().open();
+    QSqlQuery span = db.exec(workorders::workOrderDateSpan(criteria));
+    QVERIFY(span.next());
+    criteria.scanInOrder = true;
+    if (!span.value(1).isNull())
+        criteria.firstNumber = span.value(1).toLongLong();
+    const auto walk = buildLocationStatement(workorders::workOrderQueryHead(), criteria.location,
+                                             workorders::workOrderQueryRest(criteria));
+    QVERIFY(walk);
+    QSqlQuery rows = db.exec(*walk);
+    Numbers walked;
+    while (rows.next())
+        walked.append(rows.value(0).toLongLong());
+    QCOMPARE(walked, expected);
 }
 
 void TestFindWO::searchTriggers_data()

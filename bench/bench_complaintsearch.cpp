@@ -71,13 +71,14 @@ bool describeTown(Town &town)
     data::Database streets;
     if (!korva.open(data::korvaPath(town.folder)) || !streets.open(data::streetsPath(town.folder)))
         return false;
-    town.complaints = korva.scalar(data::SqlStatement(u"SELECT COUNT(*) FROM Complaints"_s)).toLongLong();
+    town.complaints =
+        korva.scalar(data::SqlStatement(u"SELECT COUNT(*) FROM Complaints"_s)).toLongLong();
     town.streets = streets.scalar(data::SqlStatement(u"SELECT COUNT(*) FROM StreetList"_s)).toInt();
-    town.busiestStreet = korva
-                             .scalar(data::SqlStatement(
-                                 u"SELECT Street FROM Complaints GROUP BY Street "
-                                 "ORDER BY COUNT(*) DESC LIMIT 1"_s))
-                             .toString();
+    town.busiestStreet =
+        korva
+            .scalar(data::SqlStatement(u"SELECT Street FROM Complaints GROUP BY Street "
+                                       "ORDER BY COUNT(*) DESC LIMIT 1"_s))
+            .toString();
     return true;
 }
 
@@ -93,8 +94,10 @@ qint64 readFirstScreen(ui::DataGrid *grid)
             if (grid->isColumnHidden(column))
                 continue;
             const QVariant value = model->index(row, column).data();
-            auto *delegate = qobject_cast<QStyledItemDelegate *>(grid->itemDelegateForColumn(column));
-            characters += (delegate ? delegate->displayText(value, QLocale()) : value.toString()).size();
+            auto *delegate =
+                qobject_cast<QStyledItemDelegate *>(grid->itemDelegateForColumn(column));
+            characters +=
+                (delegate ? delegate->displayText(value, QLocale()) : value.toString()).size();
         }
     }
     return characters;
@@ -158,8 +161,9 @@ int main(int argc, char **argv)
                      qPrintable(error));
         return 1;
     }
-    std::fprintf(stderr, "town: %d streets, %lld complaints (ready in %lld ms); busiest street %s\n",
-                 g_town.streets, g_town.complaints, timer.elapsed(), qPrintable(g_town.busiestStreet));
+    std::fprintf(
+        stderr, "town: %d streets, %lld complaints (ready in %lld ms); busiest street %s\n",
+        g_town.streets, g_town.complaints, timer.elapsed(), qPrintable(g_town.busiestStreet));
 
     // The list as the clerk has it: loaded, with its street list filled.
     setProgramFolderOverride(g_town.folder);
@@ -170,9 +174,9 @@ int main(int argc, char **argv)
     for (int history = 0; history < 2; ++history) {
         for (int extent = 0; extent < 3; ++extent) {
             for (int order = 0; order < 3; ++order) {
-                const std::string name = std::string("ComplaintSearch/")
-                                         + (history ? "WholeHistory/" : "YearToDate/")
-                                         + kExtents[extent] + "/" + kOrders[order];
+                const std::string name = std::string("ComplaintSearch/") +
+                                         (history ? "WholeHistory/" : "YearToDate/") +
+                                         kExtents[extent] + "/" + kOrders[order];
                 benchmark::RegisterBenchmark(name.c_str(), BM_ComplaintSearch)
                     ->Args({extent, order, history})
                     ->Unit(benchmark::kMillisecond);

@@ -90,8 +90,8 @@ void BM_LegacyMapping(benchmark::State &state)
     size.complaints = int(state.range(0));
     size.workOrders = int(state.range(0));
     size.trees = 10;
-    if (!data::createEmptyDatabases(old.path(), &error)
-        || !data::generateDemoData(old.path(), size, &error)) {
+    if (!data::createEmptyDatabases(old.path(), &error) ||
+        !data::generateDemoData(old.path(), size, &error)) {
         state.SkipWithError("demo data failed");
         return;
     }

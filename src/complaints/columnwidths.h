@@ -11,7 +11,8 @@ namespace korva {
 
 // Widths in pixels of a grid's columns, by query field. A new query resets
 // the header, so windows apply them after each one.
-inline void setColumnWidths(ui::DataGrid *grid, std::initializer_list<std::pair<const char16_t *, int>> widths)
+inline void setColumnWidths(ui::DataGrid *grid,
+                            std::initializer_list<std::pair<const char16_t *, int>> widths)
 {
     const QSqlRecord record = grid->queryModel()->record();
     for (const auto &[field, width] : widths) {

@@ -8,11 +8,11 @@ namespace korva::complaints {
 
 QString complaintQueryHead(ComplaintColumns columns)
 {
-    const QString last = columns == ComplaintColumns::Report ? u"LastUpdated AS LastDate"_s
-                                                             : u"Inspection_Date"_s;
+    const QString last =
+        columns == ComplaintColumns::Report ? u"LastUpdated AS LastDate"_s : u"Inspection_Date"_s;
     return u"SELECT Complaint_ID,Street,Address_Num,Complaint_Date AS CompDate,Status,"
-           "Description,Contact,"_s
-           + last + u" FROM Complaints WHERE"_s;
+           "Description,Contact,"_s +
+           last + u" FROM Complaints WHERE"_s;
 }
 
 namespace {
@@ -20,18 +20,15 @@ namespace {
 QString dateColumn(const ComplaintCriteria &criteria)
 {
     return criteria.dateField == ComplaintDateField::LastUpdated ? u"LastUpdated"_s
-                                                                : u"Complaint_Date"_s;
+                                                                 : u"Complaint_Date"_s;
 }
 
 data::SqlStatement statusPart(StatusFilter status)
 {
     switch (status) {
-    case StatusFilter::Open:
-        return data::SqlStatement(u" Status = '0' "_s);
-    case StatusFilter::NeedsWO:
-        return data::SqlStatement(u" Status = '3' "_s);
-    case StatusFilter::All:
-        break;
+    case StatusFilter::Open: return data::SqlStatement(u" Status = '0' "_s);
+    case StatusFilter::NeedsWO: return data::SqlStatement(u" Status = '3' "_s);
+    case StatusFilter::All: break;
     }
     // Every status, a complaint stored without one included: a row saved
     // through Exit with no status chosen must still be listed somewhere.
@@ -54,23 +51,17 @@ data::SqlStatement datePart(const ComplaintCriteria &criteria, bool indexed)
 
 data::SqlStatement complaintQueryRest(const ComplaintCriteria &criteria)
 {
-    const bool walkOrder = criteria.scanInOrder
-                           && criteria.location.extent == AddressExtent::AllStreets
-                           && criteria.order != ComplaintOrder::DateDesc;
+    const bool walkOrder = criteria.scanInOrder &&
+                           criteria.location.extent == AddressExtent::AllStreets &&
+                           criteria.order != ComplaintOrder::DateDesc;
     data::SqlStatement rest = statusPart(criteria.status);
     rest.append(datePart(criteria, !walkOrder));
     if (walkOrder && criteria.order == ComplaintOrder::Number && criteria.firstNumber)
         rest.add(u" AND Complaint_ID>="_s).bind(*criteria.firstNumber);
     switch (criteria.order) {
-    case ComplaintOrder::Number:
-        rest.add(u" ORDER BY Complaint_ID"_s);
-        break;
-    case ComplaintOrder::DateDesc:
-        rest.add(u" ORDER BY Complaint_Date DESC"_s);
-        break;
-    case ComplaintOrder::Location:
-        rest.add(u" ORDER BY Street, Address_Num"_s);
-        break;
+    case ComplaintOrder::Number: rest.add(u" ORDER BY Complaint_ID"_s); break;
+    case ComplaintOrder::DateDesc: rest.add(u" ORDER BY Complaint_Date DESC"_s); break;
+    case ComplaintOrder::Location: rest.add(u" ORDER BY Street, Address_Num"_s); break;
     }
     return rest;
 }
@@ -83,15 +74,15 @@ std::optional<data::SqlStatement> buildComplaintQuery(const ComplaintCriteria &c
 
 std::optional<data::SqlStatement> buildComplaintCount(const ComplaintCriteria &criteria)
 {
-    if (criteria.location.extent == AddressExtent::AllStreets
-        && criteria.status == StatusFilter::All) {
+    if (criteria.location.extent == AddressExtent::AllStreets &&
+        criteria.status == StatusFilter::All) {
         // The days' rows less those marked '~', which the date and the status
         // indexes count without reading a row; the lowest number of the days
         // is a bound for the rows found.
         const QString column = dateColumn(criteria);
         data::SqlStatement count(u"SELECT COUNT(*) - (SELECT COUNT(*) FROM Complaints "
-                                 "WHERE Status = '~' AND "_s
-                                 + column + u">="_s);
+                                 "WHERE Status = '~' AND "_s +
+                                 column + u">="_s);
         count.bind(data::dayStartText(criteria.begin)).add(u" AND "_s + column + u"<="_s);
         count.bind(data::dayEndText(criteria.end));
         count.add(u"), MIN(Complaint_ID) FROM Complaints WHERE "_s + column + u">="_s);

@@ -17,9 +17,9 @@ enum class StatusFilter {
 
 // The order ("Sort By "), by option index.
 enum class ComplaintOrder {
-    Number = 0,     // "Complaint #"
-    DateDesc = 1,   // "Date (most recent first)"
-    Location = 2,   // "Street & Street Number"
+    Number = 0,   // "Complaint #"
+    DateDesc = 1, // "Date (most recent first)"
+    Location = 2, // "Street & Street Number"
 };
 
 // Which date the range applies to (the complaint report may use either).

@@ -99,8 +99,8 @@ frmComplaint::frmComplaint()
     Label3 = label(u"Label3"_s, u"Inspection Date"_s, this);
     dtPickerInspectionDate = new ui::CheckableDatePicker(this, u"MM/dd/yyyy"_s);
     dtPickerInspectionDate->setObjectName(u"dtPickerInspectionDate"_s);
-    Label6 = label(u"Label6"_s, u"(Make sure the box is UNCHECKED to set NO Inspection Date)"_s,
-                   this);
+    Label6 =
+        label(u"Label6"_s, u"(Make sure the box is UNCHECKED to set NO Inspection Date)"_s, this);
     Label6->setStyleSheet(u"color: #555555;"_s);
 
     Label4 = label(u"Label4"_s, u"Local ID # ==>"_s, this);
@@ -151,8 +151,8 @@ frmComplaint::frmComplaint()
         {u"Complete?"_s, u"Completed"_s, u"YES/NO"_s},
     });
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    lblNoWO = label(u"lblNoWO"_s, u"There are NO Work Orders on File for this complaint"_s,
-                    workPage);
+    lblNoWO =
+        label(u"lblNoWO"_s, u"There are NO Work Orders on File for this complaint"_s, workPage);
     lblNoWO->setAlignment(Qt::AlignCenter);
     QFont notice = lblNoWO->font();
     notice.setBold(true);
@@ -249,9 +249,8 @@ frmComplaint::frmComplaint()
         // Only the street goes back to what the row holds: whatever else was
         // typed stays.
         const QSignalBlocker blocker(Combo2);
-        Combo2->setEditText(m_data1 && m_data1->hasRow()
-                                ? m_data1->value(u"Street"_s).toString()
-                                : QString());
+        Combo2->setEditText(m_data1 && m_data1->hasRow() ? m_data1->value(u"Street"_s).toString()
+                                                         : QString());
     });
     connect(cmdSave, &QPushButton::clicked, this, &frmComplaint::cmdSave_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmComplaint::cmdCancel_Click);
@@ -297,9 +296,9 @@ bool frmComplaint::SetComplaintSources()
     }
     if (!ok)
         return false;
-    dbCmbStatus->fill(m_korva, data::SqlStatement(
-                                   u"SELECT Code,Description,(Code || ' - ' || Description) "
-                                   "AS ItemData FROM Complaint_Status ORDER BY Code"_s));
+    dbCmbStatus->fill(m_korva,
+                      data::SqlStatement(u"SELECT Code,Description,(Code || ' - ' || Description) "
+                                         "AS ItemData FROM Complaint_Status ORDER BY Code"_s));
 
     m_bound = std::make_unique<ui::BoundControls>(m_data1.get());
     m_bound->bind(Combo2, u"Street"_s);
@@ -312,8 +311,9 @@ bool frmComplaint::SetComplaintSources()
     m_bound->bind(txtNMI, u"NMI"_s);
     m_bound->bind(txtContact, u"Contact"_s);
     m_bound->bind(rtfNote, u"Complaint_Note"_s);
-    m_bound->bindDisplay(lblComplaintNum, u"Complaint_ID"_s,
-                         [](const QVariant &id) { return id.isNull() ? QString() : id.toString(); });
+    m_bound->bindDisplay(lblComplaintNum, u"Complaint_ID"_s, [](const QVariant &id) {
+        return id.isNull() ? QString() : id.toString();
+    });
     m_bound->bindDisplay(lblLastUpdate, u"LastUpdated"_s, &lastUpdatedText);
     m_bound->reload();
     showUnknownStatus();
@@ -414,13 +414,16 @@ void frmComplaint::LoadWorkOrders()
         select.bind(id.toString()).add(u" ORDER BY WO_Number"_s);
         if (DBGrid1->setQuery(m_korva, select)) {
             rows = DBGrid1->recordCount() > 0;
-            setColumnWidths(DBGrid1, {{u"WO_Number", 70}, {u"Street", 160}, {u"Address_Num", 60},
-                                      {u"StartDate", 90}, {u"Duration", 70}, {u"Priority", 60},
+            setColumnWidths(DBGrid1, {{u"WO_Number", 70},
+                                      {u"Street", 160},
+                                      {u"Address_Num", 60},
+                                      {u"StartDate", 90},
+                                      {u"Duration", 70},
+                                      {u"Priority", 60},
                                       {u"CrewCode", 60}});
-        }
-        else
-            ui::msgBox(u"The work orders of this complaint could not be read.\r\n\r\n"_s
-                           + DBGrid1->errorText(),
+        } else
+            ui::msgBox(u"The work orders of this complaint could not be read.\r\n\r\n"_s +
+                           DBGrid1->errorText(),
                        u"Complaint"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
     } else {
         DBGrid1->clearQuery();
@@ -466,8 +469,8 @@ bool frmComplaint::saveRow()
     if (m_data1->update())
         return true;
     ui::msgBox(u"The complaint could not be saved. Everything you typed is still in the window; "
-               "save again once the problem is solved, or Cancel to leave it.\r\n\r\n"_s
-                   + m_data1->errorText(),
+               "save again once the problem is solved, or Cancel to leave it.\r\n\r\n"_s +
+                   m_data1->errorText(),
                u"Complaint Not Saved"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
     return false;
 }

@@ -124,8 +124,8 @@ void frmComplaintStatus::onLoad()
         return;
     }
     Label1->setText(u"Complaint # "_s + m_row->key().toString());
-    Label2->setText(m_row->value(u"Address_Num"_s).toString().trimmed() + u" "_s
-                    + m_row->value(u"Street"_s).toString());
+    Label2->setText(m_row->value(u"Address_Num"_s).toString().trimmed() + u" "_s +
+                    m_row->value(u"Street"_s).toString());
     const int code = storedStatusCode(m_row->value(u"Status"_s));
     if (code >= 0)
         optStatus[code]->setChecked(true);
@@ -151,8 +151,8 @@ void frmComplaintStatus::cmdDone_Click()
                                               : QVariant(QMetaType::fromType<QString>()));
     m_row->setValue(u"LastUpdated"_s, data::dateTimeText(Clock::now()));
     if (!m_row->update()) {
-        ui::msgBox(u"The status could not be saved; the complaint is as it was.\r\n\r\n"_s
-                       + m_row->errorText(),
+        ui::msgBox(u"The status could not be saved; the complaint is as it was.\r\n\r\n"_s +
+                       m_row->errorText(),
                    u"Change Complaint Status"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }

@@ -6,8 +6,8 @@
 #include "core/clock.h"
 #include "core/datepresets.h"
 #include "core/forms.h"
-#include "core/frmsplash.h"
 #include "core/frmmain.h"
+#include "core/frmsplash.h"
 #include "core/shared.h"
 #include "core/streetfilter.h"
 #include "reports/frmcomplaintreports.h"
@@ -74,10 +74,10 @@ frmFindComplaint::frmFindComplaint()
     Frame1 = optionFrame(u"Frame1"_s, u"Include Status Codes "_s,
                          {u"ALL"_s, u"ONLY OPEN (Code 0)"_s, u"ONLY \"Needs WO\" (Code 3)"_s},
                          u"optStatus"_s, optStatus, this);
-    Frame4 = optionFrame(u"Frame4"_s, u"Sort By "_s,
-                         {u"Complaint #"_s, u"Date (most recent first)"_s,
-                          u"Street && Street Number"_s},
-                         u"optSort"_s, optSort, this);
+    Frame4 =
+        optionFrame(u"Frame4"_s, u"Sort By "_s,
+                    {u"Complaint #"_s, u"Date (most recent first)"_s, u"Street && Street Number"_s},
+                    u"optSort"_s, optSort, this);
 
     Frame2 = new QGroupBox(u"Include Complaint Dates  "_s, this);
     Frame2->setObjectName(u"Frame2"_s);
@@ -332,8 +332,8 @@ void frmFindComplaint::SearchComplaints()
     if (!counted || !DBGrid1->setQuery(m_korva, *statement)) {
         m_found = 0;
         DBGrid1->clearQuery();
-        ui::msgBox(u"The complaints could not be read.\r\n\r\n"_s
-                       + (counted ? DBGrid1->errorText() : m_korva.errorText()),
+        ui::msgBox(u"The complaints could not be read.\r\n\r\n"_s +
+                       (counted ? DBGrid1->errorText() : m_korva.errorText()),
                    u"Find Complaints"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
     }
     showOutcome();
@@ -341,8 +341,12 @@ void frmFindComplaint::SearchComplaints()
 
 void frmFindComplaint::showOutcome()
 {
-    setColumnWidths(DBGrid1, {{u"Complaint_ID", 85}, {u"Street", 140}, {u"Address_Num", 75},
-                              {u"CompDate", 120}, {u"Status", 55}, {u"Description", 230},
+    setColumnWidths(DBGrid1, {{u"Complaint_ID", 85},
+                              {u"Street", 140},
+                              {u"Address_Num", 75},
+                              {u"CompDate", 120},
+                              {u"Status", 55},
+                              {u"Description", 230},
                               {u"Contact", 150}});
     const qint64 count = m_found;
     const bool rows = count > 0;
@@ -438,17 +442,16 @@ void frmFindComplaint::cmdDelete_Click()
     const QVariant id = currentComplaintId();
     if (id.isNull())
         return;
-    const ui::Answer answer =
-        ui::msgBox(u"Delete the selected complaint?  Are you sure?"_s,
-                   u"Complaint # "_s + id.toString(), ui::Buttons::YesNo, ui::Icon::Question,
-                   ui::Answer::No);
+    const ui::Answer answer = ui::msgBox(u"Delete the selected complaint?  Are you sure?"_s,
+                                         u"Complaint # "_s + id.toString(), ui::Buttons::YesNo,
+                                         ui::Icon::Question, ui::Answer::No);
     if (answer != ui::Answer::Yes)
         return;
     data::SqlStatement remove(u"DELETE FROM Complaints WHERE Complaint_ID="_s);
     remove.bind(id);
     if (!m_korva.run(remove)) {
-        ui::msgBox(u"The complaint could not be deleted; it is still on file.\r\n\r\n"_s
-                       + m_korva.errorText(),
+        ui::msgBox(u"The complaint could not be deleted; it is still on file.\r\n\r\n"_s +
+                       m_korva.errorText(),
                    u"Complaint # "_s + id.toString(), ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }

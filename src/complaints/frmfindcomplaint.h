@@ -38,7 +38,8 @@ public:
     QGroupBox *Frame1;
     QList<QRadioButton *> optStatus; // "ALL", "ONLY OPEN (Code 0)", "ONLY "Needs WO" (Code 3)"
     QGroupBox *Frame4;
-    QList<QRadioButton *> optSort; // "Complaint #", "Date (most recent first)", "Street && Street Number"
+    QList<QRadioButton *>
+        optSort; // "Complaint #", "Date (most recent first)", "Street && Street Number"
     QGroupBox *Frame2;
     QComboBox *combo1;
     ui::DatePicker *dtPickerBegin;

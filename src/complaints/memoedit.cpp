@@ -19,8 +19,8 @@ int MemoEdit::room() const
 
 void MemoEdit::keyPressEvent(QKeyEvent *event)
 {
-    const bool typesText = !event->text().isEmpty() && event->text().at(0).unicode() >= 32
-                           && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool typesText = !event->text().isEmpty() && event->text().at(0).unicode() >= 32 &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     const bool newLine = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if ((typesText || newLine) && room() < 1) {
         event->accept();

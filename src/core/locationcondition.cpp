@@ -23,15 +23,15 @@ std::optional<data::SqlStatement> buildLocationStatement(const QString &head,
     const QString street = choice.street.isNull() ? QString(0, QChar()) : choice.street;
     data::SqlStatement statement(head);
     switch (choice.extent) {
-    case AddressExtent::AllStreets:
-        break;
+    case AddressExtent::AllStreets: break;
     case AddressExtent::SelectedStreet:
         statement.add(u" "_s + columns.street + u" ="_s).bind(street).add(u" AND "_s);
         break;
     case AddressExtent::AddressRange:
         statement.add(u" "_s + columns.street + u" ="_s).bind(street);
         statement.add(u" AND val("_s + columns.number + u")>="_s).bind(data::val(choice.rangeLow));
-        statement.add(u" AND val("_s + columns.number + u") <="_s).bind(data::val(choice.rangeHigh));
+        statement.add(u" AND val("_s + columns.number + u") <="_s)
+            .bind(data::val(choice.rangeHigh));
         statement.add(u" AND "_s);
         break;
     }

@@ -33,7 +33,8 @@ struct LocationColumns {
 // Head + location part + rest, with every value bound:
 //   all streets       head rest
 //   selected street   head " Street =" ? " AND " rest
-//   address range     head " Street =" ? " AND val(Address_Num)>=" ? " AND val(Address_Num) <=" ? " AND " rest
+//   address range     head " Street =" ? " AND val(Address_Num)>=" ? " AND val(Address_Num) <=" ? "
+//   AND " rest
 // head ends in "WHERE"; rest begins with a blank. The street is bound exactly
 // as typed (not trimmed), so an empty street matches only rows whose street is
 // empty; the range bounds are the val() of the boxes. Gives nothing for an

@@ -73,8 +73,8 @@ bool StreetCombo::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         // Opening the list, or another window (a message box, another
         // program) coming to the front, is not leaving the drop-down.
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason
-            && !forms::programEnding())
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+            !forms::programEnding())
             checkStreet();
     }
     return false;
@@ -86,15 +86,9 @@ void StreetCombo::checkStreet()
         return;
     m_checking = true;
     switch (m_check) {
-    case Check::Search:
-        searchCheck();
-        break;
-    case Check::Report:
-        reportCheck();
-        break;
-    case Check::Editor:
-        editorCheck();
-        break;
+    case Check::Search: searchCheck(); break;
+    case Check::Report: reportCheck(); break;
+    case Check::Editor: editorCheck(); break;
     }
     m_checking = false;
     Q_EMIT checked();
@@ -187,8 +181,8 @@ bool StreetCombo::addStreet(const QString &name)
     insert.bind(name).add(u")"_s);
     if (!m_streets.run(insert)) {
         ui::setMousePointer(ui::MousePointer::Default);
-        ui::msgBox(u"The street name could not be added to the master street list.\r\n\r\n"_s
-                       + m_streets.errorText(),
+        ui::msgBox(u"The street name could not be added to the master street list.\r\n\r\n"_s +
+                       m_streets.errorText(),
                    u"Street Not Added"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
         return false;
     }
@@ -380,8 +374,9 @@ bool StreetFilter::checkStreetChosen()
     return false;
 }
 
-std::optional<data::SqlStatement> StreetFilter::BuildLocationCondition(
-    const QString &head, const data::SqlStatement &rest, const LocationColumns &columns)
+std::optional<data::SqlStatement>
+StreetFilter::BuildLocationCondition(const QString &head, const data::SqlStatement &rest,
+                                     const LocationColumns &columns)
 {
     if (!checkStreetChosen())
         return std::nullopt;

@@ -84,14 +84,21 @@ class StreetFilter : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Use { ComplaintSearch, WorkOrderSearch, ComplaintReport, WorkOrderReport, Inventory };
+    enum class Use {
+        ComplaintSearch,
+        WorkOrderSearch,
+        ComplaintReport,
+        WorkOrderReport,
+        Inventory
+    };
 
     explicit StreetFilter(Use use, QWidget *parent = nullptr);
 
     QGroupBox *frameAddress;
-    QList<QRadioButton *> optAddress; // 0 "All ", 1 "All for Selected Street", 2 "Address Range for Street"
-    QList<QLineEdit *> txtAddRange;   // 0 lowest, 1 highest house number
-    QLabel *Label1;                   // "TO" between the range boxes
+    QList<QRadioButton *>
+        optAddress; // 0 "All ", 1 "All for Selected Street", 2 "Address Range for Street"
+    QList<QLineEdit *> txtAddRange; // 0 lowest, 1 highest house number
+    QLabel *Label1;                 // "TO" between the range boxes
     QGroupBox *frameStreet;
     QComboBox *Combo2;
     QLabel *Label2 = nullptr; // "Searching ALL Streets" (complaint search only)

@@ -69,10 +69,9 @@ bool copyTable(MdbReader &reader, Database &target, const QString &table, qint64
     }
 
     QSqlQuery insert(target.sql());
-    if (!insert.prepare(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(name, names.join(u','),
-                                                                  marks.join(u',')))) {
-        *error = u"The table %1 could not be filled: %2"_s.arg(info.name,
-                                                               describeSqlError(insert));
+    if (!insert.prepare(
+            u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(name, names.join(u','), marks.join(u',')))) {
+        *error = u"The table %1 could not be filled: %2"_s.arg(info.name, describeSqlError(insert));
         return false;
     }
     QString insertError;
@@ -112,15 +111,16 @@ QString sqlIdentifier(const QString &name)
     return u'"' + quoted + u'"';
 }
 
-bool copyAccessTables(MdbReader &reader, Database &target, AccessCopyReport *report,
-                      QString *error, const QStringList &onlyTables)
+bool copyAccessTables(MdbReader &reader, Database &target, AccessCopyReport *report, QString *error,
+                      const QStringList &onlyTables)
 {
     AccessCopyReport local;
     AccessCopyReport &out = report ? *report : local;
     out = {};
     for (const QString &linked : reader.linkedTableNames()) {
         if (onlyTables.isEmpty() || onlyTables.contains(linked, Qt::CaseInsensitive))
-            out.notes << u"The table %1 is linked from another file; it was not copied."_s.arg(linked);
+            out.notes << u"The table %1 is linked from another file; it was not copied."_s.arg(
+                linked);
     }
 
     if (!target.beginTransaction()) {
@@ -158,8 +158,8 @@ bool loadAccessIntoSqlite(const QString &mdbPath, Database &target, AccessCopyRe
     return copyAccessTables(reader, target, report, error);
 }
 
-bool convertAccessFile(const QString &mdbPath, const QString &sqlitePath,
-                       AccessCopyReport *report, QString *error)
+bool convertAccessFile(const QString &mdbPath, const QString &sqlitePath, AccessCopyReport *report,
+                       QString *error)
 {
     const QFileInfo out(sqlitePath);
     if (out.exists() || out.isSymLink()) {
@@ -168,8 +168,8 @@ bool convertAccessFile(const QString &mdbPath, const QString &sqlitePath,
         return false;
     }
     if (!out.absoluteDir().exists()) {
-        *error = u"The folder %1 does not exist."_s.arg(
-            QDir::toNativeSeparators(out.absolutePath()));
+        *error =
+            u"The folder %1 does not exist."_s.arg(QDir::toNativeSeparators(out.absolutePath()));
         return false;
     }
     MdbReader reader;

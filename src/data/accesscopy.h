@@ -25,8 +25,8 @@ struct AccessCopyReport {
 // Permissions of the files the conversions make (temporary files start
 // readable by their owner only).
 inline constexpr QFileDevice::Permissions kNewFilePermissions =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-    | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+    QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 // A name as an SQL identifier in double quotes (Access names may hold blanks,
 // quotes and other characters).
@@ -39,8 +39,8 @@ QString sqlIdentifier(const QString &name);
 // "YYYY-MM-DD HH:MM:SS", binary and OLE as BLOB. Runs in one transaction: on
 // failure the target is left as it was and error says why. With onlyTables,
 // just those of them that the file holds are copied.
-bool copyAccessTables(MdbReader &reader, Database &target, AccessCopyReport *report,
-                      QString *error, const QStringList &onlyTables = {});
+bool copyAccessTables(MdbReader &reader, Database &target, AccessCopyReport *report, QString *error,
+                      const QStringList &onlyTables = {});
 
 // Opens an Access file read only and copies it into target (for example a
 // Database opened with OpenMode::Memory).
@@ -49,7 +49,7 @@ bool loadAccessIntoSqlite(const QString &mdbPath, Database &target, AccessCopyRe
 
 // Writes a new SQLite file holding every table of an Access file. Refuses when
 // sqlitePath already exists; on failure nothing is left behind.
-bool convertAccessFile(const QString &mdbPath, const QString &sqlitePath,
-                       AccessCopyReport *report, QString *error);
+bool convertAccessFile(const QString &mdbPath, const QString &sqlitePath, AccessCopyReport *report,
+                       QString *error);
 
 } // namespace korva::data

@@ -99,8 +99,7 @@ bool openInventory(const QString &folder, Database &out, QString *error, Invento
     default:
         // A SQLite stand-in, or a file Database explains (empty, damaged, unreadable).
         if (!out.open(path)) {
-            *error = out.errorText().replace(u"The database file"_s,
-                                             u"The inventory database"_s);
+            *error = out.errorText().replace(u"The database file"_s, u"The inventory database"_s);
             return false;
         }
         if (kind)

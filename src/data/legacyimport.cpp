@@ -41,8 +41,8 @@ QList<TargetColumn> targetColumns(Database &db, const QString &table)
         const QString type = query.value(1).toString().toUpper();
         column.text = type.startsWith(u"TEXT"_s);
         // Yes/No columns are the INTEGER NOT NULL DEFAULT 0 ones.
-        column.yesNo = type == u"INTEGER"_s && query.value(2).toInt() == 1
-                       && query.value(3).toString() == u"0"_s;
+        column.yesNo = type == u"INTEGER"_s && query.value(2).toInt() == 1 &&
+                       query.value(3).toString() == u"0"_s;
         columns << column;
     }
     return columns;
@@ -130,14 +130,14 @@ bool copyTable(Database &old, Database &target, const QString &table, const Fall
         marks << u"?"_s;
     }
     QSqlQuery insert(target.sql());
-    if (!insert.prepare(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, names.join(u','),
-                                                                  marks.join(u',')))) {
+    if (!insert.prepare(
+            u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, names.join(u','), marks.join(u',')))) {
         *error = u"The table %1 could not be written: %2"_s.arg(table, describeSqlError(insert));
         return false;
     }
     // The old file's own order (its row ids), which is the order Access kept.
-    QSqlQuery rows = old.exec(u"SELECT %1 FROM %2 ORDER BY rowid"_s.arg(selected.join(u','),
-                                                                          sqlIdentifier(source)));
+    QSqlQuery rows = old.exec(
+        u"SELECT %1 FROM %2 ORDER BY rowid"_s.arg(selected.join(u','), sqlIdentifier(source)));
     if (!rows.isActive()) {
         *error = u"The old table %1 could not be read: %2"_s.arg(source, old.errorText());
         return false;
@@ -147,7 +147,7 @@ bool copyTable(Database &old, Database &target, const QString &table, const Fall
             insert.bindValue(int(i), targetValue(written.at(i), rows.value(int(i))));
         if (!insert.exec()) {
             *error = u"A row of table %1 could not be written: %2"_s.arg(table,
-                                                                        describeSqlError(insert));
+                                                                         describeSqlError(insert));
             return false;
         }
     }
@@ -199,24 +199,19 @@ bool readableCopy(const QString &oldFile, const QString &scratch, QString *copy,
     const QString shown = QDir::toNativeSeparators(QFileInfo(oldFile).absoluteFilePath());
     *copy = QDir(scratch).filePath(QFileInfo(oldFile).fileName() + u".sqlite"_s);
     switch (fileKind(oldFile)) {
-    case FileKind::Access:
-        return convertAccessFile(oldFile, *copy, nullptr, error);
+    case FileKind::Access: return convertAccessFile(oldFile, *copy, nullptr, error);
     case FileKind::SQLite:
         for (const QString &suffix : {QString(), u"-wal"_s}) {
-            if (QFileInfo::exists(oldFile + suffix) && !QFile::copy(oldFile + suffix, *copy + suffix)) {
+            if (QFileInfo::exists(oldFile + suffix) &&
+                !QFile::copy(oldFile + suffix, *copy + suffix)) {
                 *error = u"The file %1 could not be read."_s.arg(shown);
                 return false;
             }
         }
         return true;
-    case FileKind::Missing:
-        *error = u"The file %1 was not found."_s.arg(shown);
-        return false;
-    case FileKind::Empty:
-        *error = u"The file %1 is empty."_s.arg(shown);
-        return false;
-    case FileKind::Other:
-        break;
+    case FileKind::Missing: *error = u"The file %1 was not found."_s.arg(shown); return false;
+    case FileKind::Empty: *error = u"The file %1 is empty."_s.arg(shown); return false;
+    case FileKind::Other: break;
     }
     *error = u"The file %1 is neither an Access database nor a KORVA database."_s.arg(shown);
     return false;
@@ -250,7 +245,7 @@ bool mapLegacyKorva(Database &old, Database &target, LegacyImportReport *report,
         notes << u"The old KORVA.MDB is of an older generation, without %1; the new one is "
                  "brought up to date as KORVA's start-up would do it."_s.arg(missing.join(u", "_s));
 
-    const QStringList known = {u"Complaints"_s, u"WorkOrders"_s, u"Crews"_s,
+    const QStringList known = {u"Complaints"_s, u"WorkOrders"_s,       u"Crews"_s,
                                u"Priority"_s,   u"Complaint_Status"_s, u"Config"_s};
     const bool ok = inTransaction(target, error, [&] {
         for (const QString &table : known) {
@@ -260,8 +255,8 @@ bool mapLegacyKorva(Database &old, Database &target, LegacyImportReport *report,
                 continue;
             }
             // The old code tables are the installation's own: they replace the defaults.
-            if ((table == u"Priority"_s || table == u"Complaint_Status"_s)
-                && !target.run(u"DELETE FROM "_s + table)) {
+            if ((table == u"Priority"_s || table == u"Complaint_Status"_s) &&
+                !target.run(u"DELETE FROM "_s + table)) {
                 *error = target.errorText();
                 return false;
             }
@@ -274,9 +269,10 @@ bool mapLegacyKorva(Database &old, Database &target, LegacyImportReport *report,
             if (!copyTable(old, target, table, fallback, &notes, error))
                 return false;
         }
-        if (!hasLastUpdated
-            && !target.scalar(SqlStatement(u"SELECT 1 FROM Complaint_Status WHERE Code=5"_s)).isValid()
-            && !target.run(u"INSERT INTO Complaint_Status (Code,Description) VALUES (5,'Closed')"_s)) {
+        if (!hasLastUpdated &&
+            !target.scalar(SqlStatement(u"SELECT 1 FROM Complaint_Status WHERE Code=5"_s))
+                 .isValid() &&
+            !target.run(u"INSERT INTO Complaint_Status (Code,Description) VALUES (5,'Closed')"_s)) {
             *error = target.errorText();
             return false;
         }
@@ -285,7 +281,8 @@ bool mapLegacyKorva(Database &old, Database &target, LegacyImportReport *report,
     if (!ok)
         return false;
 
-    const QString location = target.scalar(SqlStatement(u"SELECT PELO_Location FROM Config"_s)).toString();
+    const QString location =
+        target.scalar(SqlStatement(u"SELECT PELO_Location FROM Config"_s)).toString();
     if (location.contains(u'\\') || (location.size() >= 2 && location.at(1) == u':'))
         notes << u"The inventory folder recorded in the old database is %1. Choose the folder "
                  "again in KORVA (PELO Folder) if the inventory is now elsewhere."_s.arg(location);
@@ -317,9 +314,8 @@ bool mapLegacyStreets(Database &old, Database &target, LegacyImportReport *repor
         return false;
     }
     QStringList notes;
-    const bool ok = inTransaction(target, error, [&] {
-        return copyTable(old, target, u"StreetList"_s, {}, &notes, error);
-    });
+    const bool ok = inTransaction(
+        target, error, [&] { return copyTable(old, target, u"StreetList"_s, {}, &notes, error); });
     if (!ok)
         return false;
     if (report) {
@@ -337,8 +333,9 @@ bool importLegacy(const QString &oldFolder, const QString &newFolder, LegacyImpo
     const QString newStreets = streetsPath(newFolder);
     for (const QString &path : {newKorva, newStreets}) {
         if (QFileInfo::exists(path)) {
-            *error = u"%1 already exists; nothing was changed. Import into a new, empty folder."_s
-                         .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+            *error =
+                u"%1 already exists; nothing was changed. Import into a new, empty folder."_s.arg(
+                    QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
             return false;
         }
     }
@@ -363,8 +360,8 @@ bool importLegacy(const QString &oldFolder, const QString &newFolder, LegacyImpo
     }
     QString korvaCopy;
     QString streetsCopy;
-    if (!readableCopy(oldKorva, scratch.path(), &korvaCopy, error)
-        || !readableCopy(oldStreets, scratch.path(), &streetsCopy, error))
+    if (!readableCopy(oldKorva, scratch.path(), &korvaCopy, error) ||
+        !readableCopy(oldStreets, scratch.path(), &streetsCopy, error))
         return false;
 
     // Step two: the mapping into new files, written under temporary names in
@@ -388,8 +385,9 @@ bool importLegacy(const QString &oldFolder, const QString &newFolder, LegacyImpo
     {
         Database old;
         Database target;
-        if (!old.open(korvaCopy) || !target.open(korvaPart.fileName(), Database::OpenMode::Create)
-            || !createKorvaSchema(target)) {
+        if (!old.open(korvaCopy) ||
+            !target.open(korvaPart.fileName(), Database::OpenMode::Create) ||
+            !createKorvaSchema(target)) {
             *error = !old.errorText().isEmpty() ? old.errorText() : target.errorText();
             return false;
         }
@@ -399,9 +397,9 @@ bool importLegacy(const QString &oldFolder, const QString &newFolder, LegacyImpo
     {
         Database old;
         Database target;
-        if (!old.open(streetsCopy)
-            || !target.open(streetsPart.fileName(), Database::OpenMode::Create)
-            || !createStreetsSchema(target)) {
+        if (!old.open(streetsCopy) ||
+            !target.open(streetsPart.fileName(), Database::OpenMode::Create) ||
+            !createStreetsSchema(target)) {
             *error = !old.errorText().isEmpty() ? old.errorText() : target.errorText();
             return false;
         }

@@ -33,8 +33,7 @@ struct LegacyImportReport {
 bool mapLegacyKorva(Database &old, Database &target, LegacyImportReport *report, QString *error);
 
 // The same for Streets.MDB: target is a new database made by createStreetsSchema().
-bool mapLegacyStreets(Database &old, Database &target, LegacyImportReport *report,
-                      QString *error);
+bool mapLegacyStreets(Database &old, Database &target, LegacyImportReport *report, QString *error);
 
 // korva-admin import-legacy: reads KORVA.MDB and Streets.MDB of an older
 // installation (Access files; SQLite ones are accepted as well) and writes new

@@ -10,8 +10,8 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include <iconv.h>
@@ -370,8 +370,8 @@ QVariant decodeFixed(MdbType type, const QByteArray &bytes, int scale)
                 part += u"%1"_s.arg(p[i], 2, 16, QLatin1Char('0')).toUpper();
             return part;
         };
-        return u"{"_s + hex({3, 2, 1, 0}) + u'-' + hex({5, 4}) + u'-' + hex({7, 6}) + u'-'
-               + hex({8, 9}) + u'-' + hex({10, 11, 12, 13, 14, 15}) + u'}';
+        return u"{"_s + hex({3, 2, 1, 0}) + u'-' + hex({5, 4}) + u'-' + hex({7, 6}) + u'-' +
+               hex({8, 9}) + u'-' + hex({10, 11, 12, 13, 14, 15}) + u'}';
     }
     case MdbType::Decimal: {
         // Sign byte, then a 128-bit magnitude as four little-endian 32-bit
@@ -455,8 +455,8 @@ bool MdbReader::Private::openTable(quint32 page, const QString &name, Table &tab
     }
     // Check the counts before libmdb walks the column and index lists.
     MdbTableDef *def = table.def;
-    if (def->num_cols > kMaxColumns || def->num_var_cols > def->num_cols
-        || def->num_real_idxs > kMaxIndexes || def->num_idxs > kMaxIndexes) {
+    if (def->num_cols > kMaxColumns || def->num_var_cols > def->num_cols ||
+        def->num_real_idxs > kMaxIndexes || def->num_idxs > kMaxIndexes) {
         *problem = u"the definition of table %1 is damaged"_s.arg(name);
         return false;
     }
@@ -473,10 +473,10 @@ bool MdbReader::Private::openTable(quint32 page, const QString &name, Table &tab
     for (unsigned i = 0; i < def->num_cols; ++i) {
         const auto *col = static_cast<MdbColumn *>(g_ptr_array_index(def->columns, i));
         const int need = fixedSize(typeOf(col->col_type));
-        if (col->col_size < 0 || col->col_size > pageSize
-            || (col->is_fixed && (col->fixed_offset < 0 || col->fixed_offset + need > pageSize))) {
-            *problem = u"the column %1 of table %2 is damaged"_s.arg(
-                QString::fromUtf8(col->name), name);
+        if (col->col_size < 0 || col->col_size > pageSize ||
+            (col->is_fixed && (col->fixed_offset < 0 || col->fixed_offset + need > pageSize))) {
+            *problem =
+                u"the column %1 of table %2 is damaged"_s.arg(QString::fromUtf8(col->name), name);
             return false;
         }
     }
@@ -536,8 +536,8 @@ bool MdbReader::Private::readLongValue(const unsigned char *header, int size, QB
         void *buffer = nullptr;
         int start = 0;
         size_t rowLength = 0;
-        if (mdb_find_pg_row(handle, pageRow, &buffer, &start, &rowLength) != 0 || start < 0
-            || size_t(start) + rowLength > size_t(pageSize)) {
+        if (mdb_find_pg_row(handle, pageRow, &buffer, &start, &rowLength) != 0 || start < 0 ||
+            size_t(start) + rowLength > size_t(pageSize)) {
             *problem = u"a memo or OLE value cannot be found in the file"_s;
             return false;
         }
@@ -565,7 +565,7 @@ bool MdbReader::Private::readLongValue(const unsigned char *header, int size, QB
 }
 
 bool MdbReader::Private::scan(Table &table, const RowHandler &onRow, QString *problem,
-                             const QList<int> &wanted)
+                              const QList<int> &wanted)
 {
     MdbTableDef *def = table.def;
     const QList<MdbColumnInfo> info = columns(table);
@@ -580,8 +580,9 @@ bool MdbReader::Private::scan(Table &table, const RowHandler &onRow, QString *pr
         // before cur_row; crack it again to see nulls and raw bytes.
         int start = 0;
         size_t length = 0;
-        if (def->cur_row == 0 || mdb_find_row(handle, int(def->cur_row) - 1, &start, &length) != 0
-            || mdb_crack_row(def, start & kOffsetMask, length, fields.data()) < 0) {
+        if (def->cur_row == 0 ||
+            mdb_find_row(handle, int(def->cur_row) - 1, &start, &length) != 0 ||
+            mdb_crack_row(def, start & kOffsetMask, length, fields.data()) < 0) {
             *problem = u"a row of table %1 is damaged"_s.arg(QString::fromUtf8(def->name));
             return false;
         }
@@ -628,8 +629,7 @@ bool MdbReader::Private::scan(Table &table, const RowHandler &onRow, QString *pr
             }
             default:
                 if (field.siz < fixedSize(column.type)) {
-                    *problem =
-                        u"a row of table %1 is damaged"_s.arg(QString::fromUtf8(def->name));
+                    *problem = u"a row of table %1 is damaged"_s.arg(QString::fromUtf8(def->name));
                     return false;
                 }
                 value = mdb::decodeFixed(column.type, raw, column.scale);
@@ -644,8 +644,7 @@ bool MdbReader::Private::scan(Table &table, const RowHandler &onRow, QString *pr
     // definition's count tells that some were lost.
     if (delivered < def->num_rows) {
         *problem = u"table %1 records %2 rows, but only %3 could be read. Compact and repair "
-                   "the file in Access, then try again"_s
-                       .arg(QString::fromUtf8(def->name))
+                   "the file in Access, then try again"_s.arg(QString::fromUtf8(def->name))
                        .arg(def->num_rows)
                        .arg(delivered);
         return false;
@@ -683,9 +682,9 @@ bool MdbReader::Private::readCatalog(QString *problem)
                     const QString objectName = row.at(name).toString();
                     // System tables carry these flags; "~" tables are
                     // leftovers that Access hides and removes on compacting.
-                    const bool hidden = (objectFlags & 0x80000002u) != 0
-                                        || objectName.startsWith(u"MSys"_s, Qt::CaseInsensitive)
-                                        || objectName.startsWith(u'~');
+                    const bool hidden = (objectFlags & 0x80000002u) != 0 ||
+                                        objectName.startsWith(u"MSys"_s, Qt::CaseInsensitive) ||
+                                        objectName.startsWith(u'~');
                     if (hidden || objectName.isEmpty())
                         return true;
                     if (kind == MDB_TABLE)
@@ -732,8 +731,7 @@ bool MdbReader::open(const QString &path)
         return fail(u"%1 is a folder, not an Access database file."_s.arg(shown));
     if (!file.open(QIODevice::ReadOnly))
         return fail(u"The Access database file %1 cannot be read: there is no permission to "
-                    "read it, or another program holds it locked."_s
-                        .arg(shown));
+                    "read it, or another program holds it locked."_s.arg(shown));
     QByteArray head = file.read(4096);
     const qint64 fileSize = file.size();
     file.close();
@@ -743,16 +741,16 @@ bool MdbReader::open(const QString &path)
     const bool jet = head.size() >= 19 && head.mid(4, 15) == "Standard Jet DB";
     const bool ace = head.size() >= 19 && head.mid(4, 15) == "Standard ACE DB";
     if (ace)
-        return fail(u"The file %1 is in the format of Access 2007 or later (.accdb), which KORVA "
-                    "cannot read. Save it in Access as an Access 2002-2003 database (.mdb)."_s
-                        .arg(shown));
+        return fail(
+            u"The file %1 is in the format of Access 2007 or later (.accdb), which KORVA "
+            "cannot read. Save it in Access as an Access 2002-2003 database (.mdb)."_s.arg(shown));
     if (!jet || head.at(0) != 0)
         return fail(u"The file %1 is not an Access database."_s.arg(shown));
 
     const int version = static_cast<unsigned char>(head.at(kVersionOffset));
     if (version > 1)
-        return fail(u"The Access database file %1 is damaged or of an unknown version."_s.arg(
-            shown));
+        return fail(
+            u"The Access database file %1 is damaged or of an unknown version."_s.arg(shown));
     const bool jet3 = version == 0;
     const int pageSize = jet3 ? 2048 : 4096;
     // A Jet file is whole pages, at least the header, the free-space map and
@@ -767,22 +765,21 @@ bool MdbReader::open(const QString &path)
     rc4(headerKey, 4, header + kMaskedHeaderOffset, jet3 ? 126 : 128);
     if (le32(header + kEncodingKeyOffset) != 0)
         return fail(u"The Access database file %1 is encrypted, and KORVA cannot read encrypted "
-                    "files. Decrypt it in Access first."_s
-                        .arg(shown));
+                    "files. Decrypt it in Access first."_s.arg(shown));
     const int passwordLength = jet3 ? 20 : 40;
     unsigned char mask[4] = {0, 0, 0, 0};
     if (!jet3) {
         // Jet 4 masks the password again with the creation date.
         const double created = leDouble(header + kJet4CreationDateOffset);
-        const qint32 whole = std::isfinite(created) && std::fabs(created) < 2e9 ? qint32(created) : 0;
+        const qint32 whole =
+            std::isfinite(created) && std::fabs(created) < 2e9 ? qint32(created) : 0;
         for (int i = 0; i < 4; ++i)
             mask[i] = static_cast<unsigned char>(quint32(whole) >> (8 * i));
     }
     for (int i = 0; i < passwordLength; ++i) {
         if ((header[kPasswordOffset + i] ^ mask[i % 4]) != 0)
             return fail(u"The Access database file %1 is protected by a database password, and "
-                        "KORVA cannot read it. Remove the password in Access first."_s
-                            .arg(shown));
+                        "KORVA cannot read it. Remove the password in Access first."_s.arg(shown));
     }
     const int codePage = le16(header + kCodePageOffset);
 
@@ -858,8 +855,8 @@ bool MdbReader::readRows(const QString &table, const RowHandler &onRow)
             continue;
         Private::Table open;
         QString problem;
-        if (!d->openTable(entry.tablePage, entry.name, open, &problem)
-            || !d->scan(open, onRow, &problem)) {
+        if (!d->openTable(entry.tablePage, entry.name, open, &problem) ||
+            !d->scan(open, onRow, &problem)) {
             m_error = damaged(m_path, u": "_s + problem);
             return false;
         }

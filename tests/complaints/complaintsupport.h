@@ -63,4 +63,5 @@ QString boxProblems();
 } // namespace korva::test
 
 // Fails the test on a box without an answer or an answer nobody asked for.
-#define KORVA_VERIFY_BOXES() QVERIFY2(korva::test::boxProblems().isEmpty(), qPrintable(korva::test::boxProblems()))
+#define KORVA_VERIFY_BOXES()                                                                       \
+    QVERIFY2(korva::test::boxProblems().isEmpty(), qPrintable(korva::test::boxProblems()))

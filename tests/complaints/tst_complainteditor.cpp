@@ -18,10 +18,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -93,8 +93,7 @@ qint64 existing(test::DataFolder &data)
 {
     if (data.scalar(u"SELECT COUNT(*) FROM StreetList WHERE StreetName='MAIN ST'"_s, {},
                     u"Streets.MDB"_s)
-            .toInt()
-        == 0)
+            .toInt() == 0)
         data.addStreets({u"MAIN ST"_s});
     return test::addComplaint(data, {{u"Street"_s, u"MAIN ST"_s},
                                      {u"Address_Num"_s, u"12"_s},
@@ -235,7 +234,8 @@ void TestComplaintEditor::saveNewComplaint()
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(editor, u"cmdSave"_s));
 
-    const qint64 id = fixture.data().scalar(u"SELECT MAX(Complaint_ID) FROM Complaints"_s).toLongLong();
+    const qint64 id =
+        fixture.data().scalar(u"SELECT MAX(Complaint_ID) FROM Complaints"_s).toLongLong();
     QVERIFY(id > before);
     const auto box = ui::script::last();
     QCOMPARE(box.title, u"New Complaint"_s);
@@ -271,8 +271,8 @@ void TestComplaintEditor::missingInformation_data()
     QTest::addColumn<QString>("focus");
     QTest::newRow("all missing: status first")
         << false << false << false << u"Please enter a STATUS code"_s << u"dbCmbStatus"_s;
-    QTest::newRow("street next")
-        << true << false << false << u"No Location was specified"_s << u"Combo2"_s;
+    QTest::newRow("street next") << true << false << false << u"No Location was specified"_s
+                                 << u"Combo2"_s;
     QTest::newRow("description last")
         << true << true << false << u"Please describe the complaint"_s << u"txtDescription"_s;
     QTest::newRow("a blank description is a description")
@@ -310,8 +310,8 @@ void TestComplaintEditor::missingInformation()
     QCOMPARE(box.text, message);
     QCOMPARE(box.icon, ui::Icon::Exclamation);
     QCOMPARE(box.buttons, ui::Buttons::Ok);
-    QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
-                 focus);
+    QTRY_COMPARE(
+        QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
     QVERIFY(editor->isVisible());
     QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 0);
     KORVA_VERIFY_BOXES();
@@ -511,7 +511,8 @@ void TestComplaintEditor::maxLengths()
     auto *box = editor->findChild<QWidget *>(name);
     QVERIFY(box);
     replaceText(box, QString(limit + 5, u'x'));
-    const QString shown = box->property(qobject_cast<QLineEdit *>(box) ? "text" : "plainText").toString();
+    const QString shown =
+        box->property(qobject_cast<QLineEdit *>(box) ? "text" : "plainText").toString();
     QCOMPARE(shown.size(), limit);
     KORVA_VERIFY_BOXES();
 }
@@ -548,7 +549,8 @@ void TestComplaintEditor::hostileTextStoresExactly()
     QVERIFY(test::click(editor, u"cmdSave"_s));
     QTRY_VERIFY(!forms::loaded<frmComplaint>());
     QCOMPARE(fixture.data().scalar(u"SELECT Street FROM Complaints"_s).toString(), street);
-    QCOMPARE(fixture.data().scalar(u"SELECT Description FROM Complaints"_s).toString(), description);
+    QCOMPARE(fixture.data().scalar(u"SELECT Description FROM Complaints"_s).toString(),
+             description);
     QCOMPARE(fixture.data().scalar(u"SELECT Contact FROM Complaints"_s).toString(),
              u"Ann; Bob OR 1=1"_s);
     // The list, still on that street, finds it.
@@ -571,11 +573,10 @@ void TestComplaintEditor::workOrdersTab()
     const qint64 id = existing(fixture.data());
     QList<qint64> numbers;
     for (int i = 0; i < orders; ++i)
-        numbers << test::addWorkOrder(fixture.data(),
-                                      {{u"ComplaintNumber"_s, QString::number(id)},
-                                       {u"Street"_s, u"MAIN ST"_s},
-                                       {u"StartDate"_s, u"2026-03-02 00:00:00"_s},
-                                       {u"Completed"_s, i}});
+        numbers << test::addWorkOrder(fixture.data(), {{u"ComplaintNumber"_s, QString::number(id)},
+                                                       {u"Street"_s, u"MAIN ST"_s},
+                                                       {u"StartDate"_s, u"2026-03-02 00:00:00"_s},
+                                                       {u"Completed"_s, i}});
     test::addWorkOrder(fixture.data(), {{u"ComplaintNumber"_s, QString::number(id + 1)}});
     auto *editor = openForViewing(id);
     QVERIFY(editor);
@@ -737,7 +738,8 @@ void TestComplaintEditor::complaintGoneMeanwhile()
     QVERIFY(test::click(list, u"cmdView"_s));
     const auto box = ui::script::last();
     QCOMPARE(box.title, u"Complaint"_s);
-    QCOMPARE(box.text, u"The complaint cannot be shown.\r\n\r\nThe complaint is no longer on file."_s);
+    QCOMPARE(box.text,
+             u"The complaint cannot be shown.\r\n\r\nThe complaint is no longer on file."_s);
     QTRY_VERIFY(!forms::loaded<frmComplaint>());
     QTRY_VERIFY(list->isVisible());
     // Nothing was written back.

@@ -110,7 +110,8 @@ void TestComplaintStatus::opensOnRow_data()
     QTest::addColumn<QVariant>("inspection");
     QTest::addColumn<int>("option");
     QTest::newRow("needs WO, no date") << QVariant(u"3"_s) << kNull << 3;
-    QTest::newRow("closed, inspected") << QVariant(u"5"_s) << QVariant(u"2026-02-20 09:15:00"_s) << 5;
+    QTest::newRow("closed, inspected")
+        << QVariant(u"5"_s) << QVariant(u"2026-02-20 09:15:00"_s) << 5;
     QTest::newRow("not inspected") << QVariant(u"0"_s) << kNull << 0;
     QTest::newRow("outside 0 to 5") << QVariant(u"7"_s) << kNull << -1;
     QTest::newRow("not a number") << QVariant(u"X"_s) << kNull << -1;
@@ -131,10 +132,10 @@ void TestComplaintStatus::opensOnRow()
     QCOMPARE(seen.label1, u"Complaint # %1"_s.arg(id));
     QCOMPARE(seen.label2, u"12B MAIN ST"_s);
     QCOMPARE(seen.option, option);
-    QCOMPARE(seen.captions, (QStringList{u"0. Not Inspected"_s, u"1. Inspected, Not a public tree"_s,
-                                         u"2. Inspected, No Action Necessary"_s,
-                                         u"3. Inspected, Needs WO(s)"_s,
-                                         u"4. Inspected, Status Undetermined"_s, u"5. Closed"_s}));
+    QCOMPARE(seen.captions,
+             (QStringList{u"0. Not Inspected"_s, u"1. Inspected, Not a public tree"_s,
+                          u"2. Inspected, No Action Necessary"_s, u"3. Inspected, Needs WO(s)"_s,
+                          u"4. Inspected, Status Undetermined"_s, u"5. Closed"_s}));
     QCOMPARE(seen.ticked, !inspection.isNull());
     QCOMPARE(seen.pickerVisible, !inspection.isNull());
     if (inspection.isNull())
@@ -157,9 +158,8 @@ void TestComplaintStatus::done_data()
         << QVariant(u"3"_s) << kNull << 5 << -1 << u"5"_s << kNull;
     QTest::newRow("untick clears the date")
         << QVariant(u"3"_s) << QVariant(u"2026-02-20 09:15:00"_s) << -1 << 0 << u"3"_s << kNull;
-    QTest::newRow("keeping the date")
-        << QVariant(u"0"_s) << QVariant(u"2026-02-20 09:15:00"_s) << 2 << -1 << u"2"_s
-        << QVariant(u"2026-02-20 09:15:00"_s);
+    QTest::newRow("keeping the date") << QVariant(u"0"_s) << QVariant(u"2026-02-20 09:15:00"_s) << 2
+                                      << -1 << u"2"_s << QVariant(u"2026-02-20 09:15:00"_s);
     QTest::newRow("out of range kept when nothing chosen")
         << QVariant(u"7"_s) << kNull << -1 << -1 << u"7"_s << kNull;
     QTest::newRow("out of range replaced when chosen")
@@ -281,8 +281,9 @@ void TestComplaintStatus::rightClickPicksTheRow()
     });
     QCOMPARE(seen.label1, u"Complaint # %1"_s.arg(second));
     QTRY_VERIFY(!forms::loaded<frmComplaintStatus>());
-    QCOMPARE(fixture.data().scalar(u"SELECT group_concat(Status, '') FROM "
-                                   "(SELECT Status FROM Complaints ORDER BY Complaint_ID)"_s)
+    QCOMPARE(fixture.data()
+                 .scalar(u"SELECT group_concat(Status, '') FROM "
+                         "(SELECT Status FROM Complaints ORDER BY Complaint_ID)"_s)
                  .toString(),
              u"040"_s);
     QCOMPARE(list->currentComplaintId().toLongLong(), second);

@@ -136,9 +136,9 @@ void TestFindComplaint::captionsAndColumns()
         if (!header->isSectionHidden(logical))
             captions << list->DBGrid1->model()->headerData(logical, Qt::Horizontal).toString();
     }
-    QCOMPARE(captions, (QStringList{u"Complaint #"_s, u"Street"_s, u"Address #"_s,
-                                    u"Date of Complaint"_s, u"Status"_s, u"Description"_s,
-                                    u"Contact Info"_s, u"Inspection Date"_s}));
+    QCOMPARE(captions,
+             (QStringList{u"Complaint #"_s, u"Street"_s, u"Address #"_s, u"Date of Complaint"_s,
+                          u"Status"_s, u"Description"_s, u"Contact Info"_s, u"Inspection Date"_s}));
     KORVA_VERIFY_BOXES();
 }
 
@@ -343,8 +343,8 @@ void TestFindComplaint::gridShowsFormattedDates()
     const int inspectionColumn = model->record().indexOf(u"Inspection_Date"_s);
     auto shownText = [&](int column) {
         const QModelIndex index = model->index(0, column);
-        auto *delegate = qobject_cast<QStyledItemDelegate *>(
-            list->DBGrid1->itemDelegateForColumn(column));
+        auto *delegate =
+            qobject_cast<QStyledItemDelegate *>(list->DBGrid1->itemDelegateForColumn(column));
         return delegate ? delegate->displayText(index.data(), QLocale()) : index.data().toString();
     };
     QCOMPARE(shownText(dateColumn), u"02/03/2026"_s);
@@ -436,7 +436,8 @@ void TestFindComplaint::deleteAsks()
     QFETCH(bool, deleted);
     test::Fixture fixture;
     const qint64 first = complaint(fixture.data(), u""_s, u"1"_s, u"2026-02-01 10:00:00"_s, u"0"_s);
-    const qint64 second = complaint(fixture.data(), u""_s, u"2"_s, u"2026-02-02 10:00:00"_s, u"0"_s);
+    const qint64 second =
+        complaint(fixture.data(), u""_s, u"2"_s, u"2026-02-02 10:00:00"_s, u"0"_s);
     test::addWorkOrder(fixture.data(), {{u"ComplaintNumber"_s, QString::number(second)}});
     auto *list = test::openComplaintList();
     test::clickRow(list->DBGrid1, 1);
@@ -448,7 +449,9 @@ void TestFindComplaint::deleteAsks()
     QCOMPARE(box.buttons, ui::Buttons::YesNo);
     QCOMPARE(box.icon, ui::Icon::Question);
     QCOMPARE(box.defaultButton, ui::Answer::No);
-    QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints WHERE Complaint_ID=?"_s, {second}).toInt(),
+    QCOMPARE(fixture.data()
+                 .scalar(u"SELECT COUNT(*) FROM Complaints WHERE Complaint_ID=?"_s, {second})
+                 .toInt(),
              deleted ? 0 : 1);
     QCOMPARE(listed(list), deleted ? Ids{first} : (Ids{first, second}));
     QCOMPARE(list->lblNumberFound->text(), deleted ? u"1"_s : u"2"_s);

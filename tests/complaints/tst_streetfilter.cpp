@@ -73,7 +73,7 @@ void addTown(test::DataFolder &data)
         {u"MAIN ST"_s, u"12B"_s, u"2026-03-11 16:45:00"_s, u"3"_s},       // 2
         {u"MAIN ST"_s, u"150"_s, u"2026-02-01 09:00:00"_s, u"3"_s},       // 3
         {u"ELM ST"_s, u"5"_s, u"2025-12-31 23:59:59"_s, u"0"_s},          // 4
-        {u""_s, u"7"_s, u"2026-02-02 08:00:00"_s, u"2"_s},            // 5
+        {u""_s, u"7"_s, u"2026-02-02 08:00:00"_s, u"2"_s},                // 5
         {u"MAIN ST"_s, u""_s, u"2026-02-15 12:00:00"_s, QVariant()},      // 6: no number, no status
         {u"MAIN ST"_s, QVariant(), u"2026-03-12 00:00:00"_s, u"1"_s},     // 7: tomorrow
         {u"ELM ST"_s, u"2"_s, u"2026-03-01 10:00:00"_s, u"3"_s},          // 8
@@ -144,11 +144,10 @@ void TestStreetFilter::complaintSearch_data()
     QTest::newRow("selected street, any letter case, status-less rows included")
         << 1 << u"MAIN ST"_s << QString() << QString() << all << jan1 << today << byNumber
         << Ids{1, 2, 3, 6, 9, 10};
-    QTest::newRow("street is not trimmed")
-        << 1 << u"MAIN ST "_s << QString() << QString() << all << jan1 << today << byNumber << Ids{};
-    QTest::newRow("only open")
-        << 1 << u"MAIN ST"_s << QString() << QString() << int(StatusFilter::Open) << jan1 << today
-        << byNumber << Ids{1, 9};
+    QTest::newRow("street is not trimmed") << 1 << u"MAIN ST "_s << QString() << QString() << all
+                                           << jan1 << today << byNumber << Ids{};
+    QTest::newRow("only open") << 1 << u"MAIN ST"_s << QString() << QString()
+                               << int(StatusFilter::Open) << jan1 << today << byNumber << Ids{1, 9};
     QTest::newRow("only needs WO")
         << 0 << QString() << QString() << QString() << int(StatusFilter::NeedsWO) << jan1 << today
         << byNumber << Ids{2, 3, 8};
@@ -158,8 +157,8 @@ void TestStreetFilter::complaintSearch_data()
     QTest::newRow("range starting the day before")
         << 0 << QString() << QString() << QString() << all << QDate(2025, 12, 31)
         << QDate(2026, 1, 1) << byNumber << Ids{1, 4};
-    QTest::newRow("one day")
-        << 0 << QString() << QString() << QString() << all << today << today << byNumber << Ids{2};
+    QTest::newRow("one day") << 0 << QString() << QString() << QString() << all << today << today
+                             << byNumber << Ids{2};
     QTest::newRow("most recent first")
         << 0 << QString() << QString() << QString() << all << jan1 << today
         << int(ComplaintOrder::DateDesc) << Ids{2, 8, 6, 5, 3, 9, 10, 1};
@@ -169,9 +168,8 @@ void TestStreetFilter::complaintSearch_data()
     QTest::newRow("range 10 to 20 reads 12B as 12 and '  11 REAR' as 11")
         << 2 << u"MAIN ST"_s << u"10"_s << u"20"_s << all << jan1 << today << byNumber
         << Ids{1, 2, 9, 10};
-    QTest::newRow("range boxes read like val()")
-        << 2 << u"MAIN ST"_s << u"11abc"_s << u"12.5x"_s << all << jan1 << today << byNumber
-        << Ids{2, 10};
+    QTest::newRow("range boxes read like val()") << 2 << u"MAIN ST"_s << u"11abc"_s << u"12.5x"_s
+                                                 << all << jan1 << today << byNumber << Ids{2, 10};
     QTest::newRow("empty range boxes are 0 to 0: numberless rows")
         << 2 << u"MAIN ST"_s << QString() << QString() << all << jan1 << today << byNumber
         << Ids{6};
@@ -294,11 +292,11 @@ void TestStreetFilter::streetNamesAreValues()
     QFETCH(QString, street);
     test::Fixture fixture;
     addTown(fixture.data());
-    const qint64 id = test::addComplaint(fixture.data(),
-                                         {{u"Street"_s, street},
-                                          {u"Address_Num"_s, u"50"_s},
-                                          {u"Complaint_Date"_s, u"2026-02-01 10:00:00"_s},
-                                          {u"Status"_s, u"0"_s}});
+    const qint64 id =
+        test::addComplaint(fixture.data(), {{u"Street"_s, street},
+                                            {u"Address_Num"_s, u"50"_s},
+                                            {u"Complaint_Date"_s, u"2026-02-01 10:00:00"_s},
+                                            {u"Status"_s, u"0"_s}});
     for (int extent : {1, 2}) {
         complaints::ComplaintCriteria criteria;
         criteria.location = {AddressExtent(extent), street, u"0"_s, u"100"_s};
@@ -600,8 +598,9 @@ void TestStreetFilter::editorCheckAddsStreet()
     combo->setFocus();
     next->setFocus();
     QCOMPARE(ui::script::shown().size(), 1);
-    QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM StreetList"_s, {}, u"Streets.MDB"_s).toInt(),
-             2);
+    QCOMPARE(
+        fixture.data().scalar(u"SELECT COUNT(*) FROM StreetList"_s, {}, u"Streets.MDB"_s).toInt(),
+        2);
     KORVA_VERIFY_BOXES();
 }
 
@@ -621,7 +620,8 @@ void TestStreetFilter::editorCheckDeclined()
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QSignalSpy declined(&street, &StreetCombo::addDeclined);
-    connect(&street, &StreetCombo::addDeclined, combo, [combo] { combo->setEditText(u"MAIN ST"_s); });
+    connect(&street, &StreetCombo::addDeclined, combo,
+            [combo] { combo->setEditText(u"MAIN ST"_s); });
 
     ui::script::queueAnswer(ui::Answer::No);
     test::typeStreetAndLeave(combo, u"nowhere"_s);
@@ -629,8 +629,9 @@ void TestStreetFilter::editorCheckDeclined()
     QCOMPARE(combo->currentText(), u"MAIN ST"_s);
     QTRY_VERIFY(combo->hasFocus());
     QVERIFY(!shared().ComboNoMatch);
-    QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM StreetList"_s, {}, u"Streets.MDB"_s).toInt(),
-             1);
+    QCOMPARE(
+        fixture.data().scalar(u"SELECT COUNT(*) FROM StreetList"_s, {}, u"Streets.MDB"_s).toInt(),
+        1);
     // An empty drop-down asks nothing.
     combo->setEditText(QString());
     next->setFocus();
@@ -664,8 +665,9 @@ void TestStreetFilter::editorCheckAddFails()
     QCOMPARE(combo->currentText(), u"BIRCH LN"_s); // what was typed stays
     QTRY_VERIFY(combo->hasFocus());
     lock.release();
-    QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM StreetList"_s, {}, u"Streets.MDB"_s).toInt(),
-             0);
+    QCOMPARE(
+        fixture.data().scalar(u"SELECT COUNT(*) FROM StreetList"_s, {}, u"Streets.MDB"_s).toInt(),
+        0);
     KORVA_VERIFY_BOXES();
 }
 

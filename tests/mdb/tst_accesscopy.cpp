@@ -72,15 +72,15 @@ void checkFixtureCopy(Database &db)
     QCOMPARE(rowsOf(db, u"SELECT name || ' ' || type FROM pragma_table_info('DateTest')"_s),
              (QStringList{u"IDCol INTEGER"_s, u"DateTimeCol TEXT"_s, u"DateCol TEXT"_s,
                           u"TimeCol TEXT"_s, u"LongTextCol TEXT"_s, u"ShortTextCol TEXT"_s}));
-    QCOMPARE(rowsOf(db, u"SELECT IDCol, typeof(IDCol), DateTimeCol, DateCol, TimeCol FROM "
-                        "DateTest ORDER BY IDCol"_s),
-             (QStringList{
-                 u"1|integer|2021-12-02 00:00:00|2021-12-02 00:00:00|2021-12-02 00:00:00"_s,
-                 u"2|integer|9999-01-01 00:00:00|9999-01-01 00:00:00|9999-01-01 00:00:00"_s,
-                 u"3|integer|1898-01-01 00:00:00|1899-01-01 00:00:00|1900-01-01 00:00:00"_s,
-                 u"4|integer|0632-01-01 00:00:00|0633-01-01 00:00:00|0634-01-01 00:00:00"_s,
-                 u"5|integer|2021-12-02 00:00:00|2021-12-02 00:00:00|2021-12-02 00:00:00"_s,
-                 u"6|integer|2021-12-02 00:00:00|2021-12-02 00:00:00|2021-12-02 00:00:00"_s}));
+    QCOMPARE(
+        rowsOf(db, u"SELECT IDCol, typeof(IDCol), DateTimeCol, DateCol, TimeCol FROM "
+                   "DateTest ORDER BY IDCol"_s),
+        (QStringList{u"1|integer|2021-12-02 00:00:00|2021-12-02 00:00:00|2021-12-02 00:00:00"_s,
+                     u"2|integer|9999-01-01 00:00:00|9999-01-01 00:00:00|9999-01-01 00:00:00"_s,
+                     u"3|integer|1898-01-01 00:00:00|1899-01-01 00:00:00|1900-01-01 00:00:00"_s,
+                     u"4|integer|0632-01-01 00:00:00|0633-01-01 00:00:00|0634-01-01 00:00:00"_s,
+                     u"5|integer|2021-12-02 00:00:00|2021-12-02 00:00:00|2021-12-02 00:00:00"_s,
+                     u"6|integer|2021-12-02 00:00:00|2021-12-02 00:00:00|2021-12-02 00:00:00"_s}));
     QCOMPARE(db.scalar(SqlStatement(u"SELECT LongTextCol FROM DateTest WHERE IDCol=6"_s)),
              QVariant(u"New line\r\nin field"_s));
     // Dates sort as text across the centuries.
@@ -125,7 +125,8 @@ void TestAccessCopy::convertsTheFixture()
     QCOMPARE(report.tables.first().rows, qint64(6));
     QVERIFY(report.notes.isEmpty());
     // Only the result is left in the folder, readable like any new file.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"date test.sqlite"_s});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{u"date test.sqlite"_s});
     QVERIFY(QFileInfo(out).permissions() & QFileDevice::ReadOther);
 
     Database db;
@@ -229,7 +230,8 @@ void TestAccessCopy::quotedNames()
     QVERIFY(db.open(QString(), Database::OpenMode::Memory));
     const QString table = u"Tree \"Codes\" ALL"_s;
     const QString column = u"Common Name's"_s;
-    QVERIFY(db.run(u"CREATE TABLE %1 (%2 TEXT)"_s.arg(sqlIdentifier(table), sqlIdentifier(column))));
+    QVERIFY(
+        db.run(u"CREATE TABLE %1 (%2 TEXT)"_s.arg(sqlIdentifier(table), sqlIdentifier(column))));
     QVERIFY(db.hasTable(table));
     QCOMPARE(db.columnNames(table), QStringList{column});
 }
@@ -245,8 +247,8 @@ void TestAccessCopy::openInventory_data()
     QTest::newRow("empty file") << u"empty"_s << false << u"inventory database"_s;
     QTest::newRow("no TreeCodes_ALL") << u"no codes"_s << false << u"has no table TreeCodes_ALL"_s;
     QTest::newRow("Inventory lacks DBH") << u"no dbh"_s << false << u"has no column DBH"_s;
-    QTest::newRow("Access file of another kind") << u"access"_s << false
-                                                 << u"has no table Inventory"_s;
+    QTest::newRow("Access file of another kind")
+        << u"access"_s << false << u"has no table Inventory"_s;
     QTest::newRow("damaged Access file") << u"damaged access"_s << false << u"is damaged"_s;
 }
 

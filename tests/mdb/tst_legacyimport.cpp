@@ -25,10 +25,10 @@ Q_DECLARE_METATYPE(korva::data::KorvaGeneration)
 namespace {
 
 const QStringList kFlags = {
-    u"Prune"_s,        u"Remove"_s,       u"StumpGrind"_s,  u"Plant"_s,       u"Mulch"_s,
-    u"Fertilize"_s,    u"CableBrace"_s,   u"OtherTask1"_s,  u"OtherTask2"_s,  u"Chipper"_s,
-    u"Crew"_s,         u"StumpGrinder"_s, u"DumpTruck"_s,   u"AerialLift"_s,  u"PoliceDetail"_s,
-    u"OverheadWire"_s, u"Overhead_Other"_s, u"Contract"_s,  u"Other_Equip"_s,
+    u"Prune"_s,        u"Remove"_s,         u"StumpGrind"_s, u"Plant"_s,       u"Mulch"_s,
+    u"Fertilize"_s,    u"CableBrace"_s,     u"OtherTask1"_s, u"OtherTask2"_s,  u"Chipper"_s,
+    u"Crew"_s,         u"StumpGrinder"_s,   u"DumpTruck"_s,  u"AerialLift"_s,  u"PoliceDetail"_s,
+    u"OverheadWire"_s, u"Overhead_Other"_s, u"Contract"_s,   u"Other_Equip"_s,
 };
 
 const QString kNote = u"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Limb over "
@@ -37,7 +37,7 @@ const QString kNote = u"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 L
 struct Options {
     KorvaGeneration generation = KorvaGeneration::Current;
     QString lastUpdatedName = u"LastUpDated"_s; // as the old file spells it
-    bool statusFive = false;                     // the old code table already has "Closed"
+    bool statusFive = false;                    // the old code table already has "Closed"
     bool workOrders = true;
 };
 
@@ -74,8 +74,8 @@ void createOldKorva(const QString &path, const Options &options)
     run(db, complaints + u')');
 
     const QList<QVariantList> rows = {
-        {3, u"2004-03-15 09:30:00"_s, u"MAIN ST"_s, u"25"_s, u"3"_s, kNote, u"2004-03-20 00:00:00"_s,
-         u"L-3"_s, u"2005-01-01 08:00:00"_s},
+        {3, u"2004-03-15 09:30:00"_s, u"MAIN ST"_s, u"25"_s, u"3"_s, kNote,
+         u"2004-03-20 00:00:00"_s, u"L-3"_s, u"2005-01-01 08:00:00"_s},
         {7, u"1999-12-31 23:59:59"_s, u"O'NEIL WAY"_s, u"9A"_s, u"0"_s, QVariant(), QVariant(),
          QVariant(), u"2000-01-02 10:00:00"_s},
         {12, u"2006-07-04 14:05:00"_s, u"ELM ST"_s, QVariant(), u"5"_s, u"plain"_s,
@@ -84,8 +84,8 @@ void createOldKorva(const QString &path, const Options &options)
     for (const QVariantList &row : rows) {
         QString columns = u"Complaint_ID, Complaint_Date, Street, address_num, Status, "
                           "Complaint_Note, Description, OldField"_s;
-        QVariantList values = {row.at(0), row.at(1), row.at(2), row.at(3), row.at(4), row.at(5),
-                               u"Limb down"_s, u"x"_s};
+        QVariantList values = {row.at(0), row.at(1), row.at(2),      row.at(3),
+                               row.at(4), row.at(5), u"Limb down"_s, u"x"_s};
         if (inspection) {
             columns += u", Inspection_Date"_s;
             values << row.at(6);
@@ -116,11 +116,12 @@ void createOldKorva(const QString &path, const Options &options)
             workOrders += u", "_s + flag + u" BIT"_s;
         run(db, workOrders + u')');
         // ComplaintNumber was a number column in this file: 3.0 must become "3".
-        run(db, u"INSERT INTO WorkOrders (WO_Number, ComplaintNumber, Street, Priority, "
-                "CrewCode, StartDate, Duration, Completed, Date_Closed, IsStormDamage, "
-                "PELO_IDs, WO_Note, Prune, Chipper) VALUES (5, 3.0, 'MAIN ST', '1', 2, "
-                "'2004-03-22 00:00:00', 0.5, -1, '2004-03-23 16:12:09', 0, "
-                "'00012345678, 00012345679', ?, -1, 0)"_s,
+        run(db,
+            u"INSERT INTO WorkOrders (WO_Number, ComplaintNumber, Street, Priority, "
+            "CrewCode, StartDate, Duration, Completed, Date_Closed, IsStormDamage, "
+            "PELO_IDs, WO_Note, Prune, Chipper) VALUES (5, 3.0, 'MAIN ST', '1', 2, "
+            "'2004-03-22 00:00:00', 0.5, -1, '2004-03-23 16:12:09', 0, "
+            "'00012345678, 00012345679', ?, -1, 0)"_s,
             {kNote});
         run(db, u"INSERT INTO WorkOrders (WO_Number, ComplaintNumber, Street, Completed, "
                 "IsStormDamage, Remove) VALUES (40, 12, 'ELM ST', 0, NULL, 1)"_s);
@@ -232,7 +233,8 @@ void TestLegacyImport::mapsEveryGeneration_data()
 {
     QTest::addColumn<KorvaGeneration>("generation");
     QTest::addColumn<QString>("lastUpdatedName");
-    QTest::addColumn<QStringList>("later"); // Inspection_Date|Local_ID|LastUpDated of each complaint
+    QTest::addColumn<QStringList>(
+        "later"); // Inspection_Date|Local_ID|LastUpDated of each complaint
 
     // Columns an older generation lacked are Null; LastUpDated is the
     // complaint date, as the start-up upgrade sets it.
@@ -283,8 +285,9 @@ void TestLegacyImport::mapsEveryGeneration()
              (QStringList{u"3|2004-03-15 09:30:00|MAIN ST|25|3|Limb down"_s,
                           u"7|1999-12-31 23:59:59|O'NEIL WAY|9A|0|Limb down"_s,
                           u"12|2006-07-04 14:05:00|ELM ST|NULL|5|Limb down"_s}));
-    QCOMPARE(db.scalar(SqlStatement(u"SELECT Complaint_Note FROM Complaints WHERE Complaint_ID=3"_s)),
-             QVariant(kNote));
+    QCOMPARE(
+        db.scalar(SqlStatement(u"SELECT Complaint_Note FROM Complaints WHERE Complaint_ID=3"_s)),
+        QVariant(kNote));
     QCOMPARE(rowsOf(db, u"SELECT Inspection_Date, Local_ID, LastUpDated FROM Complaints "
                         "ORDER BY Complaint_ID"_s),
              later);
@@ -294,8 +297,8 @@ void TestLegacyImport::mapsEveryGeneration()
     QCOMPARE(rowsOf(db, u"SELECT WO_Number, ComplaintNumber, typeof(ComplaintNumber), Completed, "
                         "IsStormDamage, Prune, Remove, Chipper, Plant, Duration, Date_Closed, "
                         "Local_ID FROM WorkOrders ORDER BY WO_Number"_s),
-             (QStringList{u"5|3|text|1|0|1|0|0|0|0.5|2004-03-23 16:12:09|"_s
-                              + (localId ? u"W-5"_s : u"NULL"_s),
+             (QStringList{u"5|3|text|1|0|1|0|0|0|0.5|2004-03-23 16:12:09|"_s +
+                              (localId ? u"W-5"_s : u"NULL"_s),
                           u"40|12|text|0|0|0|1|0|0|NULL|NULL|NULL"_s}));
     QCOMPARE(db.scalar(SqlStatement(u"SELECT WO_Note FROM WorkOrders WHERE WO_Number=5"_s)),
              QVariant(kNote));
@@ -402,9 +405,9 @@ void TestLegacyImport::importCommand()
     QCOMPARE(result.exitCode, 0);
     QVERIFY2(result.out.contains(u"Created %1:\n  Complaints: 3 rows\n  WorkOrders: 2 rows\n"
                                  "  Crews: 2 rows\n  Priority: 3 rows\n  Complaint_Status: 6 rows\n"
-                                 "  Config: 1 row\nCreated %2:\n  StreetList: 3 rows\n"_s
-                                     .arg(QDir::toNativeSeparators(korvaPath(newFolder)),
-                                          QDir::toNativeSeparators(streetsPath(newFolder)))),
+                                 "  Config: 1 row\nCreated %2:\n  StreetList: 3 rows\n"_s.arg(
+                                     QDir::toNativeSeparators(korvaPath(newFolder)),
+                                     QDir::toNativeSeparators(streetsPath(newFolder)))),
              qPrintable(result.out));
     QVERIFY(result.out.contains(u"were not changed"_s));
     QCOMPARE(folderHash(oldDir.path()), before);
@@ -422,13 +425,12 @@ void TestLegacyImport::importRefusals_data()
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("new folder holds KORVA.MDB") << u"existing"_s
-                                                << u"already exists; nothing was changed"_s;
-    QTest::newRow("old folder lacks Streets.MDB") << u"no streets"_s
-                                                  << u"holds no Streets.MDB"_s;
+    QTest::newRow("new folder holds KORVA.MDB")
+        << u"existing"_s << u"already exists; nothing was changed"_s;
+    QTest::newRow("old folder lacks Streets.MDB") << u"no streets"_s << u"holds no Streets.MDB"_s;
     // The Access step runs on a real file: it is no KORVA database.
-    QTest::newRow("Access file of another program") << u"access"_s
-                                                    << u"The old KORVA.MDB has no table Complaints"_s;
+    QTest::newRow("Access file of another program")
+        << u"access"_s << u"The old KORVA.MDB has no table Complaints"_s;
     QTest::newRow("same folder") << u"same"_s << u"already exists"_s;
 }
 

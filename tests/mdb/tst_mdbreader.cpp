@@ -120,18 +120,18 @@ void TestMdbReader::fixtureRows_data()
     QTest::newRow("plain") << 0 << today << u"Hello"_s << u"Hello"_s;
     QTest::newRow("year 9999") << 1 << QStringList(3, u"9999-01-01 00:00:00"_s) << u"Year 9999"_s
                                << u"Year 1999"_s;
-    QTest::newRow("before 1900")
-        << 2
-        << QStringList{u"1898-01-01 00:00:00"_s, u"1899-01-01 00:00:00"_s, u"1900-01-01 00:00:00"_s}
-        << u"Pre-1900 years"_s << u"Pre-1900 years"_s;
-    QTest::newRow("before 1000")
-        << 3
-        << QStringList{u"0632-01-01 00:00:00"_s, u"0633-01-01 00:00:00"_s, u"0634-01-01 00:00:00"_s}
-        << u"Pre-1000 years"_s << u"Pre-1000 years"_s;
+    QTest::newRow("before 1900") << 2
+                                 << QStringList{u"1898-01-01 00:00:00"_s, u"1899-01-01 00:00:00"_s,
+                                                u"1900-01-01 00:00:00"_s}
+                                 << u"Pre-1900 years"_s << u"Pre-1900 years"_s;
+    QTest::newRow("before 1000") << 3
+                                 << QStringList{u"0632-01-01 00:00:00"_s, u"0633-01-01 00:00:00"_s,
+                                                u"0634-01-01 00:00:00"_s}
+                                 << u"Pre-1000 years"_s << u"Pre-1000 years"_s;
     QTest::newRow("backslashes are text") << 4 << today << u"Escaped new line \\r\\n in field"_s
                                           << u"Escaped new line \\r\\n in field"_s;
-    QTest::newRow("line break in memo") << 5 << today << u"New line\r\nin field"_s
-                                        << u"No new line"_s;
+    QTest::newRow("line break in memo")
+        << 5 << today << u"New line\r\nin field"_s << u"No new line"_s;
 }
 
 void TestMdbReader::fixtureRows()
@@ -150,9 +150,9 @@ void TestMdbReader::fixtureRows()
     QCOMPARE(values.size(), 6);
     QCOMPARE(values.at(0).typeId(), QMetaType::LongLong);
     QCOMPARE(values.at(0).toLongLong(), qint64(row + 1));
-    QCOMPARE((QStringList{values.at(1).toString(), values.at(2).toString(),
-                          values.at(3).toString()}),
-             dates);
+    QCOMPARE(
+        (QStringList{values.at(1).toString(), values.at(2).toString(), values.at(3).toString()}),
+        dates);
     QCOMPARE(values.at(4).typeId(), QMetaType::QString);
     QCOMPARE(values.at(4).toString(), memo);
     QCOMPARE(values.at(5).toString(), text);
@@ -178,15 +178,13 @@ void TestMdbReader::dateText_data()
     QTest::newRow("day zero") << 0.0 << u"1899-12-30 00:00:00"_s;
     QTest::newRow("noon of day one") << 1.5 << u"1899-12-31 12:00:00"_s;
     QTest::newRow("1900-01-01 is day 2") << 2.0 << u"1900-01-01 00:00:00"_s;
-    QTest::newRow("negative: the fraction is still the time")
-        << -1.25 << u"1899-12-29 06:00:00"_s;
+    QTest::newRow("negative: the fraction is still the time") << -1.25 << u"1899-12-29 06:00:00"_s;
     QTest::newRow("just below zero") << -0.5 << u"1899-12-30 12:00:00"_s;
     QTest::newRow("one second") << 36526.0 + 1.0 / 86400 << u"2000-01-01 00:00:01"_s;
     QTest::newRow("rounds to the second") << 36526.0 + 29.6 / 86400 << u"2000-01-01 00:00:30"_s;
     QTest::newRow("rounds up into the next day") << 0.9999999 << u"1899-12-31 00:00:00"_s;
     QTest::newRow("rounds up, negative") << -1.9999999 << u"1899-12-30 00:00:00"_s;
-    QTest::newRow("last second of 9999")
-        << 2958465.0 + 86399.0 / 86400 << u"9999-12-31 23:59:59"_s;
+    QTest::newRow("last second of 9999") << 2958465.0 + 86399.0 / 86400 << u"9999-12-31 23:59:59"_s;
     QTest::newRow("first day of year 100") << -657434.0 << u"0100-01-01 00:00:00"_s;
     QTest::newRow("leap day 1600") << -109512.0 << u"1600-02-29 00:00:00"_s;
     QTest::newRow("after 9999") << 2958466.0 << QString();
@@ -237,7 +235,9 @@ void TestMdbReader::codePageText_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("ascii") << QByteArray("MAIN ST") << 1252 << u"MAIN ST"_s;
-    QTest::newRow("western") << QByteArray("Stra\xdf" "e \x80 5") << 1252 << u"Straße € 5"_s;
+    QTest::newRow("western") << QByteArray("Stra\xdf"
+                                           "e \x80 5")
+                             << 1252 << u"Straße € 5"_s;
     QTest::newRow("cyrillic") << QByteArray("\xc0\xe1") << 1251 << u"Аб"_s;
     QTest::newRow("unknown code page reads as western") << QByteArray("\xe9") << 0 << u"é"_s;
     QTest::newRow("undefined byte") << QByteArray("a\x81z") << 1252 << u"a?z"_s;
@@ -264,29 +264,26 @@ void TestMdbReader::fixedValues_data()
     QTest::newRow("long") << MdbType::Long << le(-123456789, 4) << 0
                           << QVariant(qint64(-123456789));
     QTest::newRow("currency") << MdbType::Currency << le(123456, 8) << 0 << QVariant(12.3456);
-    QTest::newRow("negative currency") << MdbType::Currency << le(-25000, 8) << 0
-                                       << QVariant(-2.5);
-    QTest::newRow("single keeps its decimals")
-        << MdbType::Single << [] {
-               const float tenth = 0.1f;
-               quint32 bits;
-               std::memcpy(&bits, &tenth, sizeof bits);
-               return le(bits, 4);
-           }() << 0 << QVariant(0.1);
+    QTest::newRow("negative currency") << MdbType::Currency << le(-25000, 8) << 0 << QVariant(-2.5);
+    QTest::newRow("single keeps its decimals") << MdbType::Single << [] {
+        const float tenth = 0.1f;
+        quint32 bits;
+        std::memcpy(&bits, &tenth, sizeof bits);
+        return le(bits, 4);
+    }() << 0 << QVariant(0.1);
     QTest::newRow("double") << MdbType::Double << leDouble(-1.5e300) << 0 << QVariant(-1.5e300);
-    QTest::newRow("replication id")
-        << MdbType::ReplicationId
-        << bytes({0x33, 0x22, 0x11, 0x00, 0x55, 0x44, 0x77, 0x66, 0x88, 0x99, 0xaa, 0xbb, 0xcc,
-                  0xdd, 0xee, 0xff})
-        << 0 << QVariant(u"{00112233-4455-6677-8899-AABBCCDDEEFF}"_s);
+    QTest::newRow("replication id") << MdbType::ReplicationId
+                                    << bytes({0x33, 0x22, 0x11, 0x00, 0x55, 0x44, 0x77, 0x66, 0x88,
+                                              0x99, 0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xff})
+                                    << 0 << QVariant(u"{00112233-4455-6677-8899-AABBCCDDEEFF}"_s);
     // Decimal: sign byte, then four 32-bit words, most significant first.
-    QTest::newRow("decimal") << MdbType::Decimal << QByteArray(1, 0) + le(0, 12) + le(12345, 4)
-                             << 2 << QVariant(123.45);
+    QTest::newRow("decimal") << MdbType::Decimal << QByteArray(1, 0) + le(0, 12) + le(12345, 4) << 2
+                             << QVariant(123.45);
     QTest::newRow("negative decimal, high word")
         << MdbType::Decimal << QByteArray(1, char(0x80)) + le(0, 8) + le(1, 4) + le(0, 4) << 0
         << QVariant(-4294967296.0);
-    QTest::newRow("too short is Null") << MdbType::Long << bytes({1, 2}) << 0
-                                       << QVariant(QMetaType::fromType<qint64>());
+    QTest::newRow("too short is Null")
+        << MdbType::Long << bytes({1, 2}) << 0 << QVariant(QMetaType::fromType<qint64>());
 }
 
 void TestMdbReader::fixedValues()
@@ -329,21 +326,19 @@ void TestMdbReader::refusedFiles_data()
                           << u"is not an Access database"_s;
     QTest::newRow("sqlite") << QByteArray("SQLite format 3\0", 16) + QByteArray(4080, 0)
                             << u"file"_s << u"is not an Access database"_s;
-    QTest::newRow("access 2007")
-        << [&fixture] {
-               QByteArray copy = fixture;
-               copy.replace(4, 15, "Standard ACE DB");
-               return copy;
-           }() << u"file"_s
-        << u"Access 2007 or later"_s;
+    QTest::newRow("access 2007") << [&fixture] {
+        QByteArray copy = fixture;
+        copy.replace(4, 15, "Standard ACE DB");
+        return copy;
+    }() << u"file"_s << u"Access 2007 or later"_s;
     QTest::newRow("unknown version") << patched(0x14, 7) << u"file"_s << u"unknown version"_s;
     QTest::newRow("cut short") << fixture.left(fixture.size() - 100) << u"file"_s
                                << u"damaged (it is incomplete)"_s;
     QTest::newRow("header only") << fixture.left(4096) << u"file"_s
                                  << u"damaged (it is incomplete)"_s;
     QTest::newRow("encrypted") << flipped(0x3e) << u"file"_s << u"is encrypted"_s;
-    QTest::newRow("database password") << flipped(0x42) << u"file"_s
-                                       << u"protected by a database password"_s;
+    QTest::newRow("database password")
+        << flipped(0x42) << u"file"_s << u"protected by a database password"_s;
     QTest::newRow("no table of tables") << [&fixture] {
         QByteArray copy = fixture;
         copy.replace(2 * 4096, 4096, QByteArray(4096, 0));
@@ -430,8 +425,8 @@ void TestMdbReader::damagedCopiesNeverCrash()
         ++opened;
         for (const QString &table : reader.tableNames()) {
             MdbTableInfo info;
-            if (!reader.tableInfo(table, &info)
-                || !reader.readRows(table, [](const QVariantList &) { return true; }))
+            if (!reader.tableInfo(table, &info) ||
+                !reader.readRows(table, [](const QVariantList &) { return true; }))
                 QVERIFY2(reader.errorText().contains(shown), qPrintable(what));
         }
     }

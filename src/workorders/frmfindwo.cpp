@@ -9,6 +9,7 @@
 #include "core/frmsplash.h"
 #include "core/shared.h"
 #include "core/streetfilter.h"
+#include "reports/frmworeports.h"
 #include "ui/datagrid.h"
 #include "ui/datepicker.h"
 #include "ui/dialogs.h"
@@ -42,8 +43,6 @@ namespace {
 // not have yet: until it does, the button stays disabled (the hand-over of
 // the selected numbers is in place).
 constexpr bool kPrintedWorkOrderAvailable = false;
-// "Print List As Shown" opens the work-order report window.
-constexpr bool kWorkOrderReportAvailable = false;
 
 const QString kTitle = u"Find a Work Order"_s;
 
@@ -375,7 +374,7 @@ void frmFindWO::showOutcome()
     const bool rows = DBGrid1->loadedRowCount() > 0;
     m_gridStack->setCurrentWidget(rows ? static_cast<QWidget *>(DBGrid1) : lblNoMatch);
     cmdView->setEnabled(rows);
-    cmdPrint->setEnabled(rows && kWorkOrderReportAvailable);
+    cmdPrint->setEnabled(rows);
     cmdSelectAll->setEnabled(rows);
     cmdDelete->setEnabled(rows);
     cmdPrintOpen->setEnabled(rows && kPrintedWorkOrderAvailable);
@@ -546,8 +545,13 @@ void frmFindWO::cmdPrintOpen_Click()
 
 void frmFindWO::cmdPrint_Click()
 {
-    if (!kWorkOrderReportAvailable)
-        return;
+    // The report prints the list's query under the title settings the
+    // controls show.
+    hide();
+    shared().FromReportOptions = false;
+    auto *report = forms::get<frmWOReports>();
+    report->setListSource({currentQuery(), criteria(), this});
+    report->showForm();
 }
 
 } // namespace korva

@@ -18,6 +18,7 @@
 #include "ui/datagrid.h"
 #include "ui/datepicker.h"
 #include "ui/window.h"
+#include "workorders/frmfindwo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,6 +122,7 @@ private Q_SLOTS:
     void workOrderOptionsNoStreetOnClick();
     void workOrderReportFromOptions();
     void workOrderReportFromList();
+    void workOrderReportFromSearchList();
 
     void streetSummaryFromMenuAndBack();
     void streetSummaryNoData();
@@ -537,6 +539,44 @@ void TestReportWindows::workOrderReportFromList()
     QTRY_VERIFY(!forms::loaded<frmWOReports>());
     QVERIFY(list->isVisible());
     QVERIFY(!shared().FromReportOptions);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestReportWindows::workOrderReportFromSearchList()
+{
+    // "Print List As Shown" prints the rows the list shows, in its order,
+    // under the title its controls give, and the list comes back after.
+    test::Fixture fixture;
+    auto &data = fixture.data();
+    data.addStreets({u"ELM ST"_s, u"MAIN ST"_s});
+    const qint64 first = workOrder(data, u"MAIN ST"_s, u"2026-02-01 00:00:00"_s, u"1"_s);
+    const qint64 second = workOrder(data, u"ELM ST"_s, u"2026-02-02 00:00:00"_s, u"2"_s);
+    workOrder(data, u"ELM ST"_s, u"2026-02-03 00:00:00"_s, u"2"_s, true);
+    shared().WOListFromMainMenu = true;
+    auto *list = forms::show<frmFindWO>();
+    clickOption(list->optAddress[0]);
+    clickOption(list->optSort[2]);
+    QVERIFY(list->cmdPrint->isEnabled());
+
+    shared().FromReportOptions = true; // left over: the list clears it
+    QVERIFY(test::click(list, u"cmdPrint"_s));
+    QVERIFY(!list->isVisible());
+    QVERIFY(!shared().FromReportOptions);
+    auto *report = forms::loaded<frmWOReports>();
+    QVERIFY(report && report->isVisible());
+    test::fire(report->Timer1);
+    QVERIFY(report->VSPrinter1->isVisible());
+    QCOMPARE(headerLines(report),
+             (QStringList{u"Work Orders for All Streets,  ALL Priority Codes, "_s,
+                          u" for dates from  01/01/2026 to 03/11/2026, Sorted by Location"_s}));
+    const QList<QStringList> rows = test::tableRows(report->document(), kWorkOrderWidths);
+    QCOMPARE(rows.size(), 3); // the header row and the two open work orders
+    QCOMPARE(rows.at(1).value(0), QString::number(second));
+    QCOMPARE(rows.at(2).value(0), QString::number(first));
+
+    QVERIFY(report->close());
+    QTRY_VERIFY(!forms::loaded<frmWOReports>());
+    QVERIFY(list->isVisible());
     KORVA_VERIFY_BOXES();
 }
 

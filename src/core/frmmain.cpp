@@ -6,6 +6,7 @@
 #include "core/frmsplash.h"
 #include "core/opendocument.h"
 #include "core/shared.h"
+#include "inventory/frmdatalocation.h"
 #include "reports/frmreports.h"
 #include "streets/frmstreetlist.h"
 #include "ui/artwork.h"
@@ -140,9 +141,6 @@ frmMain::frmMain()
     outer->addWidget(shape);
     resize(520, 500);
 
-    // Windows that the menu cannot open yet stay disabled.
-    cmdPELO_Location->setEnabled(false);
-
     connect(cmdPrintBlankComplaint, &QPushButton::clicked, this,
             [] { OpenDocument(programFolder() + u"/Blank_Complaint_Form.pdf"_s); });
     connect(cmdPrintBlankWO, &QPushButton::clicked, this,
@@ -159,6 +157,8 @@ frmMain::frmMain()
     for (QPushButton *button : std::as_const(cmdReports))
         connect(button, &QPushButton::clicked, this, [this] { openChild<frmReports>(false); });
     connect(cmdBarcode, &QPushButton::clicked, this, [this] { openChild<frmCloseWO>(false); });
+    connect(cmdPELO_Location, &QPushButton::clicked, this,
+            [this] { openChild<frmDataLocation>(false); });
 }
 
 template <class F>

@@ -9,6 +9,7 @@
 #include "core/shared.h"
 #include "data/recordsource.h"
 #include "data/values.h"
+#include "inventory/frmpelo.h"
 #include "ui/boundcontrols.h"
 #include "ui/codecombo.h"
 #include "ui/datagrid.h"
@@ -39,11 +40,9 @@ namespace korva {
 
 namespace {
 
-// "&Print this WO" opens the printed work order and "Look for potential tree
-// matches in PELO" the inventory search, which the program does not have
-// yet: until it does, both say so after doing their own part.
+// "&Print this WO" opens the printed work order, which the program does not
+// have yet: until it does, it says so after doing its own part.
 constexpr bool kPrintedWorkOrderAvailable = false;
-constexpr bool kInventorySearchAvailable = false;
 
 const QString kPeloTitle = u"Cannot Find PELO.MDB"_s;
 const QString kPeloSetLocation =
@@ -767,13 +766,7 @@ void frmWorkOrder::cmdPELO_Click()
                    kPeloTitle, ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }
-    if (!kInventorySearchAvailable) {
-        ui::msgBox(u"Looking up trees in the PELO inventory is not available in this version "
-                   "yet."_s,
-                   u"Look for potential tree matches in PELO"_s, ui::Buttons::Ok,
-                   ui::Icon::Information);
-        return;
-    }
+    forms::show<frmPELO>();
 }
 
 void frmWorkOrder::cmdPrint_Click()

@@ -5,6 +5,7 @@
 #include "core/shared.h"
 #include "data/recordsource.h"
 #include "data/values.h"
+#include "inventory/frmpelo.h"
 #include "ui/codecombo.h"
 #include "ui/datagrid.h"
 #include "ui/datepicker.h"
@@ -643,10 +644,8 @@ void TestWorkOrderEditor::inventoryButton_data()
     QTest::newRow("folder without PELO.MDB")
         << u"/nowhere/inventory"_s << false << u"Cannot Find PELO.MDB"_s
         << u"Cannot find PELO.MDB in /nowhere/inventory\r\n"_s + setIt;
-    QTest::newRow("PELO.MDB found")
-        << u"here"_s << true << u"Look for potential tree matches in PELO"_s
-        << u"Looking up trees in the PELO inventory is not available "
-           "in this version yet."_s;
+    // Found: the inventory search opens, without a box.
+    QTest::newRow("PELO.MDB found") << u"here"_s << true << QString() << QString();
 }
 
 void TestWorkOrderEditor::inventoryButton()
@@ -668,12 +667,20 @@ void TestWorkOrderEditor::inventoryButton()
     }
     auto *editor = newWorkOrder(fixture.data());
     QVERIFY(editor);
-    ui::script::queueAnswer(ui::Answer::Ok);
+    if (!peloFile)
+        ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(editor, u"cmdPELO"_s));
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, title);
-    QCOMPARE(box.text, text);
-    QCOMPARE(box.icon, peloFile ? ui::Icon::Information : ui::Icon::Exclamation);
+    if (peloFile) {
+        QVERIFY(ui::script::shown().isEmpty());
+        QVERIFY(forms::loaded<frmPELO>());
+        QVERIFY(forms::loaded<frmPELO>()->isVisible());
+    } else {
+        const auto box = ui::script::last();
+        QCOMPARE(box.title, title);
+        QCOMPARE(box.text, text);
+        QCOMPARE(box.icon, ui::Icon::Exclamation);
+        QVERIFY(!forms::loaded<frmPELO>());
+    }
     QVERIFY(editor->isVisible());
     if (location != u"none"_s)
         QCOMPARE(shared().PELOFolder, folder);

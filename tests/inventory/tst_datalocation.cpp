@@ -1,0 +1,388 @@
+// The inventory folder window, opened from the main menu as a clerk does.
+#include "complaintsupport.h"
+#include "core/forms.h"
+#include "core/frmmain.h"
+#include "core/shared.h"
+#include "inventory/frmdatalocation.h"
+#include "inventorysupport.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace korva;
+
+namespace {
+
+// Opens the window with the main menu's "&PELO Folder" and waits until it is active.
+frmDataLocation *openFromMenu()
+{
+    auto *menu = forms::show<frmMain>();
+    if (!QTest::qWaitForWindowActive(menu))
+        qWarning("the main menu did not become active");
+    menu->SSTab1->setCurrentIndex(2); // "File Maint/Config"
+    if (!menu->cmdPELO_Location->isEnabled() || !test::click(menu, u"cmdPELO_Location"_s))
+        return nullptr;
+    auto *window = forms::loaded<frmDataLocation>();
+    if (window && !QTest::qWaitForWindowActive(window))
+        qWarning("the inventory folder window did not become active");
+    return window;
+}
+
+// Picks a folder in the folder list, as a click on it does.
+void chooseFolder(frmDataLocation *window, const QString &folder)
+{
+    window->Dir1->setCurrentIndex(window->dirModel()->index(folder));
+}
+
+QVariant storedSetting(test::DataFolder &data)
+{
+    return data.scalar(u"SELECT PELO_Location FROM Config"_s);
+}
+
+int configRows(test::DataFolder &data)
+{
+    return data.scalar(u"SELECT COUNT(*) FROM Config"_s).toInt();
+}
+
+// Closes the window the way a row of a test names: its button or the close box.
+void leave(frmDataLocation *window, const QString &how)
+{
+    if (how == u"close box"_s)
+        window->close();
+    else
+        QVERIFY(test::click(window, how == u"cancel"_s ? u"cmdCancel"_s : u"cmdExit"_s));
+}
+
+} // namespace
+
+class TestDataLocation : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void controls();
+    void missingConfigRowIsCreated_data();
+    void missingConfigRowIsCreated();
+    void showsSettingAndStartsAtCurrentFolder();
+    void storesChosenFolder_data();
+    void storesChosenFolder();
+    void untouchedListsStoreCurrentFolder_data();
+    void untouchedListsStoreCurrentFolder();
+    void cancelKeepsSetting();
+    void closeBoxSavesAtEveryOpening();
+    void driveListHoldsMountedVolumes();
+    void choosingDriveShowsItsFolders();
+    void unreadableDrive();
+    void failedSaveKeepsWindowOpen();
+
+private:
+    std::unique_ptr<test::Fixture> m_fixture;
+    std::unique_ptr<QTemporaryDir> m_places; // folders to choose from
+    QString m_savedCurrent;
+};
+
+void TestDataLocation::init()
+{
+    m_savedCurrent = QDir::currentPath();
+    m_fixture = std::make_unique<test::Fixture>();
+    m_places = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_places->isValid());
+    test::writeInventory(m_places->filePath(u"with"_s), {});
+    QVERIFY(QDir().mkpath(m_places->filePath(u"without"_s)));
+    QVERIFY(QDir().mkpath(m_places->filePath(u"start"_s)));
+    // The lists start at the program's current folder.
+    QVERIFY(QDir::setCurrent(m_places->filePath(u"start"_s)));
+}
+
+void TestDataLocation::cleanup()
+{
+    m_fixture.reset();
+    QDir::setCurrent(m_savedCurrent);
+    m_places.reset();
+}
+
+void TestDataLocation::controls()
+{
+    auto *window = openFromMenu();
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), u"Location of Data File "_s);
+    QCOMPARE(window->size(), QSize(7185 / 15, 4635 / 15));
+    QCOMPARE(window->Frame4->title(), u"Find PELO.MDB in "_s);
+    QVERIFY(window->Frame4->font().bold());
+    QVERIFY(!window->Drive1->font().bold());
+    QCOMPARE(window->cmdCancel->text(), u"&Cancel"_s);
+    QCOMPARE(window->cmdExit->text(), u"&Save Change"_s);
+    QCOMPARE(window->cmdCancel->font().pointSize(), 12);
+    QCOMPARE(window->cmdExit->font().pointSize(), 12);
+    QCOMPARE(window->Label1->text(), u"Current Setting"_s);
+    QVERIFY(window->Label1->font().bold());
+    QCOMPARE(window->Frame4->geometry(), QRect(180 / 15, 150 / 15, 4155 / 15, 3435 / 15));
+    QCOMPARE(window->cmdCancel->geometry(), QRect(4680 / 15, 1035 / 15, 2130 / 15, 810 / 15));
+    QCOMPARE(window->cmdExit->geometry(), QRect(4680 / 15, 2235 / 15, 2130 / 15, 810 / 15));
+    QCOMPARE(window->Label2->geometry(), QRect(240 / 15, 3900 / 15, 6765 / 15, 600 / 15));
+    QCOMPARE(window->Shape1.size(), 2);
+    QCOMPARE(window->Shape1[0]->geometry(), QRect(4635 / 15, 990 / 15, 2205 / 15, 885 / 15));
+    QCOMPARE(window->Shape1[1]->geometry(), QRect(4635 / 15, 2190 / 15, 2205 / 15, 885 / 15));
+    QVERIFY(window->Frame4->geometry().contains(
+        window->Dir1->geometry().translated(window->Frame4->pos())));
+    // Activation puts the focus on "&Cancel"; the menu hides while the window is up.
+    QTRY_COMPARE(QApplication::focusWidget(), window->cmdCancel);
+    QVERIFY(!forms::loaded<frmMain>()->isVisible());
+    QVERIFY(test::click(window, u"cmdCancel"_s));
+    KORVA_VERIFY_BOXES();
+}
+
+void TestDataLocation::missingConfigRowIsCreated_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("then cancelled") << u"cancel"_s;
+    QTest::newRow("then saved") << u"save"_s;
+}
+
+void TestDataLocation::missingConfigRowIsCreated()
+{
+    QFETCH(QString, how);
+    test::DataFolder &data = m_fixture->data();
+    QCOMPARE(configRows(data), 0);
+    auto *window = openFromMenu();
+    QVERIFY(window);
+    const QString program = QDir::toNativeSeparators(data.path());
+    QCOMPARE(configRows(data), 1);
+    QCOMPARE(storedSetting(data).toString(), program);
+    QCOMPARE(window->Label2->text(), program);
+    if (how == u"save"_s)
+        ui::script::queueAnswer(ui::Answer::Ok); // the current folder holds no PELO.MDB
+    leave(window, how);
+    QTRY_VERIFY(!forms::loaded<frmDataLocation>());
+    QCOMPARE(configRows(data), 1);
+    QCOMPARE(storedSetting(data).toString(), program);
+    QVERIFY(forms::loaded<frmMain>()->isVisible());
+    KORVA_VERIFY_BOXES();
+}
+
+void TestDataLocation::showsSettingAndStartsAtCurrentFolder()
+{
+    test::DataFolder &data = m_fixture->data();
+    data.exec(u"INSERT INTO Config (PELO_Location) VALUES (?)"_s, {u"/srv/o'neil pelo"_s});
+    auto *window = openFromMenu();
+    QVERIFY(window);
+    QCOMPARE(window->Label2->text(), u"/srv/o'neil pelo"_s);
+    QCOMPARE(window->dirPath(), QDir::toNativeSeparators(m_places->filePath(u"start"_s)));
+    QCOMPARE(window->dirModel()->filePath(window->Dir1->currentIndex()),
+             m_places->filePath(u"start"_s));
+    QVERIFY(window->Drive1->currentIndex() >= 0);
+    QVERIFY(m_places->path().startsWith(window->Drive1->currentData().toString()));
+    QVERIFY(test::click(window, u"cmdCancel"_s));
+    QCOMPARE(storedSetting(data).toString(), u"/srv/o'neil pelo"_s);
+    KORVA_VERIFY_BOXES();
+}
+
+void TestDataLocation::storesChosenFolder_data()
+{
+    QTest::addColumn<QString>("folder"); // "with", "without" (inside the test's places), "/"
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("save: folder with PELO.MDB") << u"with"_s << u"save"_s << true;
+    QTest::newRow("save: folder without PELO.MDB") << u"without"_s << u"save"_s << false;
+    QTest::newRow("save: root without PELO.MDB") << u"/"_s << u"save"_s << false;
+    QTest::newRow("close box: folder with PELO.MDB") << u"with"_s << u"close box"_s << true;
+    QTest::newRow("close box: folder without PELO.MDB") << u"without"_s << u"close box"_s << false;
+}
+
+void TestDataLocation::storesChosenFolder()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, how);
+    QFETCH(bool, found);
+    test::DataFolder &data = m_fixture->data();
+    data.exec(u"INSERT INTO Config (PELO_Location) VALUES ('/old/place')"_s);
+    const QString chosen = folder == u"/"_s ? folder : m_places->filePath(folder);
+    auto *window = openFromMenu();
+    QVERIFY(window);
+    chooseFolder(window, chosen);
+    QCOMPARE(window->Label2->text(), QDir::toNativeSeparators(chosen));
+    if (!found)
+        ui::script::queueAnswer(ui::Answer::Ok);
+    leave(window, how);
+    QTRY_VERIFY(!forms::loaded<frmDataLocation>());
+    if (found) {
+        QVERIFY(ui::script::shown().isEmpty());
+        QCOMPARE(storedSetting(data).toString(), QDir::toNativeSeparators(chosen));
+    } else {
+        const auto box = ui::script::last();
+        QCOMPARE(box.title, u"Resetting Data Directory"_s);
+        QCOMPARE(box.text, u"Cannot locate PELO.MDB in "_s + QDir::toNativeSeparators(chosen));
+        QCOMPARE(box.icon, ui::Icon::Exclamation);
+        QCOMPARE(box.buttons, ui::Buttons::Ok);
+        QCOMPARE(storedSetting(data).toString(), QDir::toNativeSeparators(data.path()));
+    }
+    QCOMPARE(configRows(data), 1);
+    QVERIFY(forms::loaded<frmMain>()->isVisible());
+    KORVA_VERIFY_BOXES();
+}
+
+void TestDataLocation::untouchedListsStoreCurrentFolder_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("current folder holds PELO.MDB") << u"with"_s << true;
+    QTest::newRow("current folder without PELO.MDB") << u"without"_s << false;
+}
+
+void TestDataLocation::untouchedListsStoreCurrentFolder()
+{
+    QFETCH(QString, current);
+    QFETCH(bool, found);
+    test::DataFolder &data = m_fixture->data();
+    QVERIFY(QDir::setCurrent(m_places->filePath(current)));
+    auto *window = openFromMenu();
+    QVERIFY(window);
+    if (!found)
+        ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(window, u"cmdExit"_s));
+    QTRY_VERIFY(!forms::loaded<frmDataLocation>());
+    QCOMPARE(storedSetting(data).toString(),
+             QDir::toNativeSeparators(found ? m_places->filePath(current) : data.path()));
+    KORVA_VERIFY_BOXES();
+}
+
+void TestDataLocation::cancelKeepsSetting()
+{
+    test::DataFolder &data = m_fixture->data();
+    data.exec(u"INSERT INTO Config (PELO_Location) VALUES ('/old/place')"_s);
+    auto *window = openFromMenu();
+    QVERIFY(window);
+    chooseFolder(window, m_places->filePath(u"with"_s));
+    QVERIFY(test::click(window, u"cmdCancel"_s));
+    QTRY_VERIFY(!forms::loaded<frmDataLocation>());
+    QCOMPARE(storedSetting(data).toString(), u"/old/place"_s);
+    QVERIFY(forms::loaded<frmMain>()->isVisible());
+    KORVA_VERIFY_BOXES();
+}
+
+void TestDataLocation::closeBoxSavesAtEveryOpening()
+{
+    // The cancel flag starts afresh at each opening: a "&Cancel" earlier in
+    // the run does not turn the close box into a cancel.
+    test::DataFolder &data = m_fixture->data();
+    data.exec(u"INSERT INTO Config (PELO_Location) VALUES ('/old/place')"_s);
+    auto *window = openFromMenu();
+    QVERIFY(window);
+    QVERIFY(test::click(window, u"cmdCancel"_s));
+    QTRY_VERIFY(!forms::loaded<frmDataLocation>());
+
+    window = openFromMenu();
+    QVERIFY(window);
+    QCOMPARE(window->Label2->text(), u"/old/place"_s);
+    chooseFolder(window, m_places->filePath(u"with"_s));
+    window->close();
+    QTRY_VERIFY(!forms::loaded<frmDataLocation>());
+    QCOMPARE(storedSetting(data).toString(),
+             QDir::toNativeSeparators(m_places->filePath(u"with"_s)));
+    KORVA_VERIFY_BOXES();
+}
+
+void TestDataLocation::driveListHoldsMountedVolumes()
+{
+    auto *window = openFromMenu();
+    QVERIFY(window);
+    QVERIFY(window->Drive1->count() >= 1);
+    QCOMPARE(window->Drive1->itemData(0).toString(), QDir::toNativeSeparators(QDir::rootPath()));
+    QVERIFY(test::click(window, u"cmdCancel"_s));
+    KORVA_VERIFY_BOXES();
+}
+
+void TestDataLocation::choosingDriveShowsItsFolders()
+{
+    test::DataFolder &data = m_fixture->data();
+    auto *window = openFromMenu();
+    QVERIFY(window);
+    // A stick holding the inventory, mounted beside other folders.
+    const QString stick = m_places->filePath(u"with"_s);
+    window->setDrives({{u"/"_s, QString()}, {stick, u"TREES"_s}});
+    QCOMPARE(window->Drive1->itemText(1), stick + u"  [TREES]"_s);
+    window->Drive1->setCurrentIndex(1);
+    QCOMPARE(window->dirPath(), QDir::toNativeSeparators(stick));
+    QCOMPARE(window->Label2->text(), QDir::toNativeSeparators(stick));
+    // The tree shows the stick alone, not the folders beside its mount point.
+    const QModelIndex top = window->Dir1->rootIndex();
+    QCOMPARE(window->dirModel()->filePath(top), m_places->path());
+    QStringList shown;
+    for (int row = 0; row < window->dirModel()->rowCount(top); ++row) {
+        if (!window->Dir1->isRowHidden(row, top))
+            shown << window->dirModel()->filePath(window->dirModel()->index(row, 0, top));
+    }
+    QCOMPARE(shown, QStringList{stick});
+    // And back to the root file system, whose tree starts at "/".
+    window->Drive1->setCurrentIndex(0);
+    QCOMPARE(window->dirPath(), u"/"_s);
+    QVERIFY(!window->Dir1->rootIndex().isValid());
+    window->Drive1->setCurrentIndex(1);
+    QVERIFY(test::click(window, u"cmdExit"_s));
+    QTRY_VERIFY(!forms::loaded<frmDataLocation>());
+    QCOMPARE(storedSetting(data).toString(), QDir::toNativeSeparators(stick));
+    KORVA_VERIFY_BOXES();
+}
+
+void TestDataLocation::unreadableDrive()
+{
+    auto *window = openFromMenu();
+    QVERIFY(window);
+    const QString before = window->dirPath();
+    const QString setting = window->Label2->text();
+    // A stick pulled out after the list was made.
+    window->setDrives({{u"/"_s, QString()}, {m_places->filePath(u"gone"_s), u"GONE"_s}});
+    const int shownDrive = window->Drive1->currentIndex();
+    ui::script::queueAnswer(ui::Answer::Ok);
+    window->Drive1->setCurrentIndex(1);
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"Drive Error"_s);
+    QCOMPARE(box.text, u"Specified Drive NOT Available"_s);
+    QCOMPARE(box.icon, ui::Icon::Exclamation);
+    QCOMPARE(box.buttons, ui::Buttons::Ok);
+    QCOMPARE(window->Drive1->currentIndex(), shownDrive);
+    QCOMPARE(window->dirPath(), before);
+    QCOMPARE(window->Label2->text(), setting);
+    QVERIFY(test::click(window, u"cmdCancel"_s));
+    KORVA_VERIFY_BOXES();
+}
+
+void TestDataLocation::failedSaveKeepsWindowOpen()
+{
+    test::DataFolder &data = m_fixture->data();
+    data.exec(u"INSERT INTO Config (PELO_Location) VALUES ('/old/place')"_s);
+    auto *window = openFromMenu();
+    QVERIFY(window);
+    chooseFolder(window, m_places->filePath(u"with"_s));
+    {
+        test::WriteLock lock(data.korva());
+        QVERIFY(lock.isHeld());
+        ui::script::queueAnswer(ui::Answer::Ok);
+        QVERIFY(test::click(window, u"cmdExit"_s));
+        QCOMPARE(ui::script::last().title, u"Location of Data File "_s);
+        QVERIFY(ui::script::last().text.startsWith(u"The inventory folder could not be saved."_s));
+        QVERIFY(forms::loaded<frmDataLocation>());
+        QVERIFY(window->isVisible());
+    }
+    QCOMPARE(storedSetting(data).toString(), u"/old/place"_s);
+    QVERIFY(test::click(window, u"cmdExit"_s));
+    QTRY_VERIFY(!forms::loaded<frmDataLocation>());
+    QCOMPARE(storedSetting(data).toString(),
+             QDir::toNativeSeparators(m_places->filePath(u"with"_s)));
+    KORVA_VERIFY_BOXES();
+}
+
+QTEST_MAIN(TestDataLocation)
+#include "tst_datalocation.moc"

@@ -45,6 +45,7 @@ const std::vector<Command> &commands()
         closeWOCommand(),
         reportCommand(),
         blankFormsCommand(),
+        printWOCommand(),
     };
     return table;
 }

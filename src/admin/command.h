@@ -77,5 +77,6 @@ Command importLegacyCommand();
 Command closeWOCommand();
 Command reportCommand();
 Command blankFormsCommand();
+Command printWOCommand();
 
 } // namespace korva::admin

@@ -9,6 +9,7 @@
 #include "core/frmsplash.h"
 #include "core/shared.h"
 #include "core/streetfilter.h"
+#include "printwo/frmprintwo.h"
 #include "reports/frmworeports.h"
 #include "ui/datagrid.h"
 #include "ui/datepicker.h"
@@ -38,11 +39,6 @@ using namespace Qt::StringLiterals;
 namespace korva {
 
 namespace {
-
-// "&Print Selected WO's" opens the printed work order, which the program does
-// not have yet: until it does, the button stays disabled (the hand-over of
-// the selected numbers is in place).
-constexpr bool kPrintedWorkOrderAvailable = false;
 
 const QString kTitle = u"Find a Work Order"_s;
 
@@ -377,7 +373,7 @@ void frmFindWO::showOutcome()
     cmdPrint->setEnabled(rows);
     cmdSelectAll->setEnabled(rows);
     cmdDelete->setEnabled(rows);
-    cmdPrintOpen->setEnabled(rows && kPrintedWorkOrderAvailable);
+    cmdPrintOpen->setEnabled(rows);
 }
 
 frmFindWO::GridState frmFindWO::captureGrid() const
@@ -529,6 +525,7 @@ void frmFindWO::cmdPrintOpen_Click()
                    u"Nothing selected to print"_s, ui::Buttons::Ok, ui::Icon::Information);
         return;
     }
+    hide();
     QList<int> numbers;
     numbers.reserve(rows.size());
     for (int row : rows)
@@ -536,11 +533,8 @@ void frmFindWO::cmdPrintOpen_Click()
     shared().WOPrintList = numbers;
     shared().PrintFromWOEditor = false;
     ui::doEvents();
-    if (!kPrintedWorkOrderAvailable) {
-        ui::msgBox(u"Printing work orders is not available in this version yet."_s,
-                   u"Print Selected WO's"_s, ui::Buttons::Ok, ui::Icon::Information);
-        return;
-    }
+    // The printed work order shows this window again when it closes.
+    forms::show<frmPrintWO>();
 }
 
 void frmFindWO::cmdPrint_Click()

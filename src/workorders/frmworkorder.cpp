@@ -10,6 +10,7 @@
 #include "data/recordsource.h"
 #include "data/values.h"
 #include "inventory/frmpelo.h"
+#include "printwo/frmprintwo.h"
 #include "ui/boundcontrols.h"
 #include "ui/codecombo.h"
 #include "ui/datagrid.h"
@@ -39,10 +40,6 @@ using namespace Qt::StringLiterals;
 namespace korva {
 
 namespace {
-
-// "&Print this WO" opens the printed work order, which the program does not
-// have yet: until it does, it says so after doing its own part.
-constexpr bool kPrintedWorkOrderAvailable = false;
 
 const QString kPeloTitle = u"Cannot Find PELO.MDB"_s;
 const QString kPeloSetLocation =
@@ -778,14 +775,11 @@ void frmWorkOrder::cmdPrint_Click()
         return;
     const int number = NullToZero(txtWONumber->text()).toInt();
     shared().PrintFromWOEditor = true;
+    hide();
     shared().WOPrintList = {number};
     ui::doEvents();
-    if (!kPrintedWorkOrderAvailable) {
-        ui::msgBox(u"Printing work orders is not available in this version yet. Your changes to "
-                   "this work order have been saved."_s,
-                   u"Print this WO"_s, ui::Buttons::Ok, ui::Icon::Information);
-        return;
-    }
+    // The printed work order shows this window again when it closes.
+    forms::show<frmPrintWO>();
 }
 
 bool frmWorkOrder::onQueryUnload()

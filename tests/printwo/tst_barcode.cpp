@@ -1,17 +1,15 @@
 // Barcodes as a scanner sees them: drawn as vectors into a PDF or into an
 // image, rasterised the way a printer would, and decoded with zbarimg.
+#include "pdftools.h"
 #include "printwo/barcode.h"
 #include "reports/document.h"
 #include "reports/pagepainter.h"
 
-#include <QDir>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -21,79 +19,11 @@ using printwo::Barcode;
 
 namespace {
 
-// The tools are part of the test set-up (zbar-tools, poppler-utils); a
-// machine without them fails here with a message that says what to install.
-QString tool(const QString &name)
-{
-    const QString path = QStandardPaths::findExecutable(name);
-    if (path.isEmpty())
-        qWarning("%s is not installed (packages zbar-tools and poppler-utils)", qPrintable(name));
-    return path;
-}
-
-struct ToolRun {
-    bool ran = false;
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun run(const QString &program, const QStringList &arguments)
-{
-    ToolRun result;
-    if (program.isEmpty())
-        return result;
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.ran = true;
-    result.exitCode = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
-
-// What zbarimg reads in an image: "SYMBOLOGY:data" per symbol, sorted.
-QStringList decode(const QString &imagePath)
-{
-    const ToolRun zbar = run(tool(u"zbarimg"_s), {u"-q"_s, imagePath});
-    if (!zbar.ran)
-        return {u"<zbarimg did not run>"_s};
-    QStringList found = zbar.out.split(u'\n', Qt::SkipEmptyParts);
-    found.sort();
-    return found;
-}
-
-// Rasterises every page of a PDF as a printer at that resolution would;
-// returns the page images in page order.
-QStringList rasterise(const QString &pdf, int dpi, const QString &folder)
-{
-    const QString prefix = folder + u"/page-%1"_s.arg(dpi);
-    const ToolRun pdftoppm =
-        run(tool(u"pdftoppm"_s), {u"-r"_s, QString::number(dpi), u"-png"_s, pdf, prefix});
-    if (!pdftoppm.ran || pdftoppm.exitCode != 0) {
-        qWarning("pdftoppm failed: %s", qPrintable(pdftoppm.err));
-        return {};
-    }
-    // pdftoppm numbers the pages with as many digits as the last one needs.
-    QStringList pages = QDir(folder).entryList({u"page-%1-*.png"_s.arg(dpi)}, QDir::Files);
-    std::sort(pages.begin(), pages.end(), [](const QString &a, const QString &b) {
-        return a.section(u'-', 2).section(u'.', 0, 0).toInt() <
-               b.section(u'-', 2).section(u'.', 0, 0).toInt();
-    });
-    for (QString &page : pages)
-        page = folder + u'/' + page;
-    return pages;
-}
-
-QString code128(const QString &text)
-{
-    return u"CODE-128:"_s + text;
-}
+using test::code128;
+using test::decodeBarcodes;
+using test::rasterisePdf;
+using test::runTool;
+using test::tool;
 
 const QStringList kNumbers = {u"0000000057"_s, u"0000000001"_s, u"1234567890"_s, u"0000300000"_s};
 
@@ -231,7 +161,7 @@ void TestBarcode::imageReadsBack()
 
     const QString path = m_dir.filePath(u"image-%1-%2.png"_s.arg(text).arg(dpi));
     QVERIFY(image.save(path));
-    QCOMPARE(decode(path), QStringList{code128(text)});
+    QCOMPARE(decodeBarcodes(path), QStringList{code128(text)});
 }
 
 void TestBarcode::pdfPageOfSeveralReadsBack_data()
@@ -260,13 +190,13 @@ void TestBarcode::pdfPageOfSeveralReadsBack()
             barcode.paint(painter, QRectF(inches.topLeft() * 1200, inches.size() * 1200));
         }
     }
-    const QStringList pages = rasterise(pdf, dpi, m_dir.path());
+    const QStringList pages = rasterisePdf(pdf, dpi, m_dir.path());
     QCOMPARE(pages.size(), 1);
     QStringList expected;
     for (const QString &number : kNumbers)
         expected << code128(number);
     expected.sort();
-    QCOMPARE(decode(pages.first()), expected);
+    QCOMPARE(decodeBarcodes(pages.first()), expected);
 }
 
 void TestBarcode::documentPagesReadBack_data()
@@ -299,11 +229,11 @@ void TestBarcode::documentPagesReadBack()
     QString error;
     QVERIFY2(reports::writePdf(document, pdf, &error), qPrintable(error));
 
-    const QStringList pages = rasterise(pdf, dpi, m_dir.path());
+    const QStringList pages = rasterisePdf(pdf, dpi, m_dir.path());
     QCOMPARE(pages.size(), numbers.size());
     for (qsizetype i = 0; i < numbers.size(); ++i) {
         // Exactly the ten digits of that page's work order, nothing else.
-        const QStringList read = decode(pages.at(i));
+        const QStringList read = decodeBarcodes(pages.at(i));
         QCOMPARE(read, QStringList{code128(printwo::workOrderBarcodeText(numbers.at(i)))});
         QCOMPARE(read.first().section(u':', 1).size(), 10);
     }
@@ -319,12 +249,12 @@ void TestBarcode::pdfKeepsBarsAsVectors()
     QVERIFY(reports::writePdf(document, pdf, static_cast<QString *>(nullptr)));
 
     // No raster image in the file: the bars are filled rectangles.
-    const ToolRun images = run(tool(u"pdfimages"_s), {u"-list"_s, pdf});
+    const test::ToolRun images = runTool(tool(u"pdfimages"_s), {u"-list"_s, pdf});
     QVERIFY(images.ran);
     QCOMPARE(images.exitCode, 0);
     QCOMPARE(images.out.split(u'\n', Qt::SkipEmptyParts).size(), 2); // the two heading lines
     // The digits under the bars are real text.
-    const ToolRun text = run(tool(u"pdftotext"_s), {pdf, u"-"_s});
+    const test::ToolRun text = runTool(tool(u"pdftotext"_s), {pdf, u"-"_s});
     QVERIFY(text.ran);
     QVERIFY2(text.out.contains(u"0000000057"_s), qPrintable(text.out));
 }

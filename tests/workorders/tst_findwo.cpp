@@ -3,6 +3,7 @@
 #include "core/forms.h"
 #include "core/frmmain.h"
 #include "core/shared.h"
+#include "printwo/frmprintwo.h"
 #include "ui/codecombo.h"
 #include "ui/datagrid.h"
 #include "ui/datepicker.h"
@@ -187,10 +188,9 @@ void TestFindWO::captionsAndDefaults()
     test::clickOption(list->optAddress[0]);
     QCOMPARE(listed(list), (Numbers{1, 2, 4, 6, 8}));
     QVERIFY(!list->frameStreet->isVisible());
-    for (QPushButton *button : {list->cmdView, list->cmdDelete, list->cmdSelectAll})
+    for (QPushButton *button :
+         {list->cmdView, list->cmdDelete, list->cmdSelectAll, list->cmdPrintOpen})
         QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
-    // The printed work order is still to come.
-    QVERIFY(!list->cmdPrintOpen->isEnabled());
     KORVA_VERIFY_BOXES();
 }
 
@@ -536,11 +536,13 @@ void TestFindWO::printSelectedInSelectionOrder()
     selectRow(list->DBGrid1, 2, true);
     selectRow(list->DBGrid1, 9, true);
     shared().PrintFromWOEditor = true;
-    ui::script::queueAnswer(ui::Answer::Ok); // "not available yet"
     list->cmdPrintOpen_Click();
     // Rows 5, 2 and 9 hold work orders 7, 4 and 11.
     QCOMPARE(shared().WOPrintList, (QList<int>{7, 4, 11}));
     QVERIFY(!shared().PrintFromWOEditor);
+    // The printed work order takes over.
+    QVERIFY(!list->isVisible());
+    QVERIFY(forms::loaded<frmPrintWO>());
     KORVA_VERIFY_BOXES();
 }
 
@@ -585,7 +587,6 @@ void TestFindWO::selectAllKeepsEarlierChoiceFirst()
     QCOMPARE(rows.first(), 3);
     QCOMPARE(rows.at(1), 0);
     QCOMPARE(rows.last(), 599);
-    ui::script::queueAnswer(ui::Answer::Ok);
     list->cmdPrintOpen_Click();
     QCOMPARE(shared().WOPrintList.size(), 600);
     QCOMPARE(shared().WOPrintList.first(), 4);

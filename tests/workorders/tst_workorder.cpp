@@ -6,6 +6,7 @@
 #include "data/recordsource.h"
 #include "data/values.h"
 #include "inventory/frmpelo.h"
+#include "printwo/frmprintwo.h"
 #include "ui/codecombo.h"
 #include "ui/datagrid.h"
 #include "ui/datepicker.h"
@@ -695,13 +696,13 @@ void TestWorkOrderEditor::printSavesFirst()
     auto *editor = test::viewFromList(number);
     QVERIFY(editor);
     test::retype(editor->txtLocalID, u"BEFORE PRINT"_s);
-    ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(editor, u"cmdPrint"_s));
     QCOMPARE(test::woColumn(fixture.data(), u"Local_ID"_s, number).toString(), u"BEFORE PRINT"_s);
     QCOMPARE(shared().WOPrintList, QList<int>{int(number)});
     QVERIFY(shared().PrintFromWOEditor);
-    QCOMPARE(ui::script::last().title, u"Print this WO"_s);
-    QVERIFY(editor->isVisible());
+    // The printed work order takes over.
+    QVERIFY(!editor->isVisible());
+    QVERIFY(forms::loaded<frmPrintWO>());
     KORVA_VERIFY_BOXES();
 }
 

@@ -1,0 +1,134 @@
+// Printed work orders as they leave the program: a PDF file of several work
+// orders, rasterised as a printer would and read back by a barcode scanner
+// and a PDF reader.
+#include "pdftools.h"
+#include "printwosupport.h"
+#include "workordersupport.h"
+
+#include "printwo/barcode.h"
+#include "reports/pagepainter.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace korva;
+
+class TestPrintWOPdf : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void everyPageScansAsItsWorkOrder_data();
+    void everyPageScansAsItsWorkOrder();
+    void readerSeesTheFormAsText();
+
+private:
+    std::unique_ptr<test::Fixture> m_fixture;
+    QTemporaryDir m_dir;
+    QString m_pdf;
+    QList<int> m_numbers;
+    // The work order of each page; 0 for a page that continues a long note.
+    QList<int> m_pageOwners;
+};
+
+void TestPrintWOPdf::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    for (const QString &name : {u"zbarimg"_s, u"pdftoppm"_s, u"pdftotext"_s})
+        QVERIFY2(!test::tool(name).isEmpty(),
+                 qPrintable(name + u" is needed: install zbar-tools and poppler-utils"_s));
+
+    m_fixture = std::make_unique<test::Fixture>();
+    test::addCrews(m_fixture->data());
+    test::makeInventory(m_fixture->data(), {{u"17"_s, u"12"_s, u"MAIN ST"_s, u"ACRU"_s, 14}},
+                        {{u"ACRU"_s, u"red maple"_s}});
+    // Numbers of one to ten digits: the work orders are given their numbers.
+    QStringList longNote;
+    for (int i = 1; i <= 60; ++i)
+        longNote << u"Paragraph %1 of a long job description that needs more than one page."_s.arg(
+            i);
+    const QList<std::pair<int, QString>> orders = {
+        {57, test::rtfNote({u"Prune only."_s})},
+        {1234567890, test::rtfNote(longNote)},
+        {1, QString()},
+        {300000, test::rtfNote({u"Remove and grind."_s})},
+    };
+    for (const auto &[number, note] : orders) {
+        test::workOrder(m_fixture->data(), {{u"WO_Number"_s, number},
+                                            {u"PELO_IDs"_s, u"17"_s},
+                                            {u"WO_Note"_s, note.isEmpty() ? QVariant() : note}});
+    }
+    m_numbers = {300000, 1234567890, 57, 1};
+
+    const test::Printed printed = test::printWorkOrders(m_fixture->data(), m_numbers);
+    QCOMPARE(printed.outcome, printwo::PrintOutcome::Printed);
+    for (const reports::Page &page : printed.document->pages()) {
+        int owner = 0;
+        for (int number : m_numbers)
+            if (!test::textsEqual(page, u"WO #: %1"_s.arg(number)).isEmpty())
+                owner = number;
+        m_pageOwners << owner;
+    }
+    QVERIFY(m_pageOwners.size() > m_numbers.size()); // the long note continues
+    m_pdf = m_dir.filePath(u"work orders.pdf"_s);
+    QString error;
+    QVERIFY2(reports::writePdf(*printed.document, m_pdf, &error), qPrintable(error));
+}
+
+void TestPrintWOPdf::cleanupTestCase()
+{
+    m_fixture.reset();
+}
+
+void TestPrintWOPdf::everyPageScansAsItsWorkOrder_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("300 dpi") << 300;
+    QTest::newRow("150 dpi") << 150;
+}
+
+void TestPrintWOPdf::everyPageScansAsItsWorkOrder()
+{
+    QFETCH(int, dpi);
+    const QString folder = m_dir.filePath(QString::number(dpi));
+    QVERIFY(QDir().mkpath(folder));
+    const QStringList pages = test::rasterisePdf(m_pdf, dpi, folder);
+    QCOMPARE(pages.size(), m_pageOwners.size());
+    QList<int> scanned;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const QStringList read = test::decodeBarcodes(pages.at(i));
+        const int owner = m_pageOwners.at(i);
+        if (owner == 0) {
+            QVERIFY2(read.isEmpty(), qPrintable(read.join(u", "_s)));
+            continue;
+        }
+        // Exactly the ten digits of that page's work order, nothing else.
+        QCOMPARE(read, QStringList{test::code128(printwo::workOrderBarcodeText(owner))});
+        QCOMPARE(read.first().section(u':', 1).size(), 10);
+        scanned << read.first().section(u':', 1).toInt();
+    }
+    // In list order.
+    QCOMPARE(scanned, m_numbers);
+}
+
+void TestPrintWOPdf::readerSeesTheFormAsText()
+{
+    const test::ToolRun text =
+        test::runTool(test::tool(u"pdftotext"_s), {u"-layout"_s, m_pdf, u"-"_s});
+    QVERIFY(text.ran);
+    QCOMPARE(text.exitCode, 0);
+    const QStringList pages = text.out.split(u'\f');
+    const QString first = pages.first().simplified();
+    for (const QString &expected :
+         {u"TREE WORK ORDER"_s, u"WO #: 300000"_s, u"Date Issued/Printed: 03/11/2026"_s,
+          u"Assigned Crew : 7-Tree Crew A"_s, u"17 (12 MAIN ST), ACRU-RED MAPLE, (DBH= 14)"_s,
+          u"NOTES/JOB DESCRIPTION"_s, u"Remove and grind."_s})
+        QVERIFY2(first.contains(expected), qPrintable(expected + u" in: "_s + first));
+    QVERIFY(text.out.contains(u"Paragraph 60 of a long job description"_s));
+}
+
+QTEST_MAIN(TestPrintWOPdf)
+#include "tst_printwopdf.moc"

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFrame>
@@ -110,7 +111,9 @@ frmDataLocation::frmDataLocation()
     Label1 = named(new QLabel(u"Current Setting"_s, this), u"Label1"_s);
     Label1->setFont(bold);
     place(Label1, 300, 3675, 1500, 225);
-    Label1->setMinimumHeight(Label1->sizeHint().height());
+    // Qt's bold face is wider than the design's: the caption keeps its left
+    // edge and grows to show whole.
+    Label1->resize(Label1->size().expandedTo(Label1->sizeHint()));
     Label2 = named(new QLabel(this), u"Label2"_s);
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -125,6 +128,18 @@ frmDataLocation::frmDataLocation()
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &frmDataLocation::Dir1_Change);
     connect(m_model, &QFileSystemModel::rowsInserted, this, &frmDataLocation::hideOtherVolumes);
+    // Folders are read and sorted in the background: until the clerk
+    // touches the list, the chosen folder is kept in view as they come.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (m_revealPending)
+            revealChosen();
+    });
+    connect(m_model, &QFileSystemModel::layoutChanged, this, [this] {
+        if (m_revealPending)
+            revealChosen();
+    });
+    Dir1->viewport()->installEventFilter(this);
+    Dir1->installEventFilter(this);
     connect(cmdCancel, &QPushButton::clicked, this, &frmDataLocation::cmdCancel_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmDataLocation::cmdExit_Click);
 }
@@ -271,12 +286,28 @@ void frmDataLocation::showFolder(const QString &root, const QString &folder)
     QModelIndex target = m_model->index(QDir::fromNativeSeparators(folder));
     if (!target.isValid())
         target = rootIndex;
-    for (QModelIndex up = target.parent(); up.isValid(); up = up.parent())
-        Dir1->expand(up);
     Dir1->expand(rootIndex);
     Dir1->setCurrentIndex(target);
-    Dir1->scrollTo(target, QAbstractItemView::PositionAtCenter);
     Dir1_Change();
+    m_revealPending = true;
+    revealChosen();
+}
+
+bool frmDataLocation::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == Dir1 || watched == Dir1->viewport()) &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel ||
+         event->type() == QEvent::KeyPress))
+        m_revealPending = false;
+    return ui::Form::eventFilter(watched, event);
+}
+
+void frmDataLocation::revealChosen()
+{
+    const QModelIndex current = Dir1->currentIndex();
+    for (QModelIndex up = current.parent(); up.isValid(); up = up.parent())
+        Dir1->expand(up);
+    Dir1->scrollTo(current, QAbstractItemView::PositionAtCenter);
 }
 
 void frmDataLocation::hideOtherVolumes(const QModelIndex &parent, int first, int last)

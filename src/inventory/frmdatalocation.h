@@ -55,6 +55,7 @@ protected:
     void onActivate() override;
     bool onQueryUnload() override;
     void onUnload() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Drive1_Change(int index);
@@ -63,6 +64,8 @@ private:
     void cmdExit_Click();
     // Shows the folder tree of a volume in Dir1 and moves to a folder of it.
     void showFolder(const QString &root, const QString &folder);
+    // Opens the branches down to the chosen folder and scrolls it into view.
+    void revealChosen();
     void hideOtherVolumes(const QModelIndex &parent, int first, int last);
     int driveIndexOf(const QString &folder) const;
     bool storeChosenFolder();
@@ -74,6 +77,7 @@ private:
     QString m_dirPath;
     int m_driveIndex = -1;
     QFileSystemModel *m_model;
+    bool m_revealPending = false;
     QString m_volumeRoot;
     QPersistentModelIndex m_volumeParent;
 };

@@ -76,6 +76,14 @@ frmPELO::frmPELO()
     optAddress[0]->hide();
     place(optAddress[1], 210, 450, 1950, 195);
     place(optAddress[2], 210, 690, 2145, 195);
+    // Qt's captions are wider than the design's: an option keeps its place
+    // and grows to show its whole caption, and the frame with it.
+    for (QRadioButton *option : {optAddress[1], optAddress[2]}) {
+        option->resize(option->size().expandedTo(option->sizeHint()));
+        const int right = option->geometry().right() + 6;
+        if (right >= frameAddress->width())
+            frameAddress->resize(right + 1, frameAddress->height());
+    }
     optAddress[1]->setChecked(true);
     for (int i = 0; i < 2; ++i) {
         auto *box = named(new QLineEdit(frameAddress), u"txtAddRange(%1)"_s.arg(i));
@@ -102,10 +110,19 @@ frmPELO::frmPELO()
     cmdSearch = named(new QPushButton(u"Search/Refresh"_s, this), u"cmdSearch"_s);
     cmdSearch->setFont(large);
     place(cmdSearch, 4095, 1005, 2610, 720);
+    // When the extent frame had to grow into the street frame, the street
+    // frame gives way on its left and keeps its right edge.
+    const int streetLeft = frameAddress->geometry().right() + 9;
+    if (frameStreet->x() < streetLeft) {
+        QRect street = frameStreet->geometry();
+        street.setLeft(streetLeft);
+        frameStreet->setGeometry(street);
+    }
 
     List1 = named(new QListWidget(this), u"List1"_s);
     List1->setFont(plain);
     List1->setUniformItemSizes(true);
+    List1->setTextElideMode(Qt::ElideNone); // long lines scroll rather than lose their end
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     place(List1, 930, 2040, 6630, 2985);
 

@@ -165,8 +165,20 @@ void TestPelo::controls()
     QVERIFY(search->Label3->font().bold());
     QCOMPARE(search->Command1->text(), u"Include Checked Trees on WO"_s);
     QCOMPARE(search->cmdExit->text(), u"&Cancel"_s);
-    QCOMPARE(search->frameAddress->geometry(), QRect(135 / 15, 135 / 15, 2550 / 15, 1500 / 15));
-    QCOMPARE(search->frameStreet->geometry(), QRect(2895 / 15, 120 / 15, 5340 / 15, 780 / 15));
+    // The extent frame may be wider than designed, to show its captions whole,
+    // but stays clear of the street frame.
+    QCOMPARE(search->frameAddress->pos(), QPoint(135 / 15, 135 / 15));
+    QCOMPARE(search->frameAddress->height(), 1500 / 15);
+    QVERIFY(search->frameAddress->width() >= 2550 / 15);
+    QVERIFY(search->frameAddress->geometry().right() < search->frameStreet->x());
+    for (int i = 1; i <= 2; ++i)
+        QVERIFY(search->optAddress[i]->width() >= search->optAddress[i]->sizeHint().width());
+    // The street frame gives way on its left if the extent frame grew.
+    const QRect street = search->frameStreet->geometry();
+    QCOMPARE(street.top(), 120 / 15);
+    QCOMPARE(street.height(), 780 / 15);
+    QCOMPARE(street.right(), (2895 + 5340) / 15 - 1);
+    QVERIFY(street.left() >= 2895 / 15);
     QCOMPARE(search->cmdSearch->geometry(), QRect(4095 / 15, 1005 / 15, 2610 / 15, 720 / 15));
     QCOMPARE(search->List1->geometry(), QRect(930 / 15, 2040 / 15, 6630 / 15, 2985 / 15));
     QCOMPARE(search->Command1->geometry(), QRect(3030 / 15, 5775 / 15, 2850 / 15, 600 / 15));
@@ -174,6 +186,7 @@ void TestPelo::controls()
     QCOMPARE(search->optAddress[1]->pos(), QPoint(210 / 15, 450 / 15));
     QCOMPARE(search->txtAddRange[1]->pos(), QPoint(1470 / 15, 1005 / 15));
     QCOMPARE(search->Combo2->pos(), QPoint(180 / 15, 285 / 15));
+    QVERIFY(search->frameStreet->rect().contains(search->Combo2->geometry()));
     // Not modal: the editor stays open and usable behind it.
     QVERIFY(editor->isVisible());
     QVERIFY(!search->isModal());

@@ -53,6 +53,7 @@ const QList<MatchSlot> &matchSlots()
             place.box = QRectF(QPointF(boxLeft, top), QPointF(boxLeft + 0.15, top + 0.15));
             place.text = QPointF(left ? 0.8 : 4.45, top);
             place.textRight = left ? 4.2 : 7.95;
+            place.wideRight = 7.95;
             made << place;
         }
         return made;

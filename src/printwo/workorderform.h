@@ -26,11 +26,14 @@ const QList<FormItem> &equipmentItems();
 const QList<FormItem> &taskItems();
 
 // A probable-match slot: its tick box and where its line starts. A line
-// stays left of textRight (the next column's tick boxes, or the box's edge).
+// stays left of textRight (the right column's tick boxes, or the box's edge);
+// a left-column line whose right-column neighbour is empty may run on to
+// wideRight.
 struct MatchSlot {
     QRectF box;
     QPointF text;
     double textRight = 0;
+    double wideRight = 0;
 };
 // Slots 0 to 9: five down the left half of the matches box, five down the right.
 const QList<MatchSlot> &matchSlots();

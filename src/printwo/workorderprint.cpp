@@ -166,7 +166,10 @@ void layoutMatches(reports::Document &doc, data::Database *inventory, const QVar
             continue;
         const MatchSlot &place = places.at(slot);
         doc.drawRect(place.box.left(), place.box.top(), place.box.right(), place.box.bottom());
-        const double room = std::min(place.textRight, doc.pageSize().width() - doc.marginRight());
+        const int neighbour = slot + kPrintedMatchSlots / 2;
+        const bool alone = neighbour < kPrintedMatchSlots && lines.at(neighbour).isEmpty();
+        const double right = alone ? place.wideRight : place.textRight;
+        const double room = std::min(right, doc.pageSize().width() - doc.marginRight());
         textAt(doc, place.text.x(), place.text.y(),
                fitted(line, doc.font(), room - place.text.x()));
     }

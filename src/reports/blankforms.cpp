@@ -1,5 +1,6 @@
 #include "reports/blankforms.h"
 
+#include "printwo/workorderform.h"
 #include "reports/document.h"
 #include "reports/pagepainter.h"
 
@@ -132,7 +133,7 @@ void layoutBlankWorkOrderForm(Document &doc)
     // The places of the printed work order, so a filled-in blank form and a
     // printed one read alike.
     doc.setMarginLeft(u"1.0in"_s);
-    doc.setMarginRight(u"0.25in"_s);
+    doc.setMarginRight(printwo::kSecondMargin);
     doc.setMarginTop(u".5in"_s);
     doc.setMarginBottom(u".5in"_s);
     doc.setOrientation(Orientation::Portrait);
@@ -161,60 +162,36 @@ void layoutBlankWorkOrderForm(Document &doc)
     for (int i = 0; i < int(estimates.size()); ++i)
         field(doc, 4.85, 0.85 + i * 0.17, estimates.at(i), 7.85);
 
-    field(doc, 1.0, 1.85, u"Location of Damaged Tree : "_s, 7.85);
+    field(doc, 1.0, printwo::kLocationTop, u"Location of Damaged Tree : "_s, 7.85);
     field(doc, 1.0, 2.03, u"Nearest Major Intersection : "_s, 7.85);
     doc.setFont(u"Arial"_s, 10);
     field(doc, 1.0, 2.25, u"Assigned Crew : "_s, 7.85);
 
     // Equipment and tasks: a tick box before each.
-    struct Item {
-        double x;
-        double y;
-        QString label;
-    };
-    const QList<Item> equipment = {
-        {0.75, 2.75, u"Chipper"_s},       {2.25, 2.75, u"Police Detail"_s},
-        {0.75, 2.90, u"Crew"_s},          {2.25, 2.90, u"Overhead Electric Wire"_s},
-        {0.75, 3.05, u"Stump Grinder"_s}, {2.25, 3.05, u"Overhead - Other"_s},
-        {0.75, 3.20, u"Dump Truck"_s},    {2.25, 3.20, u"Contract (See NOTE)"_s},
-        {0.75, 3.35, u"Aerial Lift"_s},   {2.25, 3.35, u"Other (See NOTE)"_s},
-    };
-    const QList<Item> tasks = {
-        {4.75, 2.75, u"Prune"_s},       {6.0, 2.75, u"Fertilize"_s},
-        {4.75, 2.90, u"Remove"_s},      {6.0, 2.90, u"Mulch"_s},
-        {4.75, 3.05, u"Plant"_s},       {6.0, 3.05, u"Other1 (see Note)"_s},
-        {4.75, 3.20, u"Stump Grind"_s}, {6.0, 3.20, u"Other2 (See NOTE)"_s},
-        {4.75, 3.35, u"Cable/Brace"_s},
-    };
     auto items = [&doc](double boxLeft, double boxRight, const QString &caption,
-                        const QList<Item> &list) {
+                        const QList<printwo::FormItem> &list) {
         doc.drawRect(boxLeft, 2.5, boxRight, 3.75);
         doc.setFont(u"Arial"_s, 9, true);
         at(doc, boxLeft + 0.1, 2.53, caption);
         doc.setFont(u"Arial"_s, 9);
-        for (const Item &item : list) {
+        for (const printwo::FormItem &item : list) {
             tickBox(doc, item.x - 0.18, item.y + 0.015, 0.11);
-            at(doc, item.x, item.y, item.label);
+            at(doc, item.x, item.y, item.caption);
         }
     };
-    items(0.5, 4.25, u"Equipment / Personnel"_s, equipment);
-    items(4.5, 8.0, u"Work To Be Done"_s, tasks);
+    items(0.5, 4.25, u"Equipment / Personnel"_s, printwo::equipmentItems());
+    items(4.5, 8.0, u"Work To Be Done"_s, printwo::taskItems());
 
     doc.setFont(u"Arial"_s, 10);
-    at(doc, 0.5, 3.8,
-       u"Probable Matches for damaged tree in PELO (Please check correct one if it can be "
-       "determined in the field)"_s);
+    at(doc, 0.5, 3.8, printwo::kProbableMatchesCaption);
     doc.drawRect(0.5, 4.0, 8.0, 5.2);
-    for (int slot = 0; slot < 10; ++slot) {
-        const bool leftColumn = slot < 5;
-        const double y = 4.1 + (slot % 5) * 0.2;
-        const double x = leftColumn ? 0.6 : 4.25;
-        doc.drawRect(x, y, x + 0.15, y + 0.15);
-        writingLine(doc, x + 0.2, leftColumn ? 4.05 : 7.85, y + 0.15);
+    for (const printwo::MatchSlot &slot : printwo::matchSlots()) {
+        doc.drawRect(slot.box.left(), slot.box.top(), slot.box.right(), slot.box.bottom());
+        writingLine(doc, slot.text.x(), slot.textRight - 0.1, slot.box.bottom());
     }
 
     doc.setFont(u"Arial"_s, 12);
-    at(doc, 1.0, 5.25, u"-----------------   NOTES/JOB DESCRIPTION -----------------"_s);
+    at(doc, 1.0, 5.25, printwo::kNotesHeading);
     ruledLines(doc, 0.5, 8.0, 5.8, 10.2, 0.3);
     doc.setFont(u"Arial"_s, 10);
     doc.endDoc();

@@ -97,6 +97,7 @@ private Q_SLOTS:
 
     void probableMatches_data();
     void probableMatches();
+    void longMatchStaysInItsColumn_data();
     void longMatchStaysInItsColumn();
     void inventoryUnavailable_data();
     void inventoryUnavailable();
@@ -496,14 +497,27 @@ void TestPrintWOLayout::probableMatches()
     QCOMPARE(drawn.size(), tick);
 }
 
+void TestPrintWOLayout::longMatchStaysInItsColumn_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<bool>>("cut"); // by slot
+    const QList<bool> tenCut(10, true);
+    QTest::newRow("both columns used: cut at the column") << 10 << tenCut;
+    // A left line with nothing beside it has the box's width.
+    QTest::newRow("left column only: whole lines") << 3 << QList<bool>{false, false, false};
+    QTest::newRow("one on the right") << 6 << QList<bool>{true, false, false, false, false, true};
+}
+
 void TestPrintWOLayout::longMatchStaysInItsColumn()
 {
+    QFETCH(int, count);
+    QFETCH(QList<bool>, cut);
     test::Fixture fixture;
     test::addCrews(fixture.data());
     const QString street = u"SOUTH MEADOWBROOK EXTENSION AND OLD COUNTY ROAD"_s;
     QList<test::Tree> trees;
     QStringList ids;
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= count; ++i) {
         trees.append({QString::number(i), u"1234"_s, street, u"ACSA"_s, 40});
         ids << QString::number(i);
     }
@@ -512,15 +526,18 @@ void TestPrintWOLayout::longMatchStaysInItsColumn()
     const int number = int(test::workOrder(fixture.data(), {{u"PELO_IDs"_s, ids.join(u',')}}));
     const test::Printed printed = test::printWorkOrders(fixture.data(), {number});
     const QList<PageItem> lines = textsOfSize(printed.page(0), 7);
-    QCOMPARE(lines.size(), 10);
-    for (int slot = 0; slot < 10; ++slot) {
+    QCOMPARE(lines.size(), count);
+    for (int slot = 0; slot < count; ++slot) {
         const PageItem &line = lines.at(slot);
+        const printwo::MatchSlot &place = printwo::matchSlots().at(slot);
         QVERIFY2(line.text.startsWith(QString::number(slot + 1) + u" (1234 SOUTH"_s),
                  qPrintable(line.text));
-        QVERIFY2(line.text.endsWith(u"…"_s), qPrintable(line.text));
-        // On its own line, left of the next column (or of the box's edge).
-        QVERIFY(test::near(line.rect.top(), printwo::matchSlots().at(slot).text.y()));
-        QVERIFY2(line.rect.right() <= printwo::matchSlots().at(slot).textRight + 0.001,
+        QCOMPARE(line.text.endsWith(u"…"_s), cut.at(slot));
+        if (!cut.at(slot))
+            QVERIFY(line.text.endsWith(u"(DBH= 40)"_s));
+        // On its own line, left of what is beside it.
+        QVERIFY(test::near(line.rect.top(), place.text.y()));
+        QVERIFY2(line.rect.right() <= (cut.at(slot) ? place.textRight : place.wideRight) + 0.001,
                  qPrintable(QString::number(line.rect.right())));
     }
 }

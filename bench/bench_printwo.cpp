@@ -1,0 +1,203 @@
+// Printing work orders on a town's history: 100 work orders, from opening the
+// databases to the finished PDF file, as "&Print Selected WO's" and
+// "korva-admin print-wo" do; then the layout and the PDF writing alone.
+//
+// The town (the demo generator's: 20,000 work orders, 100,000 inventory
+// trees) is made once per run in a temporary folder, by a child process so
+// that its memory does not count; KORVA_BENCH_TOWN=<folder> keeps it in that
+// folder and reuses it on the next run.
+#include "core/clock.h"
+#include "data/database.h"
+#include "data/demodata.h"
+#include "data/schema.h"
+#include "printwo/workorderprint.h"
+#include "reports/document.h"
+#include "reports/pagepainter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace korva;
+
+namespace {
+
+constexpr int kWorkOrders = 20000;
+constexpr int kComplaints = 20000;
+constexpr int kTrees = 100000;
+constexpr int kPrinted = 100;
+
+QString g_folder;
+QList<int> g_numbers; // the newest work orders, as a clerk prints them
+QDate g_today;
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+bool makeTown(const QString &folder)
+{
+    if (QFile::exists(data::korvaPath(folder)))
+        return true; // reused
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        int argc = 1;
+        char name[] = "bench_printwo_town";
+        char *argv[] = {name, nullptr};
+        QCoreApplication app(argc, argv);
+        QString error;
+        data::DemoSize size;
+        size.complaints = kComplaints;
+        size.workOrders = kWorkOrders;
+        size.trees = kTrees;
+        const bool made = data::createEmptyDatabases(folder, &error) &&
+                          data::generateDemoData(folder, size, &error);
+        if (!made)
+            std::fprintf(stderr, "cannot make the town: %s\n", qPrintable(error));
+        std::fflush(stderr);
+        _exit(made ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The newest work orders, and how many of them name inventory trees.
+bool describeTown(int *withTrees)
+{
+    data::Database korva;
+    if (!korva.open(data::korvaPath(g_folder)))
+        return false;
+    data::SqlStatement newest(u"SELECT WO_Number, PELO_IDs FROM WorkOrders "
+                              "ORDER BY WO_Number DESC LIMIT "_s);
+    newest.bind(kPrinted);
+    QSqlQuery rows = korva.exec(newest);
+    *withTrees = 0;
+    while (rows.next()) {
+        g_numbers << rows.value(0).toInt();
+        if (!rows.value(1).toString().trimmed().isEmpty())
+            ++*withTrees;
+    }
+    g_today = Clock::today();
+    return g_numbers.size() == kPrinted;
+}
+
+QString outputPath(const char *name)
+{
+    return QDir(g_folder).absoluteFilePath(QString::fromLatin1(name));
+}
+
+// Everything a print run does: open KORVA.MDB and the inventory of Config,
+// lay out the work orders, write the PDF file.
+void BM_PrintToPdf(benchmark::State &state)
+{
+    const QString path = outputPath("bench-workorders.pdf");
+    int pages = 0;
+    for (auto _ : state) {
+        data::Database korva;
+        korva.open(data::korvaPath(g_folder));
+        data::Database inventory;
+        const bool peloAvailable = printwo::openConfiguredInventory(korva, inventory);
+        reports::Document document;
+        const printwo::PrintOutcome outcome = printwo::PrintWorkOrders(
+            document, korva, peloAvailable ? &inventory : nullptr, g_numbers, g_today);
+        if (!peloAvailable || outcome != printwo::PrintOutcome::Printed)
+            state.SkipWithError("the work orders could not be printed");
+        if (!reports::writePdf(document, path, static_cast<QString *>(nullptr)))
+            state.SkipWithError("the PDF could not be written");
+        pages = document.pageCount();
+    }
+    state.counters["workOrders"] = double(g_numbers.size());
+    state.counters["pages"] = pages;
+    state.counters["pdfKB"] = double(QFile(path).size()) / 1024.0;
+    state.counters["peakRSS_MB"] = peakMegabytes();
+}
+
+// The two halves: laying out (reading the rows and the trees included), and
+// writing the laid-out pages to the file.
+void BM_PrintParts(benchmark::State &state)
+{
+    const bool layout = state.range(0) == 0;
+    const QString path = outputPath("bench-workorders-part.pdf");
+    data::Database korva;
+    korva.open(data::korvaPath(g_folder));
+    data::Database inventory;
+    printwo::openConfiguredInventory(korva, inventory);
+    reports::Document document;
+    printwo::PrintWorkOrders(document, korva, &inventory, g_numbers, g_today);
+    for (auto _ : state) {
+        if (layout) {
+            reports::Document fresh;
+            printwo::PrintWorkOrders(fresh, korva, &inventory, g_numbers, g_today);
+            benchmark::DoNotOptimize(fresh.pageCount());
+        } else {
+            reports::writePdf(document, path, static_cast<QString *>(nullptr));
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::unique_ptr<QTemporaryDir> temporary;
+    g_folder = qEnvironmentVariable("KORVA_BENCH_TOWN");
+    if (g_folder.isEmpty()) {
+        temporary = std::make_unique<QTemporaryDir>();
+        g_folder = temporary->path();
+    } else {
+        QDir().mkpath(g_folder);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    // Before any Qt application exists: the child makes the town.
+    if (!makeTown(g_folder)) {
+        std::fprintf(stderr, "cannot make the town in %s\n", qPrintable(g_folder));
+        return 1;
+    }
+    const qint64 townMs = timer.elapsed();
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    int withTrees = 0;
+    if (!describeTown(&withTrees)) {
+        std::fprintf(stderr, "cannot read the town in %s\n", qPrintable(g_folder));
+        return 1;
+    }
+    std::fprintf(stderr,
+                 "town ready in %lld ms: printing work orders %d to %d, %d of them with "
+                 "inventory trees\n",
+                 townMs, g_numbers.last(), g_numbers.first(), withTrees);
+
+    benchmark::RegisterBenchmark("PrintWorkOrders/100/toPdf", BM_PrintToPdf)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PrintWorkOrders/100/layout", BM_PrintParts)
+        ->Arg(0)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PrintWorkOrders/100/writePdf", BM_PrintParts)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

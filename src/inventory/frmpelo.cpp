@@ -160,6 +160,7 @@ bool frmPELO::openDatabases(QString &problem)
 {
     if (!data::openInventory(shared().PELOFolder, m_pelo, &problem))
         return false;
+    inventory::prepareInventory(m_pelo);
     if (!m_street->openStreets(shared().ProgramFolder) || !m_street->FillStreetCombo()) {
         problem = u"The street list cannot be read.\r\n\r\n"_s + m_street->errorText();
         return false;
@@ -171,7 +172,6 @@ void frmPELO::onLoad()
 {
     QString problem;
     if (!openDatabases(problem)) {
-        m_loadFailed = true;
         m_pelo.close();
         ui::msgBox(problem, u"Cannot Search PELO"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
         close(); // the editor stays as it was

@@ -70,7 +70,6 @@ private:
     QPointer<frmWorkOrder> m_editor;
     QString m_selection;
     bool m_include = false;
-    bool m_loadFailed = false;
 };
 
 } // namespace korva

@@ -76,6 +76,14 @@ QString treeLine(const QVariant &treeId, const QVariant &addressNumber, const QV
            shown(dbh) + u')';
 }
 
+bool prepareInventory(data::Database &inventory)
+{
+    return inventory.run(u"CREATE INDEX IF NOT EXISTS ixInventoryNoNumber ON Inventory "
+                         "(Address_Number) WHERE Address_Number IS NULL"_s) &&
+           inventory.run(u"CREATE INDEX IF NOT EXISTS ixInventoryNoAddress ON Inventory "
+                         "(Address) WHERE Address IS NULL"_s);
+}
+
 bool tidyInventory(data::Database &inventory, QString *error)
 {
     for (const data::SqlStatement &statement : tidyStatements()) {

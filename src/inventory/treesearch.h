@@ -47,6 +47,13 @@ data::SqlStatement treeSearchStatement(const TreeSearch &search);
 QString treeLine(const QVariant &treeId, const QVariant &addressNumber, const QVariant &address,
                  const QVariant &species, const QVariant &commonName, const QVariant &dbh);
 
+// Gives the inventory two partial indexes, of the rows still without a house
+// number and of those without a street (none once tidied), so the tidying
+// that precedes every search finds its rows without reading the whole
+// table. False when they cannot be made (a read-only file): the tidying
+// then reads the table, which is slower but gives the same result.
+bool prepareInventory(data::Database &inventory);
+
 // Runs the tidying statements. False with error when one fails (a read-only
 // stand-in): the search itself still works, but misses rows without a street.
 bool tidyInventory(data::Database &inventory, QString *error);

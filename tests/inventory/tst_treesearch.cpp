@@ -61,6 +61,7 @@ private Q_SLOTS:
     void search_data();
     void search();
     void statementBindsEveryValue();
+    void tidyingLeavesNoEmptyStreetOrNumber_data();
     void tidyingLeavesNoEmptyStreetOrNumber();
     void tidyingFailureStillSearches();
     void treeLine_data();
@@ -166,8 +167,20 @@ void TestTreeSearch::statementBindsEveryValue()
     QVERIFY(statement.text.endsWith(u" ORDER BY Address,Address_Number"_s));
 }
 
+void TestTreeSearch::tidyingLeavesNoEmptyStreetOrNumber_data()
+{
+    QTest::addColumn<bool>("prepared");
+    QTest::newRow("as the file comes") << false;
+    QTest::newRow("with the indexes of rows to tidy") << true;
+}
+
 void TestTreeSearch::tidyingLeavesNoEmptyStreetOrNumber()
 {
+    QFETCH(bool, prepared);
+    if (prepared) {
+        QVERIFY2(inventory::prepareInventory(m_inventory), qPrintable(m_inventory.errorText()));
+        QVERIFY(inventory::prepareInventory(m_inventory)); // once is enough; again does no harm
+    }
     QString error;
     // Without the tidying, a row without a street cannot contain any street.
     auto before = inventory::findTrees(m_inventory, {QString(), false, {}, {}}, &error);
@@ -200,6 +213,7 @@ void TestTreeSearch::tidyingFailureStillSearches()
     m_inventory.close();
     QVERIFY(m_inventory.open(data::peloPath(m_dir->path()),
                              data::Database::OpenMode::ExistingReadOnly));
+    QVERIFY(!inventory::prepareInventory(m_inventory));
     QString error;
     QVERIFY(!inventory::tidyInventory(m_inventory, &error));
     QVERIFY(!error.isEmpty());

@@ -212,7 +212,17 @@ bool frmDataLocation::storeChosenFolder()
     }
     data::SqlStatement update(u"UPDATE Config SET PELO_Location="_s);
     update.bind(chosen).add(u" WHERE ID="_s).bind(m_configId);
-    if (!m_korva.run(update)) {
+    QSqlQuery updated = m_korva.exec(update);
+    bool saved = updated.isActive();
+    if (saved && updated.numRowsAffected() == 0) {
+        // The row went while the window was open (another copy of the
+        // program): the setting gets a row again rather than being lost.
+        data::SqlStatement insert(u"INSERT INTO Config (PELO_Location) VALUES ("_s);
+        insert.bind(chosen).add(u")"_s);
+        saved = m_korva.run(insert);
+    }
+    updated.finish();
+    if (!saved) {
         // The window stays open: the clerk can try again or cancel.
         ui::msgBox(u"The inventory folder could not be saved.\r\n\r\n"_s + m_korva.errorText(),
                    kTitle, ui::Buttons::Ok, ui::Icon::Exclamation);

@@ -86,6 +86,7 @@ private Q_SLOTS:
     void choosingDriveShowsItsFolders();
     void unreadableDrive();
     void failedSaveKeepsWindowOpen();
+    void rowRemovedMeanwhileIsWrittenAgain();
 
 private:
     std::unique_ptr<test::Fixture> m_fixture;
@@ -379,6 +380,22 @@ void TestDataLocation::failedSaveKeepsWindowOpen()
     QCOMPARE(storedSetting(data).toString(), u"/old/place"_s);
     QVERIFY(test::click(window, u"cmdExit"_s));
     QTRY_VERIFY(!forms::loaded<frmDataLocation>());
+    QCOMPARE(storedSetting(data).toString(),
+             QDir::toNativeSeparators(m_places->filePath(u"with"_s)));
+    KORVA_VERIFY_BOXES();
+}
+
+void TestDataLocation::rowRemovedMeanwhileIsWrittenAgain()
+{
+    test::DataFolder &data = m_fixture->data();
+    data.exec(u"INSERT INTO Config (PELO_Location) VALUES ('/old/place')"_s);
+    auto *window = openFromMenu();
+    QVERIFY(window);
+    chooseFolder(window, m_places->filePath(u"with"_s));
+    data.exec(u"DELETE FROM Config"_s);
+    QVERIFY(test::click(window, u"cmdExit"_s));
+    QTRY_VERIFY(!forms::loaded<frmDataLocation>());
+    QCOMPARE(configRows(data), 1);
     QCOMPARE(storedSetting(data).toString(),
              QDir::toNativeSeparators(m_places->filePath(u"with"_s)));
     KORVA_VERIFY_BOXES();

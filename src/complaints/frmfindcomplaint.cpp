@@ -14,6 +14,7 @@
 #include "ui/datagrid.h"
 #include "ui/datepicker.h"
 #include "ui/dialogs.h"
+#include "ui/optionframe.h"
 #include "ui/window.h"
 
 #include <QComboBox>
@@ -38,24 +39,6 @@ namespace korva {
 
 namespace {
 
-QGroupBox *optionFrame(const QString &name, const QString &caption, const QStringList &options,
-                       const QString &optionName, QList<QRadioButton *> &buttons, QWidget *parent)
-{
-    auto *frame = new QGroupBox(caption, parent);
-    frame->setObjectName(name);
-    auto *layout = new QVBoxLayout(frame);
-    layout->setSpacing(2);
-    for (int i = 0; i < options.size(); ++i) {
-        auto *option = new QRadioButton(options[i], frame);
-        option->setObjectName(u"%1(%2)"_s.arg(optionName).arg(i));
-        buttons << option;
-        layout->addWidget(option);
-    }
-    layout->addStretch(1);
-    buttons.first()->setChecked(true);
-    return frame;
-}
-
 QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
 {
     auto *created = new QPushButton(caption, parent);
@@ -71,13 +54,13 @@ frmFindComplaint::frmFindComplaint()
     setObjectName(u"frmFindComplaint"_s);
     setWindowTitle(u"Find Complaints"_s);
 
-    Frame1 = optionFrame(u"Frame1"_s, u"Include Status Codes "_s,
-                         {u"ALL"_s, u"ONLY OPEN (Code 0)"_s, u"ONLY \"Needs WO\" (Code 3)"_s},
-                         u"optStatus"_s, optStatus, this);
-    Frame4 =
-        optionFrame(u"Frame4"_s, u"Sort By "_s,
-                    {u"Complaint #"_s, u"Date (most recent first)"_s, u"Street && Street Number"_s},
-                    u"optSort"_s, optSort, this);
+    Frame1 = ui::optionFrame(u"Frame1"_s, u"Include Status Codes "_s,
+                             {u"ALL"_s, u"ONLY OPEN (Code 0)"_s, u"ONLY \"Needs WO\" (Code 3)"_s},
+                             u"optStatus"_s, optStatus, this);
+    Frame4 = ui::optionFrame(
+        u"Frame4"_s, u"Sort By "_s,
+        {u"Complaint #"_s, u"Date (most recent first)"_s, u"Street && Street Number"_s},
+        u"optSort"_s, optSort, this);
 
     Frame2 = new QGroupBox(u"Include Complaint Dates  "_s, this);
     Frame2->setObjectName(u"Frame2"_s);

@@ -12,6 +12,7 @@
 #include "reports/reportwidgets.h"
 #include "ui/datepicker.h"
 #include "ui/dialogs.h"
+#include "ui/optionframe.h"
 #include "ui/window.h"
 
 #include <QComboBox>
@@ -39,8 +40,7 @@ frmComplaintReportOptions::frmComplaintReportOptions()
     setObjectName(u"frmComplaintReportOptions"_s);
     setWindowTitle(kCaption);
 
-    Frame2 =
-        reports::optionFrame(u"Frame2"_s, u"Include Dates  "_s,
+    Frame2 = ui::optionFrame(u"Frame2"_s, u"Include Dates  "_s,
                              {u"Use Complaint CREATION Date"_s, u"Use Complaint LASTUPDATE date"_s},
                              u"optDate"_s, optDate, this);
     const reports::DateRange dates = reports::addDateRange(Frame2);
@@ -57,12 +57,11 @@ frmComplaintReportOptions::frmComplaintReportOptions()
     txtAddRange = streetFilter->txtAddRange;
     Label1 = streetFilter->Label1;
 
-    Frame4 = reports::optionFrame(
+    Frame4 = ui::optionFrame(
         u"Frame4"_s, u"Sort By "_s,
         {u"Complaint #"_s, u"Date (most recent first)"_s, u"Street && Street Number"_s},
         u"optSort"_s, optSort, this);
-    Frame1 =
-        reports::optionFrame(u"Frame1"_s, u"Include Status Codes "_s,
+    Frame1 = ui::optionFrame(u"Frame1"_s, u"Include Status Codes "_s,
                              {u"ALL"_s, u"ONLY OPEN (Code 0)"_s, u"ONLY \"Needs WO\" (Code 3)"_s},
                              u"optStatus"_s, optStatus, this);
     cmdPrintReport = reports::optionsButton(u"cmdPrintReport"_s, u"&Print Report"_s, this);

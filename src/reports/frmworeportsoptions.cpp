@@ -12,6 +12,7 @@
 #include "reports/reportwidgets.h"
 #include "ui/datepicker.h"
 #include "ui/dialogs.h"
+#include "ui/optionframe.h"
 #include "ui/window.h"
 
 #include <QCheckBox>
@@ -66,7 +67,7 @@ frmWOReportsOptions::frmWOReportsOptions()
     cmbPriority->setMinimumWidth(180);
     Label2->setBuddy(cmbPriority);
 
-    Frame4 = reports::optionFrame(
+    Frame4 = ui::optionFrame(
         u"Frame4"_s, u"Sort By "_s,
         {u"Work Order #"_s, u"Start Date (most recent first)"_s, u"&Location"_s, u"Crew"_s},
         u"optSort"_s, optSort, this);

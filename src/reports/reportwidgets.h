@@ -18,10 +18,6 @@ class DatePicker;
 // Pieces the report options windows share.
 namespace korva::reports {
 
-// A frame of option buttons named "<optionName>(i)", the first one chosen.
-QGroupBox *optionFrame(const QString &name, const QString &caption, const QStringList &options,
-                       const QString &optionName, QList<QRadioButton *> &buttons, QWidget *parent);
-
 // The date range controls: the preset list combo1 above the two pickers with
 // "TO" (Label3) between them, laid out in a frame (options above them, if
 // any, are the caller's).

@@ -14,6 +14,7 @@
 #include "ui/datagrid.h"
 #include "ui/datepicker.h"
 #include "ui/dialogs.h"
+#include "ui/optionframe.h"
 #include "ui/window.h"
 #include "workorders/frmworkorder.h"
 
@@ -41,24 +42,6 @@ namespace korva {
 namespace {
 
 const QString kTitle = u"Find a Work Order"_s;
-
-QGroupBox *optionFrame(const QString &name, const QString &caption, const QStringList &options,
-                       const QString &optionName, QList<QRadioButton *> &buttons, QWidget *parent)
-{
-    auto *frame = new QGroupBox(caption, parent);
-    frame->setObjectName(name);
-    auto *layout = new QVBoxLayout(frame);
-    layout->setSpacing(2);
-    for (int i = 0; i < options.size(); ++i) {
-        auto *option = new QRadioButton(options[i], frame);
-        option->setObjectName(u"%1(%2)"_s.arg(optionName).arg(i));
-        buttons << option;
-        layout->addWidget(option);
-    }
-    layout->addStretch(1);
-    buttons.first()->setChecked(true);
-    return frame;
-}
 
 QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
 {
@@ -117,7 +100,7 @@ frmFindWO::frmFindWO()
     chkCompleted = new QCheckBox(u"Include COMPLETED Work Orders in Search"_s, this);
     chkCompleted->setObjectName(u"chkCompleted"_s);
 
-    Frame4 = optionFrame(
+    Frame4 = ui::optionFrame(
         u"Frame4"_s, u"Sort By "_s,
         {u"Work Order #"_s, u"Start Date (most recent first)"_s, u"&Location"_s, u"Crew"_s},
         u"optSort"_s, optSort, this);

@@ -149,7 +149,10 @@ bool createKorvaIndexes(Database &db)
         u"CREATE INDEX IF NOT EXISTS ixWorkOrdersStreet ON WorkOrders (Street, Address_Num)"_s,
         u"CREATE INDEX IF NOT EXISTS ixWorkOrdersStart ON WorkOrders (StartDate)"_s,
         u"CREATE INDEX IF NOT EXISTS ixWorkOrdersComplaint ON WorkOrders (ComplaintNumber)"_s,
-        u"CREATE INDEX IF NOT EXISTS ixWorkOrdersCrew ON WorkOrders (CrewCode)"_s,
+        // In the crew order of the work-order list, so that a long list by
+        // crew is read in its order instead of sorted.
+        u"CREATE INDEX IF NOT EXISTS ixWorkOrdersCrewOrder ON WorkOrders "
+        "(CrewCode, Street, Address_Num)"_s,
     };
     if (db.columnNames(u"Complaints"_s).contains(u"LastUpDated"_s, Qt::CaseInsensitive))
         statements << u"CREATE INDEX IF NOT EXISTS ixComplaintsUpdated ON Complaints (LastUpDated)"_s;

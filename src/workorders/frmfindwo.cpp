@@ -325,7 +325,8 @@ void frmFindWO::SearchWorkOrders()
         if (span.isActive() && span.next() &&
             span.value(0).toLongLong() >= workorders::kScanInOrderFrom) {
             chosen.scanInOrder = true;
-            chosen.firstNumber = span.value(1).toLongLong();
+            if (!span.value(1).isNull())
+                chosen.firstNumber = span.value(1).toLongLong();
         }
     }
     const auto statement = streetFilter->BuildLocationCondition(

@@ -14,12 +14,21 @@ QString workOrderQueryHead()
 
 bool canScanInOrder(const WorkOrderCriteria &criteria)
 {
+    // Newest first already reads the start-date index in its order.
     return criteria.location.extent == AddressExtent::AllStreets &&
-           (criteria.order == WorkOrderOrder::Number || criteria.order == WorkOrderOrder::Location);
+           criteria.order != WorkOrderOrder::StartDesc;
 }
 
 data::SqlStatement workOrderDateSpan(const WorkOrderCriteria &criteria)
 {
+    if (criteria.order != WorkOrderOrder::Number) {
+        // Only whether there are many: the count stops at the threshold.
+        data::SqlStatement span(u"SELECT COUNT(*), NULL FROM (SELECT 1 FROM WorkOrders "
+                                "WHERE StartDate>="_s);
+        span.bind(data::dayStartText(criteria.begin)).add(u" AND StartDate<="_s);
+        span.bind(data::dayEndText(criteria.end)).add(u" LIMIT "_s).bind(kScanInOrderFrom);
+        return span.add(u")"_s);
+    }
     data::SqlStatement span(u"SELECT COUNT(*), MIN(WO_Number) FROM WorkOrders WHERE StartDate>="_s);
     span.bind(data::dayStartText(criteria.begin)).add(u" AND StartDate<="_s);
     span.bind(data::dayEndText(criteria.end));

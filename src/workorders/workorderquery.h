@@ -27,7 +27,7 @@ struct WorkOrderCriteria {
     WorkOrderOrder order = WorkOrderOrder::Number;
     LocationChoice location;
 
-    // A search of every street in number or location order over many start
+    // A search of every street in number, location or crew order over many start
     // dates may walk the order's index and skip what lies outside the dates,
     // so the first screen comes without sorting every match. Same rows, same
     // order.
@@ -38,15 +38,17 @@ struct WorkOrderCriteria {
 };
 
 // From this many work orders within the dates on, a search of every street in
-// number or location order walks its order's index (scanInOrder).
+// number, location or crew order walks its order's index (scanInOrder).
 constexpr qint64 kScanInOrderFrom = 5000;
 
 // Whether a search would walk its order's index when enough work orders start
 // within its dates.
 bool canScanInOrder(const WorkOrderCriteria &criteria);
 
-// How many work orders start within the dates, and the lowest of their
-// numbers: one read of the start-date index, no row read.
+// How many work orders start within the dates (for orders other than by
+// number, counted only up to kScanInOrderFrom) and, in number order, the
+// lowest of their numbers (Null otherwise): reads of the start-date index
+// only, no row read.
 data::SqlStatement workOrderDateSpan(const WorkOrderCriteria &criteria);
 
 // The query head up to and including "WHERE". The start date and the

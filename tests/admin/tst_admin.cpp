@@ -6,13 +6,13 @@
 #include "data/demodata.h"
 #include "data/schema.h"
 #include "data/values.h"
+#include "testsupport.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QProcess>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -31,37 +31,12 @@ Q_DECLARE_METATYPE(KorvaGeneration)
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 QString adminProgram()
 {
     return qEnvironmentVariable("KORVA_PROGRAM_DIR") + u"/korva-admin"_s;
 }
 
-Run runAdmin(const QStringList &arguments, const QString &workingDirectory = {})
-{
-    QProcess process;
-    process.setProgram(adminProgram());
-    process.setArguments(arguments);
-    if (!workingDirectory.isEmpty())
-        process.setWorkingDirectory(workingDirectory);
-    process.start();
-    Run run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        qWarning("korva-admin %s did not finish normally", qPrintable(arguments.join(u' ')));
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
+using korva::test::runAdmin;
 
 Database openFile(const QString &path)
 {
@@ -362,7 +337,7 @@ void TestAdmin::helpDescribesToolAndCommands()
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, expected);
 
-    const Run run = runAdmin(arguments, m_dir->path());
+    const korva::test::AdminRun run = runAdmin(arguments, m_dir->path());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
     for (const QString &text : expected)
@@ -396,7 +371,7 @@ void TestAdmin::usageErrorsExitWithTwo()
     QFETCH(QStringList, arguments);
     QFETCH(QString, expected);
 
-    const Run run = runAdmin(arguments, m_dir->path());
+    const korva::test::AdminRun run = runAdmin(arguments, m_dir->path());
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.contains(expected), qPrintable(run.err));
@@ -408,7 +383,7 @@ void TestAdmin::initCreatesEmptyDatabases()
 {
     // A folder that does not exist yet, with a blank in its name.
     const QString folder = m_dir->path() + u"/tree department"_s;
-    const Run run = runAdmin({u"init"_s, folder});
+    const korva::test::AdminRun run = runAdmin({u"init"_s, folder});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
     QVERIFY2(run.out.contains(QDir::toNativeSeparators(korva::data::korvaPath(folder))),
@@ -479,7 +454,7 @@ void TestAdmin::initRefusesExistingFiles()
     QStringList arguments = {u"init"_s};
     if (demo)
         arguments << u"--demo"_s;
-    const Run run = runAdmin(arguments << folder);
+    const korva::test::AdminRun run = runAdmin(arguments << folder);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.contains(QDir::toNativeSeparators(folder + u'/' + named)),
@@ -491,7 +466,7 @@ void TestAdmin::initDemoBuildsAConsistentTown()
 {
     const QString folder = m_dir->path() + u"/demo"_s;
     const QDateTime before = QDateTime::currentDateTime();
-    const Run run = runAdmin({u"init"_s, u"--demo"_s, folder});
+    const korva::test::AdminRun run = runAdmin({u"init"_s, u"--demo"_s, folder});
     const QDateTime after = QDateTime::currentDateTime();
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
@@ -510,7 +485,7 @@ void TestAdmin::initDemoBuildsAConsistentTown()
         return;
 
     // A demo set is a current database: upgrading it changes nothing.
-    const Run upgrade = runAdmin({u"upgrade"_s, folder});
+    const korva::test::AdminRun upgrade = runAdmin({u"upgrade"_s, folder});
     QCOMPARE(upgrade.exitCode, 0);
     QVERIFY2(upgrade.out.contains(u"already up to date"_s), qPrintable(upgrade.out));
 }
@@ -548,7 +523,7 @@ void TestAdmin::upgradeBringsOlderGenerationsUpToDate()
     const bool current = generation == KorvaGeneration::Current;
     const QStringList statusesBefore = rowsOf(korva, u"Complaint_Status"_s);
 
-    const Run run = runAdmin({u"upgrade"_s, folder});
+    const korva::test::AdminRun run = runAdmin({u"upgrade"_s, folder});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
     QVERIFY2(run.out.contains(current ? u"already up to date"_s : u"Upgraded"_s),
@@ -574,7 +549,7 @@ void TestAdmin::upgradeBringsOlderGenerationsUpToDate()
     const QStringList schema = schemaOf(korva);
     const QStringList complaints = rowsOf(korva, u"Complaints"_s);
     const QStringList statuses = rowsOf(korva, u"Complaint_Status"_s);
-    const Run again = runAdmin({u"upgrade"_s, folder});
+    const korva::test::AdminRun again = runAdmin({u"upgrade"_s, folder});
     QCOMPARE(again.exitCode, 0);
     QVERIFY2(again.out.contains(u"already up to date"_s), qPrintable(again.out));
     QCOMPARE(schemaOf(korva), schema);
@@ -585,7 +560,7 @@ void TestAdmin::upgradeBringsOlderGenerationsUpToDate()
 void TestAdmin::upgradeOfMissingFileFails()
 {
     const QString folder = m_dir->path() + u"/nowhere"_s;
-    const Run run = runAdmin({u"upgrade"_s, folder});
+    const korva::test::AdminRun run = runAdmin({u"upgrade"_s, folder});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.contains(QDir::toNativeSeparators(korva::data::korvaPath(folder))),

@@ -6,10 +6,10 @@
 #include "data/inventoryfile.h"
 #include "data/schema.h"
 #include "mdbfixture.h"
+#include "testsupport.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -23,27 +23,7 @@ Q_DECLARE_METATYPE(korva::data::InventoryKind)
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runAdmin(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(qEnvironmentVariable("KORVA_PROGRAM_DIR") + u"/korva-admin"_s, arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
+using test::runAdmin;
 
 QByteArray fileHash(const QString &path)
 {
@@ -141,7 +121,7 @@ void TestAccessCopy::convertCommand()
     const QString out = dir.filePath(u"out.sqlite"_s);
     const QByteArray before = fileHash(test::accessFixturePath());
 
-    Run run = runAdmin({u"convert-mdb"_s, test::accessFixturePath(), out});
+    test::AdminRun run = runAdmin({u"convert-mdb"_s, test::accessFixturePath(), out});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains(u"  DateTest: 6 rows\n"_s), qPrintable(run.out));
     QVERIFY(run.out.contains(QDir::toNativeSeparators(out)));

@@ -7,10 +7,10 @@
 #include "data/schema.h"
 #include "data/upgrade.h"
 #include "mdbfixture.h"
+#include "testsupport.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -178,27 +178,7 @@ QByteArray folderHash(const QString &folder)
     return hash.result();
 }
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runAdmin(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(qEnvironmentVariable("KORVA_PROGRAM_DIR") + u"/korva-admin"_s, arguments);
-    Run result;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.exitCode = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
+using test::runAdmin;
 
 // A new, current KORVA.MDB the mapping writes into.
 struct Target {
@@ -401,7 +381,7 @@ void TestLegacyImport::importCommand()
     QTemporaryDir parent;
     const QString newFolder = QDir(parent.path()).filePath(u"new korva"_s);
 
-    const Run result = runAdmin({u"import-legacy"_s, oldDir.path(), newFolder});
+    const test::AdminRun result = runAdmin({u"import-legacy"_s, oldDir.path(), newFolder});
     QCOMPARE(result.exitCode, 0);
     QVERIFY2(result.out.contains(u"Created %1:\n  Complaints: 3 rows\n  WorkOrders: 2 rows\n"
                                  "  Crews: 2 rows\n  Priority: 3 rows\n  Complaint_Status: 6 rows\n"
@@ -455,7 +435,7 @@ void TestLegacyImport::importRefusals()
     const QByteArray oldBefore = folderHash(oldDir.path());
     const QByteArray newBefore = folderHash(newDir.path());
 
-    const Run result = runAdmin({u"import-legacy"_s, oldDir.path(), target});
+    const test::AdminRun result = runAdmin({u"import-legacy"_s, oldDir.path(), target});
     QCOMPARE(result.exitCode, 1);
     QVERIFY2(result.err.contains(message), qPrintable(result.err));
     QCOMPARE(folderHash(oldDir.path()), oldBefore);

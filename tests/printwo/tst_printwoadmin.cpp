@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -15,30 +14,9 @@ using namespace korva;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run printWO(const QStringList &arguments)
+test::AdminRun printWO(const QStringList &arguments)
 {
-    QProcess process;
-    process.setProgram(qEnvironmentVariable("KORVA_PROGRAM_DIR") + u"/korva-admin"_s);
-    process.setArguments(QStringList{u"print-wo"_s} + arguments);
-    process.start();
-    Run run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        qWarning("korva-admin print-wo %s did not finish normally",
-                 qPrintable(arguments.join(u' ')));
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return test::runAdmin(QStringList{u"print-wo"_s} + arguments);
 }
 
 // The text of each page of a PDF, runs of blanks made one.
@@ -80,8 +58,8 @@ void TestPrintWOAdmin::printsInTheOrderGiven()
     QVERIFY(QDir().mkpath(fixture.data().path() + u"/out"_s));
 
     // Leading zeros as a scanned number carries them.
-    const Run run = printWO({fixture.data().path(), QString::number(second),
-                             u"000000000"_s + QString::number(first), u"--pdf"_s, pdf});
+    const test::AdminRun run = printWO({fixture.data().path(), QString::number(second),
+                                        u"000000000"_s + QString::number(first), u"--pdf"_s, pdf});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
     QCOMPARE(run.out, QDir::toNativeSeparators(QFileInfo(pdf).absoluteFilePath()) + u'\n');
@@ -104,8 +82,8 @@ void TestPrintWOAdmin::missingPartsDoNotStopTheRun()
     const int known = int(test::workOrder(fixture.data()));
     const int unknownCrew = int(test::workOrder(fixture.data(), {{u"CrewCode"_s, 31}}));
     const QString pdf = fixture.data().path() + u"/run.pdf"_s;
-    const Run run = printWO({fixture.data().path(), QString::number(known), u"999"_s,
-                             QString::number(unknownCrew), u"--pdf"_s, pdf});
+    const test::AdminRun run = printWO({fixture.data().path(), QString::number(known), u"999"_s,
+                                        QString::number(unknownCrew), u"--pdf"_s, pdf});
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.endsWith(u"run.pdf\n"_s));
     // Said on standard error: no inventory, the missing number, the unknown crew.
@@ -157,7 +135,7 @@ void TestPrintWOAdmin::refusals()
         else if (argument == u"x.pdf"_s)
             argument = fixture.data().path() + u"/x.pdf"_s;
     }
-    const Run run = printWO(arguments);
+    const test::AdminRun run = printWO(arguments);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
@@ -171,7 +149,8 @@ void TestPrintWOAdmin::unwritableFileKeepsWhatWasThere()
     // A folder in the way of the file.
     const QString blocked = fixture.data().path() + u"/blocked.pdf"_s;
     QVERIFY(QDir().mkpath(blocked));
-    Run run = printWO({fixture.data().path(), QString::number(number), u"--pdf"_s, blocked});
+    test::AdminRun run =
+        printWO({fixture.data().path(), QString::number(number), u"--pdf"_s, blocked});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.startsWith(u"korva-admin print-wo: "_s), qPrintable(run.err));

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -14,30 +13,7 @@ using namespace korva;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runAdmin(const QStringList &arguments)
-{
-    QProcess process;
-    process.setProgram(qEnvironmentVariable("KORVA_PROGRAM_DIR") + u"/korva-admin"_s);
-    process.setArguments(arguments);
-    process.start();
-    Run run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        qWarning("korva-admin %s did not finish normally", qPrintable(arguments.join(u' ')));
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
+using test::runAdmin;
 
 // The text of a PDF with runs of blanks made one (the reader spaces words by
 // their positions).
@@ -123,7 +99,7 @@ private Q_SLOTS:
 
 void TestReportAdmin::helpListsEveryOption()
 {
-    const Run run = runAdmin({u"report"_s, u"--help"_s});
+    const test::AdminRun run = runAdmin({u"report"_s, u"--help"_s});
     QCOMPARE(run.exitCode, 0);
     for (const QString &option :
          {u"--pdf FILE"_s, u"--from YYYY-MM-DD"_s, u"--to YYYY-MM-DD"_s,
@@ -131,7 +107,7 @@ void TestReportAdmin::helpListsEveryOption()
           u"--priority all|1|2|3"_s, u"--all-streets"_s, u"--street NAME"_s, u"--range LOW HIGH"_s,
           u"--sort"_s, u"complaints"_s, u"workorders"_s, u"street-summary"_s, u"--help"_s})
         QVERIFY2(run.out.contains(option), qPrintable(option));
-    const Run tool = runAdmin({u"--help"_s});
+    const test::AdminRun tool = runAdmin({u"--help"_s});
     QVERIFY(tool.out.contains(u"report"_s));
     QVERIFY(tool.out.contains(u"blank-forms"_s));
 }
@@ -141,9 +117,10 @@ void TestReportAdmin::complaintReport()
     test::DataFolder data;
     fillTown(data);
     const QString pdf = data.path() + u"/complaints.pdf"_s;
-    const Run run = runAdmin(QStringList{u"report"_s, u"complaints"_s, data.path(), u"--pdf"_s, pdf,
-                                         u"--street"_s, u"main st"_s, u"--sort"_s, u"date"_s} +
-                             kRange);
+    const test::AdminRun run =
+        runAdmin(QStringList{u"report"_s, u"complaints"_s, data.path(), u"--pdf"_s, pdf,
+                             u"--street"_s, u"main st"_s, u"--sort"_s, u"date"_s} +
+                 kRange);
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out.trimmed(), QDir::toNativeSeparators(pdf));
@@ -162,10 +139,10 @@ void TestReportAdmin::complaintReport()
     QVERIFY(text.contains(u"Page 1"_s));
 
     // A street name with an apostrophe, and a status filter.
-    const Run other = runAdmin(QStringList{u"report"_s, u"complaints"_s, data.path(), u"--pdf"_s,
-                                           pdf, u"--street"_s, u"O'BRIEN WAY"_s, u"--status"_s,
-                                           u"all"_s, u"--date-field"_s, u"updated"_s} +
-                               kRange);
+    const test::AdminRun other = runAdmin(
+        QStringList{u"report"_s, u"complaints"_s, data.path(), u"--pdf"_s, pdf, u"--street"_s,
+                    u"O'BRIEN WAY"_s, u"--status"_s, u"all"_s, u"--date-field"_s, u"updated"_s} +
+        kRange);
     QCOMPARE(other.exitCode, 0);
     QVERIFY(pdfText(pdf).contains(u"Private maple"_s));
 }
@@ -202,7 +179,7 @@ void TestReportAdmin::workOrderReport()
     test::DataFolder data;
     fillTown(data);
     const QString pdf = data.path() + u"/wo.pdf"_s;
-    const Run run = runAdmin(
+    const test::AdminRun run = runAdmin(
         QStringList{u"report"_s, u"workorders"_s, data.path(), u"--pdf"_s, pdf} + options + kRange);
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
@@ -222,7 +199,7 @@ void TestReportAdmin::streetSummary()
     const QString pdf = data.path() + u"/summary.pdf"_s;
     // The end day counts only at midnight: the complaint of Mar 10 16:45 is
     // left out, the work order started Mar 10 is in.
-    const Run run = runAdmin(
+    const test::AdminRun run = runAdmin(
         QStringList{u"report"_s, u"street-summary"_s, data.path(), u"--pdf"_s, pdf} + kRange);
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
@@ -269,7 +246,8 @@ void TestReportAdmin::refusals()
     fillTown(data);
     const QString pdf = data.path() + u"/report.pdf"_s;
     arguments.insert(1, data.path());
-    const Run run = runAdmin(QStringList{u"report"_s} + arguments + QStringList{u"--pdf"_s, pdf});
+    const test::AdminRun run =
+        runAdmin(QStringList{u"report"_s} + arguments + QStringList{u"--pdf"_s, pdf});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QString());
     QCOMPARE(run.err.trimmed(), u"korva-admin report: "_s + message);
@@ -306,7 +284,7 @@ void TestReportAdmin::usageErrors()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, problem);
-    const Run run = runAdmin(QStringList{u"report"_s} + arguments);
+    const test::AdminRun run = runAdmin(QStringList{u"report"_s} + arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(problem), qPrintable(run.err));
     QVERIFY(run.err.contains(u"korva-admin report --help"_s));
@@ -319,7 +297,7 @@ void TestReportAdmin::fileThatCannotBeWritten()
     // A folder where the file should be, and a folder that does not exist.
     QVERIFY(QDir(data.path()).mkdir(u"taken.pdf"_s));
     for (const QString &pdf : {data.path() + u"/taken.pdf"_s, data.path() + u"/none/r.pdf"_s}) {
-        const Run run = runAdmin(
+        const test::AdminRun run = runAdmin(
             QStringList{u"report"_s, u"street-summary"_s, data.path(), u"--pdf"_s, pdf} + kRange);
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QString());
@@ -334,7 +312,7 @@ void TestReportAdmin::blankForms()
 {
     test::DataFolder data(false);
     const QString folder = data.path() + u"/forms"_s;
-    const Run run = runAdmin({u"blank-forms"_s, folder});
+    const test::AdminRun run = runAdmin({u"blank-forms"_s, folder});
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
     const QString complaintForm = folder + u"/Blank_Complaint_Form.pdf"_s;

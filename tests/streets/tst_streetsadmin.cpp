@@ -2,7 +2,6 @@
 // setup script runs it.
 #include "testsupport.h"
 
-#include <QProcess>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -11,30 +10,7 @@ using namespace korva;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runAdmin(const QStringList &arguments)
-{
-    QProcess process;
-    process.setProgram(qEnvironmentVariable("KORVA_PROGRAM_DIR") + u"/korva-admin"_s);
-    process.setArguments(arguments);
-    process.start();
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        qWarning("korva-admin %s did not finish normally", qPrintable(arguments.join(u' ')));
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
+using test::runAdmin;
 
 QStringList storedStreets(const test::DataFolder &folder)
 {
@@ -69,7 +45,7 @@ void TestStreetsAdmin::importsAndCounts()
     test::DataFolder folder;
     folder.addStreets({u"oak ave"_s});
     const QString file = fixturePath(u"excel_utf8_bom_crlf.csv"_s);
-    Run run = runAdmin({u"import-streets"_s, folder.path(), file});
+    test::AdminRun run = runAdmin({u"import-streets"_s, folder.path(), file});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, u"3 street names imported\n"_s);
     QCOMPARE(run.err, QString());
@@ -88,7 +64,7 @@ void TestStreetsAdmin::failurePartWay()
         u"CREATE TRIGGER refuse BEFORE INSERT ON StreetList WHEN NEW.StreetName='ONEIL WAY' "
         "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s,
         {}, u"Streets.MDB"_s);
-    const Run run =
+    const test::AdminRun run =
         runAdmin({u"import-streets"_s, folder.path(), fixturePath(u"quotes_extra_columns.csv"_s)});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QString());
@@ -115,7 +91,7 @@ void TestStreetsAdmin::usage()
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QString, output);
-    const Run run = runAdmin(arguments);
+    const test::AdminRun run = runAdmin(arguments);
     QCOMPARE(run.exitCode, exitCode);
     const QString text = exitCode == 0 ? run.out : run.err;
     QVERIFY2(text.contains(output), qPrintable(text));

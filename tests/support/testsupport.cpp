@@ -6,6 +6,7 @@
 #include "core/sounds.h"
 #include "ui/window.h"
 
+#include <QProcess>
 #include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
@@ -137,6 +138,27 @@ bool click(QObject *window, const QString &buttonName)
 void fire(QTimer *timer)
 {
     QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+}
+
+AdminRun runAdmin(const QStringList &arguments, const QString &workingDirectory)
+{
+    QProcess process;
+    process.setProgram(qEnvironmentVariable("KORVA_PROGRAM_DIR") + u"/korva-admin"_s);
+    process.setArguments(arguments);
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
+    process.start();
+    AdminRun run;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+        qWarning("korva-admin %s did not finish normally", qPrintable(arguments.join(u' ')));
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
 }
 
 } // namespace korva::test

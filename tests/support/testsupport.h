@@ -6,9 +6,10 @@
 #include "ui/dialogs.h"
 
 #include <QAbstractButton>
+#include <QStringList>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 // Shared pieces of the test suite: a fresh data folder for each test, the
@@ -71,8 +72,7 @@ private:
 };
 
 // Finds a named child control; fails (returns nullptr) when it is missing.
-template <class T>
-T *control(QObject *parent, const QString &name)
+template <class T> T *control(QObject *parent, const QString &name)
 {
     T *found = parent->findChild<T *>(name);
     if (!found)
@@ -86,8 +86,18 @@ bool click(QObject *window, const QString &buttonName);
 // Makes a timer fire now, as if its interval had passed.
 void fire(QTimer *timer);
 
+// A run of the built korva-admin: its exit code (-1 when it did not finish
+// normally within two minutes) and what it printed.
+struct AdminRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+AdminRun runAdmin(const QStringList &arguments, const QString &workingDirectory = {});
+
 } // namespace korva::test
 
 // Fails the test when the scripted dialogs saw a box without an answer or
 // kept answers nobody asked for.
-#define KORVA_VERIFY_DIALOGS(scripted) QVERIFY2((scripted).verify(), qPrintable((scripted).problems()))
+#define KORVA_VERIFY_DIALOGS(scripted)                                                             \
+    QVERIFY2((scripted).verify(), qPrintable((scripted).problems()))

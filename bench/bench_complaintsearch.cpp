@@ -17,6 +17,7 @@
 #include "ui/datepicker.h"
 #include "ui/dialogs.h"
 
+#include "benchsupport.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -28,6 +29,7 @@
 #include <QSqlQueryModel>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -49,7 +51,6 @@ struct Town {
 };
 
 Town g_town;
-std::unique_ptr<QTemporaryDir> g_tempDir;
 
 bool makeTown(const QString &folder, QString *error)
 {
@@ -139,20 +140,14 @@ const char *kOrders[] = {"ByNumber", "NewestFirst", "ByStreet"};
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenPlatform();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
-    g_town.folder = qEnvironmentVariable("KORVA_BENCH_TOWN");
-    if (g_town.folder.isEmpty()) {
-        g_tempDir = std::make_unique<QTemporaryDir>();
-        g_town.folder = g_tempDir->path();
-    } else {
-        QDir().mkpath(g_town.folder);
-    }
+    const bench::TownFolder townFolder;
+    g_town.folder = townFolder.path();
     QElapsedTimer timer;
     timer.start();
     QString error;
@@ -166,9 +161,7 @@ int main(int argc, char **argv)
         g_town.streets, g_town.complaints, timer.elapsed(), qPrintable(g_town.busiestStreet));
 
     // The list as the clerk has it: loaded, with its street list filled.
-    setProgramFolderOverride(g_town.folder);
-    shared().ProgramFolder = g_town.folder;
-    ui::script::enable();
+    bench::openAsProgramFolder(g_town.folder);
     forms::show<frmFindComplaint>();
 
     for (int history = 0; history < 2; ++history) {
@@ -185,11 +178,5 @@ int main(int argc, char **argv)
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    forms::closeAll();
-    if (!ui::script::shown().isEmpty()) {
-        std::fprintf(stderr, "a message box appeared during the benchmark: %s\n",
-                     qPrintable(ui::script::last().text));
-        return 1;
-    }
-    return 0;
+    return bench::finishWindowBenchmark();
 }

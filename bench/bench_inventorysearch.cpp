@@ -16,6 +16,7 @@
 #include "inventory/treesearch.h"
 #include "ui/dialogs.h"
 
+#include "benchsupport.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -45,7 +47,6 @@ struct Town {
 };
 
 Town g_town;
-std::unique_ptr<QTemporaryDir> g_tempDir;
 
 bool makeTown(const QString &folder, QString *error)
 {
@@ -135,20 +136,14 @@ const char *kExtents[] = {"EmptyStreet", "SelectedStreet", "AddressRange"};
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenPlatform();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
-    g_town.folder = qEnvironmentVariable("KORVA_BENCH_TOWN");
-    if (g_town.folder.isEmpty()) {
-        g_tempDir = std::make_unique<QTemporaryDir>();
-        g_town.folder = g_tempDir->path();
-    } else {
-        QDir().mkpath(g_town.folder);
-    }
+    const bench::TownFolder townFolder;
+    g_town.folder = townFolder.path();
     QElapsedTimer timer;
     timer.start();
     QString error;
@@ -161,10 +156,8 @@ int main(int argc, char **argv)
                  g_town.trees, timer.elapsed(), qPrintable(g_town.busiestStreet));
 
     // The window as the clerk has it, on the town's inventory.
-    setProgramFolderOverride(g_town.folder);
-    shared().ProgramFolder = g_town.folder;
+    bench::openAsProgramFolder(g_town.folder);
     shared().PELOFolder = g_town.folder;
-    ui::script::enable();
     forms::show<frmPELO>();
 
     for (int extent = 0; extent <= 2; ++extent) {
@@ -186,11 +179,5 @@ int main(int argc, char **argv)
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    forms::closeAll();
-    if (!ui::script::shown().isEmpty()) {
-        std::fprintf(stderr, "a message box appeared during the benchmark: %s\n",
-                     qPrintable(ui::script::last().text));
-        return 1;
-    }
-    return 0;
+    return bench::finishWindowBenchmark();
 }

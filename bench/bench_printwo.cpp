@@ -14,6 +14,7 @@
 #include "reports/document.h"
 #include "reports/pagepainter.h"
 
+#include "benchsupport.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,6 +22,7 @@
 #include <QGuiApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -156,14 +158,8 @@ void BM_PrintParts(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    std::unique_ptr<QTemporaryDir> temporary;
-    g_folder = qEnvironmentVariable("KORVA_BENCH_TOWN");
-    if (g_folder.isEmpty()) {
-        temporary = std::make_unique<QTemporaryDir>();
-        g_folder = temporary->path();
-    } else {
-        QDir().mkpath(g_folder);
-    }
+    const bench::TownFolder townFolder;
+    g_folder = townFolder.path();
     QElapsedTimer timer;
     timer.start();
     // Before any Qt application exists: the child makes the town.
@@ -173,8 +169,7 @@ int main(int argc, char **argv)
     }
     const qint64 townMs = timer.elapsed();
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenPlatform();
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -15,12 +15,14 @@
 #include "reports/pagepainter.h"
 #include "reports/streetsummary.h"
 
+#include "benchsupport.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -196,14 +198,8 @@ void BM_StreetSummaryQuery(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    std::unique_ptr<QTemporaryDir> temporary;
-    g_folder = qEnvironmentVariable("KORVA_BENCH_TOWN");
-    if (g_folder.isEmpty()) {
-        temporary = std::make_unique<QTemporaryDir>();
-        g_folder = temporary->path();
-    } else {
-        QDir().mkpath(g_folder);
-    }
+    const bench::TownFolder townFolder;
+    g_folder = townFolder.path();
     QElapsedTimer timer;
     timer.start();
     // Before any Qt application exists: the child makes the town.
@@ -213,8 +209,7 @@ int main(int argc, char **argv)
     }
     const qint64 townMs = timer.elapsed();
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenPlatform();
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -16,6 +16,7 @@
 #include "ui/dialogs.h"
 #include "workorders/frmclosewo.h"
 
+#include "benchsupport.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -38,7 +40,6 @@ constexpr int kWorkOrders = 300000;
 constexpr int kCloses = 2000; // scans of open work orders per run
 
 QString g_folder;
-std::unique_ptr<QTemporaryDir> g_tempDir;
 QList<qint64> g_open;   // open work orders, closed one per scan
 qint64 g_completed = 0; // one closed before the run
 qint64 g_unknown = 0;   // a number no work order has
@@ -152,20 +153,14 @@ void BM_ScanNotFound(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenPlatform();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
-    g_folder = qEnvironmentVariable("KORVA_BENCH_TOWN");
-    if (g_folder.isEmpty()) {
-        g_tempDir = std::make_unique<QTemporaryDir>();
-        g_folder = g_tempDir->path();
-    } else {
-        QDir().mkpath(g_folder);
-    }
+    const bench::TownFolder townFolder;
+    g_folder = townFolder.path();
     QElapsedTimer timer;
     timer.start();
     QString error;
@@ -181,9 +176,7 @@ int main(int argc, char **argv)
     for (const QString &wav : {u"beep.wav"_s, u"error.wav"_s})
         QFile::copy(programDir + wav, g_folder + u'/' + wav);
 
-    setProgramFolderOverride(g_folder);
-    shared().ProgramFolder = g_folder;
-    ui::script::enable();
+    bench::openAsProgramFolder(g_folder);
     auto *window = forms::show<frmCloseWO>();
     QApplication::processEvents();
     window->txtScan->setFocus();
@@ -196,11 +189,5 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("Scan/NotFound", BM_ScanNotFound)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    forms::closeAll();
-    if (!ui::script::shown().isEmpty()) {
-        std::fprintf(stderr, "a message box appeared during the benchmark: %s\n",
-                     qPrintable(ui::script::last().text));
-        return 1;
-    }
-    return 0;
+    return bench::finishWindowBenchmark();
 }

@@ -19,6 +19,7 @@
 #include "ui/dialogs.h"
 #include "workorders/frmfindwo.h"
 
+#include "benchsupport.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +32,7 @@
 #include <QSqlQueryModel>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -53,7 +55,6 @@ struct Town {
 };
 
 Town g_town;
-std::unique_ptr<QTemporaryDir> g_tempDir;
 
 bool makeTown(const QString &folder, QString *error)
 {
@@ -143,20 +144,14 @@ const char *kRanges[] = {"ThisYearOpen", "WholeHistory"};
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenPlatform();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
-    g_town.folder = qEnvironmentVariable("KORVA_BENCH_TOWN");
-    if (g_town.folder.isEmpty()) {
-        g_tempDir = std::make_unique<QTemporaryDir>();
-        g_town.folder = g_tempDir->path();
-    } else {
-        QDir().mkpath(g_town.folder);
-    }
+    const bench::TownFolder townFolder;
+    g_town.folder = townFolder.path();
     QElapsedTimer timer;
     timer.start();
     QString error;
@@ -170,9 +165,7 @@ int main(int argc, char **argv)
         g_town.streets, g_town.workOrders, timer.elapsed(), qPrintable(g_town.busiestStreet));
 
     // The list as the clerk has it: loaded, with its street list filled.
-    setProgramFolderOverride(g_town.folder);
-    shared().ProgramFolder = g_town.folder;
-    ui::script::enable();
+    bench::openAsProgramFolder(g_town.folder);
     shared().WOListFromMainMenu = true;
     forms::show<frmFindWO>();
 
@@ -189,11 +182,5 @@ int main(int argc, char **argv)
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    forms::closeAll();
-    if (!ui::script::shown().isEmpty()) {
-        std::fprintf(stderr, "a message box appeared during the benchmark: %s\n",
-                     qPrintable(ui::script::last().text));
-        return 1;
-    }
-    return 0;
+    return bench::finishWindowBenchmark();
 }

@@ -52,18 +52,14 @@ struct Town {
 
 Town g_town;
 
-bool makeTown(const QString &folder, QString *error)
+data::DemoSize townSize()
 {
-    if (QFile::exists(data::korvaPath(folder)))
-        return true; // reused
-    if (!data::createEmptyDatabases(folder, error))
-        return false;
     data::DemoSize size;
     size.streets = qMin(kStreets, data::maxDemoStreets());
     size.complaints = kComplaints;
     size.workOrders = 60000;
     size.trees = 5000;
-    return data::generateDemoData(folder, size, error);
+    return size;
 }
 
 bool describeTown(Town &town)
@@ -81,27 +77,6 @@ bool describeTown(Town &town)
                                        "ORDER BY COUNT(*) DESC LIMIT 1"_s))
             .toString();
     return true;
-}
-
-// Reads the first screen of the grid as it is painted: every shown cell
-// through its display format.
-qint64 readFirstScreen(ui::DataGrid *grid)
-{
-    qint64 characters = 0;
-    QSqlQueryModel *model = grid->queryModel();
-    const int rows = qMin(kScreenRows, model->rowCount());
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < model->columnCount(); ++column) {
-            if (grid->isColumnHidden(column))
-                continue;
-            const QVariant value = model->index(row, column).data();
-            auto *delegate =
-                qobject_cast<QStyledItemDelegate *>(grid->itemDelegateForColumn(column));
-            characters +=
-                (delegate ? delegate->displayText(value, QLocale()) : value.toString()).size();
-        }
-    }
-    return characters;
 }
 
 void BM_ComplaintSearch(benchmark::State &state)
@@ -126,7 +101,7 @@ void BM_ComplaintSearch(benchmark::State &state)
     for (auto _ : state) {
         list->SearchComplaints();
         found = list->found();
-        shown = readFirstScreen(list->DBGrid1);
+        shown = bench::readFirstScreen(list->DBGrid1, kScreenRows);
         benchmark::DoNotOptimize(shown);
     }
     state.counters["found"] = double(found);
@@ -151,7 +126,7 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     QString error;
-    if (!makeTown(g_town.folder, &error) || !describeTown(g_town)) {
+    if (!bench::makeTown(g_town.folder, townSize(), &error) || !describeTown(g_town)) {
         std::fprintf(stderr, "cannot make the town in %s: %s\n", qPrintable(g_town.folder),
                      qPrintable(error));
         return 1;

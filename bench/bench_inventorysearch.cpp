@@ -48,18 +48,14 @@ struct Town {
 
 Town g_town;
 
-bool makeTown(const QString &folder, QString *error)
+data::DemoSize townSize()
 {
-    if (QFile::exists(data::peloPath(folder)))
-        return true; // reused
-    if (!data::createEmptyDatabases(folder, error))
-        return false;
     data::DemoSize size;
     size.streets = qMin(kStreets, data::maxDemoStreets());
     size.complaints = 200;
     size.workOrders = 150;
     size.trees = kTrees;
-    return data::generateDemoData(folder, size, error);
+    return size;
 }
 
 bool describeTown(Town &town)
@@ -147,7 +143,7 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     QString error;
-    if (!makeTown(g_town.folder, &error) || !describeTown(g_town)) {
+    if (!bench::makeTown(g_town.folder, townSize(), &error) || !describeTown(g_town)) {
         std::fprintf(stderr, "cannot make the town in %s: %s\n", qPrintable(g_town.folder),
                      qPrintable(error));
         return 1;

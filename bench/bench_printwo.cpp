@@ -26,9 +26,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace korva;
@@ -44,40 +41,13 @@ QString g_folder;
 QList<int> g_numbers; // the newest work orders, as a clerk prints them
 QDate g_today;
 
-double peakMegabytes()
+data::DemoSize townSize()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
-bool makeTown(const QString &folder)
-{
-    if (QFile::exists(data::korvaPath(folder)))
-        return true; // reused
-    const pid_t child = fork();
-    if (child < 0)
-        return false;
-    if (child == 0) {
-        int argc = 1;
-        char name[] = "bench_printwo_town";
-        char *argv[] = {name, nullptr};
-        QCoreApplication app(argc, argv);
-        QString error;
-        data::DemoSize size;
-        size.complaints = kComplaints;
-        size.workOrders = kWorkOrders;
-        size.trees = kTrees;
-        const bool made = data::createEmptyDatabases(folder, &error) &&
-                          data::generateDemoData(folder, size, &error);
-        if (!made)
-            std::fprintf(stderr, "cannot make the town: %s\n", qPrintable(error));
-        std::fflush(stderr);
-        _exit(made ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    data::DemoSize size;
+    size.complaints = kComplaints;
+    size.workOrders = kWorkOrders;
+    size.trees = kTrees;
+    return size;
 }
 
 // The newest work orders, and how many of them name inventory trees.
@@ -128,7 +98,7 @@ void BM_PrintToPdf(benchmark::State &state)
     state.counters["workOrders"] = double(g_numbers.size());
     state.counters["pages"] = pages;
     state.counters["pdfKB"] = double(QFile(path).size()) / 1024.0;
-    state.counters["peakRSS_MB"] = peakMegabytes();
+    state.counters["peakRSS_MB"] = bench::peakMegabytes();
 }
 
 // The two halves: laying out (reading the rows and the trees included), and
@@ -163,7 +133,7 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     // Before any Qt application exists: the child makes the town.
-    if (!makeTown(g_folder)) {
+    if (!bench::makeTownApart(g_folder, townSize())) {
         std::fprintf(stderr, "cannot make the town in %s\n", qPrintable(g_folder));
         return 1;
     }

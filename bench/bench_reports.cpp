@@ -26,9 +26,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace korva;
@@ -45,41 +42,14 @@ QDate g_first;       // the oldest record's day
 QDate g_last;        // the newest record's day
 QDate g_tenThousand; // the first day of the newest ~10,000 complaints
 
-double peakMegabytes()
+data::DemoSize townSize()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
-bool makeTown(const QString &folder)
-{
-    if (QFile::exists(data::korvaPath(folder)))
-        return true; // reused
-    const pid_t child = fork();
-    if (child < 0)
-        return false;
-    if (child == 0) {
-        int argc = 1;
-        char name[] = "bench_reports_town";
-        char *argv[] = {name, nullptr};
-        QCoreApplication app(argc, argv);
-        QString error;
-        data::DemoSize size;
-        size.streets = qMin(kStreets, data::maxDemoStreets());
-        size.complaints = kComplaints;
-        size.workOrders = kWorkOrders;
-        size.trees = 1000;
-        const bool made = data::createEmptyDatabases(folder, &error) &&
-                          data::generateDemoData(folder, size, &error);
-        if (!made)
-            std::fprintf(stderr, "cannot make the town: %s\n", qPrintable(error));
-        std::fflush(stderr);
-        _exit(made ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    data::DemoSize size;
+    size.streets = qMin(kStreets, data::maxDemoStreets());
+    size.complaints = kComplaints;
+    size.workOrders = kWorkOrders;
+    size.trees = 1000;
+    return size;
 }
 
 bool describeTown()
@@ -128,7 +98,7 @@ void BM_ComplaintReport(benchmark::State &state)
     state.counters["rows"] = double(rows);
     state.counters["pages"] = pages;
     state.counters["pdfKB"] = double(QFile(path).size()) / 1024.0;
-    state.counters["peakRSS_MB"] = peakMegabytes();
+    state.counters["peakRSS_MB"] = bench::peakMegabytes();
 }
 
 // The parts of the complaint report: reading the rows, laying them out,
@@ -179,7 +149,7 @@ void BM_StreetSummary(benchmark::State &state)
     }
     state.counters["streets"] = double(streets);
     state.counters["pages"] = pages;
-    state.counters["peakRSS_MB"] = peakMegabytes();
+    state.counters["peakRSS_MB"] = bench::peakMegabytes();
 }
 
 // The street summary's counting alone, for comparison.
@@ -203,7 +173,7 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     // Before any Qt application exists: the child makes the town.
-    if (!makeTown(g_folder)) {
+    if (!bench::makeTownApart(g_folder, townSize())) {
         std::fprintf(stderr, "cannot make the town in %s\n", qPrintable(g_folder));
         return 1;
     }

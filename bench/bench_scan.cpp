@@ -44,17 +44,13 @@ QList<qint64> g_open;   // open work orders, closed one per scan
 qint64 g_completed = 0; // one closed before the run
 qint64 g_unknown = 0;   // a number no work order has
 
-bool makeTown(const QString &folder, QString *error)
+data::DemoSize townSize()
 {
-    if (QFile::exists(data::korvaPath(folder)))
-        return true; // reused
-    if (!data::createEmptyDatabases(folder, error))
-        return false;
     data::DemoSize size;
     size.complaints = 150000;
     size.workOrders = kWorkOrders;
     size.trees = 2000;
-    return data::generateDemoData(folder, size, error);
+    return size;
 }
 
 bool describeTown(QString *error)
@@ -164,7 +160,7 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     QString error;
-    if (!makeTown(g_folder, &error) || !describeTown(&error)) {
+    if (!bench::makeTown(g_folder, townSize(), &error) || !describeTown(&error)) {
         std::fprintf(stderr, "cannot make the town in %s: %s\n", qPrintable(g_folder),
                      qPrintable(error));
         return 1;

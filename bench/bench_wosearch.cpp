@@ -56,18 +56,14 @@ struct Town {
 
 Town g_town;
 
-bool makeTown(const QString &folder, QString *error)
+data::DemoSize townSize()
 {
-    if (QFile::exists(data::korvaPath(folder)))
-        return true; // reused
-    if (!data::createEmptyDatabases(folder, error))
-        return false;
     data::DemoSize size;
     size.streets = qMin(kStreets, data::maxDemoStreets());
     size.complaints = kComplaints;
     size.workOrders = kWorkOrders;
     size.trees = 5000;
-    return data::generateDemoData(folder, size, error);
+    return size;
 }
 
 bool describeTown(Town &town)
@@ -85,27 +81,6 @@ bool describeTown(Town &town)
                                        "ORDER BY COUNT(*) DESC LIMIT 1"_s))
             .toString();
     return true;
-}
-
-// Reads the first screen of the grid as it is painted: every shown cell
-// through its display format.
-qint64 readFirstScreen(ui::DataGrid *grid)
-{
-    qint64 characters = 0;
-    QSqlQueryModel *model = grid->queryModel();
-    const int rows = qMin(kScreenRows, model->rowCount());
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < model->columnCount(); ++column) {
-            if (grid->isColumnHidden(column))
-                continue;
-            const QVariant value = model->index(row, column).data();
-            auto *delegate =
-                qobject_cast<QStyledItemDelegate *>(grid->itemDelegateForColumn(column));
-            characters +=
-                (delegate ? delegate->displayText(value, QLocale()) : value.toString()).size();
-        }
-    }
-    return characters;
 }
 
 void BM_WorkOrderSearch(benchmark::State &state)
@@ -128,7 +103,7 @@ void BM_WorkOrderSearch(benchmark::State &state)
     qint64 shown = 0;
     for (auto _ : state) {
         list->SearchWorkOrders();
-        shown = readFirstScreen(list->DBGrid1);
+        shown = bench::readFirstScreen(list->DBGrid1, kScreenRows);
         benchmark::DoNotOptimize(shown);
     }
     // The list shows no count; the whole count is read once, outside the timing.
@@ -155,7 +130,7 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     QString error;
-    if (!makeTown(g_town.folder, &error) || !describeTown(g_town)) {
+    if (!bench::makeTown(g_town.folder, townSize(), &error) || !describeTown(g_town)) {
         std::fprintf(stderr, "cannot make the town in %s: %s\n", qPrintable(g_town.folder),
                      qPrintable(error));
         return 1;

@@ -3,10 +3,20 @@
 #include "core/forms.h"
 #include "core/frmsplash.h"
 #include "core/shared.h"
+#include "data/schema.h"
+#include "ui/datagrid.h"
 #include "ui/dialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSqlQueryModel>
+#include <QStyledItemDelegate>
 #include <cstdio>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace korva::bench {
 
@@ -24,6 +34,63 @@ TownFolder::TownFolder() : m_path(qEnvironmentVariable("KORVA_BENCH_TOWN"))
     } else {
         QDir().mkpath(m_path);
     }
+}
+
+bool makeTown(const QString &folder, const data::DemoSize &size, QString *error)
+{
+    if (QFile::exists(data::korvaPath(folder)))
+        return true; // reused
+    return data::createEmptyDatabases(folder, error) && data::generateDemoData(folder, size, error);
+}
+
+bool makeTownApart(const QString &folder, const data::DemoSize &size)
+{
+    if (QFile::exists(data::korvaPath(folder)))
+        return true; // reused
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        int argc = 1;
+        char name[] = "bench_town";
+        char *argv[] = {name, nullptr};
+        QCoreApplication app(argc, argv);
+        QString error;
+        const bool made = makeTown(folder, size, &error);
+        if (!made)
+            std::fprintf(stderr, "cannot make the town: %s\n", qPrintable(error));
+        std::fflush(stderr);
+        _exit(made ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+qint64 readFirstScreen(ui::DataGrid *grid, int rows)
+{
+    qint64 characters = 0;
+    QSqlQueryModel *model = grid->queryModel();
+    rows = qMin(rows, model->rowCount());
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (grid->isColumnHidden(column))
+                continue;
+            const QVariant value = model->index(row, column).data();
+            auto *delegate =
+                qobject_cast<QStyledItemDelegate *>(grid->itemDelegateForColumn(column));
+            characters +=
+                (delegate ? delegate->displayText(value, QLocale()) : value.toString()).size();
+        }
+    }
+    return characters;
 }
 
 void openAsProgramFolder(const QString &folder)

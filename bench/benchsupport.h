@@ -1,8 +1,14 @@
 #pragma once
 
+#include "data/demodata.h"
+
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+
+namespace korva::ui {
+class DataGrid;
+}
 
 // Pieces every benchmark program shares.
 namespace korva::bench {
@@ -22,6 +28,21 @@ private:
     std::unique_ptr<QTemporaryDir> m_temporary;
     QString m_path;
 };
+
+// Generates a town of the given size in the folder, or keeps the one a
+// previous run left there.
+bool makeTown(const QString &folder, const data::DemoSize &size, QString *error);
+
+// The same in a child process, so that the peak memory of this one counts
+// only what the benchmarks use. Call it before any Qt application exists.
+bool makeTownApart(const QString &folder, const data::DemoSize &size);
+
+// The peak resident memory of this process so far, in megabytes.
+double peakMegabytes();
+
+// Reads the first screen of a grid (rows rows) as it is painted: every shown
+// cell through its display format. Gives the number of characters shown.
+qint64 readFirstScreen(ui::DataGrid *grid, int rows);
 
 // Makes the town's folder the program folder, as a clerk's installation, with
 // message boxes scripted so that none can block a run.

@@ -123,14 +123,7 @@ frmFindComplaint::frmFindComplaint()
     });
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    lblNoMatch = new QLabel(u"No Complaints Match the Selected Search Criteria"_s, this);
-    lblNoMatch->setObjectName(u"lblNoMatch"_s);
-    lblNoMatch->setAlignment(Qt::AlignCenter);
-    QFont large = lblNoMatch->font();
-    large.setPointSize(large.pointSize() + 4);
-    large.setBold(true);
-    lblNoMatch->setFont(large);
-    lblNoMatch->setStyleSheet(u"color: #8a1a1a;"_s);
+    lblNoMatch = ui::noMatchLabel(u"No Complaints Match the Selected Search Criteria"_s, this);
     // The label lies behind the grid: hiding the grid uncovers it.
     auto *gridArea = new QWidget(this);
     m_gridStack = new QStackedLayout(gridArea);

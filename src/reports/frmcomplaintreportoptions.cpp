@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -163,15 +162,11 @@ void frmComplaintReportOptions::cmdPrintReport_Click()
     if (!m_korva.isOpen() || !BuildComplaintQuery())
         return;
     ui::doEvents();
-    QSqlQuery rows = m_korva.exec(m_recordSource);
-    if (!rows.isActive()) {
-        ui::msgBox(u"The complaints could not be read.\r\n\r\n"_s + m_korva.errorText(), kCaption,
-                   ui::Buttons::Ok, ui::Icon::Exclamation);
+    const auto found = reports::queryFindsRow(m_korva, m_recordSource,
+                                              u"The complaints could not be read."_s, kCaption);
+    if (!found)
         return;
-    }
-    const bool found = rows.next();
-    rows = QSqlQuery();
-    if (!found) {
+    if (!*found) {
         const reports::ReportMessage message = reports::messages::noComplaintsCancelled();
         ui::msgBox(message.text, message.title, ui::Buttons::Ok, ui::Icon::Information);
         return;

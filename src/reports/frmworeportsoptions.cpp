@@ -194,15 +194,11 @@ void frmWOReportsOptions::cmdPrintReport_Click()
     if (!m_korva.isOpen() || !BuildWorkOrderQuery())
         return;
     ui::doEvents();
-    QSqlQuery rows = m_korva.exec(m_recordSource);
-    if (!rows.isActive()) {
-        ui::msgBox(u"The work orders could not be read.\r\n\r\n"_s + m_korva.errorText(), kCaption,
-                   ui::Buttons::Ok, ui::Icon::Exclamation);
+    const auto found = reports::queryFindsRow(m_korva, m_recordSource,
+                                              u"The work orders could not be read."_s, kCaption);
+    if (!found)
         return;
-    }
-    const bool found = rows.next();
-    rows = QSqlQuery();
-    if (!found) {
+    if (!*found) {
         const reports::ReportMessage message = reports::messages::noWorkOrdersCancelled();
         ui::msgBox(message.text, message.title, ui::Buttons::Ok, ui::Icon::Information);
         return;

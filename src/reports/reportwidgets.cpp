@@ -1,6 +1,8 @@
 #include "reports/reportwidgets.h"
 
+#include "data/database.h"
 #include "ui/datepicker.h"
+#include "ui/dialogs.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -9,6 +11,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -49,6 +52,18 @@ QPushButton *optionsButton(const QString &name, const QString &caption, QWidget 
     button->setObjectName(name);
     button->setMinimumSize(130, 34);
     return button;
+}
+
+std::optional<bool> queryFindsRow(data::Database &db, const data::SqlStatement &query,
+                                  const QString &what, const QString &caption)
+{
+    QSqlQuery rows = db.exec(query);
+    if (!rows.isActive()) {
+        ui::msgBox(what + u"\r\n\r\n"_s + db.errorText(), caption, ui::Buttons::Ok,
+                   ui::Icon::Exclamation);
+        return std::nullopt;
+    }
+    return rows.next();
 }
 
 } // namespace korva::reports

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -10,6 +11,11 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QWidget;
+
+namespace korva::data {
+class Database;
+struct SqlStatement;
+} // namespace korva::data
 
 namespace korva::ui {
 class DatePicker;
@@ -31,5 +37,10 @@ DateRange addDateRange(QGroupBox *frame);
 
 // A button of the options windows.
 QPushButton *optionsButton(const QString &name, const QString &caption, QWidget *parent);
+
+// Whether a report's query finds a row. A query that cannot run is said in a
+// box titled caption ("what" and the reason) and gives nothing.
+std::optional<bool> queryFindsRow(data::Database &db, const data::SqlStatement &query,
+                                  const QString &what, const QString &caption);
 
 } // namespace korva::reports

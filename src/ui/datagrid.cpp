@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QSqlQuery>
@@ -238,8 +239,8 @@ void DataGrid::selectRow(int row, bool add)
     if (row < 0 || row >= m_model->rowCount())
         return;
     const QModelIndex index = m_model->index(row, 0);
-    auto flags = QItemSelectionModel::Rows
-                 | (add ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
+    auto flags = QItemSelectionModel::Rows |
+                 (add ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
     selectionModel()->select(index, flags);
     setCurrentRow(row);
 }
@@ -288,6 +289,19 @@ void DataGrid::mouseDoubleClickEvent(QMouseEvent *event)
     QTableView::mouseDoubleClickEvent(event);
     if (index.isValid() && event->button() == Qt::LeftButton)
         Q_EMIT rowDoubleClicked(index.row());
+}
+
+QLabel *noMatchLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("lblNoMatch"));
+    label->setAlignment(Qt::AlignCenter);
+    QFont large = label->font();
+    large.setPointSize(large.pointSize() + 4);
+    large.setBold(true);
+    label->setFont(large);
+    label->setStyleSheet(QStringLiteral("color: #8a1a1a;"));
+    return label;
 }
 
 } // namespace korva::ui

@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <memory>
 
+class QLabel;
 class QSqlQueryModel;
 
 namespace korva::ui {
@@ -91,12 +92,16 @@ private:
 
     QSqlQueryModel *m_model;
     QList<GridColumn> m_columns;
-    data::Database *m_db = nullptr;         // the connection the grid reads through
-    std::unique_ptr<data::Database> m_own;   // the grid's own connection, when it has one
+    data::Database *m_db = nullptr;        // the connection the grid reads through
+    std::unique_ptr<data::Database> m_own; // the grid's own connection, when it has one
     data::SqlStatement m_statement;
     qint64 m_count = -1;
     QString m_error;
     QList<int> m_selectionOrder;
 };
+
+// The bold label "lblNoMatch" a search list shows in the grid's place when
+// nothing matches.
+QLabel *noMatchLabel(const QString &text, QWidget *parent);
 
 } // namespace korva::ui

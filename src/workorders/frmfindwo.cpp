@@ -121,14 +121,7 @@ frmFindWO::frmFindWO()
         {u"Completed"_s, u"IsComplete"_s, u"YES/NO"_s},
     });
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    lblNoMatch = new QLabel(u"No Work Orders Match the Selected Search Criteria"_s, this);
-    lblNoMatch->setObjectName(u"lblNoMatch"_s);
-    lblNoMatch->setAlignment(Qt::AlignCenter);
-    QFont large = lblNoMatch->font();
-    large.setPointSize(large.pointSize() + 4);
-    large.setBold(true);
-    lblNoMatch->setFont(large);
-    lblNoMatch->setStyleSheet(u"color: #8a1a1a;"_s);
+    lblNoMatch = ui::noMatchLabel(u"No Work Orders Match the Selected Search Criteria"_s, this);
     // The label lies under the grid: hiding the grid uncovers it.
     auto *gridArea = new QWidget(this);
     m_gridStack = new QStackedLayout(gridArea);

@@ -10,6 +10,9 @@
 
 #include <QDir>
 #include <QSqlQuery>
+#include <initializer_list>
+#include <type_traits>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +24,22 @@ using reports::ReportMessage;
 using reports::ReportOutcome;
 
 enum class Kind { Complaints, WorkOrders, StreetSummary };
+
+// Reads an option that takes one of a few words (fallback when it is not
+// given) into *out; false for a word that is not among them.
+template <class T>
+bool pick(const CommandLine &line, const QString &option, const QString &fallback,
+          std::type_identity_t<std::initializer_list<std::pair<QString, T>>> choices, T *out)
+{
+    const QString given = line.isSet(option) ? line.value(option) : fallback;
+    for (const auto &[word, value] : choices) {
+        if (given == word) {
+            *out = value;
+            return true;
+        }
+    }
+    return false;
+}
 
 // The options and the reports they apply to.
 struct OptionUse {
@@ -201,56 +220,40 @@ int runReport(const Command &self, const QStringList &given, Console &console)
 
     if (request.kind == Kind::Complaints) {
         auto &criteria = request.complaints;
-        const QString field =
-            line.isSet(u"date-field"_s) ? line.value(u"date-field"_s) : u"created"_s;
-        if (field == u"created"_s)
-            criteria.dateField = complaints::ComplaintDateField::Created;
-        else if (field == u"updated"_s)
-            criteria.dateField = complaints::ComplaintDateField::LastUpdated;
-        else
+        if (!pick(line, u"date-field"_s, u"created"_s,
+                  {{u"created"_s, complaints::ComplaintDateField::Created},
+                   {u"updated"_s, complaints::ComplaintDateField::LastUpdated}},
+                  &criteria.dateField))
             return usageError(console, u"--date-field is created or updated"_s, self.usage(),
                               helpCommand);
-        const QString status = line.isSet(u"status"_s) ? line.value(u"status"_s) : u"all"_s;
-        if (status == u"all"_s)
-            criteria.status = complaints::StatusFilter::All;
-        else if (status == u"open"_s)
-            criteria.status = complaints::StatusFilter::Open;
-        else if (status == u"needs-wo"_s)
-            criteria.status = complaints::StatusFilter::NeedsWO;
-        else
+        if (!pick(line, u"status"_s, u"all"_s,
+                  {{u"all"_s, complaints::StatusFilter::All},
+                   {u"open"_s, complaints::StatusFilter::Open},
+                   {u"needs-wo"_s, complaints::StatusFilter::NeedsWO}},
+                  &criteria.status))
             return usageError(console, u"--status is all, open or needs-wo"_s, self.usage(),
                               helpCommand);
-        const QString sort = line.isSet(u"sort"_s) ? line.value(u"sort"_s) : u"number"_s;
-        if (sort == u"number"_s)
-            criteria.order = complaints::ComplaintOrder::Number;
-        else if (sort == u"date"_s)
-            criteria.order = complaints::ComplaintOrder::DateDesc;
-        else if (sort == u"street"_s)
-            criteria.order = complaints::ComplaintOrder::Location;
-        else
+        if (!pick(line, u"sort"_s, u"number"_s,
+                  {{u"number"_s, complaints::ComplaintOrder::Number},
+                   {u"date"_s, complaints::ComplaintOrder::DateDesc},
+                   {u"street"_s, complaints::ComplaintOrder::Location}},
+                  &criteria.order))
             return usageError(console, u"--sort is number, date or street for complaints"_s,
                               self.usage(), helpCommand);
     } else if (request.kind == Kind::WorkOrders) {
         auto &criteria = request.workOrders;
         criteria.includeCompleted = line.isSet(u"completed"_s);
-        const QString priority = line.isSet(u"priority"_s) ? line.value(u"priority"_s) : u"all"_s;
-        if (priority == u"all"_s)
-            criteria.priorityPosition = 0;
-        else if (priority == u"1"_s || priority == u"2"_s || priority == u"3"_s)
-            criteria.priorityPosition = priority.toInt();
-        else
+        if (!pick(line, u"priority"_s, u"all"_s,
+                  {{u"all"_s, 0}, {u"1"_s, 1}, {u"2"_s, 2}, {u"3"_s, 3}},
+                  &criteria.priorityPosition))
             return usageError(console, u"--priority is all, 1, 2 or 3"_s, self.usage(),
                               helpCommand);
-        const QString sort = line.isSet(u"sort"_s) ? line.value(u"sort"_s) : u"number"_s;
-        if (sort == u"number"_s)
-            criteria.order = reports::WorkOrderOrder::Number;
-        else if (sort == u"date"_s)
-            criteria.order = reports::WorkOrderOrder::StartDesc;
-        else if (sort == u"location"_s)
-            criteria.order = reports::WorkOrderOrder::Location;
-        else if (sort == u"crew"_s)
-            criteria.order = reports::WorkOrderOrder::Crew;
-        else
+        if (!pick(line, u"sort"_s, u"number"_s,
+                  {{u"number"_s, reports::WorkOrderOrder::Number},
+                   {u"date"_s, reports::WorkOrderOrder::StartDesc},
+                   {u"location"_s, reports::WorkOrderOrder::Location},
+                   {u"crew"_s, reports::WorkOrderOrder::Crew}},
+                  &criteria.order))
             return usageError(console,
                               u"--sort is number, date, location or crew for work orders"_s,
                               self.usage(), helpCommand);

@@ -5,17 +5,16 @@
 // The town is generated once per run in a temporary folder (2,000+ streets,
 // 200,000 complaints); KORVA_BENCH_TOWN=<folder> keeps it in that folder and
 // reuses it on the next run.
-#include "complaints/frmfindcomplaint.h"
-#include "core/forms.h"
-#include "core/frmsplash.h"
-#include "core/shared.h"
-#include "core/streetfilter.h"
+#include "complaints/complaintlist.h"
 #include "data/database.h"
 #include "data/demodata.h"
+#include "data/programfolder.h"
 #include "data/schema.h"
 #include "ui/datagrid.h"
 #include "ui/datepicker.h"
 #include "ui/dialogs.h"
+#include "ui/streetfilter.h"
+#include "ui/windowregistry.h"
 
 #include "benchsupport.h"
 #include <QApplication>
@@ -84,7 +83,7 @@ void BM_ComplaintSearch(benchmark::State &state)
     const int extent = int(state.range(0));
     const int order = int(state.range(1));
     const bool wholeHistory = state.range(2) != 0;
-    auto *list = forms::loaded<frmFindComplaint>();
+    auto *list = windows::loaded<ComplaintList>();
     list->optAddress[extent]->setChecked(true);
     list->streetFilter->frameStreet->setVisible(extent != 0);
     list->Combo2->setEditText(extent == 0 ? QString() : g_town.busiestStreet);
@@ -137,7 +136,7 @@ int main(int argc, char **argv)
 
     // The list as the clerk has it: loaded, with its street list filled.
     bench::openAsProgramFolder(g_town.folder);
-    forms::show<frmFindComplaint>();
+    windows::show<ComplaintList>();
 
     for (int history = 0; history < 2; ++history) {
         for (int extent = 0; extent < 3; ++extent) {

@@ -6,15 +6,15 @@
 //
 // The town is generated once per run in a temporary folder; KORVA_BENCH_TOWN=
 // <folder> keeps it in that folder and reuses it on the next run.
-#include "core/forms.h"
-#include "core/frmsplash.h"
-#include "core/shared.h"
 #include "data/database.h"
 #include "data/demodata.h"
+#include "data/programfolder.h"
 #include "data/schema.h"
-#include "inventory/frmpelo.h"
+#include "inventory/inventorysearch.h"
+#include "inventory/inventorystore.h"
 #include "inventory/treesearch.h"
 #include "ui/dialogs.h"
+#include "ui/windowregistry.h"
 
 #include "benchsupport.h"
 #include <QApplication>
@@ -79,19 +79,19 @@ inventory::TreeSearch searchFor(int extent)
 void BM_TreeSearch(benchmark::State &state)
 {
     data::Database pelo;
-    if (!pelo.open(data::peloPath(g_town.folder)) || !inventory::prepareInventory(pelo)) {
+    if (!pelo.open(data::peloPath(g_town.folder)) || !inventory::InventoryStore(pelo).prepare()) {
         state.SkipWithError("cannot open PELO.MDB");
         return;
     }
     const inventory::TreeSearch search = searchFor(int(state.range(0)));
     const bool tidy = state.range(1) != 0;
+    inventory::InventoryStore store(pelo);
     qsizetype found = 0;
     for (auto _ : state) {
-        QString error;
         if (tidy)
-            inventory::tidyInventory(pelo, &error);
-        const auto trees = inventory::findTrees(pelo, search, &error);
-        found = trees ? trees->size() : -1;
+            store.tidy();
+        QList<inventory::FoundTree> trees;
+        found = store.findTrees(search, &trees) ? trees.size() : -1;
         benchmark::DoNotOptimize(found);
     }
     state.counters["found"] = double(found);
@@ -100,20 +100,19 @@ void BM_TreeSearch(benchmark::State &state)
 void BM_Tidy(benchmark::State &state)
 {
     data::Database pelo;
-    if (!pelo.open(data::peloPath(g_town.folder)) || !inventory::prepareInventory(pelo)) {
+    if (!pelo.open(data::peloPath(g_town.folder)) || !inventory::InventoryStore(pelo).prepare()) {
         state.SkipWithError("cannot open PELO.MDB");
         return;
     }
-    for (auto _ : state) {
-        QString error;
-        benchmark::DoNotOptimize(inventory::tidyInventory(pelo, &error));
-    }
+    inventory::InventoryStore store(pelo);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.tidy().ok);
 }
 
 // "Search/Refresh" in the window: the search and the list filled.
 void BM_WindowSearch(benchmark::State &state)
 {
-    auto *window = forms::loaded<frmPELO>();
+    auto *window = windows::loaded<InventorySearch>();
     const inventory::TreeSearch search = searchFor(int(state.range(0)));
     window->optAddress[search.range ? 2 : 1]->setChecked(true);
     window->Combo2->setEditText(search.street);
@@ -153,8 +152,9 @@ int main(int argc, char **argv)
 
     // The window as the clerk has it, on the town's inventory.
     bench::openAsProgramFolder(g_town.folder);
-    shared().PELOFolder = g_town.folder;
-    forms::show<frmPELO>();
+    InventorySearch::Request request;
+    request.folder = g_town.folder;
+    windows::get<InventorySearch>()->openFor(request, nullptr);
 
     for (int extent = 0; extent <= 2; ++extent) {
         benchmark::RegisterBenchmark((std::string("TreeSearch/") + kExtents[extent]).c_str(),

@@ -1,12 +1,12 @@
 // Access files: reading the real Jet 4 fixture through libmdb and copying it
 // into SQLite (rows per second), and the mapping step of import-legacy on a
 // town's whole history (the step that meets the converted files in SQLite).
-#include "data/accesscopy.h"
 #include "data/database.h"
 #include "data/demodata.h"
-#include "data/legacyimport.h"
-#include "data/mdbreader.h"
 #include "data/schema.h"
+#include "mdb/accesscopy.h"
+#include "mdb/legacyimport.h"
+#include "mdb/mdbreader.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -6,13 +6,13 @@
 // trees) is made once per run in a temporary folder, by a child process so
 // that its memory does not count; KORVA_BENCH_TOWN=<folder> keeps it in that
 // folder and reuses it on the next run.
-#include "core/clock.h"
+#include "data/clock.h"
 #include "data/database.h"
 #include "data/demodata.h"
 #include "data/schema.h"
+#include "document/document.h"
+#include "document/pagepainter.h"
 #include "printwo/workorderprint.h"
-#include "reports/document.h"
-#include "reports/pagepainter.h"
 
 #include "benchsupport.h"
 #include <QCoreApplication>

@@ -10,9 +10,9 @@
 #include "data/database.h"
 #include "data/demodata.h"
 #include "data/schema.h"
+#include "document/document.h"
+#include "document/pagepainter.h"
 #include "reports/complaintreport.h"
-#include "reports/document.h"
-#include "reports/pagepainter.h"
 #include "reports/streetsummary.h"
 
 #include "benchsupport.h"

@@ -6,15 +6,14 @@
 // The town is generated once per run in a temporary folder; KORVA_BENCH_TOWN=<folder>
 // keeps it in that folder and reuses it on the next run. Work orders the
 // benchmark closes are opened again at the end, so a kept town stays the same.
-#include "core/forms.h"
-#include "core/frmsplash.h"
-#include "core/helpers.h"
-#include "core/shared.h"
 #include "data/database.h"
 #include "data/demodata.h"
+#include "data/helpers.h"
+#include "data/programfolder.h"
 #include "data/schema.h"
 #include "ui/dialogs.h"
-#include "workorders/frmclosewo.h"
+#include "ui/windowregistry.h"
+#include "workorders/scanclosewindow.h"
 
 #include "benchsupport.h"
 #include <QApplication>
@@ -105,7 +104,7 @@ void reopen(const QList<qint64> &numbers)
 }
 
 // The scanner's Enter on a box holding the number, handled to the end.
-void enter(frmCloseWO *window, const QString &scanned)
+void enter(ScanCloseWindow *window, const QString &scanned)
 {
     window->txtScan->setText(scanned);
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s);
@@ -114,7 +113,7 @@ void enter(frmCloseWO *window, const QString &scanned)
 
 void BM_ScanCloses(benchmark::State &state)
 {
-    auto *window = forms::loaded<frmCloseWO>();
+    auto *window = windows::loaded<ScanCloseWindow>();
     qsizetype next = 0;
     for (auto _ : state) {
         enter(window, PadZeros(QString::number(g_open.at(next++)), 10));
@@ -127,7 +126,7 @@ void BM_ScanCloses(benchmark::State &state)
 
 void BM_ScanAlreadyCompleted(benchmark::State &state)
 {
-    auto *window = forms::loaded<frmCloseWO>();
+    auto *window = windows::loaded<ScanCloseWindow>();
     const QString scanned = PadZeros(QString::number(g_completed), 10);
     for (auto _ : state)
         enter(window, scanned);
@@ -137,7 +136,7 @@ void BM_ScanAlreadyCompleted(benchmark::State &state)
 
 void BM_ScanNotFound(benchmark::State &state)
 {
-    auto *window = forms::loaded<frmCloseWO>();
+    auto *window = windows::loaded<ScanCloseWindow>();
     const QString scanned = PadZeros(QString::number(g_unknown), 10);
     for (auto _ : state)
         enter(window, scanned);
@@ -173,7 +172,7 @@ int main(int argc, char **argv)
         QFile::copy(programDir + wav, g_folder + u'/' + wav);
 
     bench::openAsProgramFolder(g_folder);
-    auto *window = forms::show<frmCloseWO>();
+    auto *window = windows::show<ScanCloseWindow>();
     QApplication::processEvents();
     window->txtScan->setFocus();
 

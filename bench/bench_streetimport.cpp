@@ -3,7 +3,7 @@
 // and reading the file alone (decoding and splitting).
 #include "data/database.h"
 #include "data/schema.h"
-#include "streets/streetimport.h"
+#include "streets/csvimport.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -7,17 +7,16 @@
 // The town is generated once per run in a temporary folder (2,000+ streets,
 // 300,000 work orders); KORVA_BENCH_TOWN=<folder> keeps it in that folder and
 // reuses it on the next run.
-#include "core/forms.h"
-#include "core/frmsplash.h"
-#include "core/shared.h"
-#include "core/streetfilter.h"
 #include "data/database.h"
 #include "data/demodata.h"
+#include "data/programfolder.h"
 #include "data/schema.h"
 #include "ui/datagrid.h"
 #include "ui/datepicker.h"
 #include "ui/dialogs.h"
-#include "workorders/frmfindwo.h"
+#include "ui/streetfilter.h"
+#include "ui/windowregistry.h"
+#include "workorders/workorderlist.h"
 
 #include "benchsupport.h"
 #include <QApplication>
@@ -88,7 +87,7 @@ void BM_WorkOrderSearch(benchmark::State &state)
     const int extent = int(state.range(0));
     const int order = int(state.range(1));
     const bool wholeHistory = state.range(2) != 0;
-    auto *list = forms::loaded<frmFindWO>();
+    auto *list = windows::loaded<WorkOrderList>();
     list->optAddress[extent]->setChecked(true);
     list->frameStreet->setVisible(extent != 0);
     list->Combo2->setEditText(extent == 0 ? QString() : g_town.busiestStreet);
@@ -141,8 +140,7 @@ int main(int argc, char **argv)
 
     // The list as the clerk has it: loaded, with its street list filled.
     bench::openAsProgramFolder(g_town.folder);
-    shared().WOListFromMainMenu = true;
-    forms::show<frmFindWO>();
+    windows::show<WorkOrderList>();
 
     for (int range = 0; range < 2; ++range) {
         for (int extent = 0; extent < 3; ++extent) {

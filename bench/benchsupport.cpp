@@ -1,11 +1,10 @@
 #include "benchsupport.h"
 
-#include "core/forms.h"
-#include "core/frmsplash.h"
-#include "core/shared.h"
+#include "data/programfolder.h"
 #include "data/schema.h"
 #include "ui/datagrid.h"
 #include "ui/dialogs.h"
+#include "ui/windowregistry.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -96,13 +95,12 @@ qint64 readFirstScreen(ui::DataGrid *grid, int rows)
 void openAsProgramFolder(const QString &folder)
 {
     setProgramFolderOverride(folder);
-    shared().ProgramFolder = folder;
     ui::script::enable();
 }
 
 int finishWindowBenchmark()
 {
-    forms::closeAll();
+    windows::closeAll();
     if (ui::script::shown().isEmpty())
         return 0;
     std::fprintf(stderr, "a message box appeared during the benchmark: %s\n",

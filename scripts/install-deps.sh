@@ -12,7 +12,7 @@ packages=(
   fonts-liberation
 )
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(zbar-tools poppler-utils xvfb xauth imagemagick libbenchmark-dev)
+  packages+=(zbar-tools poppler-utils xvfb xauth imagemagick libbenchmark-dev clang-format)
 fi
 
 missing=()

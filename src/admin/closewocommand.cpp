@@ -1,8 +1,8 @@
 #include "admin/command.h"
 
-#include "core/clock.h"
+#include "data/clock.h"
 #include "data/database.h"
-#include "workorders/closewo.h"
+#include "workorders/workorderstore.h"
 
 #include <QDir>
 
@@ -39,10 +39,10 @@ int runCloseWO(const Command &self, const QStringList &arguments, Console &conso
         console.err << "korva-admin close-wo: " << korva.errorText() << '\n';
         return Failure;
     }
+    workorders::WorkOrderStore store(korva);
     bool allCompleted = true;
     for (const QString &number : positional.mid(1)) {
-        const workorders::ScanResult result =
-            workorders::closeScannedWorkOrder(korva, number, Clock::now());
+        const workorders::ScanResult result = store.closeScanned(number, Clock::now());
         console.out << result.event << '\n';
         console.out.flush(); // a line per scan as it happens
         if (result.outcome == workorders::ScanOutcome::Failed)

@@ -1,6 +1,6 @@
 #include "admin/command.h"
 
-#include "data/accesscopy.h"
+#include "mdb/accesscopy.h"
 
 using namespace Qt::StringLiterals;
 

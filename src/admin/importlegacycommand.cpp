@@ -1,7 +1,7 @@
 #include "admin/command.h"
 
 #include "data/database.h"
-#include "data/legacyimport.h"
+#include "mdb/legacyimport.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "admin/command.h"
 
-#include "streets/streetimport.h"
+#include "streets/csvimport.h"
 
 #include <QDir>
 

@@ -1,10 +1,10 @@
 #include "admin/command.h"
 
-#include "core/clock.h"
+#include "data/clock.h"
 #include "data/database.h"
+#include "document/document.h"
+#include "document/pagepainter.h"
 #include "printwo/workorderprint.h"
-#include "reports/document.h"
-#include "reports/pagepainter.h"
 
 #include <QDir>
 #include <QFileInfo>

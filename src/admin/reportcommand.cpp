@@ -1,15 +1,15 @@
 #include "admin/command.h"
 
-#include "core/clock.h"
+#include "data/clock.h"
 #include "data/database.h"
+#include "document/document.h"
+#include "document/pagepainter.h"
 #include "reports/complaintreport.h"
-#include "reports/document.h"
-#include "reports/pagepainter.h"
 #include "reports/streetsummary.h"
-#include "reports/woreport.h"
+#include "reports/workorderreport.h"
+#include "streets/streetstore.h"
 
 #include <QDir>
-#include <QSqlQuery>
 #include <initializer_list>
 #include <type_traits>
 #include <utility>
@@ -120,19 +120,6 @@ bool readDate(const CommandLine &line, const QString &option, QDate *date)
         return true;
     *date = QDate::fromString(line.value(option), Qt::ISODate);
     return date->isValid();
-}
-
-// The street as the list spells it, or nothing when it is not in the list
-// (the window empties such a street with "Report Error").
-std::optional<QString> streetOnFile(data::Database &streets, const QString &typed)
-{
-    data::SqlStatement find(
-        u"SELECT StreetName FROM StreetList WHERE upper(trim(StreetName))=upper("_s);
-    find.bind(typed.trimmed()).add(u")"_s);
-    QSqlQuery rows = streets.exec(find);
-    if (!rows.isActive() || !rows.next())
-        return std::nullopt;
-    return rows.value(0).toString();
 }
 
 int writeDocument(const reports::Document &document, const QString &path, Console &console)
@@ -282,7 +269,11 @@ int runReport(const Command &self, const QStringList &given, Console &console)
         if (!streets.open(data::streetsPath(request.folder),
                           data::Database::OpenMode::ExistingReadOnly))
             return fail(console, streets.errorText());
-        const auto listed = streetOnFile(streets, request.location.street);
+        // The street as the list spells it. One not in the list, or a list that
+        // cannot be read, is refused (the window empties such a street with
+        // "Report Error").
+        std::optional<QString> listed;
+        streets::StreetStore(streets).findListed(request.location.street, &listed);
         if (!listed)
             return refuse(console, reports::messages::streetNotInList());
         request.location.street = *listed;

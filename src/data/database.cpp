@@ -29,12 +29,8 @@ void sqlVal(sqlite3_context *context, int argc, sqlite3_value **argv)
         return;
     }
     switch (sqlite3_value_type(argv[0])) {
-    case SQLITE_INTEGER:
-        sqlite3_result_int64(context, sqlite3_value_int64(argv[0]));
-        return;
-    case SQLITE_FLOAT:
-        sqlite3_result_double(context, sqlite3_value_double(argv[0]));
-        return;
+    case SQLITE_INTEGER: sqlite3_result_int64(context, sqlite3_value_int64(argv[0])); return;
+    case SQLITE_FLOAT: sqlite3_result_double(context, sqlite3_value_double(argv[0])); return;
     default: {
         const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
         const int bytes = sqlite3_value_bytes(argv[0]);
@@ -53,15 +49,14 @@ bool registerFunctions(QSqlDatabase &db)
     if (!raw)
         return false;
     return sqlite3_create_function(raw, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                   &sqlVal, nullptr, nullptr)
-           == SQLITE_OK;
+                                   &sqlVal, nullptr, nullptr) == SQLITE_OK;
 }
 
 bool isBusyError(const QSqlError &error)
 {
     const QString code = error.nativeErrorCode();
-    return code == u"5"_s || code == u"6"_s
-           || error.text().contains(u"locked"_s, Qt::CaseInsensitive);
+    return code == u"5"_s || code == u"6"_s ||
+           error.text().contains(u"locked"_s, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -94,9 +89,8 @@ FileKind fileKind(const QString &path)
     if (head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
         return FileKind::SQLite;
     // Jet 3/4 and ACE files carry their engine's name at offset 4.
-    if (head.size() >= 19
-        && (head.mid(4, 15) == QByteArrayLiteral("Standard Jet DB")
-            || head.mid(4, 15) == QByteArrayLiteral("Standard ACE DB")))
+    if (head.size() >= 19 && (head.mid(4, 15) == QByteArrayLiteral("Standard Jet DB") ||
+                              head.mid(4, 15) == QByteArrayLiteral("Standard ACE DB")))
         return FileKind::Access;
     return FileKind::Other;
 }
@@ -157,8 +151,7 @@ bool Database::open(const QString &path, OpenMode mode)
         if (mode != OpenMode::Create)
             return fail(u"The database file %1 is empty."_s.arg(nativePath), {});
         break;
-    case FileKind::SQLite:
-        break;
+    case FileKind::SQLite: break;
     case FileKind::Access:
         return fail(u"The database file %1 is an Access (Jet) file from an older installation, "
                     "not a KORVA database. Its data can be imported into new KORVA databases "
@@ -169,8 +162,8 @@ bool Database::open(const QString &path, OpenMode mode)
         if (!QFileInfo(nativePath).isReadable())
             return fail(u"The database file %1 cannot be read (no permission)."_s.arg(nativePath),
                         {});
-        return fail(u"The database file %1 is damaged or is not a KORVA database."_s.arg(nativePath),
-                    {});
+        return fail(
+            u"The database file %1 is damaged or is not a KORVA database."_s.arg(nativePath), {});
     }
 
     const QString name = u"korva-%1"_s.arg(g_connectionCounter.fetchAndAddRelaxed(1));
@@ -202,8 +195,9 @@ bool Database::open(const QString &path, OpenMode mode)
         if (isBusyError(error))
             return fail(u"The database file %1 is locked by another program."_s.arg(nativePath),
                         error.databaseText());
-        return fail(u"The database file %1 is damaged or is not a KORVA database."_s.arg(nativePath),
-                    error.databaseText());
+        return fail(
+            u"The database file %1 is damaged or is not a KORVA database."_s.arg(nativePath),
+            error.databaseText());
     }
     probe.finish();
     if (mode != OpenMode::ExistingReadOnly && !memory) {
@@ -305,7 +299,8 @@ QStringList Database::columnNames(const QString &table)
 
 bool Database::hasTable(const QString &table)
 {
-    SqlStatement statement(u"SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"_s);
+    SqlStatement statement(
+        u"SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"_s);
     statement.values.append(table);
     return scalar(statement).isValid();
 }
@@ -316,8 +311,8 @@ QString describeSqlError(const QSqlQuery &query)
     QString reason;
     if (isBusyError(error))
         reason = u"The database is locked by another program."_s;
-    else if (error.databaseText().contains(u"readonly"_s, Qt::CaseInsensitive)
-             || error.databaseText().contains(u"read-only"_s, Qt::CaseInsensitive))
+    else if (error.databaseText().contains(u"readonly"_s, Qt::CaseInsensitive) ||
+             error.databaseText().contains(u"read-only"_s, Qt::CaseInsensitive))
         reason = u"The database file cannot be written (it is read-only)."_s;
     else if (error.databaseText().contains(u"disk"_s, Qt::CaseInsensitive))
         reason = u"The disk could not be written (it may be full)."_s;

@@ -27,8 +27,8 @@ class Database
 {
 public:
     enum class OpenMode {
-        Existing,       // the file must exist and be a SQLite database
-        Create,         // create the file when it is missing
+        Existing, // the file must exist and be a SQLite database
+        Create,   // create the file when it is missing
         ExistingReadOnly,
         Memory, // a private in-memory database; the path only names it in messages
     };

@@ -1,6 +1,6 @@
 #include "data/demodata.h"
 
-#include "core/clock.h"
+#include "data/clock.h"
 #include "data/database.h"
 #include "data/schema.h"
 #include "data/values.h"

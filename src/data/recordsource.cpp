@@ -142,9 +142,9 @@ void RecordSource::setValue(const QString &column, const QVariant &value)
         return;
     const QVariant before = m_original.value(index);
     m_row.setValue(index, value);
-    const bool same = (before.isNull() && value.isNull())
-                      || (!before.isNull() && !value.isNull()
-                          && before.toString() == value.toString());
+    const bool same =
+        (before.isNull() && value.isNull()) ||
+        (!before.isNull() && !value.isNull() && before.toString() == value.toString());
     if (same && !m_isNew)
         m_changed.remove(index);
     else

@@ -17,10 +17,10 @@ const QString kDate = u" TEXT"_s;
 const QString kYesNo = u" INTEGER NOT NULL DEFAULT 0"_s;
 
 const char *const kWorkOrderFlags[] = {
-    "Prune",   "Remove",       "StumpGrind", "Plant",        "Mulch",
-    "Fertilize", "CableBrace", "OtherTask1", "OtherTask2",   "Chipper",
-    "Crew",    "StumpGrinder", "DumpTruck",  "AerialLift",   "PoliceDetail",
-    "OverheadWire", "Overhead_Other", "Contract", "Other_Equip",
+    "Prune",        "Remove",         "StumpGrind", "Plant",       "Mulch",
+    "Fertilize",    "CableBrace",     "OtherTask1", "OtherTask2",  "Chipper",
+    "Crew",         "StumpGrinder",   "DumpTruck",  "AerialLift",  "PoliceDetail",
+    "OverheadWire", "Overhead_Other", "Contract",   "Other_Equip",
 };
 
 bool runAll(Database &db, const QStringList &statements)
@@ -67,13 +67,26 @@ bool createKorvaSchema(Database &db, KorvaGeneration generation)
     // work order carries its number as a barcode.
     QString complaints = u"CREATE TABLE Complaints (\n"
                          "  Complaint_ID INTEGER PRIMARY KEY AUTOINCREMENT,\n"
-                         "  Complaint_Date"_s + kDate + u",\n"
-                         "  Street"_s + kText + u",\n"
-                         "  Address_Num"_s + kText + u",\n"
-                         "  NMI"_s + kText + u",\n"
-                         "  Description"_s + kText + u",\n"
-                         "  Contact"_s + kText + u",\n"
-                         "  Status"_s + kText + u",\n"_s;
+                         "  Complaint_Date"_s +
+                         kDate +
+                         u",\n"
+                         "  Street"_s +
+                         kText +
+                         u",\n"
+                         "  Address_Num"_s +
+                         kText +
+                         u",\n"
+                         "  NMI"_s +
+                         kText +
+                         u",\n"
+                         "  Description"_s +
+                         kText +
+                         u",\n"
+                         "  Contact"_s +
+                         kText +
+                         u",\n"
+                         "  Status"_s +
+                         kText + u",\n"_s;
     if (hasInspection)
         complaints += u"  Inspection_Date"_s + kDate + u",\n"_s;
     complaints += u"  Complaint_Note TEXT"_s;
@@ -85,20 +98,42 @@ bool createKorvaSchema(Database &db, KorvaGeneration generation)
 
     QString workOrders = u"CREATE TABLE WorkOrders (\n"
                          "  WO_Number INTEGER PRIMARY KEY AUTOINCREMENT,\n"
-                         "  ComplaintNumber"_s + kText + u",\n"
-                         "  Street"_s + kText + u",\n"
-                         "  Address_Num"_s + kText + u",\n"
-                         "  NMI"_s + kText + u",\n"
-                         "  Priority"_s + kText + u",\n"
+                         "  ComplaintNumber"_s +
+                         kText +
+                         u",\n"
+                         "  Street"_s +
+                         kText +
+                         u",\n"
+                         "  Address_Num"_s +
+                         kText +
+                         u",\n"
+                         "  NMI"_s +
+                         kText +
+                         u",\n"
+                         "  Priority"_s +
+                         kText +
+                         u",\n"
                          "  CrewCode INTEGER,\n"
-                         "  StartDate"_s + kDate + u",\n"
+                         "  StartDate"_s +
+                         kDate +
+                         u",\n"
                          "  Duration NUMERIC,\n"
                          "  NumberStaff NUMERIC,\n"
-                         "  Completed"_s + kYesNo + u",\n"
-                         "  Date_Closed"_s + kDate + u",\n"
-                         "  ReinspectDate"_s + kDate + u",\n"
-                         "  IsStormDamage"_s + kYesNo + u",\n"
-                         "  PELO_IDs"_s + kText + u",\n"
+                         "  Completed"_s +
+                         kYesNo +
+                         u",\n"
+                         "  Date_Closed"_s +
+                         kDate +
+                         u",\n"
+                         "  ReinspectDate"_s +
+                         kDate +
+                         u",\n"
+                         "  IsStormDamage"_s +
+                         kYesNo +
+                         u",\n"
+                         "  PELO_IDs"_s +
+                         kText +
+                         u",\n"
                          "  WO_Note TEXT"_s;
     if (hasLocalId)
         workOrders += u",\n  Local_ID"_s + kText;
@@ -109,11 +144,11 @@ bool createKorvaSchema(Database &db, KorvaGeneration generation)
     QStringList statements = {
         complaints,
         workOrders,
-        u"CREATE TABLE Crews (\n  Code INTEGER NOT NULL UNIQUE,\n  Description"_s + kText
-            + u" NOT NULL\n)"_s,
+        u"CREATE TABLE Crews (\n  Code INTEGER NOT NULL UNIQUE,\n  Description"_s + kText +
+            u" NOT NULL\n)"_s,
         u"CREATE TABLE Priority (\n  Code INTEGER NOT NULL,\n  Description"_s + kText + u"\n)"_s,
-        u"CREATE TABLE Complaint_Status (\n  Code INTEGER NOT NULL,\n  Description"_s + kText
-            + u"\n)"_s,
+        u"CREATE TABLE Complaint_Status (\n  Code INTEGER NOT NULL,\n  Description"_s + kText +
+            u"\n)"_s,
         u"CREATE TABLE Config (\n  ID INTEGER PRIMARY KEY,\n  PELO_Location TEXT\n)"_s,
     };
     if (!db.beginTransaction())
@@ -155,37 +190,55 @@ bool createKorvaIndexes(Database &db)
         "(CrewCode, Street, Address_Num)"_s,
     };
     if (db.columnNames(u"Complaints"_s).contains(u"LastUpDated"_s, Qt::CaseInsensitive))
-        statements << u"CREATE INDEX IF NOT EXISTS ixComplaintsUpdated ON Complaints (LastUpDated)"_s;
+        statements
+            << u"CREATE INDEX IF NOT EXISTS ixComplaintsUpdated ON Complaints (LastUpDated)"_s;
     return runAll(db, statements);
 }
 
 bool createStreetsSchema(Database &db)
 {
-    return runAll(db, {
-        u"CREATE TABLE StreetList (\n  ID INTEGER PRIMARY KEY AUTOINCREMENT,\n  StreetName"_s + kText
-            + u"\n)"_s,
-        u"CREATE INDEX ixStreetName ON StreetList (StreetName)"_s,
-    });
+    return runAll(
+        db,
+        {
+            u"CREATE TABLE StreetList (\n  ID INTEGER PRIMARY KEY AUTOINCREMENT,\n  StreetName"_s +
+                kText + u"\n)"_s,
+            u"CREATE INDEX ixStreetName ON StreetList (StreetName)"_s,
+        });
 }
 
 bool createPeloSchema(Database &db)
 {
-    return runAll(db, {
-        u"CREATE TABLE Inventory (\n"
-        "  Tree_ID TEXT COLLATE NOCASE PRIMARY KEY,\n"
-        "  Address"_s + kText + u",\n"
-        "  Address_Number"_s + kText + u",\n"
-        "  Side"_s + kText + u",\n"
-        "  Species"_s + kText + u",\n"
-        "  DBH NUMERIC,\n"
-        "  Condition"_s + kText + u",\n"
-        "  Date_Inventoried"_s + kDate + u"\n)"_s,
-        u"CREATE TABLE TreeCodes_ALL (\n"
-        "  Code TEXT COLLATE NOCASE PRIMARY KEY,\n"
-        "  Common_Name"_s + kText + u",\n"
-        "  Botanical_Name"_s + kText + u"\n)"_s,
-        u"CREATE INDEX ixInventoryAddress ON Inventory (Address, Address_Number)"_s,
-    });
+    return runAll(db,
+                  {
+                      u"CREATE TABLE Inventory (\n"
+                      "  Tree_ID TEXT COLLATE NOCASE PRIMARY KEY,\n"
+                      "  Address"_s +
+                          kText +
+                          u",\n"
+                          "  Address_Number"_s +
+                          kText +
+                          u",\n"
+                          "  Side"_s +
+                          kText +
+                          u",\n"
+                          "  Species"_s +
+                          kText +
+                          u",\n"
+                          "  DBH NUMERIC,\n"
+                          "  Condition"_s +
+                          kText +
+                          u",\n"
+                          "  Date_Inventoried"_s +
+                          kDate + u"\n)"_s,
+                      u"CREATE TABLE TreeCodes_ALL (\n"
+                      "  Code TEXT COLLATE NOCASE PRIMARY KEY,\n"
+                      "  Common_Name"_s +
+                          kText +
+                          u",\n"
+                          "  Botanical_Name"_s +
+                          kText + u"\n)"_s,
+                      u"CREATE INDEX ixInventoryAddress ON Inventory (Address, Address_Number)"_s,
+                  });
 }
 
 bool createEmptyDatabases(const QString &folder, QString *error)
@@ -196,8 +249,8 @@ bool createEmptyDatabases(const QString &folder, QString *error)
         if (QFileInfo::exists(path)) {
             if (error)
                 *error = u"%1 already exists; nothing was changed. Remove or move the file "
-                         "first if you really want a new, empty one."_s
-                             .arg(QDir::toNativeSeparators(path));
+                         "first if you really want a new, empty one."_s.arg(
+                             QDir::toNativeSeparators(path));
             return false;
         }
     }

@@ -40,4 +40,18 @@ struct SqlStatement {
     bool operator==(const SqlStatement &) const = default;
 };
 
+// A text to be matched literally by LIKE ... ESCAPE '\': its "\", "%" and
+// "_" are escaped.
+inline QString likeLiteral(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            escaped += u'\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
 } // namespace korva::data

@@ -24,7 +24,8 @@ UpgradeResult UpgradeDatabase(const QString &folder)
     }
 
     if (!db.beginTransaction()) {
-        result.error = u"The database file %1 could not be changed: %2"_s.arg(db.path(), db.errorText());
+        result.error =
+            u"The database file %1 could not be changed: %2"_s.arg(db.path(), db.errorText());
         return result;
     }
 
@@ -70,11 +71,11 @@ UpgradeResult UpgradeDatabase(const QString &folder)
 QString startupFailureMessage(const QString &folder, const QString &reason)
 {
     const QString nativeFolder = QDir::toNativeSeparators(folder);
-    return u"KORVA cannot start: its main database KORVA.MDB could not be used.\n\n"_s + reason
-           + u"\n\nWhat to do:\n"
-             "- restore KORVA.MDB (and Streets.MDB) from your latest backup into %1, or\n"
-             "- create new, empty databases there with:  korva-admin init \"%1\"\n"
-             "Then start KORVA again."_s.arg(nativeFolder);
+    return u"KORVA cannot start: its main database KORVA.MDB could not be used.\n\n"_s + reason +
+           u"\n\nWhat to do:\n"
+           "- restore KORVA.MDB (and Streets.MDB) from your latest backup into %1, or\n"
+           "- create new, empty databases there with:  korva-admin init \"%1\"\n"
+           "Then start KORVA again."_s.arg(nativeFolder);
 }
 
 } // namespace korva::data

@@ -2,9 +2,6 @@
 
 #include "data/values.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-
 using namespace Qt::StringLiterals;
 
 namespace korva::inventory {
@@ -31,18 +28,6 @@ QString shown(const QVariant &value)
 
 } // namespace
 
-QString likeLiteral(const QString &text)
-{
-    QString escaped;
-    escaped.reserve(text.size() + 4);
-    for (const QChar c : text) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            escaped += u'\\';
-        escaped += c;
-    }
-    return escaped;
-}
-
 QList<data::SqlStatement> tidyStatements()
 {
     return {
@@ -59,7 +44,7 @@ data::SqlStatement treeSearchStatement(const TreeSearch &search)
         "Inventory.Species,Inventory.DBH,TreeCodes_ALL.Common_Name FROM Inventory "
         "INNER JOIN TreeCodes_ALL ON Inventory.Species = TreeCodes_ALL.Code "
         "WHERE Address LIKE '%' || "_s);
-    statement.bind(likeLiteral(search.street.trimmed())).add(u" || '%' ESCAPE '\\'"_s);
+    statement.bind(data::likeLiteral(search.street.trimmed())).add(u" || '%' ESCAPE '\\'"_s);
     if (search.range) {
         statement.add(u" AND val(Address_Number)>="_s).bind(data::val(search.low));
         statement.add(u" AND val(Address_Number) <="_s).bind(data::val(search.high));
@@ -76,47 +61,10 @@ QString treeLine(const QVariant &treeId, const QVariant &addressNumber, const QV
            shown(dbh) + u')';
 }
 
-bool prepareInventory(data::Database &inventory)
+FoundTree foundTree(const QVariant &treeId, const QVariant &addressNumber, const QVariant &address,
+                    const QVariant &species, const QVariant &commonName, const QVariant &dbh)
 {
-    return inventory.run(u"CREATE INDEX IF NOT EXISTS ixInventoryNoNumber ON Inventory "
-                         "(Address_Number) WHERE Address_Number IS NULL"_s) &&
-           inventory.run(u"CREATE INDEX IF NOT EXISTS ixInventoryNoAddress ON Inventory "
-                         "(Address) WHERE Address IS NULL"_s);
-}
-
-bool tidyInventory(data::Database &inventory, QString *error)
-{
-    for (const data::SqlStatement &statement : tidyStatements()) {
-        if (!inventory.run(statement)) {
-            if (error)
-                *error = inventory.errorText();
-            return false;
-        }
-    }
-    return true;
-}
-
-std::optional<QList<FoundTree>> findTrees(data::Database &inventory, const TreeSearch &search,
-                                          QString *error)
-{
-    QSqlQuery rows = inventory.exec(treeSearchStatement(search));
-    if (!rows.isActive()) {
-        if (error)
-            *error = inventory.errorText();
-        return std::nullopt;
-    }
-    QList<FoundTree> trees;
-    while (rows.next()) {
-        const QVariant id = rows.value(0);
-        trees.append({shown(id), treeLine(id, rows.value(1), rows.value(2), rows.value(3),
-                                          rows.value(5), rows.value(4))});
-    }
-    if (rows.lastError().isValid()) {
-        if (error)
-            *error = data::describeSqlError(rows);
-        return std::nullopt;
-    }
-    return trees;
+    return {shown(treeId), treeLine(treeId, addressNumber, address, species, commonName, dbh)};
 }
 
 } // namespace korva::inventory

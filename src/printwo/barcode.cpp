@@ -1,6 +1,6 @@
 #include "printwo/barcode.h"
 
-#include "core/helpers.h"
+#include "data/helpers.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/document.h"
+#include "document/document.h"
 
 #include <QList>
 #include <QRectF>

@@ -1,17 +1,20 @@
 #include "printwo/workorderprint.h"
 
-#include "core/helpers.h"
-#include "core/rtf.h"
-#include "data/inventoryfile.h"
+#include "inventory/configstore.h"
+
+#include "data/helpers.h"
 #include "data/values.h"
+#include "document/document.h"
+#include "inventory/inventoryfile.h"
+#include "inventory/treelookup.h"
 #include "printwo/barcode.h"
 #include "printwo/workorderform.h"
-#include "reports/document.h"
+#include "rtf/rtf.h"
+#include "workorders/workorderstore.h"
 
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLocale>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextDocument>
 
@@ -21,26 +24,15 @@ namespace korva::printwo {
 
 namespace {
 
-// The columns a page needs, named so that an older KORVA.MDB with more or
-// fewer other columns prints alike. CrewOnFile tells an unknown crew code
-// from a crew without a description.
-data::SqlStatement workOrderQuery(int number)
+// The Yes/No columns a page shows, equipment then tasks.
+QStringList flagColumns()
 {
-    QString columns = u"SELECT WorkOrders.WO_Number,WorkOrders.Priority,"
-                      "WorkOrders.ComplaintNumber,WorkOrders.StartDate,WorkOrders.Duration,"
-                      "WorkOrders.NumberStaff,WorkOrders.Address_Num,WorkOrders.Street,"
-                      "WorkOrders.NMI,WorkOrders.CrewCode,WorkOrders.PELO_IDs,"
-                      "WorkOrders.WO_Note"_s;
+    QStringList columns;
     for (const FormItem &item : equipmentItems())
-        columns += u",WorkOrders."_s + item.column;
+        columns << item.column;
     for (const FormItem &item : taskItems())
-        columns += u",WorkOrders."_s + item.column;
-    data::SqlStatement statement(columns + u",Crews.Code AS CrewOnFile,Crews.Description "
-                                           "FROM WorkOrders "
-                                           "LEFT JOIN Crews ON WorkOrders.CrewCode=Crews.Code "
-                                           "WHERE WorkOrders.WO_Number="_s);
-    statement.bind(number);
-    return statement;
+        columns << item.column;
+    return columns;
 }
 
 // A stored value as a page prints it: Null as nothing, numbers without
@@ -287,10 +279,9 @@ QString noCrewAssignedMark()
 
 std::optional<QString> configuredInventoryFolder(data::Database &korva)
 {
-    QSqlQuery config = korva.exec(data::SqlStatement(u"SELECT PELO_Location FROM Config"_s));
-    if (!config.isActive() || !config.next())
-        return std::nullopt;
-    return config.value(0).toString();
+    std::optional<QString> folder;
+    inventory::ConfigStore(korva).readFolder(&folder);
+    return folder;
 }
 
 bool openConfiguredInventory(data::Database &korva, data::Database &inventory,
@@ -322,27 +313,22 @@ bool openConfiguredInventory(data::Database &korva, data::Database &inventory,
 QStringList LoadProbableMatches(data::Database &inventory, const QString &peloIds)
 {
     QStringList matches(kProbableMatchSlots);
+    inventory::TreeLookup trees(inventory);
     const QStringList parts = peloIds.split(u',');
     for (int i = 0; i < parts.size() && i < kPrintedMatchSlots; ++i) {
         const QString id = parts.at(i).trimmed();
         if (id.isEmpty())
             continue;
-        data::SqlStatement tree(
-            u"SELECT Inventory.Tree_ID,Inventory.Address_Number,Inventory.Address,"
-            "Inventory.Species,Inventory.DBH,TreeCodes_ALL.Common_Name FROM Inventory "
-            "LEFT JOIN TreeCodes_ALL ON Inventory.Species = TreeCodes_ALL.Code "
-            "WHERE Inventory.Tree_ID="_s);
-        tree.bind(id);
-        QSqlQuery found = inventory.exec(tree);
-        if (!found.isActive()) {
+        std::optional<inventory::TreeFacts> tree;
+        if (!trees.find(id, &tree)) {
             matches[i] = id + kInventoryReadFailed;
-        } else if (!found.next()) {
+        } else if (!tree) {
             matches[i] = id + kNoInfoOnFile;
         } else {
-            matches[i] = valueText(found.value(0)) + u" ("_s + valueText(found.value(1)) + u' ' +
-                         valueText(found.value(2)).toUpper() + u"), "_s +
-                         valueText(found.value(3)) + u'-' + valueText(found.value(5)).toUpper() +
-                         u", (DBH= "_s + valueText(found.value(4)) + u')';
+            matches[i] = valueText(tree->treeId) + u" ("_s + valueText(tree->addressNumber) + u' ' +
+                         valueText(tree->address).toUpper() + u"), "_s + valueText(tree->species) +
+                         u'-' + valueText(tree->commonName).toUpper() + u", (DBH= "_s +
+                         valueText(tree->dbh) + u')';
         }
     }
     return matches;
@@ -363,26 +349,27 @@ PrintOutcome PrintWorkOrders(reports::Document &doc, data::Database &korva,
     doc.setNewPageNotice({});
     doc.startDoc();
 
+    workorders::WorkOrderStore workOrders(korva);
+    const QStringList flags = flagColumns();
     const int total = int(numbers.size());
     for (int index = 0; index < total; ++index) {
         const int number = numbers.at(index);
-        QSqlQuery query = korva.exec(workOrderQuery(number));
-        if (!query.isActive()) {
+        std::optional<QSqlRecord> row;
+        const data::Result read = workOrders.readPrinted(number, flags, &row);
+        if (!read) {
             if (error)
-                *error = korva.errorText();
+                *error = read.error;
             return PrintOutcome::Failed;
         }
-        if (query.next()) {
-            const QSqlRecord row = query.record();
-            if (summary && crewOf(row) == Crew::NotOnFile)
+        if (row) {
+            if (summary && crewOf(*row) == Crew::NotOnFile)
                 summary->crewNotOnFile << number;
-            layoutWorkOrder(doc, row, inventory, today);
+            layoutWorkOrder(doc, *row, inventory, today);
         } else {
             if (summary)
                 summary->notFound << number;
             layoutMissingWorkOrder(doc, number, today);
         }
-        query.finish();
         if (progress && !progress(index + 1, total))
             return PrintOutcome::Stopped;
         if (index + 1 < total)

@@ -17,7 +17,7 @@ class Document;
 // laid out on the document surface at fixed places, with the work-order
 // number as a barcode, the estimates, the location, the crew, the equipment
 // and tasks, the probable inventory trees and the notes. The viewer window
-// (frmPrintWO) and "korva-admin print-wo" both print through this code.
+// (WorkOrderPrintWindow) and "korva-admin print-wo" both print through this code.
 namespace korva::printwo {
 
 // The probable-match slots: sixteen are filled at most, ten are printed.

@@ -1,8 +1,8 @@
 #include "reports/blankforms.h"
 
+#include "document/document.h"
+#include "document/pagepainter.h"
 #include "printwo/workorderform.h"
-#include "reports/document.h"
-#include "reports/pagepainter.h"
 
 #include <QDir>
 

@@ -1,6 +1,7 @@
 #include "reports/complaintreport.h"
 
-#include "reports/document.h"
+#include "document/document.h"
+#include "reports/tablereport.h"
 
 using namespace Qt::StringLiterals;
 
@@ -43,31 +44,28 @@ QString complaintReportHeader(const ComplaintCriteria &title)
     return u"|"_s + line1 + u"\r\n"_s + line2;
 }
 
+namespace {
+
+// Landscape, half an inch from the left.
+TableReport complaintTable(const ComplaintCriteria &title)
+{
+    return TableReport(complaintReportHeader(title), u".5in"_s, Orientation::Landscape,
+                       kComplaintReportFormat, kComplaintReportHeader, complaintReportFields());
+}
+
+} // namespace
+
 void layoutComplaintReport(Document &document, const QList<QStringList> &rows,
                            const ComplaintCriteria &title, const QDate &today)
 {
-    document.setMarginLeft(u".5in"_s);
-    document.setFont(u"Arial"_s, 8);
-    document.setOrientation(Orientation::Landscape);
-    document.startDoc();
-    document.setHeaderFont(u"Arial"_s, 12, true, kTitleBlue);
-    document.setHeader(complaintReportHeader(title));
-    document.setFooter(printedFooter(today));
-    document.table(kComplaintReportFormat, kComplaintReportHeader, rows, kHeaderShade);
-    document.endDoc();
+    complaintTable(title).layOut(document, rows, today);
 }
 
 ReportOutcome buildComplaintReport(Document &document, data::Database &korva,
                                    const data::SqlStatement &query, const ComplaintCriteria &title,
                                    const QDate &today, QString *error)
 {
-    QList<QStringList> rows;
-    if (!readReportRows(korva, query, complaintReportFields(), &rows, error))
-        return ReportOutcome::Failed;
-    if (rows.isEmpty())
-        return ReportOutcome::NoData;
-    layoutComplaintReport(document, rows, title, today);
-    return ReportOutcome::Built;
+    return complaintTable(title).build(document, korva, query, today, error);
 }
 
 } // namespace korva::reports

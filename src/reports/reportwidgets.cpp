@@ -1,5 +1,6 @@
 #include "reports/reportwidgets.h"
 
+#include "data/clock.h"
 #include "data/database.h"
 #include "ui/datepicker.h"
 #include "ui/dialogs.h"
@@ -44,6 +45,13 @@ DateRange addDateRange(QGroupBox *frame)
     else
         frame->setLayout(grid);
     return range;
+}
+
+void setYearToDate(ui::DatePicker *begin, ui::DatePicker *end)
+{
+    const QDate today = Clock::today();
+    begin->setDate(QDate(today.year(), 1, 1));
+    end->setDate(today);
 }
 
 QPushButton *optionsButton(const QString &name, const QString &caption, QWidget *parent)

@@ -34,6 +34,8 @@ struct DateRange {
     QLabel *Label3;
 };
 DateRange addDateRange(QGroupBox *frame);
+// The range the options windows start with: 1 January of this year to today.
+void setYearToDate(ui::DatePicker *begin, ui::DatePicker *end);
 
 // A button of the options windows.
 QPushButton *optionsButton(const QString &name, const QString &caption, QWidget *parent);

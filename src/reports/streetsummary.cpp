@@ -1,7 +1,7 @@
 #include "reports/streetsummary.h"
 
 #include "data/values.h"
-#include "reports/document.h"
+#include "document/document.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

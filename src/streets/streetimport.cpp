@@ -1,248 +1,137 @@
 #include "streets/streetimport.h"
 
-#include "core/helpers.h"
-#include "data/database.h"
-#include "streets/streetqueries.h"
+#include "data/programfolder.h"
+#include "streets/csvimport.h"
+#include "streets/streetlist.h"
+#include "ui/dialogs.h"
+#include "ui/window.h"
+#include "ui/windowregistry.h"
 
-#include <QDir>
-#include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QStringDecoder>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
-namespace korva::streets {
+namespace korva {
 
 namespace {
 
-// Windows-1252 differs from Latin-1 only in 0x80..0x9F. The five codes it
-// leaves undefined map to the control character of the same value, as
-// Windows itself reads them.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-QString fromWindows1252(QByteArrayView bytes)
+template <class W>
+W *placed(W *control, const QString &name, int left, int top, int width, int height)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar *out = text.data();
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        *out++ = (byte >= 0x80 && byte <= 0x9F) ? QChar(kCp1252High[byte - 0x80])
-                                                : QChar(char16_t(byte));
-    }
-    return text;
+    control->setObjectName(name);
+    control->setGeometry(ui::twips(left), ui::twips(top), ui::twips(width), ui::twips(height));
+    return control;
 }
 
-bool startsWith(QByteArrayView bytes, std::initializer_list<unsigned char> prefix)
+QLabel *boldLabel(const QString &text, QWidget *parent)
 {
-    if (bytes.size() < qsizetype(prefix.size()))
-        return false;
-    qsizetype i = 0;
-    for (const unsigned char expected : prefix) {
-        if (static_cast<unsigned char>(bytes[i++]) != expected)
-            return false;
-    }
-    return true;
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
 }
 
-bool hasUtf16Bom(QByteArrayView bytes)
-{
-    return startsWith(bytes, {0xFF, 0xFE}) || startsWith(bytes, {0xFE, 0xFF});
-}
-
-// "Line 12 (MAIN ST)": where in the file an import stopped.
-QString lineText(int index, const QString &name)
-{
-    return u"Line %1 (%2)"_s.arg(QString::number(index + 1), name);
-}
-
-ImportResult failed(ImportResult result, const QString &error)
-{
-    result.ok = false;
-    result.error = error;
-    return result;
-}
+// Files shorter than this are done before a progress bar could be read.
+constexpr int kProgressFromLines = 2000;
 
 } // namespace
 
-QString storedStreetName(const QString &name)
+StreetImport::StreetImport()
 {
-    if (name.size() <= kStreetNameLength)
-        return name;
-    qsizetype length = kStreetNameLength;
-    if (name.at(length - 1).isHighSurrogate())
-        --length;
-    return name.left(length);
+    setObjectName(u"frmImportStreets"_s);
+    setWindowTitle(u"Import Streets from an Excel CSV File"_s);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    // Laid out in twips for an 8-point face; Liberation Sans has Arial's metrics.
+    setFont(QFont(u"Liberation Sans"_s, 8));
+    setFixedSize(ui::twips(8760), ui::twips(4200));
+
+    Label1 << placed(boldLabel(u"This will allow you to import a list of streets from an Excel CSV "
+                               "(Comma Separated Values) file.   See the KORVA manual for "
+                               "instructions on how to created this file.   The StreetNames MUST "
+                               "be in the FIRST column of the file - any other columns are "
+                               "ignored."_s,
+                               this),
+                     u"Label1(0)"_s, 405, 315, 7950, 705)
+           << placed(
+                  boldLabel(u"Street names imported here are ADDED to any existing Street names "
+                            "already in your KORVA street list.  An attempt is made to check for "
+                            "and exclude EXACT duplicates. You will need to scan your street "
+                            "list to make sure that any unintended duplicates caused by small "
+                            "misspellings or non-stardardization are deleted."_s,
+                            this),
+                  u"Label1(1)"_s, 390, 1155, 7950, 930);
+    Label2 =
+        placed(boldLabel(u"Please review your Excel file to make sure that there are NO COMMAS "
+                         "within a Street Name as this may confuse the import routine!"_s,
+                         this),
+               u"Label2"_s, 375, 2250, 7905, 600);
+    cmdDoIt = placed(new QPushButton(u"Find CSV file and Import the Data"_s, this), u"cmdDoIt"_s,
+                     1800, 3150, 3465, 630);
+    cmdExit = placed(new QPushButton(u"E&xit"_s, this), u"cmdExit"_s, 6225, 3150, 1230, 630);
+
+    connect(cmdDoIt, &QPushButton::clicked, this, &StreetImport::onFindAndImportClicked);
+    connect(cmdExit, &QPushButton::clicked, this, &StreetImport::unloadForm);
 }
 
-QString decodeCsv(const QByteArray &bytes)
+void StreetImport::onLoad()
 {
-    QByteArrayView view(bytes);
-    if (startsWith(view, {0xEF, 0xBB, 0xBF}))
-        return QString::fromUtf8(view.sliced(3));
-    if (startsWith(view, {0xFF, 0xFE})) {
-        QStringDecoder decoder(QStringDecoder::Utf16LE);
-        return decoder(view.sliced(2));
-    }
-    if (startsWith(view, {0xFE, 0xFF})) {
-        QStringDecoder decoder(QStringDecoder::Utf16BE);
-        return decoder(view.sliced(2));
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(view);
-    if (!utf8.hasError())
-        return text;
-    return fromWindows1252(view);
+    ui::centerOnScreen(this);
 }
 
-QStringList csvLines(const QString &text)
+void StreetImport::onUnload()
 {
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        lines.append(text.mid(start));
-    return lines;
+    windows::show<StreetList>();
 }
 
-QString streetNameFromLine(const QString &line)
+void StreetImport::onFindAndImportClicked()
 {
-    QString field = line.section(u',', 0, 0).toUpper();
-    return storedStreetName(RemoveApostrophes(field));
-}
-
-ImportResult importStreets(const QString &folder, const QString &csvPath,
-                           const ImportProgress &progress)
-{
-    ImportResult result;
-    const QString shownPath = QDir::toNativeSeparators(csvPath);
-    QByteArray bytes;
-    {
-        QFile file(csvPath);
-        if (!file.open(QIODevice::ReadOnly))
-            return failed(result, u"The file %1 could not be read (%2)."_s.arg(shownPath,
-                                                                               file.errorString()));
-        bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return failed(result, u"The file %1 could not be read (%2)."_s.arg(shownPath,
-                                                                               file.errorString()));
-    }
-    // A zero byte never occurs in text saved as CSV (UTF-16 aside): this is a
-    // workbook or some other file, whose bytes would become garbage names.
-    if (!hasUtf16Bom(bytes) && bytes.contains('\0'))
-        return failed(result, u"The file %1 is not a CSV text file. Save the list from the "
-                              "spreadsheet program as \"CSV (Comma delimited)\" and import "
-                              "that file."_s.arg(shownPath));
-
-    const QStringList lines = csvLines(decodeCsv(bytes));
-    bytes.clear();
-    result.lines = int(lines.size());
-
-    data::Database db;
-    if (!db.open(data::streetsPath(folder)))
-        return failed(result, db.errorText());
-    // One transaction for the whole file: thousands of names take a fraction of
-    // a second instead of one disk sync each.
-    if (!db.beginTransaction())
-        return failed(result, db.errorText());
-
-    QSqlQuery lookup(db.sql());
-    lookup.setForwardOnly(true);
-    QSqlQuery insert(db.sql());
-    const data::SqlStatement lookupStatement = findStreet({});
-    const data::SqlStatement insertStatement = insertStreet({});
-    if (!lookup.prepare(lookupStatement.text) || !insert.prepare(insertStatement.text)) {
-        const QString error =
-            data::describeSqlError(lookup.lastError().isValid() ? lookup : insert);
-        lookup = QSqlQuery();
-        insert = QSqlQuery();
-        db.rollback();
-        return failed(result, error);
+    ui::FileDialogOptions options;
+    options.title = u"Open"_s;
+    options.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // Both spellings: file names are case-sensitive here.
+    options.filter = u"Excel CSV Files (*.CSV *.csv)"_s;
+    const QString path = ui::openFileDialog(options);
+    if (path.isEmpty()) {
+        ui::msgBox(streets::importCancelledText(), streets::kImportCancelledTitle, ui::Buttons::Ok,
+                   ui::Icon::Information);
+        return;
     }
 
-    const int total = result.lines;
-    int added = 0;
-    QString error;
-    for (int i = 0; i < total; ++i) {
-        if (progress && i % 250 == 0)
-            progress(i, total);
-        const QString name = streetNameFromLine(lines.at(i));
-        if (name.isEmpty())
-            continue;
-        lookup.bindValue(0, name);
-        if (!lookup.exec()) {
-            error = lineText(i, name) + u" could not be checked against the street list. "_s +
-                    data::describeSqlError(lookup);
-            break;
+    ui::setMousePointer(ui::MousePointer::Hourglass);
+    QProgressDialog *progress = nullptr;
+    const auto report = [this, &progress](int done, int total) {
+        if (total < kProgressFromLines)
+            return;
+        if (!progress) {
+            progress =
+                new QProgressDialog(u"Importing street names..."_s, QString(), 0, total, this);
+            progress->setObjectName(u"prgImport"_s);
+            progress->setWindowTitle(windowTitle());
+            progress->setWindowModality(Qt::ApplicationModal);
+            progress->setCancelButton(nullptr);
+            progress->setMinimumDuration(500);
+            progress->setAutoClose(false);
+            progress->setAutoReset(false);
         }
-        const bool onFile = lookup.next();
-        lookup.finish();
-        if (onFile)
-            continue;
-        insert.bindValue(0, name);
-        if (!insert.exec()) {
-            error = lineText(i, name) + u" could not be added to the street list. "_s +
-                    data::describeSqlError(insert);
-            break;
-        }
-        ++added;
-    }
-    lookup = QSqlQuery();
-    insert = QSqlQuery();
+        progress->setValue(done);
+    };
+    const streets::ImportResult result = streets::importStreets(programFolder(), path, report);
+    delete progress;
+    ui::setMousePointer(ui::MousePointer::Default);
 
-    // What was added before a failure is kept, as the clerk is told.
-    if (db.commit()) {
-        result.imported = added;
-    } else {
-        if (error.isEmpty())
-            error = u"The street names could not be saved. "_s + db.errorText();
-        db.rollback();
-        result.imported = 0;
-    }
-    if (!error.isEmpty())
-        return failed(result, error);
-    if (progress)
-        progress(total, total);
-    return result;
-}
-
-QString importDoneText(int imported)
-{
-    return QString::number(imported) + u" street names imported"_s;
-}
-
-QString importCancelledText()
-{
-    return u"Operation Cancelled.  No streets were imported"_s;
-}
-
-QString importFailedText(const ImportResult &result)
-{
-    QString text;
-    if (result.imported == 0)
-        text = importCancelledText();
-    else if (result.imported == 1)
-        text = u"Operation Cancelled.  1 street name was imported before the import stopped."_s;
+    if (result.ok)
+        ui::msgBox(streets::importDoneText(result.imported), streets::kImportDoneTitle,
+                   ui::Buttons::Ok, ui::Icon::Information);
     else
-        text =
-            u"Operation Cancelled.  %1 street names were imported before the import stopped."_s.arg(
-                result.imported);
-    if (!result.error.isEmpty())
-        text += u"\n\n"_s + result.error;
-    return text;
+        ui::msgBox(streets::importFailedText(result), streets::kImportCancelledTitle,
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
 }
 
-} // namespace korva::streets
+} // namespace korva

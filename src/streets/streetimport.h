@@ -1,58 +1,34 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-#include <QStringList>
-#include <functional>
+#include "ui/form.h"
 
-// Reading street names from CSV files and adding them to StreetList of
-// Streets.MDB. Used by the import window and by korva-admin; no widgets here.
-namespace korva::streets {
+#include <QList>
 
-// The longest street name the list stores.
-inline constexpr int kStreetNameLength = 50;
+class QLabel;
+class QPushButton;
 
-// A name cut to the length the list stores. A character written as two UTF-16
-// units is never split in half.
-QString storedStreetName(const QString &name);
+namespace korva {
 
-// The text of a CSV file as spreadsheet programs save it. A byte-order mark
-// (UTF-8 or UTF-16) is dropped and chooses the encoding; without one, bytes
-// that are valid UTF-8 are read as UTF-8 and anything else as Windows-1252.
-QString decodeCsv(const QByteArray &bytes);
+// "Import Streets from an Excel CSV File": adds the names of the first column
+// of a CSV file to the street list. Opened from the street list, which it
+// shows again however it closes.
+class StreetImport : public ui::Form
+{
+    Q_OBJECT
+public:
+    StreetImport();
 
-// The lines of a text. CR LF, LF and a lone CR each end a line; a line end at
-// the very end does not start another line.
-QStringList csvLines(const QString &text);
+    QList<QLabel *> Label1; // (0) what the import does, (1) that names are added
+    QLabel *Label2;
+    QPushButton *cmdDoIt;
+    QPushButton *cmdExit;
 
-// The street name that one line of a CSV file gives: the text before the first
-// comma (quote characters are part of it), in capitals, without apostrophes,
-// cut to the stored length. Blanks are kept. Empty when the field is empty.
-QString streetNameFromLine(const QString &line);
+protected:
+    void onLoad() override;
+    void onUnload() override;
 
-struct ImportResult {
-    bool ok = true;
-    int imported = 0; // names added to StreetList and committed
-    int lines = 0;    // lines read from the file
-    QString error;    // why the import stopped, when !ok
+private:
+    void onFindAndImportClicked();
 };
 
-// Told how many of the file's lines are done, now and then and at the end.
-using ImportProgress = std::function<void(int done, int total)>;
-
-// Adds every name of the CSV file that StreetList does not hold yet (compared
-// without regard to case) to Streets.MDB in the folder, in one transaction.
-// Empty names are skipped; a name repeated in the file is added once. When a
-// failure stops the import part way, the names added before it are kept and
-// counted.
-ImportResult importStreets(const QString &folder, const QString &csvPath,
-                           const ImportProgress &progress = {});
-
-// The messages that report an import, shared by the window and korva-admin.
-QString importDoneText(int imported); // "12 street names imported"
-QString importCancelledText();        // the file dialog was cancelled
-QString importFailedText(const ImportResult &result);
-inline const QString kImportDoneTitle = QStringLiteral("Done");
-inline const QString kImportCancelledTitle = QStringLiteral("Cancelled");
-
-} // namespace korva::streets
+} // namespace korva

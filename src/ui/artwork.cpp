@@ -27,9 +27,10 @@ QPixmap treeArtwork(const QSize &size)
     trunk.closeSubpath();
     p.drawPath(trunk);
     // Crown: overlapping discs in greens.
-    const QList<QRectF> blobs = {
-        QRectF(w * 0.15, h * 0.25, w * 0.4, h * 0.35), QRectF(w * 0.45, h * 0.25, w * 0.4, h * 0.35),
-        QRectF(w * 0.25, h * 0.05, w * 0.5, h * 0.38), QRectF(w * 0.2, h * 0.38, w * 0.6, h * 0.25)};
+    const QList<QRectF> blobs = {QRectF(w * 0.15, h * 0.25, w * 0.4, h * 0.35),
+                                 QRectF(w * 0.45, h * 0.25, w * 0.4, h * 0.35),
+                                 QRectF(w * 0.25, h * 0.05, w * 0.5, h * 0.38),
+                                 QRectF(w * 0.2, h * 0.38, w * 0.6, h * 0.25)};
     for (const QRectF &blob : blobs) {
         QRadialGradient shade(blob.center() - QPointF(blob.width() * 0.15, blob.height() * 0.2),
                               blob.width() * 0.7);

@@ -26,8 +26,8 @@ void BoundControls::bindDisplay(QWidget *control, const QString &column,
     Binding binding;
     binding.control = control;
     binding.column = column;
-    binding.property = control->metaObject()->property(
-        control->metaObject()->indexOfProperty("text"));
+    binding.property =
+        control->metaObject()->property(control->metaObject()->indexOfProperty("text"));
     binding.format = std::move(format);
     m_bindings.append(binding);
 }
@@ -37,10 +37,8 @@ QVariant BoundControls::toControl(const Binding &binding, const QVariant &stored
     if (binding.format)
         return binding.format(stored);
     switch (binding.property.typeId()) {
-    case QMetaType::QString:
-        return stored.isNull() ? QString() : stored.toString();
-    case QMetaType::Bool:
-        return !stored.isNull() && stored.toInt() != 0;
+    case QMetaType::QString: return stored.isNull() ? QString() : stored.toString();
+    case QMetaType::Bool: return !stored.isNull() && stored.toInt() != 0;
     case QMetaType::QDateTime: {
         const QDateTime moment = data::toDateTime(stored);
         return moment.isValid() ? moment : QDateTime(QDate(2000, 1, 1), QTime(0, 0));
@@ -65,15 +63,10 @@ QVariant BoundControls::toColumn(const Binding &binding, const QVariant &shown) 
     if (shown.isNull() || !shown.isValid())
         return QVariant(QMetaType::fromType<QString>());
     switch (shown.typeId()) {
-    case QMetaType::Bool:
-        return shown.toBool() ? 1 : 0;
-    case QMetaType::QDateTime:
-        return data::dateTimeText(shown.toDateTime());
-    case QMetaType::QDate:
-        return data::dateText(shown.toDate());
-    default:
-        Q_UNUSED(binding);
-        return shown;
+    case QMetaType::Bool: return shown.toBool() ? 1 : 0;
+    case QMetaType::QDateTime: return data::dateTimeText(shown.toDateTime());
+    case QMetaType::QDate: return data::dateText(shown.toDate());
+    default: Q_UNUSED(binding); return shown;
     }
 }
 

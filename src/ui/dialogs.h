@@ -55,15 +55,15 @@ void enable();
 void disable();
 bool enabled();
 
-void queueAnswer(Answer answer);                 // for the next message box
-void queueInput(std::optional<QString> text);    // for the next input box; nullopt cancels
-void queueFile(const QString &path);             // for the next file dialog; "" cancels
-int pendingAnswers();                            // answers queued and not yet used
+void queueAnswer(Answer answer);              // for the next message box
+void queueInput(std::optional<QString> text); // for the next input box; nullopt cancels
+void queueFile(const QString &path);          // for the next file dialog; "" cancels
+int pendingAnswers();                         // answers queued and not yet used
 
-QList<Shown> shown();          // every box since the last clear
-Shown last();                  // the last box shown (a default Shown when none)
-void clear();                  // forgets shown boxes and queued answers
-QStringList unexpected();      // boxes that appeared with no answer queued
+QList<Shown> shown();     // every box since the last clear
+Shown last();             // the last box shown (a default Shown when none)
+void clear();             // forgets shown boxes and queued answers
+QStringList unexpected(); // boxes that appeared with no answer queued
 
 } // namespace script
 } // namespace korva::ui

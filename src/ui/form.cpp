@@ -1,6 +1,6 @@
 #include "ui/form.h"
 
-#include "core/forms.h"
+#include "ui/windowregistry.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -55,6 +55,14 @@ void Form::showModal()
         loop.exec();
 }
 
+void Form::showReturnWindow(bool createMenu)
+{
+    if (m_returnWindow)
+        m_returnWindow->showForm();
+    else if (Form *menu = windows::mainMenu(createMenu))
+        menu->showForm();
+}
+
 void Form::unloadForm()
 {
     close();
@@ -64,7 +72,7 @@ bool Form::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate && g_lastActivated != this) {
         g_lastActivated = this;
-        if (!forms::programEnding()) {
+        if (!windows::programEnding()) {
             onActivate();
             Q_EMIT activated();
         }
@@ -83,7 +91,7 @@ void Form::releaseQueries()
 
 void Form::closeEvent(QCloseEvent *event)
 {
-    if (forms::programEnding() || m_unloading) {
+    if (windows::programEnding() || m_unloading) {
         event->accept();
         releaseQueries();
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 namespace korva::ui {
@@ -28,6 +29,11 @@ public:
 
     bool isLoaded() const { return m_loaded; }
 
+    // The window that opened this one and comes back when it closes; none
+    // (or one already closed) brings back the main menu.
+    void setReturnWindow(Form *opener) { m_returnWindow = opener; }
+    Form *returnWindow() const { return m_returnWindow.data(); }
+
     // The window most recently activated (tests use it to follow navigation).
     static Form *lastActivated();
 
@@ -36,6 +42,10 @@ Q_SIGNALS:
     void unloaded();
 
 protected:
+    // Shows the window that opened this one, or the main menu when that one
+    // has gone (createMenu: also when the main menu is not loaded).
+    void showReturnWindow(bool createMenu = false);
+
     virtual void onLoad() {}
     virtual void onActivate() {}
     // Return false to keep the window open (for example after a question).
@@ -48,6 +58,7 @@ protected:
 private:
     void load();
     void releaseQueries();
+    QPointer<Form> m_returnWindow;
     bool m_loaded = false;
     bool m_unloading = false;
 };

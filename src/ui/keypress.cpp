@@ -1,6 +1,6 @@
 #include "ui/keypress.h"
 
-#include "core/helpers.h"
+#include "data/helpers.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

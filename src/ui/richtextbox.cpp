@@ -1,6 +1,6 @@
 #include "ui/richtextbox.h"
 
-#include "core/rtf.h"
+#include "rtf/rtf.h"
 
 #include <QKeyEvent>
 #include <QTextCursor>

@@ -58,9 +58,9 @@ void focusNextControl(QWidget *from)
     QWidget *start = from->focusProxy() ? from->focusProxy() : from;
     QWidget *next = start->nextInFocusChain();
     while (next && next != start) {
-        if (next->isVisibleTo(next->window()) && next->isEnabled()
-            && (next->focusPolicy() & Qt::TabFocus) && !next->focusProxy()
-            && next->window() == from->window() && !from->isAncestorOf(next) && next != from) {
+        if (next->isVisibleTo(next->window()) && next->isEnabled() &&
+            (next->focusPolicy() & Qt::TabFocus) && !next->focusProxy() &&
+            next->window() == from->window() && !from->isAncestorOf(next) && next != from) {
             next->setFocus(Qt::TabFocusReason);
             return;
         }
@@ -73,8 +73,8 @@ void sendKeys(QWidget *target, const QString &text, bool thenTab)
     QPointer<QWidget> guard(target);
     for (const QChar ch : text) {
         // Each character becomes one key press with that character as its text.
-        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown,
-                                                          Qt::NoModifier, QString(ch)));
+        QCoreApplication::postEvent(
+            target, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch)));
     }
     if (thenTab) {
         // Queued behind the characters, so it happens after they were typed.

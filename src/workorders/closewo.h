@@ -1,14 +1,10 @@
 #pragma once
 
-#include <QDateTime>
 #include <QString>
 
-namespace korva::data {
-class Database;
-}
-
-// Closing work orders by their scanned number: the step behind the scan
-// window and `korva-admin close-wo`.
+// What closing a work order by its scanned number came to
+// (WorkOrderStore::closeScanned, behind the scan window and
+// `korva-admin close-wo`).
 namespace korva::workorders {
 
 enum class ScanOutcome {
@@ -28,14 +24,6 @@ struct ScanResult {
 
     bool succeeded() const { return outcome == ScanOutcome::Closed; }
 };
-
-// Closes the work order whose number the scanned text holds, compared as a
-// number ("0000057" is work order 57): Completed becomes true and Date_Closed
-// the moment given. A work order is closed at most once: the check and the
-// write are one statement, so a repeated scan, or another window closing it
-// meanwhile, is answered as already completed and changes nothing.
-ScanResult closeScannedWorkOrder(data::Database &korva, const QString &scanned,
-                                 const QDateTime &now);
 
 // The event lines.
 QString noNumberEvent();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/locationcondition.h"
+#include "data/locationcondition.h"
 #include "data/sqlstatement.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 // korva-admin as a setup script uses it: the built executable run on
 // temporary folders, checked through what the database files then hold.
 
-#include "core/clock.h"
+#include "data/clock.h"
 #include "data/database.h"
 #include "data/demodata.h"
 #include "data/schema.h"

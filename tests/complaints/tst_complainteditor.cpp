@@ -1,17 +1,16 @@
 // The complaint editor, opened from the search list as a clerk does.
-#include "complaints/frmcomplaint.h"
-#include "complaints/frmfindcomplaint.h"
+#include "complaints/complainteditor.h"
+#include "complaints/complaintlist.h"
 #include "complaints/memoedit.h"
 #include "complaintsupport.h"
-#include "core/forms.h"
-#include "core/shared.h"
-#include "core/streetfilter.h"
 #include "data/recordsource.h"
 #include "ui/codecombo.h"
 #include "ui/datagrid.h"
 #include "ui/datepicker.h"
 #include "ui/form.h"
 #include "ui/richtextbox.h"
+#include "ui/streetfilter.h"
+#include "ui/windowregistry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,13 +33,13 @@ const QDateTime kNow(QDate(2026, 3, 11), QTime(10, 30));
 const QString kNowText = u"2026-03-11 10:30:00"_s;
 
 // Opens the list, types the street into it and presses "&Add a New Complaint".
-frmComplaint *openForAdding(const QString &street)
+ComplaintEditor *openForAdding(const QString &street)
 {
     auto *list = test::openComplaintList();
     test::typeStreetAndLeave(list->Combo2, street);
     if (!test::click(list, u"cmdAdd"_s))
         return nullptr;
-    auto *editor = forms::loaded<frmComplaint>();
+    auto *editor = windows::loaded<ComplaintEditor>();
     if (editor && !QTest::qWaitForWindowActive(editor))
         qWarning("the editor did not become active");
     // The street arrives as typed keys followed by a Tab.
@@ -50,7 +49,7 @@ frmComplaint *openForAdding(const QString &street)
 }
 
 // Opens the list on all streets and views the complaint with this number.
-frmComplaint *openForViewing(qint64 id)
+ComplaintEditor *openForViewing(qint64 id)
 {
     auto *list = test::openComplaintList();
     test::clickOption(list->optAddress[0]);
@@ -61,13 +60,13 @@ frmComplaint *openForViewing(qint64 id)
     test::clickRow(list->DBGrid1, row);
     if (!test::click(list, u"cmdView"_s))
         return nullptr;
-    auto *editor = forms::loaded<frmComplaint>();
+    auto *editor = windows::loaded<ComplaintEditor>();
     if (editor && !QTest::qWaitForWindowActive(editor))
         qWarning("the editor did not become active");
     return editor;
 }
 
-void chooseStatus(frmComplaint *editor, int code)
+void chooseStatus(ComplaintEditor *editor, int code)
 {
     for (int i = 0; i < editor->dbCmbStatus->count(); ++i) {
         if (editor->dbCmbStatus->itemData(i).toInt() == code)
@@ -109,6 +108,7 @@ qint64 existing(test::DataFolder &data)
 class TestComplaintEditor : public QObject
 {
     Q_OBJECT
+    KORVA_TEST_FIXTURE
 
 private Q_SLOTS:
     void addingTakesListStreet_data();
@@ -154,7 +154,6 @@ void TestComplaintEditor::addingTakesListStreet_data()
 void TestComplaintEditor::addingTakesListStreet()
 {
     QFETCH(QString, street);
-    test::Fixture fixture;
     fixture.data().addStreets({u"ELM ST"_s, street});
     auto *editor = openForAdding(street);
     QVERIFY(editor);
@@ -169,15 +168,13 @@ void TestComplaintEditor::addingTakesListStreet()
     QVERIFY(editor->dtPickerInspectionDate->isChecked());
     QCOMPARE(editor->dtPickerInspectionDate->dateTime(), kNow);
     QVERIFY(editor->dbCmbStatus->currentText().isEmpty());
-    QVERIFY(!forms::loaded<frmFindComplaint>()->isVisible());
+    QVERIFY(!windows::loaded<ComplaintList>()->isVisible());
     // No row exists until the clerk saves.
     QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 0);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestComplaintEditor::captions()
 {
-    test::Fixture fixture;
     const qint64 id = existing(fixture.data());
     auto *editor = openForViewing(id);
     QVERIFY(editor);
@@ -214,12 +211,10 @@ void TestComplaintEditor::captions()
     QCOMPARE(editor->DTPicker1->dateTime(), QDateTime(QDate(2026, 2, 1), QTime(14, 5, 33)));
     QVERIFY(!editor->dtPickerInspectionDate->isChecked());
     QTRY_VERIFY(editor->Combo2->hasFocus());
-    KORVA_VERIFY_BOXES();
 }
 
 void TestComplaintEditor::saveNewComplaint()
 {
-    test::Fixture fixture;
     fixture.data().addStreets({u"MAIN ST"_s});
     // Another complaint on the street is listed before the new one.
     const qint64 before = existing(fixture.data());
@@ -254,12 +249,11 @@ void TestComplaintEditor::saveNewComplaint()
     QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), kNowText);
 
     // The window closes and the list, searched again, shows the new complaint.
-    QTRY_VERIFY(!forms::loaded<frmComplaint>());
-    auto *list = forms::loaded<frmFindComplaint>();
+    QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
+    auto *list = windows::loaded<ComplaintList>();
     QVERIFY(list->isVisible());
     QCOMPARE(test::gridNumbers(list->DBGrid1, u"Complaint_ID"_s), (QList<qint64>{before, id}));
     QCOMPARE(list->lblNumberFound->text(), u"2"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestComplaintEditor::missingInformation_data()
@@ -286,7 +280,6 @@ void TestComplaintEditor::missingInformation()
     QFETCH(bool, description);
     QFETCH(QString, message);
     QFETCH(QString, focus);
-    test::Fixture fixture;
     fixture.data().addStreets({u"MAIN ST"_s});
     auto *editor = openForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
@@ -301,7 +294,7 @@ void TestComplaintEditor::missingInformation()
     const auto box = ui::script::shown().first();
     if (message.isEmpty()) {
         QCOMPARE(box.title, u"New Complaint"_s);
-        QTRY_VERIFY(!forms::loaded<frmComplaint>());
+        QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
         QCOMPARE(fixture.data().scalar(u"SELECT Description FROM Complaints"_s).toString(), u" "_s);
         return;
     }
@@ -314,12 +307,10 @@ void TestComplaintEditor::missingInformation()
         QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
     QVERIFY(editor->isVisible());
     QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 0);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestComplaintEditor::uncheckedInspectionStoresNull()
 {
-    test::Fixture fixture;
     fixture.data().addStreets({u"MAIN ST"_s});
     auto *editor = openForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
@@ -330,12 +321,10 @@ void TestComplaintEditor::uncheckedInspectionStoresNull()
     QVERIFY(test::click(editor, u"cmdSave"_s));
     QVERIFY(fixture.data().scalar(u"SELECT Inspection_Date FROM Complaints"_s).isNull());
     QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 1);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestComplaintEditor::viewEditSave()
 {
-    test::Fixture fixture;
     fixture.data().addStreets({u"MAIN ST"_s});
     const qint64 id = existing(fixture.data());
     auto *editor = openForViewing(id);
@@ -343,7 +332,7 @@ void TestComplaintEditor::viewEditSave()
     replaceText(editor->txtDescription, u"Dead limb, now hanging"_s);
     chooseStatus(editor, 3);
     QVERIFY(test::click(editor, u"cmdSave"_s));
-    QTRY_VERIFY(!forms::loaded<frmComplaint>());
+    QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     QCOMPARE(stored(fixture.data(), u"Description"_s, id).toString(), u"Dead limb, now hanging"_s);
     QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), u"3"_s);
     QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), kNowText);
@@ -351,10 +340,9 @@ void TestComplaintEditor::viewEditSave()
     QCOMPARE(stored(fixture.data(), u"Complaint_Date"_s, id).toString(), u"2026-02-01 14:05:33"_s);
     QVERIFY(stored(fixture.data(), u"Contact"_s, id).isNull());
     QVERIFY(stored(fixture.data(), u"Inspection_Date"_s, id).isNull());
-    auto *list = forms::loaded<frmFindComplaint>();
+    auto *list = windows::loaded<ComplaintList>();
     QVERIFY(list->isVisible());
     QCOMPARE(list->DBGrid1->currentValue(u"Status"_s).toString(), u"3"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestComplaintEditor::exitWritesBoundFields_data()
@@ -371,7 +359,6 @@ void TestComplaintEditor::exitWritesBoundFields()
 {
     QFETCH(bool, adding);
     QFETCH(bool, closeBox);
-    test::Fixture fixture;
     fixture.data().addStreets({u"MAIN ST"_s});
     const qint64 old = existing(fixture.data());
     auto *editor = adding ? openForAdding(u"MAIN ST"_s) : openForViewing(old);
@@ -381,7 +368,7 @@ void TestComplaintEditor::exitWritesBoundFields()
         editor->close();
     else
         QVERIFY(test::click(editor, u"cmdExit"_s));
-    QTRY_VERIFY(!forms::loaded<frmComplaint>());
+    QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     const qint64 id = adding ? old + 1 : old;
     QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), adding ? 2 : 1);
     QCOMPARE(stored(fixture.data(), u"NMI"_s, id).toString(), u"BIRCH RD"_s);
@@ -391,22 +378,20 @@ void TestComplaintEditor::exitWritesBoundFields()
         QVERIFY(stored(fixture.data(), u"LastUpdated"_s, id).isNull());
     else
         QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), u"2026-02-01 14:05:33"_s);
-    QVERIFY(forms::loaded<frmFindComplaint>()->isVisible());
-    KORVA_VERIFY_BOXES();
+    QVERIFY(windows::loaded<ComplaintList>()->isVisible());
 }
 
 void TestComplaintEditor::cancelAdding()
 {
-    test::Fixture fixture;
     fixture.data().addStreets({u"MAIN ST"_s});
     auto *editor = openForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
     replaceText(editor->txtDescription, u"Typed, then cancelled"_s);
     QVERIFY(test::click(editor, u"cmdCancel"_s));
-    QTRY_VERIFY(!forms::loaded<frmComplaint>());
+    QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 0);
     QVERIFY(ui::script::shown().isEmpty());
-    QVERIFY(forms::loaded<frmFindComplaint>()->isVisible());
+    QVERIFY(windows::loaded<ComplaintList>()->isVisible());
 }
 
 void TestComplaintEditor::cancelEditing_data()
@@ -419,7 +404,6 @@ void TestComplaintEditor::cancelEditing_data()
 void TestComplaintEditor::cancelEditing()
 {
     QFETCH(int, answer);
-    test::Fixture fixture;
     const qint64 id = existing(fixture.data());
     auto *editor = openForViewing(id);
     QVERIFY(editor);
@@ -435,10 +419,9 @@ void TestComplaintEditor::cancelEditing()
         QVERIFY(editor->isVisible());
         QCOMPARE(editor->txtDescription->toPlainText(), u"Edited"_s);
     } else {
-        QTRY_VERIFY(!forms::loaded<frmComplaint>());
+        QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     }
     QCOMPARE(stored(fixture.data(), u"Description"_s, id).toString(), u"Dead limb over sidewalk"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestComplaintEditor::saveFailureKeepsEverything_data()
@@ -455,7 +438,6 @@ void TestComplaintEditor::saveFailureKeepsEverything()
 {
     QFETCH(bool, adding);
     QFETCH(QString, button);
-    test::Fixture fixture;
     fixture.data().addStreets({u"MAIN ST"_s});
     const qint64 id = existing(fixture.data());
     auto *editor = adding ? openForAdding(u"MAIN ST"_s) : openForViewing(id);
@@ -481,12 +463,11 @@ void TestComplaintEditor::saveFailureKeepsEverything()
     if (adding && button == u"cmdSave"_s)
         ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(editor, button));
-    QTRY_VERIFY(!forms::loaded<frmComplaint>());
+    QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     const qint64 written = adding ? id + 1 : id;
     QCOMPARE(stored(fixture.data(), u"Description"_s, written).toString(),
              u"Typed before the failure"_s);
     QCOMPARE(stored(fixture.data(), u"Status"_s, written).toString(), u"2"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestComplaintEditor::maxLengths_data()
@@ -504,7 +485,6 @@ void TestComplaintEditor::maxLengths()
 {
     QFETCH(QString, name);
     QFETCH(int, limit);
-    test::Fixture fixture;
     const qint64 id = existing(fixture.data());
     auto *editor = openForViewing(id);
     QVERIFY(editor);
@@ -514,12 +494,10 @@ void TestComplaintEditor::maxLengths()
     const QString shown =
         box->property(qobject_cast<QLineEdit *>(box) ? "text" : "plainText").toString();
     QCOMPARE(shown.size(), limit);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestComplaintEditor::pasteIsCut()
 {
-    test::Fixture fixture;
     const qint64 id = existing(fixture.data());
     auto *editor = openForViewing(id);
     QVERIFY(editor);
@@ -530,14 +508,12 @@ void TestComplaintEditor::pasteIsCut()
     // Full: Enter adds no line either.
     QTest::keyClick(editor->txtContact, Qt::Key_Return);
     QCOMPARE(editor->txtContact->toPlainText().size(), 250);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestComplaintEditor::hostileTextStoresExactly()
 {
     const QString street = u"O'NEIL \"THE OLD\" RD; DROP TABLE StreetList"_s;
     const QString description = u"'; DELETE FROM Complaints; -- \"quoted\" É ü ß %_*"_s;
-    test::Fixture fixture;
     fixture.data().addStreets({street});
     auto *editor = openForAdding(street);
     QVERIFY(editor);
@@ -547,16 +523,15 @@ void TestComplaintEditor::hostileTextStoresExactly()
     replaceText(editor->txtContact, u"Ann; Bob OR 1=1"_s);
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(editor, u"cmdSave"_s));
-    QTRY_VERIFY(!forms::loaded<frmComplaint>());
+    QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     QCOMPARE(fixture.data().scalar(u"SELECT Street FROM Complaints"_s).toString(), street);
     QCOMPARE(fixture.data().scalar(u"SELECT Description FROM Complaints"_s).toString(),
              description);
     QCOMPARE(fixture.data().scalar(u"SELECT Contact FROM Complaints"_s).toString(),
              u"Ann; Bob OR 1=1"_s);
     // The list, still on that street, finds it.
-    auto *list = forms::loaded<frmFindComplaint>();
+    auto *list = windows::loaded<ComplaintList>();
     QCOMPARE(test::gridColumn(list->DBGrid1, u"Description"_s), QStringList{description});
-    KORVA_VERIFY_BOXES();
 }
 
 void TestComplaintEditor::workOrdersTab_data()
@@ -569,7 +544,6 @@ void TestComplaintEditor::workOrdersTab_data()
 void TestComplaintEditor::workOrdersTab()
 {
     QFETCH(int, orders);
-    test::Fixture fixture;
     const qint64 id = existing(fixture.data());
     QList<qint64> numbers;
     for (int i = 0; i < orders; ++i)
@@ -595,12 +569,10 @@ void TestComplaintEditor::workOrdersTab()
     }
     QVERIFY(editor->cmdAddWO->isEnabled());
     QCOMPARE(editor->cmdEditWO->isEnabled(), orders > 0);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestComplaintEditor::activationReloadsWorkOrders()
 {
-    test::Fixture fixture;
     const qint64 id = existing(fixture.data());
     auto *editor = openForViewing(id);
     QVERIFY(editor);
@@ -615,7 +587,6 @@ void TestComplaintEditor::activationReloadsWorkOrders()
     QVERIFY(QTest::qWaitForWindowActive(editor));
     QTRY_COMPARE(editor->SSTab1->currentIndex(), 0);
     QCOMPARE(editor->DBGrid1->recordCount(), 1);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestComplaintEditor::unknownStreetOffered_data()
@@ -628,7 +599,6 @@ void TestComplaintEditor::unknownStreetOffered_data()
 void TestComplaintEditor::unknownStreetOffered()
 {
     QFETCH(int, answer);
-    test::Fixture fixture;
     fixture.data().addStreets({u"MAIN ST"_s});
     const qint64 id = existing(fixture.data());
     auto *editor = openForViewing(id);
@@ -649,7 +619,6 @@ void TestComplaintEditor::unknownStreetOffered()
              yes ? 1 : 0);
     if (!yes)
         QTRY_VERIFY(editor->Combo2->hasFocus());
-    KORVA_VERIFY_BOXES();
 }
 
 void TestComplaintEditor::lastUpdatedLabel_data()
@@ -664,18 +633,15 @@ void TestComplaintEditor::lastUpdatedLabel()
 {
     QFETCH(QVariant, value);
     QFETCH(QString, shown);
-    test::Fixture fixture;
     const qint64 id = existing(fixture.data());
     fixture.data().exec(u"UPDATE Complaints SET LastUpdated=?"_s, {value});
     auto *editor = openForViewing(id);
     QVERIFY(editor);
     QCOMPARE(editor->lblLastUpdate->text(), shown);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestComplaintEditor::unknownStatusIsKept()
 {
-    test::Fixture fixture;
     const qint64 id = existing(fixture.data());
     fixture.data().exec(u"UPDATE Complaints SET Status='7'"_s);
     auto *editor = openForViewing(id);
@@ -683,10 +649,9 @@ void TestComplaintEditor::unknownStatusIsKept()
     QCOMPARE(editor->dbCmbStatus->currentText(), u"7"_s);
     replaceText(editor->txtNMI, u"ASH ST"_s);
     QVERIFY(test::click(editor, u"cmdExit"_s));
-    QTRY_VERIFY(!forms::loaded<frmComplaint>());
+    QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), u"7"_s);
     QCOMPARE(stored(fixture.data(), u"NMI"_s, id).toString(), u"ASH ST"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestComplaintEditor::notesKeptUnlessEdited()
@@ -695,7 +660,6 @@ void TestComplaintEditor::notesKeptUnlessEdited()
     const QString note = u"{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
                          "{\\*\\generator Some Word Processor;}\\pard\\f0\\fs20 Call back "
                          "\\b Tuesday\\b0 .\\par}"_s;
-    test::Fixture fixture;
     const qint64 id = existing(fixture.data());
     fixture.data().exec(u"UPDATE Complaints SET Complaint_Note=?"_s, {note});
     auto *editor = openForViewing(id);
@@ -703,7 +667,7 @@ void TestComplaintEditor::notesKeptUnlessEdited()
     QVERIFY(editor->rtfNote->toPlainText().contains(u"Call back Tuesday"_s));
     replaceText(editor->txtNMI, u"ASH ST"_s);
     QVERIFY(test::click(editor, u"cmdExit"_s));
-    QTRY_VERIFY(!forms::loaded<frmComplaint>());
+    QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     QCOMPARE(stored(fixture.data(), u"Complaint_Note"_s, id).toString(), note);
 
     editor = openForViewing(id);
@@ -713,7 +677,7 @@ void TestComplaintEditor::notesKeptUnlessEdited()
     editor->rtfNote->setFocus();
     test::typeText(editor->rtfNote, u" Ask for Ms. Ødegård."_s);
     QVERIFY(test::click(editor, u"cmdExit"_s));
-    QTRY_VERIFY(!forms::loaded<frmComplaint>());
+    QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     const QString written = stored(fixture.data(), u"Complaint_Note"_s, id).toString();
     QVERIFY(written.startsWith(u"{\\rtf"_s));
     QVERIFY(written != note);
@@ -723,12 +687,10 @@ void TestComplaintEditor::notesKeptUnlessEdited()
     QVERIFY2(editor->rtfNote->toPlainText().contains(u"Ask for Ms. Ødegård."_s),
              qPrintable(editor->rtfNote->toPlainText()));
     QVERIFY(editor->rtfNote->toPlainText().contains(u"Tuesday"_s));
-    KORVA_VERIFY_BOXES();
 }
 
 void TestComplaintEditor::complaintGoneMeanwhile()
 {
-    test::Fixture fixture;
     const qint64 id = existing(fixture.data());
     auto *list = test::openComplaintList();
     test::clickOption(list->optAddress[0]);
@@ -740,12 +702,11 @@ void TestComplaintEditor::complaintGoneMeanwhile()
     QCOMPARE(box.title, u"Complaint"_s);
     QCOMPARE(box.text,
              u"The complaint cannot be shown.\r\n\r\nThe complaint is no longer on file."_s);
-    QTRY_VERIFY(!forms::loaded<frmComplaint>());
+    QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     QTRY_VERIFY(list->isVisible());
     // Nothing was written back.
     QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 0);
     QVERIFY(!list->DBGrid1->isVisible());
-    KORVA_VERIFY_BOXES();
 }
 
 QTEST_MAIN(TestComplaintEditor)

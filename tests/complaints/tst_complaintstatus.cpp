@@ -1,11 +1,11 @@
 // The status dialog, opened by a right click on the complaint search list.
-#include "complaints/frmcomplaintstatus.h"
-#include "complaints/frmfindcomplaint.h"
+#include "complaints/complaintlist.h"
+#include "complaints/complaintstatusdialog.h"
 #include "complaintsupport.h"
-#include "core/forms.h"
-#include "core/streetfilter.h"
 #include "ui/datagrid.h"
 #include "ui/datepicker.h"
+#include "ui/streetfilter.h"
+#include "ui/windowregistry.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -37,12 +37,12 @@ struct Seen {
 
 // Right-clicks a row of the list; while the modal dialog is up, records what
 // it shows and then lets the clerk's actions run.
-Seen rightClickRow(frmFindComplaint *list, int row,
-                   const std::function<void(frmComplaintStatus *)> &act)
+Seen rightClickRow(ComplaintList *list, int row,
+                   const std::function<void(ComplaintStatusDialog *)> &act)
 {
     Seen seen;
     QTimer::singleShot(0, list, [&] {
-        auto *dialog = forms::loaded<frmComplaintStatus>();
+        auto *dialog = windows::loaded<ComplaintStatusDialog>();
         if (!dialog || !dialog->isVisible())
             return;
         seen.opened = true;
@@ -62,7 +62,7 @@ Seen rightClickRow(frmFindComplaint *list, int row,
     return seen;
 }
 
-frmFindComplaint *listAllStreets()
+ComplaintList *listAllStreets()
 {
     auto *list = test::openComplaintList();
     test::clickOption(list->optAddress[0]);
@@ -91,6 +91,7 @@ const QVariant kNull = QVariant(QMetaType::fromType<QString>());
 class TestComplaintStatus : public QObject
 {
     Q_OBJECT
+    KORVA_TEST_FIXTURE
 
 private Q_SLOTS:
     void opensOnRow_data();
@@ -123,10 +124,10 @@ void TestComplaintStatus::opensOnRow()
     QFETCH(QVariant, status);
     QFETCH(QVariant, inspection);
     QFETCH(int, option);
-    test::Fixture fixture;
     const qint64 id = complaint(fixture.data(), status, inspection);
     auto *list = listAllStreets();
-    const Seen seen = rightClickRow(list, 0, [](frmComplaintStatus *dialog) { dialog->close(); });
+    const Seen seen =
+        rightClickRow(list, 0, [](ComplaintStatusDialog *dialog) { dialog->close(); });
     QVERIFY(seen.opened);
     QCOMPARE(seen.title, u"Change Complaint Status"_s);
     QCOMPARE(seen.label1, u"Complaint # %1"_s.arg(id));
@@ -142,8 +143,7 @@ void TestComplaintStatus::opensOnRow()
         QCOMPARE(seen.picker, QDateTime(QDate(2026, 3, 11), QTime(10, 30)));
     else
         QCOMPARE(seen.picker, QDateTime(QDate(2026, 2, 20), QTime(9, 15)));
-    QTRY_VERIFY(!forms::loaded<frmComplaintStatus>());
-    KORVA_VERIFY_BOXES();
+    QTRY_VERIFY(!windows::loaded<ComplaintStatusDialog>());
 }
 
 void TestComplaintStatus::done_data()
@@ -174,10 +174,9 @@ void TestComplaintStatus::done()
     QFETCH(int, tick);
     QFETCH(QString, storedStatus);
     QFETCH(QVariant, storedInspection);
-    test::Fixture fixture;
     const qint64 id = complaint(fixture.data(), status, inspection);
     auto *list = listAllStreets();
-    const Seen seen = rightClickRow(list, 0, [&](frmComplaintStatus *dialog) {
+    const Seen seen = rightClickRow(list, 0, [&](ComplaintStatusDialog *dialog) {
         if (choose >= 0)
             test::clickOption(dialog->optStatus[choose]);
         if (tick >= 0 && dialog->Check1->isChecked() != (tick == 1))
@@ -185,7 +184,7 @@ void TestComplaintStatus::done()
         test::click(dialog, u"cmdDone"_s);
     });
     QVERIFY(seen.opened);
-    QTRY_VERIFY(!forms::loaded<frmComplaintStatus>());
+    QTRY_VERIFY(!windows::loaded<ComplaintStatusDialog>());
     QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), storedStatus);
     QCOMPARE(stored(fixture.data(), u"Inspection_Date"_s, id).isNull(), storedInspection.isNull());
     if (!storedInspection.isNull())
@@ -193,17 +192,15 @@ void TestComplaintStatus::done()
     QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), kNowText);
     // The list shows the row's new values.
     QCOMPARE(list->DBGrid1->currentValue(u"Status"_s).toString(), storedStatus);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestComplaintStatus::tickingShowsPickerAtNow()
 {
-    test::Fixture fixture;
     const qint64 id = complaint(fixture.data(), u"0"_s, kNull);
     auto *list = listAllStreets();
     bool shownAfterTick = false;
     bool hiddenAfterUntick = false;
-    rightClickRow(list, 0, [&](frmComplaintStatus *dialog) {
+    rightClickRow(list, 0, [&](ComplaintStatusDialog *dialog) {
         test::clickOption(dialog->Check1);
         shownAfterTick = dialog->DTPicker1->isVisible();
         test::clickOption(dialog->Check1);
@@ -213,33 +210,29 @@ void TestComplaintStatus::tickingShowsPickerAtNow()
     });
     QVERIFY(shownAfterTick);
     QVERIFY(hiddenAfterUntick);
-    QTRY_VERIFY(!forms::loaded<frmComplaintStatus>());
+    QTRY_VERIFY(!windows::loaded<ComplaintStatusDialog>());
     QCOMPARE(stored(fixture.data(), u"Inspection_Date"_s, id).toString(), kNowText);
     QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), u"0"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestComplaintStatus::closeBoxWritesNothing()
 {
-    test::Fixture fixture;
     const qint64 id = complaint(fixture.data(), u"3"_s, kNull);
     auto *list = listAllStreets();
-    const Seen seen = rightClickRow(list, 0, [](frmComplaintStatus *dialog) {
+    const Seen seen = rightClickRow(list, 0, [](ComplaintStatusDialog *dialog) {
         test::clickOption(dialog->optStatus[5]);
         test::clickOption(dialog->Check1);
         dialog->close();
     });
     QVERIFY(seen.opened);
-    QTRY_VERIFY(!forms::loaded<frmComplaintStatus>());
+    QTRY_VERIFY(!windows::loaded<ComplaintStatusDialog>());
     QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), u"3"_s);
     QVERIFY(stored(fixture.data(), u"Inspection_Date"_s, id).isNull());
     QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), u"2026-02-01 10:00:00"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestComplaintStatus::saveFailureKeepsRow()
 {
-    test::Fixture fixture;
     const qint64 id = complaint(fixture.data(), u"3"_s, kNull);
     auto *list = listAllStreets();
     bool stayedOpen = false;
@@ -249,7 +242,7 @@ void TestComplaintStatus::saveFailureKeepsRow()
         test::WriteLock lock(fixture.data().korva());
         QVERIFY(lock.isHeld());
         ui::script::queueAnswer(ui::Answer::Ok);
-        rightClickRow(list, 0, [&](frmComplaintStatus *dialog) {
+        rightClickRow(list, 0, [&](ComplaintStatusDialog *dialog) {
             test::clickOption(dialog->optStatus[5]);
             test::click(dialog, u"cmdDone"_s);
             stayedOpen = dialog->isVisible();
@@ -264,51 +257,46 @@ void TestComplaintStatus::saveFailureKeepsRow()
              qPrintable(message));
     QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), u"3"_s);
     QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), u"2026-02-01 10:00:00"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestComplaintStatus::rightClickPicksTheRow()
 {
-    test::Fixture fixture;
     complaint(fixture.data(), u"0"_s, kNull);
     const qint64 second = complaint(fixture.data(), u"0"_s, kNull);
     complaint(fixture.data(), u"0"_s, kNull);
     auto *list = listAllStreets();
     QCOMPARE(list->DBGrid1->currentRow(), 0);
-    const Seen seen = rightClickRow(list, 1, [](frmComplaintStatus *dialog) {
+    const Seen seen = rightClickRow(list, 1, [](ComplaintStatusDialog *dialog) {
         test::clickOption(dialog->optStatus[4]);
         test::click(dialog, u"cmdDone"_s);
     });
     QCOMPARE(seen.label1, u"Complaint # %1"_s.arg(second));
-    QTRY_VERIFY(!forms::loaded<frmComplaintStatus>());
+    QTRY_VERIFY(!windows::loaded<ComplaintStatusDialog>());
     QCOMPARE(fixture.data()
                  .scalar(u"SELECT group_concat(Status, '') FROM "
                          "(SELECT Status FROM Complaints ORDER BY Complaint_ID)"_s)
                  .toString(),
              u"040"_s);
     QCOMPARE(list->currentComplaintId().toLongLong(), second);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestComplaintStatus::noDialogWithoutRow()
 {
-    test::Fixture fixture;
     const qint64 id = complaint(fixture.data(), u"0"_s, kNull);
     auto *list = listAllStreets();
     // The row went away behind the list's back: nothing opens, nothing is said.
     fixture.data().exec(u"DELETE FROM Complaints WHERE Complaint_ID=?"_s, {id});
-    Seen seen = rightClickRow(list, 0, [](frmComplaintStatus *dialog) { dialog->close(); });
+    Seen seen = rightClickRow(list, 0, [](ComplaintStatusDialog *dialog) { dialog->close(); });
     QVERIFY(!seen.opened);
-    QTRY_VERIFY(!forms::loaded<frmComplaintStatus>());
+    QTRY_VERIFY(!windows::loaded<ComplaintStatusDialog>());
     QVERIFY(list->isVisible());
 
     // An empty list opens nothing either.
     test::clickOption(list->optStatus[2]);
     QVERIFY(!list->DBGrid1->isVisible());
-    seen = rightClickRow(list, 0, [](frmComplaintStatus *dialog) { dialog->close(); });
+    seen = rightClickRow(list, 0, [](ComplaintStatusDialog *dialog) { dialog->close(); });
     QVERIFY(!seen.opened);
-    QVERIFY(!forms::loaded<frmComplaintStatus>());
-    KORVA_VERIFY_BOXES();
+    QVERIFY(!windows::loaded<ComplaintStatusDialog>());
 }
 
 QTEST_MAIN(TestComplaintStatus)

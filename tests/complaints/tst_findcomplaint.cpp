@@ -1,14 +1,13 @@
 // The complaint search list, driven as a clerk uses it.
-#include "complaints/frmcomplaint.h"
-#include "complaints/frmfindcomplaint.h"
+#include "app/mainmenu.h"
+#include "complaints/complainteditor.h"
+#include "complaints/complaintlist.h"
 #include "complaintsupport.h"
-#include "core/forms.h"
-#include "core/frmmain.h"
-#include "core/shared.h"
-#include "core/streetfilter.h"
 #include "ui/datagrid.h"
 #include "ui/datepicker.h"
+#include "ui/streetfilter.h"
 #include "ui/window.h"
+#include "ui/windowregistry.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -30,7 +29,7 @@ namespace {
 
 using Ids = QList<qint64>;
 
-Ids listed(frmFindComplaint *list)
+Ids listed(ComplaintList *list)
 {
     if (!list->DBGrid1->isVisible())
         return {};
@@ -52,6 +51,7 @@ qint64 complaint(test::DataFolder &data, const QString &street, const QString &n
 class TestFindComplaint : public QObject
 {
     Q_OBJECT
+    KORVA_TEST_FIXTURE
 
 private Q_SLOTS:
     void opensFromMainMenu();
@@ -81,24 +81,21 @@ private Q_SLOTS:
 
 void TestFindComplaint::opensFromMainMenu()
 {
-    test::Fixture fixture;
-    auto *menu = forms::show<frmMain>();
+    auto *menu = windows::show<MainMenu>();
     QVERIFY(QTest::qWaitForWindowActive(menu));
     QVERIFY(menu->cmdCall->isEnabled());
     QVERIFY(test::click(menu, u"cmdCall"_s));
-    auto *list = forms::loaded<frmFindComplaint>();
+    auto *list = windows::loaded<ComplaintList>();
     QVERIFY(list);
     QVERIFY(list->isVisible());
     QVERIFY(!menu->isVisible());
     // The menu set the hourglass; the list clears it when it comes up.
     QTRY_COMPARE(ui::mousePointer(), ui::MousePointer::Default);
     QTRY_VERIFY(list->Combo2->hasFocus());
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindComplaint::captionsAndColumns()
 {
-    test::Fixture fixture;
     auto *list = test::openComplaintList();
     QCOMPARE(list->windowTitle(), u"Find Complaints"_s);
     QCOMPARE(list->Frame1->title(), u"Include Status Codes "_s);
@@ -139,12 +136,10 @@ void TestFindComplaint::captionsAndColumns()
     QCOMPARE(captions,
              (QStringList{u"Complaint #"_s, u"Street"_s, u"Address #"_s, u"Date of Complaint"_s,
                           u"Status"_s, u"Description"_s, u"Contact Info"_s, u"Inspection Date"_s}));
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindComplaint::opensWithDefaults()
 {
-    test::Fixture fixture;
     fixture.data().addStreets({u"MAIN ST"_s});
     complaint(fixture.data(), u"MAIN ST"_s, u"1"_s, u"2026-02-01 10:00:00"_s, u"0"_s);
     auto *list = test::openComplaintList();
@@ -170,7 +165,6 @@ void TestFindComplaint::opensWithDefaults()
     QVERIFY(!list->cmdPrint->isEnabled());
     QVERIFY(list->cmdAdd->isEnabled());
     QTRY_VERIFY(list->Combo2->hasFocus());
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindComplaint::searchTriggers_data()
@@ -192,7 +186,6 @@ void TestFindComplaint::searchTriggers()
 {
     QFETCH(QString, action);
     QFETCH(Ids, expected);
-    test::Fixture fixture;
     fixture.data().addStreets({u"ELM ST"_s, u"MAIN ST"_s});
     complaint(fixture.data(), u"MAIN ST"_s, u"10"_s, u"2026-01-10 10:00:00"_s, u"0"_s);
     complaint(fixture.data(), u"MAIN ST"_s, u"5"_s, u"2026-03-10 10:00:00"_s, u"3"_s);
@@ -234,12 +227,10 @@ void TestFindComplaint::searchTriggers()
     QVERIFY(list->lblClick->isVisible());
     QVERIFY(!list->lblNoMatch->isVisible());
     QVERIFY(list->cmdPrint->isEnabled());
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindComplaint::presetSearchesWithNewDates()
 {
-    test::Fixture fixture;
     complaint(fixture.data(), u""_s, u"1"_s, u"2025-11-20 10:00:00"_s, u"0"_s);
     complaint(fixture.data(), u""_s, u"2"_s, u"2026-02-20 10:00:00"_s, u"0"_s);
     auto *list = test::openComplaintList();
@@ -249,12 +240,10 @@ void TestFindComplaint::presetSearchesWithNewDates()
     QCOMPARE(list->dtPickerBegin->date(), QDate(2025, 1, 1));
     QCOMPARE(list->dtPickerEnd->date(), QDate(2025, 12, 31));
     QCOMPARE(listed(list), (Ids{1}));
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindComplaint::datePickerSearches()
 {
-    test::Fixture fixture;
     complaint(fixture.data(), u""_s, u"1"_s, u"2026-03-11 16:45:00"_s, u"0"_s);
     complaint(fixture.data(), u""_s, u"2"_s, u"2026-03-01 10:00:00"_s, u"0"_s);
     auto *list = test::openComplaintList();
@@ -264,12 +253,10 @@ void TestFindComplaint::datePickerSearches()
     QCOMPARE(listed(list), (Ids{1}));
     list->dtPickerEnd->setDate(QDate(2026, 3, 10));
     QVERIFY(!list->DBGrid1->isVisible());
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindComplaint::invalidStreetIsRefused()
 {
-    test::Fixture fixture;
     fixture.data().addStreets({u"MAIN ST"_s});
     complaint(fixture.data(), u""_s, u"1"_s, u"2026-02-01 10:00:00"_s, u"0"_s);
     auto *list = test::openComplaintList();
@@ -281,12 +268,10 @@ void TestFindComplaint::invalidStreetIsRefused()
     QCOMPARE(ui::script::shown().first().title, u"Invalid street"_s);
     QCOMPARE(list->Combo2->currentText(), QString());
     QCOMPARE(listed(list), (Ids{1}));
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindComplaint::rangeWithoutStreetKeepsList()
 {
-    test::Fixture fixture;
     complaint(fixture.data(), u""_s, u"1"_s, u"2026-02-01 10:00:00"_s, u"0"_s);
     auto *list = test::openComplaintList();
     QCOMPARE(listed(list), (Ids{1}));
@@ -298,7 +283,6 @@ void TestFindComplaint::rangeWithoutStreetKeepsList()
     QCOMPARE(box.icon, ui::Icon::Exclamation);
     QCOMPARE(listed(list), (Ids{1}));
     QCOMPARE(list->lblNumberFound->text(), u"1"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindComplaint::countLabel_data()
@@ -314,7 +298,6 @@ void TestFindComplaint::countLabel()
 {
     QFETCH(int, rows);
     QFETCH(QString, shown);
-    test::Fixture fixture;
     {
         data::Database db = fixture.data().open();
         QVERIFY(db.beginTransaction());
@@ -327,12 +310,10 @@ void TestFindComplaint::countLabel()
     QCOMPARE(list->lblNumberFound->text(), shown);
     // The grid holds only what has been scrolled to.
     QVERIFY(list->DBGrid1->loadedRowCount() <= qMax(rows, 256));
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindComplaint::gridShowsFormattedDates()
 {
-    test::Fixture fixture;
     test::addComplaint(fixture.data(), {{u"Street"_s, u""_s},
                                         {u"Complaint_Date"_s, u"2026-02-03 14:05:00"_s},
                                         {u"Inspection_Date"_s, u"2026-02-09 00:00:00"_s},
@@ -349,12 +330,10 @@ void TestFindComplaint::gridShowsFormattedDates()
     };
     QCOMPARE(shownText(dateColumn), u"02/03/2026"_s);
     QCOMPARE(shownText(inspectionColumn), u"02/09/2026"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindComplaint::addNeedsStreet()
 {
-    test::Fixture fixture;
     auto *list = test::openComplaintList();
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(list, u"cmdAdd"_s));
@@ -362,26 +341,23 @@ void TestFindComplaint::addNeedsStreet()
     QCOMPARE(box.title, u"No Street Selected"_s);
     QCOMPARE(box.text, u"Please select a street name"_s);
     QCOMPARE(box.icon, ui::Icon::Information);
-    QVERIFY(!forms::loaded<frmComplaint>());
+    QVERIFY(!windows::loaded<ComplaintEditor>());
     QVERIFY(list->isVisible());
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindComplaint::addOpensEditor()
 {
-    test::Fixture fixture;
     fixture.data().addStreets({u"MAIN ST"_s});
     auto *list = test::openComplaintList();
     QTRY_VERIFY(list->Combo2->hasFocus());
     QTest::keyClicks(list->Combo2, u"m"_s);
     QVERIFY(test::click(list, u"cmdAdd"_s));
-    auto *editor = forms::loaded<frmComplaint>();
+    auto *editor = windows::loaded<ComplaintEditor>();
     QVERIFY(editor);
-    QVERIFY(shared().AddingComplaint);
+    QVERIFY(editor->isAdding());
     QVERIFY(!list->isVisible());
     QCOMPARE(editor->windowTitle(), u"Adding a Complaint"_s);
     QTRY_COMPARE(editor->Combo2->currentText(), u"MAIN ST"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindComplaint::viewOpensEditor_data()
@@ -394,7 +370,6 @@ void TestFindComplaint::viewOpensEditor_data()
 void TestFindComplaint::viewOpensEditor()
 {
     QFETCH(bool, doubleClick);
-    test::Fixture fixture;
     complaint(fixture.data(), u""_s, u"1"_s, u"2026-02-01 10:00:00"_s, u"0"_s);
     const qint64 second =
         complaint(fixture.data(), u""_s, u"22"_s, u"2026-02-02 10:00:00"_s, u"3"_s);
@@ -407,9 +382,9 @@ void TestFindComplaint::viewOpensEditor()
     } else {
         QVERIFY(test::click(list, u"cmdView"_s));
     }
-    auto *editor = forms::loaded<frmComplaint>();
+    auto *editor = windows::loaded<ComplaintEditor>();
     QVERIFY(editor);
-    QVERIFY(!shared().AddingComplaint);
+    QVERIFY(!editor->isAdding());
     QCOMPARE(editor->windowTitle(), u"View/Edit a Complaint"_s);
     QCOMPARE(editor->lblComplaintNum->text(), QString::number(second));
     QCOMPARE(editor->txtStreetNumber->text(), u"22"_s);
@@ -419,7 +394,6 @@ void TestFindComplaint::viewOpensEditor()
     QVERIFY(test::click(editor, u"cmdExit"_s));
     QTRY_VERIFY(list->isVisible());
     QCOMPARE(list->currentComplaintId().toLongLong(), second);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindComplaint::deleteAsks_data()
@@ -434,7 +408,6 @@ void TestFindComplaint::deleteAsks()
 {
     QFETCH(int, answer);
     QFETCH(bool, deleted);
-    test::Fixture fixture;
     const qint64 first = complaint(fixture.data(), u""_s, u"1"_s, u"2026-02-01 10:00:00"_s, u"0"_s);
     const qint64 second =
         complaint(fixture.data(), u""_s, u"2"_s, u"2026-02-02 10:00:00"_s, u"0"_s);
@@ -457,12 +430,10 @@ void TestFindComplaint::deleteAsks()
     QCOMPARE(list->lblNumberFound->text(), deleted ? u"1"_s : u"2"_s);
     // Its work orders stay.
     QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM WorkOrders"_s).toInt(), 1);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindComplaint::deleteLastRowEmptiesList()
 {
-    test::Fixture fixture;
     complaint(fixture.data(), u""_s, u"1"_s, u"2026-02-01 10:00:00"_s, u"0"_s);
     auto *list = test::openComplaintList();
     ui::script::queueAnswer(ui::Answer::Yes);
@@ -472,12 +443,10 @@ void TestFindComplaint::deleteLastRowEmptiesList()
     QVERIFY(!list->cmdDelete->isEnabled());
     QVERIFY(!list->cmdView->isEnabled());
     QCOMPARE(list->lblNumberFound->text(), u"0"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindComplaint::deleteFailureKeepsRow()
 {
-    test::Fixture fixture;
     const qint64 id = complaint(fixture.data(), u""_s, u"1"_s, u"2026-02-01 10:00:00"_s, u"0"_s);
     auto *list = test::openComplaintList();
     test::WriteLock lock(fixture.data().korva());
@@ -493,12 +462,10 @@ void TestFindComplaint::deleteFailureKeepsRow()
     lock.release();
     QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 1);
     QCOMPARE(listed(list), Ids{id});
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindComplaint::sizeHasMinimum()
 {
-    test::Fixture fixture;
     auto *list = test::openComplaintList();
     list->resize(300, 200);
     QVERIFY(list->width() >= ui::twips(11265));
@@ -507,28 +474,24 @@ void TestFindComplaint::sizeHasMinimum()
     QCOMPARE(list->size(), QSize(1400, 900));
     // The grid takes the room.
     QVERIFY(list->DBGrid1->parentWidget()->height() > 900 - ui::twips(6000));
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindComplaint::exitShowsMainMenu()
 {
-    test::Fixture fixture;
-    auto *menu = forms::show<frmMain>();
+    auto *menu = windows::show<MainMenu>();
     QVERIFY(test::click(menu, u"cmdCall"_s));
-    auto *list = forms::loaded<frmFindComplaint>();
+    auto *list = windows::loaded<ComplaintList>();
     QVERIFY(list);
-    QPointer<frmFindComplaint> guard(list);
+    QPointer<ComplaintList> guard(list);
     QVERIFY(test::click(list, u"cmdExit"_s));
     QTRY_VERIFY(!guard);
     QVERIFY(menu->isVisible());
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindComplaint::missingStreetFile()
 {
-    test::Fixture fixture;
     QVERIFY(QFile::remove(fixture.data().streets()));
-    auto *menu = forms::show<frmMain>();
+    auto *menu = windows::show<MainMenu>();
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(menu, u"cmdCall"_s));
     const auto box = ui::script::last();
@@ -537,10 +500,9 @@ void TestFindComplaint::missingStreetFile()
     QVERIFY2(box.text.startsWith(u"The complaints cannot be listed."_s), qPrintable(box.text));
     QVERIFY(box.text.contains(fixture.data().streets()));
     // The list goes again and the menu comes back, without its hourglass.
-    QTRY_VERIFY(!forms::loaded<frmFindComplaint>());
+    QTRY_VERIFY(!windows::loaded<ComplaintList>());
     QTRY_VERIFY(menu->isVisible());
     QCOMPARE(ui::mousePointer(), ui::MousePointer::Default);
-    KORVA_VERIFY_BOXES();
 }
 
 QTEST_MAIN(TestFindComplaint)

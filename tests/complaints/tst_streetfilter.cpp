@@ -1,10 +1,10 @@
 // The street and address filter and the complaint search built on it.
 #include "complaints/complaintquery.h"
 #include "complaintsupport.h"
-#include "core/locationcondition.h"
-#include "core/shared.h"
-#include "core/streetfilter.h"
+#include "data/locationcondition.h"
 #include "data/values.h"
+#include "ui/autocomplete.h"
+#include "ui/streetfilter.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -93,6 +93,7 @@ void addTown(test::DataFolder &data)
 class TestStreetFilter : public QObject
 {
     Q_OBJECT
+    KORVA_TEST_FIXTURE
 
 private Q_SLOTS:
     void complaintSearch_data();
@@ -188,7 +189,6 @@ void TestStreetFilter::complaintSearch()
     QFETCH(QDate, end);
     QFETCH(int, order);
     QFETCH(Ids, expected);
-    test::Fixture fixture;
     addTown(fixture.data());
 
     complaints::ComplaintCriteria criteria;
@@ -223,7 +223,6 @@ void TestStreetFilter::lastUpdatedRange()
 {
     // The complaint report filters on the last update and still orders by
     // the complaint date.
-    test::Fixture fixture;
     test::addComplaint(fixture.data(), {{u"Street"_s, u"OAK ST"_s},
                                         {u"Complaint_Date"_s, u"2025-05-01 10:00:00"_s},
                                         {u"LastUpdated"_s, u"2026-02-01 10:00:00"_s},
@@ -290,7 +289,6 @@ void TestStreetFilter::streetNamesAreValues_data()
 void TestStreetFilter::streetNamesAreValues()
 {
     QFETCH(QString, street);
-    test::Fixture fixture;
     addTown(fixture.data());
     const qint64 id =
         test::addComplaint(fixture.data(), {{u"Street"_s, street},
@@ -312,7 +310,6 @@ void TestStreetFilter::streetNamesAreValues()
 
 void TestStreetFilter::fillsStreetList()
 {
-    test::Fixture fixture;
     fixture.data().addStreets({u"OAK ST"_s, u"ELM ST"_s, u"MAIN ST"_s});
     Host host(StreetFilter::Use::ComplaintSearch, fixture.data().path());
     QComboBox *combo = host.filter->Combo2;
@@ -339,12 +336,10 @@ void TestStreetFilter::fillsStreetList()
     QVERIFY(host.filter->FillStreetCombo());
     QCOMPARE(combo->itemText(0), u"ASH AVE"_s);
     QCOMPARE(combo->currentText(), QString());
-    KORVA_VERIFY_BOXES();
 }
 
 void TestStreetFilter::typeAheadCompletesInCapitals()
 {
-    test::Fixture fixture;
     fixture.data().addStreets({u"MAIN ST"_s, u"MAPLE AVE"_s});
     Host host(StreetFilter::Use::ComplaintSearch, fixture.data().path());
     QComboBox *combo = host.filter->Combo2;
@@ -352,16 +347,14 @@ void TestStreetFilter::typeAheadCompletesInCapitals()
     QTest::keyClicks(combo, u"main"_s);
     QCOMPARE(combo->currentText(), u"MAIN ST"_s);
     QCOMPARE(combo->lineEdit()->selectedText(), u" ST"_s);
-    QVERIFY(!shared().ComboNoMatch);
+    QVERIFY(!comboNoMatch(combo));
     QTest::keyClick(combo, Qt::Key_X);
     QCOMPARE(combo->currentText(), u"MAINX"_s);
-    QVERIFY(shared().ComboNoMatch);
-    KORVA_VERIFY_BOXES();
+    QVERIFY(comboNoMatch(combo));
 }
 
 void TestStreetFilter::extentRules()
 {
-    test::Fixture fixture;
     Host host(StreetFilter::Use::ComplaintSearch, fixture.data().path());
     StreetFilter *filter = host.filter;
     QSignalSpy changed(filter, &StreetFilter::extentChanged);
@@ -393,12 +386,10 @@ void TestStreetFilter::extentRules()
     QCOMPARE(changed.at(0).at(0).toInt(), 2);
     QCOMPARE(changed.at(1).at(0).toInt(), 0);
     QCOMPARE(changed.at(2).at(0).toInt(), 1);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestStreetFilter::inventoryExtentRules()
 {
-    test::Fixture fixture;
     Host host(StreetFilter::Use::Inventory, fixture.data().path());
     StreetFilter *filter = host.filter;
     QCOMPARE(filter->frameAddress->title(), u"Search PELO"_s);
@@ -414,7 +405,6 @@ void TestStreetFilter::inventoryExtentRules()
     QCOMPARE(filter->txtAddRange[1]->text(), QString());
     QVERIFY(filter->txtAddRange[0]->isVisible());
     QVERIFY(filter->frameStreet->isVisible());
-    KORVA_VERIFY_BOXES();
 }
 
 void TestStreetFilter::rangeKeys_data()
@@ -437,7 +427,6 @@ void TestStreetFilter::rangeKeys()
     QFETCH(int, use);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
-    test::Fixture fixture;
     Host host(StreetFilter::Use(use), fixture.data().path());
     test::clickOption(host.filter->optAddress[2]);
     QLineEdit *box = host.filter->txtAddRange[0];
@@ -445,12 +434,10 @@ void TestStreetFilter::rangeKeys()
     box->setFocus();
     QTest::keyClicks(box, typed);
     QCOMPARE(box->text(), shown);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestStreetFilter::buildRefusesRangeWithoutStreet()
 {
-    test::Fixture fixture;
     Host host(StreetFilter::Use::ComplaintSearch, fixture.data().path());
     test::clickOption(host.filter->optAddress[2]);
     ui::script::queueAnswer(ui::Answer::Ok);
@@ -470,7 +457,6 @@ void TestStreetFilter::buildRefusesRangeWithoutStreet()
     QVERIFY(built);
     QCOMPARE(built->values, (QVariantList{u"MAIN ST"_s, 12.0, 100.0}));
     QCOMPARE(ui::script::shown().size(), 1);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestStreetFilter::searchCheck_data()
@@ -490,7 +476,6 @@ void TestStreetFilter::searchCheck()
     QFETCH(QString, typed);
     QFETCH(bool, refused);
     QFETCH(QString, kept);
-    test::Fixture fixture;
     fixture.data().addStreets({u"MAIN ST"_s, u"O'NEIL ST"_s, u"THE \"BIG\" OAK RD"_s});
     Host host(StreetFilter::Use::ComplaintSearch, fixture.data().path());
     QSignalSpy accepted(host.filter, &StreetFilter::streetAccepted);
@@ -511,8 +496,7 @@ void TestStreetFilter::searchCheck()
         QVERIFY(host.next->hasFocus());
     }
     // A refusal leaves the type-ahead's verdict for the next key to clear.
-    QCOMPARE(shared().ComboNoMatch, refused);
-    KORVA_VERIFY_BOXES();
+    QCOMPARE(comboNoMatch(host.filter->Combo2), refused);
 }
 
 void TestStreetFilter::reportCheck_data()
@@ -528,7 +512,6 @@ void TestStreetFilter::reportCheck()
 {
     QFETCH(QString, typed);
     QFETCH(bool, refused);
-    test::Fixture fixture;
     fixture.data().addStreets({u"ELM ST"_s});
     Host host(StreetFilter::Use::ComplaintReport, fixture.data().path());
     if (refused)
@@ -543,8 +526,7 @@ void TestStreetFilter::reportCheck()
     }
     // The focus moves on either way.
     QVERIFY(host.next->hasFocus());
-    QVERIFY(!shared().ComboNoMatch);
-    KORVA_VERIFY_BOXES();
+    QVERIFY(!comboNoMatch(host.filter->Combo2));
 }
 
 void TestStreetFilter::editorCheckAddsStreet_data()
@@ -561,7 +543,6 @@ void TestStreetFilter::editorCheckAddsStreet()
 {
     QFETCH(QString, typed);
     QFETCH(QString, added);
-    test::Fixture fixture;
     fixture.data().addStreets({u"MAIN ST"_s});
     QWidget window;
     auto *combo = new QComboBox(&window);
@@ -601,12 +582,10 @@ void TestStreetFilter::editorCheckAddsStreet()
     QCOMPARE(
         fixture.data().scalar(u"SELECT COUNT(*) FROM StreetList"_s, {}, u"Streets.MDB"_s).toInt(),
         2);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestStreetFilter::editorCheckDeclined()
 {
-    test::Fixture fixture;
     fixture.data().addStreets({u"MAIN ST"_s});
     QWidget window;
     auto *combo = new QComboBox(&window);
@@ -628,7 +607,7 @@ void TestStreetFilter::editorCheckDeclined()
     QCOMPARE(declined.size(), 1);
     QCOMPARE(combo->currentText(), u"MAIN ST"_s);
     QTRY_VERIFY(combo->hasFocus());
-    QVERIFY(!shared().ComboNoMatch);
+    QVERIFY(!comboNoMatch(combo));
     QCOMPARE(
         fixture.data().scalar(u"SELECT COUNT(*) FROM StreetList"_s, {}, u"Streets.MDB"_s).toInt(),
         1);
@@ -636,12 +615,10 @@ void TestStreetFilter::editorCheckDeclined()
     combo->setEditText(QString());
     next->setFocus();
     QCOMPARE(ui::script::shown().size(), 1);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestStreetFilter::editorCheckAddFails()
 {
-    test::Fixture fixture;
     QWidget window;
     auto *combo = new QComboBox(&window);
     auto *next = new QLineEdit(&window);
@@ -668,7 +645,6 @@ void TestStreetFilter::editorCheckAddFails()
     QCOMPARE(
         fixture.data().scalar(u"SELECT COUNT(*) FROM StreetList"_s, {}, u"Streets.MDB"_s).toInt(),
         0);
-    KORVA_VERIFY_BOXES();
 }
 
 QTEST_MAIN(TestStreetFilter)

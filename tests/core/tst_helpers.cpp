@@ -1,13 +1,13 @@
 // The shared helpers and the date-range presets.
-#include "core/autocomplete.h"
-#include "core/dateperiods.h"
-#include "core/datepresets.h"
-#include "core/helpers.h"
-#include "core/opendocument.h"
-#include "core/shared.h"
-#include "core/sounds.h"
+#include "data/dateperiods.h"
+#include "data/helpers.h"
 #include "testsupport.h"
+#include "ui/autocomplete.h"
 #include "ui/datepicker.h"
+#include "ui/datepresets.h"
+#include "ui/opendocument.h"
+#include "ui/sounds.h"
+#include "workorders/workorderstore.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -17,16 +17,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace korva;
-
-// Receives the files the program asks the system to open.
-class OpenedFiles : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void open(const QUrl &url) { urls << url; }
-};
 
 class TestHelpers : public QObject
 {
@@ -144,17 +134,27 @@ void TestHelpers::periods_data()
     const QDate dec31(2026, 12, 31);
     QTest::newRow("Dec 31 current quarter") << dec31 << 2 << QDate(2026, 10, 1) << dec31;
     QTest::newRow("Dec 31 current month") << dec31 << 1 << QDate(2026, 12, 1) << dec31;
-    QTest::newRow("leap February") << QDate(2024, 2, 10) << 1 << QDate(2024, 2, 1) << QDate(2024, 2, 29);
-    QTest::newRow("plain February") << QDate(2026, 2, 10) << 1 << QDate(2026, 2, 1) << QDate(2026, 2, 28);
-    QTest::newRow("current year") << QDate(2026, 7, 4) << 3 << QDate(2026, 1, 1) << QDate(2026, 12, 31);
-    QTest::newRow("month to date") << QDate(2026, 7, 4) << 4 << QDate(2026, 7, 1) << QDate(2026, 7, 4);
-    QTest::newRow("year to date") << QDate(2026, 7, 4) << 6 << QDate(2026, 1, 1) << QDate(2026, 7, 4);
-    QTest::newRow("Jul 1 current quarter") << QDate(2026, 7, 1) << 2 << QDate(2026, 7, 1) << QDate(2026, 9, 30);
-    QTest::newRow("Jun 30 last quarter") << QDate(2026, 6, 30) << 8 << QDate(2026, 1, 1) << QDate(2026, 3, 31);
-    QTest::newRow("Sep 30 last quarter") << QDate(2026, 9, 30) << 8 << QDate(2026, 4, 1) << QDate(2026, 6, 30);
-    QTest::newRow("Nov 5 last quarter") << QDate(2026, 11, 5) << 8 << QDate(2026, 7, 1) << QDate(2026, 9, 30);
+    QTest::newRow("leap February")
+        << QDate(2024, 2, 10) << 1 << QDate(2024, 2, 1) << QDate(2024, 2, 29);
+    QTest::newRow("plain February")
+        << QDate(2026, 2, 10) << 1 << QDate(2026, 2, 1) << QDate(2026, 2, 28);
+    QTest::newRow("current year") << QDate(2026, 7, 4) << 3 << QDate(2026, 1, 1)
+                                  << QDate(2026, 12, 31);
+    QTest::newRow("month to date")
+        << QDate(2026, 7, 4) << 4 << QDate(2026, 7, 1) << QDate(2026, 7, 4);
+    QTest::newRow("year to date") << QDate(2026, 7, 4) << 6 << QDate(2026, 1, 1)
+                                  << QDate(2026, 7, 4);
+    QTest::newRow("Jul 1 current quarter")
+        << QDate(2026, 7, 1) << 2 << QDate(2026, 7, 1) << QDate(2026, 9, 30);
+    QTest::newRow("Jun 30 last quarter")
+        << QDate(2026, 6, 30) << 8 << QDate(2026, 1, 1) << QDate(2026, 3, 31);
+    QTest::newRow("Sep 30 last quarter")
+        << QDate(2026, 9, 30) << 8 << QDate(2026, 4, 1) << QDate(2026, 6, 30);
+    QTest::newRow("Nov 5 last quarter")
+        << QDate(2026, 11, 5) << 8 << QDate(2026, 7, 1) << QDate(2026, 9, 30);
     QTest::newRow("Mar 31 last month") << mar31 << 7 << QDate(2026, 2, 1) << QDate(2026, 2, 28);
-    QTest::newRow("last year") << QDate(2026, 7, 4) << 9 << QDate(2025, 1, 1) << QDate(2025, 12, 31);
+    QTest::newRow("last year") << QDate(2026, 7, 4) << 9 << QDate(2025, 1, 1)
+                               << QDate(2025, 12, 31);
 }
 
 void TestHelpers::periods()
@@ -210,7 +210,7 @@ void TestHelpers::autoComplete()
     QTest::keyClicks(combo, u"a"_s); // typed in lower case, completed in capitals
     QCOMPARE(combo->currentText(), u"MAIN ST"_s);
     QCOMPARE(combo->lineEdit()->selectedText(), u"IN ST"_s);
-    QVERIFY(!shared().ComboNoMatch);
+    QVERIFY(!comboNoMatch(combo));
     QTest::keyClick(combo, Qt::Key_P);
     QCOMPARE(combo->currentText(), u"MAPLE AVE"_s);
     QCOMPARE(combo->lineEdit()->selectedText(), u"LE AVE"_s);
@@ -221,11 +221,11 @@ void TestHelpers::autoComplete()
     QTest::keyClick(combo, Qt::Key_X);
     QCOMPARE(combo->currentText(), u"MAX"_s);
     QCOMPARE(combo->currentIndex(), -1);
-    QVERIFY(shared().ComboNoMatch);
+    QVERIFY(comboNoMatch(combo));
     // Backspace keeps its ordinary effect and clears the verdict.
     QTest::keyClick(combo, Qt::Key_Backspace);
     QCOMPARE(combo->currentText(), u"MA"_s);
-    QVERIFY(!shared().ComboNoMatch);
+    QVERIFY(!comboNoMatch(combo));
 }
 
 void TestHelpers::autoCompleteEnterMovesOn()
@@ -252,23 +252,23 @@ void TestHelpers::toggleCompleted()
 {
     test::Fixture fixture;
     fixture.data().exec(u"INSERT INTO WorkOrders (Street, Completed) VALUES ('MAIN ST', 0)"_s);
-    QVERIFY(ToggleWOCompleted(1));
+    QVERIFY(workorders::WorkOrderStore::toggleCompleted(1));
     QCOMPARE(fixture.data().scalar(u"SELECT Completed FROM WorkOrders"_s).toInt(), 1);
-    QVERIFY(ToggleWOCompleted(1));
+    QVERIFY(workorders::WorkOrderStore::toggleCompleted(1));
     QCOMPARE(fixture.data().scalar(u"SELECT Completed FROM WorkOrders"_s).toInt(), 0);
     // The flip writes no closing date.
     QVERIFY(fixture.data().scalar(u"SELECT Date_Closed FROM WorkOrders"_s).isNull());
 
     QFile::remove(fixture.data().korva());
-    QString error;
-    QVERIFY(!ToggleWOCompleted(1, &error));
-    QVERIFY(error.contains(u"KORVA.MDB"_s));
+    const data::Result flipped = workorders::WorkOrderStore::toggleCompleted(1);
+    QVERIFY(!flipped);
+    QVERIFY(flipped.error.contains(u"KORVA.MDB"_s));
 }
 
 void TestHelpers::openDocument()
 {
     test::Fixture fixture;
-    OpenedFiles opened;
+    test::OpenedFiles opened;
     QDesktopServices::setUrlHandler(u"file"_s, &opened, "open");
 
     const QString missing = fixture.data().path() + u"/Blank_Complaint_Form.pdf"_s;

@@ -1,10 +1,9 @@
 // Start-up (splash, upgrade, display check) and the main menu.
-#include "core/forms.h"
-#include "core/frmmain.h"
-#include "core/frmsplash.h"
-#include "core/shared.h"
+#include "app/mainmenu.h"
+#include "app/splashwindow.h"
 #include "data/upgrade.h"
 #include "testsupport.h"
+#include "ui/windowregistry.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -17,15 +16,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace korva;
-
-class OpenedFiles : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void open(const QUrl &url) { urls << url; }
-};
 
 class TestMainMenu : public QObject
 {
@@ -58,7 +48,7 @@ void TestMainMenu::splashUpgradesAndShowsMenu()
         QVERIFY(data::createKorvaSchema(db, data::KorvaGeneration::NoInspectionDate));
     }
     setLogicalDpiOverride(96);
-    auto *splash = forms::get<frmSplash>();
+    auto *splash = windows::get<SplashWindow>();
     splash->showForm();
     QVERIFY(!splash->startupFailed());
     QVERIFY(splash->isVisible());
@@ -69,16 +59,16 @@ void TestMainMenu::splashUpgradesAndShowsMenu()
         data::Database db = fixture.data().open();
         QVERIFY(db.columnNames(u"Complaints"_s).contains(u"LastUpDated"_s));
     }
-    QVERIFY(!forms::loaded<frmMain>());
+    QVERIFY(!windows::loaded<MainMenu>());
 
     test::fire(splash->Timer1); // four seconds later
     QVERIFY(!splash->Timer1->isActive());
-    auto *menu = forms::loaded<frmMain>();
+    auto *menu = windows::loaded<MainMenu>();
     QVERIFY(menu);
     QVERIFY(menu->isVisible());
-    QTRY_VERIFY(!forms::loaded<frmSplash>());
+    QTRY_VERIFY(!windows::loaded<SplashWindow>());
     QCOMPARE(menu->SSTab1->currentIndex(), 0);
-    QCOMPARE(shared().ProgramFolder, fixture.data().path());
+    QCOMPARE(programFolder(), fixture.data().path());
     QVERIFY(ui::script::shown().isEmpty());
 }
 
@@ -101,7 +91,7 @@ void TestMainMenu::displayCheck()
     QCOMPARE(HasSmallScreenFonts(), !message);
     if (message)
         ui::script::queueAnswer(ui::Answer::Ok);
-    auto *splash = forms::get<frmSplash>();
+    auto *splash = windows::get<SplashWindow>();
     splash->showForm();
     test::fire(splash->Timer1);
     QCOMPARE(ui::script::shown().size(), message ? 1 : 0);
@@ -114,10 +104,11 @@ void TestMainMenu::displayCheck()
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[0], u"This computer is not set to display SMALL SCREEN FONTS.  ZEMBRAL will "
                            "not properly display all screens until you correct this setting."_s);
-        QCOMPARE(lines[2], u"You will probably need to restart your computer to apply the new settings"_s);
+        QCOMPARE(lines[2],
+                 u"You will probably need to restart your computer to apply the new settings"_s);
     }
     // The check only informs: the main menu comes up either way.
-    QVERIFY(forms::loaded<frmMain>());
+    QVERIFY(windows::loaded<MainMenu>());
     KORVA_VERIFY_DIALOGS(check);
 }
 
@@ -146,7 +137,7 @@ void TestMainMenu::startupFailures()
         file.write(content);
     }
     ui::script::queueAnswer(ui::Answer::Ok);
-    auto *splash = forms::get<frmSplash>();
+    auto *splash = windows::get<SplashWindow>();
     splash->showForm();
     QVERIFY(splash->startupFailed());
     QVERIFY(!splash->isVisible());
@@ -159,36 +150,41 @@ void TestMainMenu::startupFailures()
     QVERIFY(box.text.contains(fixture.data().korva()));
     QVERIFY(box.text.contains(u"korva-admin init"_s));
     QCOMPARE(box.text, splash->failureMessage());
-    QVERIFY(!forms::loaded<frmMain>());
+    QVERIFY(!windows::loaded<MainMenu>());
 }
 
 void TestMainMenu::clickOnSplashEndsProgram()
 {
     test::Fixture fixture;
-    auto *splash = forms::get<frmSplash>();
+    auto *splash = windows::get<SplashWindow>();
     splash->showForm();
     QTest::mouseClick(splash->Frame1, Qt::LeftButton);
-    QVERIFY(forms::programEnding());
-    QVERIFY(!forms::loaded<frmMain>());
-    QTRY_VERIFY(!forms::loaded<frmSplash>());
+    QVERIFY(windows::programEnding());
+    QVERIFY(!windows::loaded<MainMenu>());
+    QTRY_VERIFY(!windows::loaded<SplashWindow>());
 }
 
 void TestMainMenu::menuCaptions()
 {
     test::Fixture fixture;
-    auto *menu = forms::show<frmMain>();
+    auto *menu = windows::show<MainMenu>();
     QCOMPARE(menu->windowTitle(), u"K.O.R.V.A"_s);
     QCOMPARE(menu->SSTab1->count(), 3);
     QCOMPARE(menu->SSTab1->tabText(0), u"   &Complaints"_s);
     QCOMPARE(menu->SSTab1->tabText(1), u" &Work Orders"_s);
     QCOMPARE(menu->SSTab1->tabText(2), u"    &File Maint/Config"_s);
     const QList<QPair<QString, QString>> buttons = {
-        {u"cmdCall"_s, u"&Complaints"_s},           {u"cmdReports(0)"_s, u"&Reports"_s},
-        {u"cmdForester"_s, u"&View/Edit/Print"_s},  {u"cmdBarcode"_s, u"&Close Work Orders"_s},
-        {u"cmdReports(1)"_s, u"&Reports"_s},        {u"cmdStreetList"_s, u"&Street List"_s},
-        {u"cmdCrewList"_s, u"&Crew List"_s},        {u"cmdPELO_Location"_s, u"&PELO Folder"_s},
+        {u"cmdCall"_s, u"&Complaints"_s},
+        {u"cmdReports(0)"_s, u"&Reports"_s},
+        {u"cmdForester"_s, u"&View/Edit/Print"_s},
+        {u"cmdBarcode"_s, u"&Close Work Orders"_s},
+        {u"cmdReports(1)"_s, u"&Reports"_s},
+        {u"cmdStreetList"_s, u"&Street List"_s},
+        {u"cmdCrewList"_s, u"&Crew List"_s},
+        {u"cmdPELO_Location"_s, u"&PELO Folder"_s},
         {u"cmdPrintBlankComplaint"_s, u"Co&mplaint Form"_s},
-        {u"cmdPrintBlankWO"_s, u"W&ork Order Form"_s}, {u"cmdExit"_s, u"E&xit"_s}};
+        {u"cmdPrintBlankWO"_s, u"W&ork Order Form"_s},
+        {u"cmdExit"_s, u"E&xit"_s}};
     for (const auto &[name, caption] : buttons) {
         auto *button = test::control<QPushButton>(menu, name);
         QVERIFY(button);
@@ -204,12 +200,12 @@ void TestMainMenu::menuCaptions()
 void TestMainMenu::menuKeepsTabWhileHidden()
 {
     test::Fixture fixture;
-    auto *menu = forms::show<frmMain>();
+    auto *menu = windows::show<MainMenu>();
     QCOMPARE(menu->SSTab1->currentIndex(), 0);
     menu->SSTab1->setCurrentIndex(2);
     menu->hide(); // a window of the menu is up
-    QVERIFY(forms::loaded<frmMain>() == menu);
-    forms::show<frmMain>(); // and closes again
+    QVERIFY(windows::loaded<MainMenu>() == menu);
+    windows::show<MainMenu>(); // and closes again
     QCOMPARE(menu->SSTab1->currentIndex(), 2);
     QVERIFY(menu->isVisible());
 }
@@ -230,7 +226,7 @@ void TestMainMenu::fridayReminder()
     QFETCH(bool, reminder);
     test::Fixture fixture(QDateTime(day, QTime(16, 55)));
     test::ScriptedDialogs check;
-    auto *menu = forms::show<frmMain>();
+    auto *menu = windows::show<MainMenu>();
     if (reminder)
         ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(menu, u"cmdExit"_s));
@@ -242,14 +238,14 @@ void TestMainMenu::fridayReminder()
                            "KORVA database files!"_s);
         QCOMPARE(box.icon, ui::Icon::Exclamation);
     }
-    QVERIFY(forms::programEnding());
+    QVERIFY(windows::programEnding());
     KORVA_VERIFY_DIALOGS(check);
 }
 
 void TestMainMenu::versionLabel()
 {
     test::Fixture fixture;
-    auto *menu = forms::show<frmMain>();
+    auto *menu = windows::show<MainMenu>();
     QVERIFY(QTest::qWaitForWindowActive(menu));
     const QString text = menu->lblVersion->text();
     QVERIFY2(QRegularExpression(u"^Version 1\\.08042004 '\\d{6}$"_s).match(text).hasMatch(),
@@ -261,9 +257,9 @@ void TestMainMenu::versionLabel()
 void TestMainMenu::blankForms()
 {
     test::Fixture fixture;
-    OpenedFiles opened;
+    test::OpenedFiles opened;
     QDesktopServices::setUrlHandler(u"file"_s, &opened, "open");
-    auto *menu = forms::show<frmMain>();
+    auto *menu = windows::show<MainMenu>();
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(menu, u"cmdPrintBlankWO"_s));
     QCOMPARE(ui::script::last().title, u"File Not Found"_s);

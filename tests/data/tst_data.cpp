@@ -27,13 +27,15 @@ struct GenerationFolder {
         QVERIFY(db.open(korvaPath(dir.path()), Database::OpenMode::Create));
         QVERIFY(createKorvaSchema(db, generation));
         for (int i = 1; i <= 3; ++i) {
-            SqlStatement insert(u"INSERT INTO Complaints (Complaint_Date,Street,Status,Description) "
-                                "VALUES ("_s);
+            SqlStatement insert(
+                u"INSERT INTO Complaints (Complaint_Date,Street,Status,Description) "
+                "VALUES ("_s);
             insert.bind(u"2004-0%1-15 09:30:00"_s.arg(i)).add(u","_s).bind(u"MAIN ST"_s);
             insert.add(u",'0',"_s).bind(u"Limb down"_s).add(u")"_s);
             QVERIFY(db.run(insert));
         }
-        QVERIFY(db.run(u"INSERT INTO WorkOrders (ComplaintNumber,Street) VALUES ('1','MAIN ST')"_s));
+        QVERIFY(
+            db.run(u"INSERT INTO WorkOrders (ComplaintNumber,Street) VALUES ('1','MAIN ST')"_s));
     }
     QString path() const { return dir.path(); }
 };
@@ -94,23 +96,31 @@ void TestData::newDatabaseHasEveryColumn()
     QVERIFY2(createEmptyDatabases(dir.path(), &error), qPrintable(error));
     Database db;
     QVERIFY(db.open(korvaPath(dir.path())));
-    const QStringList complaints = {u"Complaint_ID"_s, u"Complaint_Date"_s, u"Street"_s,
-                                    u"Address_Num"_s, u"NMI"_s, u"Description"_s, u"Contact"_s,
-                                    u"Status"_s, u"Inspection_Date"_s, u"Complaint_Note"_s,
-                                    u"Local_ID"_s, u"LastUpDated"_s};
+    const QStringList complaints = {u"Complaint_ID"_s,
+                                    u"Complaint_Date"_s,
+                                    u"Street"_s,
+                                    u"Address_Num"_s,
+                                    u"NMI"_s,
+                                    u"Description"_s,
+                                    u"Contact"_s,
+                                    u"Status"_s,
+                                    u"Inspection_Date"_s,
+                                    u"Complaint_Note"_s,
+                                    u"Local_ID"_s,
+                                    u"LastUpDated"_s};
     const QStringList haveComplaints = db.columnNames(u"Complaints"_s);
     for (const QString &column : complaints)
         QVERIFY2(haveComplaints.contains(column, Qt::CaseSensitive), qPrintable(column));
     const QStringList workOrders = {
-        u"WO_Number"_s,  u"ComplaintNumber"_s, u"Street"_s,        u"Address_Num"_s,
-        u"NMI"_s,        u"Priority"_s,        u"CrewCode"_s,      u"StartDate"_s,
-        u"Duration"_s,   u"NumberStaff"_s,     u"Completed"_s,     u"Date_Closed"_s,
-        u"ReinspectDate"_s, u"IsStormDamage"_s, u"PELO_IDs"_s,     u"WO_Note"_s,
-        u"Local_ID"_s,   u"Prune"_s,           u"Remove"_s,        u"StumpGrind"_s,
-        u"Plant"_s,      u"Mulch"_s,           u"Fertilize"_s,     u"CableBrace"_s,
-        u"OtherTask1"_s, u"OtherTask2"_s,      u"Chipper"_s,       u"Crew"_s,
-        u"StumpGrinder"_s, u"DumpTruck"_s,     u"AerialLift"_s,    u"PoliceDetail"_s,
-        u"OverheadWire"_s, u"Overhead_Other"_s, u"Contract"_s,     u"Other_Equip"_s};
+        u"WO_Number"_s,     u"ComplaintNumber"_s, u"Street"_s,     u"Address_Num"_s,
+        u"NMI"_s,           u"Priority"_s,        u"CrewCode"_s,   u"StartDate"_s,
+        u"Duration"_s,      u"NumberStaff"_s,     u"Completed"_s,  u"Date_Closed"_s,
+        u"ReinspectDate"_s, u"IsStormDamage"_s,   u"PELO_IDs"_s,   u"WO_Note"_s,
+        u"Local_ID"_s,      u"Prune"_s,           u"Remove"_s,     u"StumpGrind"_s,
+        u"Plant"_s,         u"Mulch"_s,           u"Fertilize"_s,  u"CableBrace"_s,
+        u"OtherTask1"_s,    u"OtherTask2"_s,      u"Chipper"_s,    u"Crew"_s,
+        u"StumpGrinder"_s,  u"DumpTruck"_s,       u"AerialLift"_s, u"PoliceDetail"_s,
+        u"OverheadWire"_s,  u"Overhead_Other"_s,  u"Contract"_s,   u"Other_Equip"_s};
     const QStringList haveWorkOrders = db.columnNames(u"WorkOrders"_s);
     for (const QString &column : workOrders)
         QVERIFY2(haveWorkOrders.contains(column, Qt::CaseSensitive), qPrintable(column));
@@ -199,9 +209,13 @@ void TestData::upgradeGenerations()
     QVERIFY(db.columnNames(u"WorkOrders"_s).contains(u"Local_ID"_s, Qt::CaseSensitive));
     // Every complaint was last updated when it came in; Local_ID starts empty.
     QCOMPARE(db.scalar(SqlStatement(u"SELECT COUNT(*) FROM Complaints WHERE "
-                                    "LastUpdated IS NOT Complaint_Date"_s)).toInt(), 0);
-    QCOMPARE(db.scalar(SqlStatement(u"SELECT COUNT(*) FROM Complaints WHERE Local_ID IS NOT NULL"_s))
-                 .toInt(), 0);
+                                    "LastUpdated IS NOT Complaint_Date"_s))
+                 .toInt(),
+             0);
+    QCOMPARE(
+        db.scalar(SqlStatement(u"SELECT COUNT(*) FROM Complaints WHERE Local_ID IS NOT NULL"_s))
+            .toInt(),
+        0);
     QCOMPARE(statusRows(folder.path()), before + QStringList{u"5=Closed"_s});
 
     // A second start finds it current and changes nothing.
@@ -333,7 +347,8 @@ void TestData::lockedDatabase()
 
 void TestData::startupMessageSaysWhatToDo()
 {
-    const QString message = startupFailureMessage(u"/srv/korva"_s, u"The database file X was not found."_s);
+    const QString message =
+        startupFailureMessage(u"/srv/korva"_s, u"The database file X was not found."_s);
     QVERIFY(message.contains(u"The database file X was not found."_s));
     QVERIFY(message.contains(u"korva-admin init \"/srv/korva\""_s));
     QVERIFY(message.contains(u"backup"_s));
@@ -368,7 +383,8 @@ void TestData::valInSql()
     QVERIFY(db.open(korvaPath(dir.path())));
     for (const QString &number : {u"9A"_s, u"10"_s, u"12B"_s, u"20"_s, u"100"_s, u""_s})
         QVERIFY(db.run(SqlStatement(u"INSERT INTO Complaints (Address_Num) VALUES ("_s)
-                           .bind(number).add(u")"_s)));
+                           .bind(number)
+                           .add(u")"_s)));
     QVERIFY(db.run(u"INSERT INTO Complaints (Address_Num) VALUES (NULL)"_s));
     SqlStatement range(u"SELECT group_concat(Address_Num, ',') FROM (SELECT Address_Num FROM "
                        "Complaints WHERE val(Address_Num)>="_s);
@@ -494,11 +510,12 @@ void TestData::boundValuesTakeQuotesLiterally()
     QVERIFY(createEmptyDatabases(dir.path(), nullptr));
     Database db;
     QVERIFY(db.open(streetsPath(dir.path())));
-    const QStringList names = {u"O'NEIL WAY"_s, u"THE \"OLD\" RD"_s, u"X'; DROP TABLE StreetList; --"_s,
-                               u"ÉCOLE ST"_s};
+    const QStringList names = {u"O'NEIL WAY"_s, u"THE \"OLD\" RD"_s,
+                               u"X'; DROP TABLE StreetList; --"_s, u"ÉCOLE ST"_s};
     for (const QString &name : names)
         QVERIFY(db.run(SqlStatement(u"INSERT INTO StreetList (StreetName) VALUES ("_s)
-                           .bind(name).add(u")"_s)));
+                           .bind(name)
+                           .add(u")"_s)));
     for (const QString &name : names) {
         SqlStatement find(u"SELECT StreetName FROM StreetList WHERE StreetName="_s);
         find.bind(name);

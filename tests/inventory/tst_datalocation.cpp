@@ -1,10 +1,9 @@
 // The inventory folder window, opened from the main menu as a clerk does.
+#include "app/mainmenu.h"
 #include "complaintsupport.h"
-#include "core/forms.h"
-#include "core/frmmain.h"
-#include "core/shared.h"
-#include "inventory/frmdatalocation.h"
+#include "inventory/inventoryfolderwindow.h"
 #include "inventorysupport.h"
+#include "ui/windowregistry.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -24,22 +23,22 @@ using namespace korva;
 namespace {
 
 // Opens the window with the main menu's "&PELO Folder" and waits until it is active.
-frmDataLocation *openFromMenu()
+InventoryFolderWindow *openFromMenu()
 {
-    auto *menu = forms::show<frmMain>();
+    auto *menu = windows::show<MainMenu>();
     if (!QTest::qWaitForWindowActive(menu))
         qWarning("the main menu did not become active");
     menu->SSTab1->setCurrentIndex(2); // "File Maint/Config"
     if (!menu->cmdPELO_Location->isEnabled() || !test::click(menu, u"cmdPELO_Location"_s))
         return nullptr;
-    auto *window = forms::loaded<frmDataLocation>();
+    auto *window = windows::loaded<InventoryFolderWindow>();
     if (window && !QTest::qWaitForWindowActive(window))
         qWarning("the inventory folder window did not become active");
     return window;
 }
 
 // Picks a folder in the folder list, as a click on it does.
-void chooseFolder(frmDataLocation *window, const QString &folder)
+void chooseFolder(InventoryFolderWindow *window, const QString &folder)
 {
     window->Dir1->setCurrentIndex(window->dirModel()->index(folder));
 }
@@ -55,7 +54,7 @@ int configRows(test::DataFolder &data)
 }
 
 // Closes the window the way a row of a test names: its button or the close box.
-void leave(frmDataLocation *window, const QString &how)
+void leave(InventoryFolderWindow *window, const QString &how)
 {
     if (how == u"close box"_s)
         window->close();
@@ -68,10 +67,9 @@ void leave(frmDataLocation *window, const QString &how)
 class TestDataLocation : public QObject
 {
     Q_OBJECT
+    KORVA_TEST_FIXTURE_WITH(prepare, tidyUp)
 
 private Q_SLOTS:
-    void init();
-    void cleanup();
     void controls();
     void missingConfigRowIsCreated_data();
     void missingConfigRowIsCreated();
@@ -89,15 +87,16 @@ private Q_SLOTS:
     void rowRemovedMeanwhileIsWrittenAgain();
 
 private:
-    std::unique_ptr<test::Fixture> m_fixture;
+    void prepare();
+    void tidyUp();
+
     std::unique_ptr<QTemporaryDir> m_places; // folders to choose from
     QString m_savedCurrent;
 };
 
-void TestDataLocation::init()
+void TestDataLocation::prepare()
 {
     m_savedCurrent = QDir::currentPath();
-    m_fixture = std::make_unique<test::Fixture>();
     m_places = std::make_unique<QTemporaryDir>();
     QVERIFY(m_places->isValid());
     test::writeInventory(m_places->filePath(u"with"_s), {});
@@ -107,9 +106,8 @@ void TestDataLocation::init()
     QVERIFY(QDir::setCurrent(m_places->filePath(u"start"_s)));
 }
 
-void TestDataLocation::cleanup()
+void TestDataLocation::tidyUp()
 {
-    m_fixture.reset();
     QDir::setCurrent(m_savedCurrent);
     m_places.reset();
 }
@@ -140,9 +138,8 @@ void TestDataLocation::controls()
         window->Dir1->geometry().translated(window->Frame4->pos())));
     // Activation puts the focus on "&Cancel"; the menu hides while the window is up.
     QTRY_COMPARE(QApplication::focusWidget(), window->cmdCancel);
-    QVERIFY(!forms::loaded<frmMain>()->isVisible());
+    QVERIFY(!windows::loaded<MainMenu>()->isVisible());
     QVERIFY(test::click(window, u"cmdCancel"_s));
-    KORVA_VERIFY_BOXES();
 }
 
 void TestDataLocation::missingConfigRowIsCreated_data()
@@ -155,7 +152,7 @@ void TestDataLocation::missingConfigRowIsCreated_data()
 void TestDataLocation::missingConfigRowIsCreated()
 {
     QFETCH(QString, how);
-    test::DataFolder &data = m_fixture->data();
+    test::DataFolder &data = fixture.data();
     QCOMPARE(configRows(data), 0);
     auto *window = openFromMenu();
     QVERIFY(window);
@@ -166,16 +163,15 @@ void TestDataLocation::missingConfigRowIsCreated()
     if (how == u"save"_s)
         ui::script::queueAnswer(ui::Answer::Ok); // the current folder holds no PELO.MDB
     leave(window, how);
-    QTRY_VERIFY(!forms::loaded<frmDataLocation>());
+    QTRY_VERIFY(!windows::loaded<InventoryFolderWindow>());
     QCOMPARE(configRows(data), 1);
     QCOMPARE(storedSetting(data).toString(), program);
-    QVERIFY(forms::loaded<frmMain>()->isVisible());
-    KORVA_VERIFY_BOXES();
+    QVERIFY(windows::loaded<MainMenu>()->isVisible());
 }
 
 void TestDataLocation::showsSettingAndStartsAtCurrentFolder()
 {
-    test::DataFolder &data = m_fixture->data();
+    test::DataFolder &data = fixture.data();
     data.exec(u"INSERT INTO Config (PELO_Location) VALUES (?)"_s, {u"/srv/o'neil pelo"_s});
     auto *window = openFromMenu();
     QVERIFY(window);
@@ -187,7 +183,6 @@ void TestDataLocation::showsSettingAndStartsAtCurrentFolder()
     QVERIFY(m_places->path().startsWith(window->Drive1->currentData().toString()));
     QVERIFY(test::click(window, u"cmdCancel"_s));
     QCOMPARE(storedSetting(data).toString(), u"/srv/o'neil pelo"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestDataLocation::storesChosenFolder_data()
@@ -207,7 +202,7 @@ void TestDataLocation::storesChosenFolder()
     QFETCH(QString, folder);
     QFETCH(QString, how);
     QFETCH(bool, found);
-    test::DataFolder &data = m_fixture->data();
+    test::DataFolder &data = fixture.data();
     data.exec(u"INSERT INTO Config (PELO_Location) VALUES ('/old/place')"_s);
     const QString chosen = folder == u"/"_s ? folder : m_places->filePath(folder);
     auto *window = openFromMenu();
@@ -217,7 +212,7 @@ void TestDataLocation::storesChosenFolder()
     if (!found)
         ui::script::queueAnswer(ui::Answer::Ok);
     leave(window, how);
-    QTRY_VERIFY(!forms::loaded<frmDataLocation>());
+    QTRY_VERIFY(!windows::loaded<InventoryFolderWindow>());
     if (found) {
         QVERIFY(ui::script::shown().isEmpty());
         QCOMPARE(storedSetting(data).toString(), QDir::toNativeSeparators(chosen));
@@ -230,8 +225,7 @@ void TestDataLocation::storesChosenFolder()
         QCOMPARE(storedSetting(data).toString(), QDir::toNativeSeparators(data.path()));
     }
     QCOMPARE(configRows(data), 1);
-    QVERIFY(forms::loaded<frmMain>()->isVisible());
-    KORVA_VERIFY_BOXES();
+    QVERIFY(windows::loaded<MainMenu>()->isVisible());
 }
 
 void TestDataLocation::untouchedListsStoreCurrentFolder_data()
@@ -246,53 +240,50 @@ void TestDataLocation::untouchedListsStoreCurrentFolder()
 {
     QFETCH(QString, current);
     QFETCH(bool, found);
-    test::DataFolder &data = m_fixture->data();
+    test::DataFolder &data = fixture.data();
     QVERIFY(QDir::setCurrent(m_places->filePath(current)));
     auto *window = openFromMenu();
     QVERIFY(window);
     if (!found)
         ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(window, u"cmdExit"_s));
-    QTRY_VERIFY(!forms::loaded<frmDataLocation>());
+    QTRY_VERIFY(!windows::loaded<InventoryFolderWindow>());
     QCOMPARE(storedSetting(data).toString(),
              QDir::toNativeSeparators(found ? m_places->filePath(current) : data.path()));
-    KORVA_VERIFY_BOXES();
 }
 
 void TestDataLocation::cancelKeepsSetting()
 {
-    test::DataFolder &data = m_fixture->data();
+    test::DataFolder &data = fixture.data();
     data.exec(u"INSERT INTO Config (PELO_Location) VALUES ('/old/place')"_s);
     auto *window = openFromMenu();
     QVERIFY(window);
     chooseFolder(window, m_places->filePath(u"with"_s));
     QVERIFY(test::click(window, u"cmdCancel"_s));
-    QTRY_VERIFY(!forms::loaded<frmDataLocation>());
+    QTRY_VERIFY(!windows::loaded<InventoryFolderWindow>());
     QCOMPARE(storedSetting(data).toString(), u"/old/place"_s);
-    QVERIFY(forms::loaded<frmMain>()->isVisible());
-    KORVA_VERIFY_BOXES();
+    QVERIFY(windows::loaded<MainMenu>()->isVisible());
 }
 
 void TestDataLocation::closeBoxSavesAtEveryOpening()
 {
     // The cancel flag starts afresh at each opening: a "&Cancel" earlier in
     // the run does not turn the close box into a cancel.
-    test::DataFolder &data = m_fixture->data();
+    test::DataFolder &data = fixture.data();
     data.exec(u"INSERT INTO Config (PELO_Location) VALUES ('/old/place')"_s);
     auto *window = openFromMenu();
     QVERIFY(window);
     QVERIFY(test::click(window, u"cmdCancel"_s));
-    QTRY_VERIFY(!forms::loaded<frmDataLocation>());
+    QTRY_VERIFY(!windows::loaded<InventoryFolderWindow>());
 
     window = openFromMenu();
     QVERIFY(window);
     QCOMPARE(window->Label2->text(), u"/old/place"_s);
     chooseFolder(window, m_places->filePath(u"with"_s));
     window->close();
-    QTRY_VERIFY(!forms::loaded<frmDataLocation>());
+    QTRY_VERIFY(!windows::loaded<InventoryFolderWindow>());
     QCOMPARE(storedSetting(data).toString(),
              QDir::toNativeSeparators(m_places->filePath(u"with"_s)));
-    KORVA_VERIFY_BOXES();
 }
 
 void TestDataLocation::driveListHoldsMountedVolumes()
@@ -302,12 +293,11 @@ void TestDataLocation::driveListHoldsMountedVolumes()
     QVERIFY(window->Drive1->count() >= 1);
     QCOMPARE(window->Drive1->itemData(0).toString(), QDir::toNativeSeparators(QDir::rootPath()));
     QVERIFY(test::click(window, u"cmdCancel"_s));
-    KORVA_VERIFY_BOXES();
 }
 
 void TestDataLocation::choosingDriveShowsItsFolders()
 {
-    test::DataFolder &data = m_fixture->data();
+    test::DataFolder &data = fixture.data();
     auto *window = openFromMenu();
     QVERIFY(window);
     // A stick holding the inventory, mounted beside other folders.
@@ -332,9 +322,8 @@ void TestDataLocation::choosingDriveShowsItsFolders()
     QVERIFY(!window->Dir1->rootIndex().isValid());
     window->Drive1->setCurrentIndex(1);
     QVERIFY(test::click(window, u"cmdExit"_s));
-    QTRY_VERIFY(!forms::loaded<frmDataLocation>());
+    QTRY_VERIFY(!windows::loaded<InventoryFolderWindow>());
     QCOMPARE(storedSetting(data).toString(), QDir::toNativeSeparators(stick));
-    KORVA_VERIFY_BOXES();
 }
 
 void TestDataLocation::unreadableDrive()
@@ -357,12 +346,11 @@ void TestDataLocation::unreadableDrive()
     QCOMPARE(window->dirPath(), before);
     QCOMPARE(window->Label2->text(), setting);
     QVERIFY(test::click(window, u"cmdCancel"_s));
-    KORVA_VERIFY_BOXES();
 }
 
 void TestDataLocation::failedSaveKeepsWindowOpen()
 {
-    test::DataFolder &data = m_fixture->data();
+    test::DataFolder &data = fixture.data();
     data.exec(u"INSERT INTO Config (PELO_Location) VALUES ('/old/place')"_s);
     auto *window = openFromMenu();
     QVERIFY(window);
@@ -374,31 +362,29 @@ void TestDataLocation::failedSaveKeepsWindowOpen()
         QVERIFY(test::click(window, u"cmdExit"_s));
         QCOMPARE(ui::script::last().title, u"Location of Data File "_s);
         QVERIFY(ui::script::last().text.startsWith(u"The inventory folder could not be saved."_s));
-        QVERIFY(forms::loaded<frmDataLocation>());
+        QVERIFY(windows::loaded<InventoryFolderWindow>());
         QVERIFY(window->isVisible());
     }
     QCOMPARE(storedSetting(data).toString(), u"/old/place"_s);
     QVERIFY(test::click(window, u"cmdExit"_s));
-    QTRY_VERIFY(!forms::loaded<frmDataLocation>());
+    QTRY_VERIFY(!windows::loaded<InventoryFolderWindow>());
     QCOMPARE(storedSetting(data).toString(),
              QDir::toNativeSeparators(m_places->filePath(u"with"_s)));
-    KORVA_VERIFY_BOXES();
 }
 
 void TestDataLocation::rowRemovedMeanwhileIsWrittenAgain()
 {
-    test::DataFolder &data = m_fixture->data();
+    test::DataFolder &data = fixture.data();
     data.exec(u"INSERT INTO Config (PELO_Location) VALUES ('/old/place')"_s);
     auto *window = openFromMenu();
     QVERIFY(window);
     chooseFolder(window, m_places->filePath(u"with"_s));
     data.exec(u"DELETE FROM Config"_s);
     QVERIFY(test::click(window, u"cmdExit"_s));
-    QTRY_VERIFY(!forms::loaded<frmDataLocation>());
+    QTRY_VERIFY(!windows::loaded<InventoryFolderWindow>());
     QCOMPARE(configRows(data), 1);
     QCOMPARE(storedSetting(data).toString(),
              QDir::toNativeSeparators(m_places->filePath(u"with"_s)));
-    KORVA_VERIFY_BOXES();
 }
 
 QTEST_MAIN(TestDataLocation)

@@ -1,10 +1,10 @@
 // The inventory search, opened from the work-order editor as a clerk does.
-#include "core/forms.h"
-#include "core/shared.h"
-#include "inventory/frmpelo.h"
+#include "inventory/inventorysearch.h"
 #include "inventorysupport.h"
 #include "mdbfixture.h"
-#include "workorders/frmworkorder.h"
+#include "ui/autocomplete.h"
+#include "ui/windowregistry.h"
+#include "workorders/workordereditor.h"
 #include "workordersupport.h"
 
 #include <QComboBox>
@@ -53,25 +53,25 @@ void setUpInventory(test::DataFolder &data, const QList<test::Tree> &trees = tow
 }
 
 // The editor of a work order on MAIN ST at a house number (Null for none).
-frmWorkOrder *editorFor(test::DataFolder &data, const QVariant &houseNumber)
+WorkOrderEditor *editorFor(test::DataFolder &data, const QVariant &houseNumber)
 {
     const qint64 number = test::workOrder(data, {{u"Address_Num"_s, houseNumber}});
     return test::viewFromList(number);
 }
 
 // "Look for potential tree matches in PELO"; the window searches as it becomes active.
-frmPELO *openSearch(frmWorkOrder *editor)
+InventorySearch *openSearch(WorkOrderEditor *editor)
 {
     editor->SSTab1->setCurrentIndex(0); // "Details"
     if (!test::click(editor, u"cmdPELO"_s))
         return nullptr;
-    auto *search = forms::loaded<frmPELO>();
+    auto *search = windows::loaded<InventorySearch>();
     if (search && !QTest::qWaitForWindowActive(search))
         qWarning("the inventory search did not become active");
     return search;
 }
 
-QStringList lines(const frmPELO *search)
+QStringList lines(const InventorySearch *search)
 {
     QStringList shown;
     for (int row = 0; row < search->List1->count(); ++row)
@@ -79,7 +79,7 @@ QStringList lines(const frmPELO *search)
     return shown;
 }
 
-QStringList listedIds(const frmPELO *search)
+QStringList listedIds(const InventorySearch *search)
 {
     QStringList ids;
     for (int row = 0; row < search->List1->count(); ++row)
@@ -88,7 +88,7 @@ QStringList listedIds(const frmPELO *search)
 }
 
 // Ticks lines as a clerk does: clicking into the list first.
-void tick(frmPELO *search, const QList<int> &rows)
+void tick(InventorySearch *search, const QList<int> &rows)
 {
     search->List1->setFocus(Qt::MouseFocusReason);
     for (int row : rows)
@@ -114,6 +114,7 @@ QStringList mainStreetIds()
 class TestPelo : public QObject
 {
     Q_OBJECT
+    KORVA_TEST_FIXTURE
 
 private Q_SLOTS:
     void controls();
@@ -136,7 +137,6 @@ private Q_SLOTS:
 
 void TestPelo::controls()
 {
-    test::Fixture fixture;
     setUpInventory(fixture.data());
     auto *editor = editorFor(fixture.data(), u"12"_s);
     QVERIFY(editor);
@@ -191,12 +191,10 @@ void TestPelo::controls()
     QVERIFY(editor->isVisible());
     QVERIFY(!search->isModal());
     QCOMPARE(QApplication::focusWidget(), search->Combo2);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestPelo::opensAtWorkOrderAddress()
 {
-    test::Fixture fixture;
     setUpInventory(fixture.data());
     auto *editor = editorFor(fixture.data(), u"12"_s);
     QVERIFY(editor);
@@ -212,12 +210,10 @@ void TestPelo::opensAtWorkOrderAddress()
                           u"00000000003 (12 N MAIN ST), ULAM-AMERICAN ELM, (DBH= 30)"_s}));
     for (int row = 0; row < search->List1->count(); ++row)
         QCOMPARE(search->List1->item(row)->checkState(), Qt::Unchecked);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestPelo::opensForWholeStreet()
 {
-    test::Fixture fixture;
     setUpInventory(fixture.data());
     auto *editor = editorFor(fixture.data(), QVariant(QMetaType::fromType<QString>()));
     QVERIFY(editor);
@@ -230,12 +226,10 @@ void TestPelo::opensForWholeStreet()
     QCOMPARE(listedIds(search), mainStreetIds());
     QCOMPARE(lines(search).at(1), u"00000000002 (25 MAIN ST), QURU-RED OAK, (DBH= 22.5)"_s);
     QCOMPARE(lines(search).at(2), u"00000000004 (4 MAIN ST EXT), ACRU-RED MAPLE, (DBH= 8)"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestPelo::extentsAndSearch()
 {
-    test::Fixture fixture;
     setUpInventory(fixture.data());
     auto *editor = editorFor(fixture.data(), u"12"_s);
     QVERIFY(editor);
@@ -262,12 +256,10 @@ void TestPelo::extentsAndSearch()
     QCOMPARE(listedIds(search), (QStringList{u"00000000008"_s, u"00000000007"_s}));
     QCOMPARE(lines(search).at(1), u"00000000007 (12B O'NEIL WAY), QURU-RED OAK, (DBH= 12)"_s);
     QVERIFY(ui::script::shown().isEmpty());
-    KORVA_VERIFY_BOXES();
 }
 
 void TestPelo::emptyStreetListsEveryTree()
 {
-    test::Fixture fixture;
     setUpInventory(fixture.data());
     auto *editor = editorFor(fixture.data(), QVariant(QMetaType::fromType<QString>()));
     QVERIFY(editor);
@@ -284,12 +276,10 @@ void TestPelo::emptyStreetListsEveryTree()
                          {}, u"inventory/PELO.MDB"_s)
                  .toInt(),
              0);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestPelo::declinedStreetListsEveryTree()
 {
-    test::Fixture fixture;
     setUpInventory(fixture.data());
     auto *editor = editorFor(fixture.data(), QVariant(QMetaType::fromType<QString>()));
     QVERIFY(editor);
@@ -304,19 +294,17 @@ void TestPelo::declinedStreetListsEveryTree()
     QCOMPARE(box.buttons, ui::Buttons::YesNo);
     QCOMPARE(box.defaultButton, ui::Answer::No);
     QVERIFY(search->Combo2->currentText().isEmpty());
-    QVERIFY(!shared().ComboNoMatch);
+    QVERIFY(!comboNoMatch(search->Combo2));
     QCOMPARE(search->List1->count(), townTrees().size());
     QCOMPARE(fixture.data()
                  .scalar(u"SELECT COUNT(*) FROM StreetList WHERE StreetName='ZZZ'"_s, {},
                          u"Streets.MDB"_s)
                  .toInt(),
              0);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestPelo::includeHandsTreesToEditor()
 {
-    test::Fixture fixture;
     setUpInventory(fixture.data());
     const qint64 number = test::workOrder(fixture.data(), {{u"PELO_IDs"_s, u"OLD"_s}});
     auto *editor = test::viewFromList(number);
@@ -328,20 +316,18 @@ void TestPelo::includeHandsTreesToEditor()
     QVERIFY(test::click(search, u"cmdSearch"_s));
     tick(search, {0, 2});
     QVERIFY(test::click(search, u"Command1"_s));
-    QTRY_VERIFY(!forms::loaded<frmPELO>());
+    QTRY_VERIFY(!windows::loaded<InventorySearch>());
     QCOMPARE(editor->txtPELO->text(), u"00000000001, 00000000004"_s);
     QVERIFY(editor->isVisible());
     // The editor stores it with the work order.
     QVERIFY(test::click(editor, u"cmdSave"_s));
-    QTRY_VERIFY(!forms::loaded<frmWorkOrder>());
+    QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
     QCOMPARE(test::woColumn(fixture.data(), u"PELO_IDs"_s, number).toString(),
              u"00000000001, 00000000004"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestPelo::tenTreesAtMost()
 {
-    test::Fixture fixture;
     QList<test::Tree> trees;
     for (int i = 1; i <= 12; ++i)
         trees << test::Tree{u"ELM-%1"_s.arg(i, 3, 10, QLatin1Char('0')), u"MAIN ST"_s,
@@ -354,17 +340,15 @@ void TestPelo::tenTreesAtMost()
     QCOMPARE(search->List1->count(), 12);
     tick(search, {11, 0, 5, 1, 2, 3, 4, 6, 7, 8, 9, 10});
     QVERIFY(test::click(search, u"Command1"_s));
-    QTRY_VERIFY(!forms::loaded<frmPELO>());
+    QTRY_VERIFY(!windows::loaded<InventorySearch>());
     QStringList first10;
     for (int i = 1; i <= 10; ++i)
         first10 << u"ELM-%1"_s.arg(i, 3, 10, QLatin1Char('0'));
     QCOMPARE(editor->txtPELO->text(), first10.join(u", "_s));
-    KORVA_VERIFY_BOXES();
 }
 
 void TestPelo::identifiersOfAnyLength()
 {
-    test::Fixture fixture;
     setUpInventory(fixture.data(), {{u"7"_s, u"MAIN ST"_s, u"1"_s},
                                     {u"T-0000000000042"_s, u"MAIN ST"_s, u"2"_s},
                                     {u"O'ID 3"_s, u"MAIN ST"_s, u"3"_s}});
@@ -375,9 +359,8 @@ void TestPelo::identifiersOfAnyLength()
     QCOMPARE(lines(search).first(), u"7 (1 MAIN ST), ACRU-RED MAPLE, (DBH= 14)"_s);
     tick(search, {0, 1, 2});
     QVERIFY(test::click(search, u"Command1"_s));
-    QTRY_VERIFY(!forms::loaded<frmPELO>());
+    QTRY_VERIFY(!windows::loaded<InventorySearch>());
     QCOMPARE(editor->txtPELO->text(), u"7, T-0000000000042, O'ID 3"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestPelo::cancelKeepsEditorBox_data()
@@ -394,7 +377,6 @@ void TestPelo::cancelKeepsEditorBox()
 {
     QFETCH(QString, how);
     QFETCH(bool, includedBefore);
-    test::Fixture fixture;
     setUpInventory(fixture.data());
     auto *editor = editorFor(fixture.data(), u"12"_s);
     QVERIFY(editor);
@@ -403,7 +385,7 @@ void TestPelo::cancelKeepsEditorBox()
         QVERIFY(first);
         tick(first, {1});
         QVERIFY(test::click(first, u"Command1"_s));
-        QTRY_VERIFY(!forms::loaded<frmPELO>());
+        QTRY_VERIFY(!windows::loaded<InventorySearch>());
         QCOMPARE(editor->txtPELO->text(), u"00000000003"_s);
     }
     test::retype(editor->txtPELO, u"TYPED BY THE CLERK"_s);
@@ -414,15 +396,13 @@ void TestPelo::cancelKeepsEditorBox()
         QVERIFY(test::click(search, u"cmdExit"_s));
     else
         search->close();
-    QTRY_VERIFY(!forms::loaded<frmPELO>());
+    QTRY_VERIFY(!windows::loaded<InventorySearch>());
     QCOMPARE(editor->txtPELO->text(), u"TYPED BY THE CLERK"_s);
     QVERIFY(editor->isVisible());
-    KORVA_VERIFY_BOXES();
 }
 
 void TestPelo::selectionTooLongForEditor()
 {
-    test::Fixture fixture;
     QList<test::Tree> trees;
     for (int i = 1; i <= 10; ++i)
         trees << test::Tree{u"LONG-IDENTIFIER-%1"_s.arg(i, 4, 10, QLatin1Char('0')), u"MAIN ST"_s,
@@ -439,17 +419,16 @@ void TestPelo::selectionTooLongForEditor()
     const auto box = ui::script::last();
     QCOMPARE(box.icon, ui::Icon::Exclamation);
     QVERIFY2(box.text.contains(u"150"_s), qPrintable(box.text));
-    QVERIFY(forms::loaded<frmPELO>());
+    QVERIFY(windows::loaded<InventorySearch>());
     QCOMPARE(editor->txtPELO->text(), u"KEPT"_s);
     // Six of them fit (six identifiers of 20 characters and five separators);
     // the list runs by house number as text: 1, 10, 2, 3, 4, 5, 6, ...
     for (int row = 6; row < 10; ++row)
         search->List1->item(row)->setCheckState(Qt::Unchecked);
     QVERIFY(test::click(search, u"Command1"_s));
-    QTRY_VERIFY(!forms::loaded<frmPELO>());
+    QTRY_VERIFY(!windows::loaded<InventorySearch>());
     QCOMPARE(editor->txtPELO->text().size(), 6 * 20 + 5 * 2);
     QVERIFY(editor->txtPELO->text().endsWith(u"LONG-IDENTIFIER-0005"_s));
-    KORVA_VERIFY_BOXES();
 }
 
 void TestPelo::unusableInventory_data()
@@ -469,7 +448,6 @@ void TestPelo::unusableInventory()
 {
     QFETCH(QString, kind);
     QFETCH(QString, problem);
-    test::Fixture fixture;
     test::DataFolder &data = fixture.data();
     setUpInventory(data, {});
     const QString pelo = data::peloPath(inventoryFolder(data));
@@ -505,7 +483,7 @@ void TestPelo::unusableInventory()
     QVERIFY2(box.text.contains(QDir::toNativeSeparators(pelo)), qPrintable(box.text));
     if (!problem.isEmpty())
         QVERIFY2(box.text.contains(problem), qPrintable(box.text));
-    QTRY_VERIFY(!forms::loaded<frmPELO>());
+    QTRY_VERIFY(!windows::loaded<InventorySearch>());
     QVERIFY(editor->isVisible());
     QCOMPARE(editor->txtPELO->text(), u"KEPT"_s);
     if (kind == u"access"_s) {
@@ -513,12 +491,10 @@ void TestPelo::unusableInventory()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), accessBytes); // never written to
     }
-    KORVA_VERIFY_BOXES();
 }
 
 void TestPelo::closesWithItsEditor()
 {
-    test::Fixture fixture;
     setUpInventory(fixture.data());
     auto *editor = editorFor(fixture.data(), u"12"_s);
     QVERIFY(editor);
@@ -527,15 +503,13 @@ void TestPelo::closesWithItsEditor()
     tick(search, {0});
     ui::script::queueAnswer(ui::Answer::Yes); // "Exit without saving changes?"
     QVERIFY(test::click(editor, u"cmdCancel"_s));
-    QTRY_VERIFY(!forms::loaded<frmWorkOrder>());
-    QTRY_VERIFY(!forms::loaded<frmPELO>());
+    QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
+    QTRY_VERIFY(!windows::loaded<InventorySearch>());
     QVERIFY(test::woColumn(fixture.data(), u"PELO_IDs"_s, 1).isNull());
-    KORVA_VERIFY_BOXES();
 }
 
 void TestPelo::searchesOnEachActivation()
 {
-    test::Fixture fixture;
     setUpInventory(fixture.data());
     auto *editor = editorFor(fixture.data(), u"12"_s);
     QVERIFY(editor);
@@ -550,7 +524,6 @@ void TestPelo::searchesOnEachActivation()
     QVERIFY(QTest::qWaitForWindowActive(search));
     QCOMPARE(listedIds(search),
              (QStringList{u"00000000001"_s, u"00000000002"_s, u"00000000003"_s}));
-    KORVA_VERIFY_BOXES();
 }
 
 QTEST_MAIN(TestPelo)

@@ -1,6 +1,7 @@
 // The inventory search's statements on a PELO.MDB stand-in, the list line,
 // and the form in which the inventory folder is stored.
 #include "inventory/inventoryfolder.h"
+#include "inventory/inventorystore.h"
 #include "inventory/treesearch.h"
 #include "inventorysupport.h"
 
@@ -99,7 +100,7 @@ void TestTreeSearch::likeLiteral()
 {
     QFETCH(QString, text);
     QFETCH(QString, literal);
-    QCOMPARE(inventory::likeLiteral(text), literal);
+    QCOMPARE(data::likeLiteral(text), literal);
 }
 
 void TestTreeSearch::search_data()
@@ -149,11 +150,12 @@ void TestTreeSearch::search()
     QFETCH(QString, low);
     QFETCH(QString, high);
     QFETCH(QStringList, expected);
-    QString error;
-    QVERIFY(inventory::tidyInventory(m_inventory, &error));
-    const auto trees = inventory::findTrees(m_inventory, {street, range, low, high}, &error);
-    QVERIFY2(trees, qPrintable(error));
-    QCOMPARE(ids(*trees), expected);
+    inventory::InventoryStore store(m_inventory);
+    QVERIFY(store.tidy());
+    QList<inventory::FoundTree> trees;
+    const data::Result found = store.findTrees({street, range, low, high}, &trees);
+    QVERIFY2(found, qPrintable(found.error));
+    QCOMPARE(ids(trees), expected);
 }
 
 void TestTreeSearch::statementBindsEveryValue()
@@ -177,17 +179,19 @@ void TestTreeSearch::tidyingLeavesNoEmptyStreetOrNumber_data()
 void TestTreeSearch::tidyingLeavesNoEmptyStreetOrNumber()
 {
     QFETCH(bool, prepared);
+    inventory::InventoryStore store(m_inventory);
     if (prepared) {
-        QVERIFY2(inventory::prepareInventory(m_inventory), qPrintable(m_inventory.errorText()));
-        QVERIFY(inventory::prepareInventory(m_inventory)); // once is enough; again does no harm
+        const data::Result first = store.prepare();
+        QVERIFY2(first, qPrintable(first.error));
+        QVERIFY(store.prepare()); // once is enough; again does no harm
     }
-    QString error;
     // Without the tidying, a row without a street cannot contain any street.
-    auto before = inventory::findTrees(m_inventory, {QString(), false, {}, {}}, &error);
-    QVERIFY(before);
-    QVERIFY(!ids(*before).contains(u"T15"_s));
+    QList<inventory::FoundTree> before;
+    QVERIFY(store.findTrees({QString(), false, {}, {}}, &before));
+    QVERIFY(!ids(before).contains(u"T15"_s));
 
-    QVERIFY2(inventory::tidyInventory(m_inventory, &error), qPrintable(error));
+    const data::Result tidied = store.tidy();
+    QVERIFY2(tidied, qPrintable(tidied.error));
     QCOMPARE(m_inventory
                  .scalar(data::SqlStatement(u"SELECT COUNT(*) FROM Inventory WHERE Address IS NULL "
                                             "OR Address_Number IS NULL"_s))
@@ -201,11 +205,11 @@ void TestTreeSearch::tidyingLeavesNoEmptyStreetOrNumber()
              QVariant(u" "_s));
 
     // An empty street lists every tree with a known species.
-    const auto all = inventory::findTrees(m_inventory, {QString(), false, {}, {}}, &error);
-    QVERIFY(all);
-    QCOMPARE(all->size(), sampleTrees().size() - 1);
-    QCOMPARE(all->first().treeId, u"T15"_s);
-    QVERIFY(!ids(*all).contains(u"T17"_s));
+    QList<inventory::FoundTree> all;
+    QVERIFY(store.findTrees({QString(), false, {}, {}}, &all));
+    QCOMPARE(all.size(), sampleTrees().size() - 1);
+    QCOMPARE(all.first().treeId, u"T15"_s);
+    QVERIFY(!ids(all).contains(u"T17"_s));
 }
 
 void TestTreeSearch::tidyingFailureStillSearches()
@@ -213,13 +217,14 @@ void TestTreeSearch::tidyingFailureStillSearches()
     m_inventory.close();
     QVERIFY(m_inventory.open(data::peloPath(m_dir->path()),
                              data::Database::OpenMode::ExistingReadOnly));
-    QVERIFY(!inventory::prepareInventory(m_inventory));
-    QString error;
-    QVERIFY(!inventory::tidyInventory(m_inventory, &error));
-    QVERIFY(!error.isEmpty());
-    const auto trees = inventory::findTrees(m_inventory, {u"MAIN ST"_s, false, {}, {}}, &error);
-    QVERIFY(trees);
-    QCOMPARE(ids(*trees), (QStringList{u"T01"_s, u"T03"_s, u"T02"_s}));
+    inventory::InventoryStore store(m_inventory);
+    QVERIFY(!store.prepare());
+    const data::Result tidied = store.tidy();
+    QVERIFY(!tidied);
+    QVERIFY(!tidied.error.isEmpty());
+    QList<inventory::FoundTree> trees;
+    QVERIFY(store.findTrees({u"MAIN ST"_s, false, {}, {}}, &trees));
+    QCOMPARE(ids(trees), (QStringList{u"T01"_s, u"T03"_s, u"T02"_s}));
 }
 
 void TestTreeSearch::treeLine_data()

@@ -1,10 +1,10 @@
 // Access files copied into SQLite: the conversion of the real fixture (as a
 // file through korva-admin convert-mdb, and in memory), and the opener of
 // the companion inventory PELO.MDB, whichever kind of file it is.
-#include "data/accesscopy.h"
 #include "data/database.h"
-#include "data/inventoryfile.h"
 #include "data/schema.h"
+#include "inventory/inventoryfile.h"
+#include "mdb/accesscopy.h"
 #include "mdbfixture.h"
 #include "testsupport.h"
 
@@ -33,18 +33,7 @@ QByteArray fileHash(const QString &path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
-QStringList rowsOf(Database &db, const QString &sql)
-{
-    QStringList rows;
-    QSqlQuery query = db.exec(sql);
-    while (query.next()) {
-        QStringList values;
-        for (int i = 0; i < query.record().count(); ++i)
-            values << (query.isNull(i) ? u"NULL"_s : query.value(i).toString());
-        rows << values.join(u'|');
-    }
-    return rows;
-}
+using test::rowsOf;
 
 // What the copy of the fixture must hold, whether in a file or in memory.
 void checkFixtureCopy(Database &db)
@@ -158,8 +147,10 @@ void TestAccessCopy::convertRefusals_data()
     // page (which spoils the second's end too): libmdb passes over them, and
     // the loss is reported.
     QByteArray lostRow = fixture;
-    lostRow[20 * 4096 + 14] = char(0xff);
-    lostRow[20 * 4096 + 15] = char(0x1f);
+    if (lostRow.size() > 20 * 4096 + 15) { // without the file the case is skipped
+        lostRow[20 * 4096 + 14] = char(0xff);
+        lostRow[20 * 4096 + 15] = char(0x1f);
+    }
     QTest::newRow("a row lost") << lostRow << u"records 6 rows, but only 4 could be read"_s;
 }
 
@@ -234,7 +225,6 @@ void TestAccessCopy::openInventory_data()
 
 void TestAccessCopy::openInventory()
 {
-    KORVA_REQUIRE_ACCESS_FIXTURE();
     QFETCH(QString, content);
     QFETCH(bool, ok);
     QFETCH(QString, message);
@@ -252,8 +242,10 @@ void TestAccessCopy::openInventory()
     } else if (content == u"empty"_s) {
         QVERIFY(test::writeFile(pelo, {}));
     } else if (content == u"access"_s) {
+        KORVA_REQUIRE_ACCESS_FIXTURE();
         QVERIFY(QFile::copy(test::accessFixturePath(), pelo));
     } else if (content == u"damaged access"_s) {
+        KORVA_REQUIRE_ACCESS_FIXTURE();
         QByteArray damaged = test::accessFixtureBytes();
         damaged.replace(2 * 4096, 4096, QByteArray(4096, 0));
         QVERIFY(test::writeFile(pelo, damaged));

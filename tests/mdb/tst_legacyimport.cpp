@@ -3,9 +3,9 @@
 // writes Access files) into the current schema, and korva-admin
 // import-legacy from folder to folder.
 #include "data/database.h"
-#include "data/legacyimport.h"
 #include "data/schema.h"
 #include "data/upgrade.h"
+#include "mdb/legacyimport.h"
 #include "mdbfixture.h"
 #include "testsupport.h"
 
@@ -152,18 +152,7 @@ void createOldStreets(const QString &path)
     run(db, u"INSERT INTO StreetList VALUES ('MAIN ST'), ('O''NEIL WAY'), ('ELM ST')"_s);
 }
 
-QStringList rowsOf(Database &db, const QString &sql)
-{
-    QStringList rows;
-    QSqlQuery query = db.exec(sql);
-    while (query.next()) {
-        QStringList values;
-        for (int i = 0; i < query.record().count(); ++i)
-            values << (query.isNull(i) ? u"NULL"_s : query.value(i).toString());
-        rows << values.join(u'|');
-    }
-    return rows;
-}
+using test::rowsOf;
 
 QByteArray folderHash(const QString &folder)
 {

@@ -2,7 +2,7 @@
 // forms of each type decoded, files that are not readable Access databases
 // refused with a message, and damaged copies never crashing or hanging.
 #include "data/database.h"
-#include "data/mdbreader.h"
+#include "mdb/mdbreader.h"
 #include "mdbfixture.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 // Barcodes as a scanner sees them: drawn as vectors into a PDF or into an
 // image, rasterised the way a printer would, and decoded with zbarimg.
+#include "document/document.h"
+#include "document/pagepainter.h"
 #include "pdftools.h"
 #include "printwo/barcode.h"
-#include "reports/document.h"
-#include "reports/pagepainter.h"
 
 #include <QImage>
 #include <QPageLayout>

@@ -50,7 +50,7 @@ void TestPrintWOAdmin::printsInTheOrderGiven()
 {
     test::Fixture fixture;
     test::addCrews(fixture.data());
-    test::makeInventory(fixture.data(), {{u"17"_s, u"12"_s, u"MAIN ST"_s, u"ACRU"_s, 14}},
+    test::makeInventory(fixture.data(), {{u"17"_s, u"MAIN ST"_s, u"12"_s, u"ACRU"_s, 14}},
                         {{u"ACRU"_s, u"red maple"_s}});
     const int first = int(test::workOrder(fixture.data(), {{u"PELO_IDs"_s, u"17"_s}}));
     const int second = int(test::workOrder(fixture.data(), {{u"Street"_s, u"ELM ST"_s}}));

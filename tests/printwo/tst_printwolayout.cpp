@@ -45,10 +45,10 @@ QVariantMap fixtureColumns()
 void fixtureInventory(const test::DataFolder &data)
 {
     test::makeInventory(data,
-                        {{u"17"_s, u"12"_s, u"main st"_s, u"ACRU"_s, 14},
-                         {u"18"_s, u"12"_s, u"Main St"_s, u"QURU"_s, 22.5},
-                         {u"19"_s, u"14"_s, u"MAIN ST"_s, u"ZZZZ"_s, 8},
-                         {u"O'17"_s, u"3"_s, u"O'BRIEN WAY"_s, u"ACRU"_s, 30}},
+                        {{u"17"_s, u"main st"_s, u"12"_s, u"ACRU"_s, 14},
+                         {u"18"_s, u"Main St"_s, u"12"_s, u"QURU"_s, 22.5},
+                         {u"19"_s, u"MAIN ST"_s, u"14"_s, u"ZZZZ"_s, 8},
+                         {u"O'17"_s, u"O'BRIEN WAY"_s, u"3"_s, u"ACRU"_s, 30}},
                         {{u"ACRU"_s, u"red maple"_s}, {u"QURU"_s, u"Northern Red Oak"_s}});
 }
 
@@ -518,7 +518,7 @@ void TestPrintWOLayout::longMatchStaysInItsColumn()
     QList<test::Tree> trees;
     QStringList ids;
     for (int i = 1; i <= count; ++i) {
-        trees.append({QString::number(i), u"1234"_s, street, u"ACSA"_s, 40});
+        trees.append({QString::number(i), street, u"1234"_s, u"ACSA"_s, 40});
         ids << QString::number(i);
     }
     test::makeInventory(fixture.data(), trees,

@@ -5,8 +5,8 @@
 #include "printwosupport.h"
 #include "workordersupport.h"
 
+#include "document/pagepainter.h"
 #include "printwo/barcode.h"
-#include "reports/pagepainter.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -43,7 +43,7 @@ void TestPrintWOPdf::initTestCase()
 
     m_fixture = std::make_unique<test::Fixture>();
     test::addCrews(m_fixture->data());
-    test::makeInventory(m_fixture->data(), {{u"17"_s, u"12"_s, u"MAIN ST"_s, u"ACRU"_s, 14}},
+    test::makeInventory(m_fixture->data(), {{u"17"_s, u"MAIN ST"_s, u"12"_s, u"ACRU"_s, 14}},
                         {{u"ACRU"_s, u"red maple"_s}});
     // Numbers of one to ten digits: the work orders are given their numbers.
     QStringList longNote;

@@ -4,14 +4,13 @@
 #include "printwosupport.h"
 #include "workordersupport.h"
 
-#include "core/forms.h"
-#include "core/shared.h"
-#include "printwo/frmprintwo.h"
-#include "reports/previewsurface.h"
+#include "printwo/workorderprintwindow.h"
 #include "ui/datagrid.h"
+#include "ui/previewsurface.h"
 #include "ui/window.h"
-#include "workorders/frmfindwo.h"
-#include "workorders/frmworkorder.h"
+#include "ui/windowregistry.h"
+#include "workorders/workordereditor.h"
+#include "workorders/workorderlist.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -26,14 +25,14 @@ using namespace korva;
 
 namespace {
 
-frmPrintWO *openPrintWindow(const QList<int> &numbers, bool fromEditor)
+WorkOrderPrintWindow *openPrintWindow(const QList<int> &numbers, ui::Form *opener = nullptr)
 {
-    shared().WOPrintList = numbers;
-    shared().PrintFromWOEditor = fromEditor;
-    return forms::show<frmPrintWO>();
+    auto *window = windows::get<WorkOrderPrintWindow>();
+    window->print(numbers, opener);
+    return window;
 }
 
-QStringList printedNumbers(const frmPrintWO *window)
+QStringList printedNumbers(const WorkOrderPrintWindow *window)
 {
     QStringList numbers;
     for (const reports::Page &page : window->document().pages())
@@ -53,10 +52,10 @@ void selectRow(ui::DataGrid *grid, int row, bool add)
                       QPoint(header->width() / 2, y));
 }
 
-void closeAndWait(frmPrintWO *window)
+void closeAndWait(WorkOrderPrintWindow *window)
 {
     QVERIFY(test::click(window, u"cmdExit"_s));
-    QTRY_VERIFY(!forms::loaded<frmPrintWO>());
+    QTRY_VERIFY(!windows::loaded<WorkOrderPrintWindow>());
 }
 
 } // namespace
@@ -64,6 +63,7 @@ void closeAndWait(frmPrintWO *window)
 class TestPrintWOWindow : public QObject
 {
     Q_OBJECT
+    KORVA_TEST_FIXTURE
 
 private Q_SLOTS:
     void loadsThenBuildsOneSecondLater();
@@ -78,19 +78,17 @@ private Q_SLOTS:
 
 void TestPrintWOWindow::loadsThenBuildsOneSecondLater()
 {
-    test::Fixture fixture;
     test::addCrews(fixture.data());
-    test::makeInventory(fixture.data(), {{u"17"_s, u"12"_s, u"MAIN ST"_s, u"ACRU"_s, 14}},
+    test::makeInventory(fixture.data(), {{u"17"_s, u"MAIN ST"_s, u"12"_s, u"ACRU"_s, 14}},
                         {{u"ACRU"_s, u"red maple"_s}});
     const int first = int(test::workOrder(fixture.data(), {{u"PELO_IDs"_s, u"17"_s}}));
     const int second = int(test::workOrder(fixture.data()));
-    auto *window = openPrintWindow({second, 999, first}, false);
+    auto *window = openPrintWindow({second, 999, first});
 
     QCOMPARE(window->windowTitle(), u"Print Work Orders"_s);
     QCOMPARE(window->cmdExit->text(), u"E&xit"_s);
     QCOMPARE(window->cmdPDF->text(), u"&Save as a PDF "_s);
     QVERIFY(window->PELOAvailable());
-    QCOMPARE(shared().PELOFolder, fixture.data().path());
     // Loaded: the "Working" label shows, the surface and the PDF button wait.
     QVERIFY(window->Label1->isVisible());
     QVERIFY(!window->VSPrinter1->isVisible());
@@ -107,25 +105,21 @@ void TestPrintWOWindow::loadsThenBuildsOneSecondLater()
              (QStringList{QString::number(second), u"999"_s, QString::number(first)}));
     QVERIFY(window->document().pages().at(1).findText(u"WORK ORDER # 999 NOT FOUND"_s));
     QVERIFY(window->document().pages().at(2).findText(u"ACRU-RED MAPLE"_s));
-    KORVA_VERIFY_BOXES();
 }
 
 void TestPrintWOWindow::inventoryFolderFromConfig_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<bool>("available");
-    QTest::addColumn<bool>("folderFromConfig");
-    QTest::newRow("inventory there") << u"inventory"_s << true << true;
-    QTest::newRow("folder without PELO.MDB") << u"missing"_s << false << true;
-    QTest::newRow("no Config row") << u"no row"_s << false << false;
+    QTest::newRow("inventory there") << u"inventory"_s << true;
+    QTest::newRow("folder without PELO.MDB") << u"missing"_s << false;
+    QTest::newRow("no Config row") << u"no row"_s << false;
 }
 
 void TestPrintWOWindow::inventoryFolderFromConfig()
 {
     QFETCH(QString, setup);
     QFETCH(bool, available);
-    QFETCH(bool, folderFromConfig);
-    test::Fixture fixture;
     test::addCrews(fixture.data());
     const QString folder = fixture.data().path() + u"/inventory"_s;
     if (setup == u"inventory")
@@ -133,54 +127,44 @@ void TestPrintWOWindow::inventoryFolderFromConfig()
     else if (setup == u"missing")
         test::setInventoryLocation(fixture.data(), folder);
     const int number = int(test::workOrder(fixture.data(), {{u"PELO_IDs"_s, u"17"_s}}));
-    shared().PELOFolder = u"/an/earlier/folder"_s;
 
-    auto *window = openPrintWindow({number}, false);
+    auto *window = openPrintWindow({number});
     QCOMPARE(window->PELOAvailable(), available);
-    // Without a Config row the folder keeps what it held.
-    QCOMPARE(shared().PELOFolder, folderFromConfig ? folder : u"/an/earlier/folder"_s);
     test::fire(window->Timer1);
     const reports::Page &page = window->document().pages().first();
     QCOMPARE(page.findText(printwo::kInventoryUnavailableNotice) != nullptr, !available);
     if (available)
         QVERIFY(page.findText(u"17 - NO INFO ON FILE"_s));
     // Nothing is said about the inventory: the page shows it.
-    KORVA_VERIFY_BOXES();
 }
 
 void TestPrintWOWindow::printThisWOSavesAndReturnsToEditor()
 {
-    test::Fixture fixture;
     test::addCrews(fixture.data());
     const int number = int(test::workOrder(fixture.data()));
     auto *editor = test::viewFromList(number);
     QVERIFY(editor);
     test::retype(editor->txtNMI, u"OAK ST"_s);
-    shared().PrintFromWOEditor = false;
 
     QVERIFY(test::click(editor, u"cmdPrint"_s));
     // Saved first, then handed over.
     QCOMPARE(test::woColumn(fixture.data(), u"NMI"_s, number).toString(), u"OAK ST"_s);
-    QCOMPARE(shared().WOPrintList, QList<int>{number});
-    QVERIFY(shared().PrintFromWOEditor);
     QVERIFY(!editor->isVisible());
-    auto *window = forms::loaded<frmPrintWO>();
+    auto *window = windows::loaded<WorkOrderPrintWindow>();
     QVERIFY(window && window->isVisible());
+    QCOMPARE(window->numbers(), QList<int>{number});
+    QVERIFY(window->returnWindow() == editor);
     test::fire(window->Timer1);
     QCOMPARE(printedNumbers(window), QStringList{QString::number(number)});
     QVERIFY(window->document().pages().first().findText(u"Nearest Major Intersection : OAK ST"_s));
 
     closeAndWait(window);
     QVERIFY(editor->isVisible());
-    QVERIFY(!forms::loaded<frmFindWO>()->isVisible());
-    // The flag is left for the next caller to set.
-    QVERIFY(shared().PrintFromWOEditor);
-    KORVA_VERIFY_BOXES();
+    QVERIFY(!windows::loaded<WorkOrderList>()->isVisible());
 }
 
 void TestPrintWOWindow::printSelectedInSelectionOrderReturnsToList()
 {
-    test::Fixture fixture;
     test::addCrews(fixture.data());
     QList<qint64> numbers;
     for (int i = 0; i < 4; ++i)
@@ -196,11 +180,11 @@ void TestPrintWOWindow::printSelectedInSelectionOrderReturnsToList()
     const QList<int> expected = {int(listed.at(2)), int(listed.at(0)), int(listed.at(3))};
 
     QVERIFY(test::click(list, u"cmdPrintOpen"_s));
-    QCOMPARE(shared().WOPrintList, expected);
-    QVERIFY(!shared().PrintFromWOEditor);
     QVERIFY(!list->isVisible());
-    auto *window = forms::loaded<frmPrintWO>();
+    auto *window = windows::loaded<WorkOrderPrintWindow>();
     QVERIFY(window && window->isVisible());
+    QCOMPARE(window->numbers(), expected);
+    QVERIFY(window->returnWindow() == list);
     test::fire(window->Timer1);
     QStringList texts;
     for (int number : expected)
@@ -209,54 +193,48 @@ void TestPrintWOWindow::printSelectedInSelectionOrderReturnsToList()
 
     closeAndWait(window);
     QVERIFY(list->isVisible());
-    KORVA_VERIFY_BOXES();
 }
 
 void TestPrintWOWindow::listAfterAnEarlierPrintFromTheEditor()
 {
-    test::Fixture fixture;
     test::addCrews(fixture.data());
     const int number = int(test::workOrder(fixture.data()));
     auto *editor = test::viewFromList(number);
     QVERIFY(editor);
     QVERIFY(test::click(editor, u"cmdPrint"_s));
-    closeAndWait(forms::loaded<frmPrintWO>());
+    closeAndWait(windows::loaded<WorkOrderPrintWindow>());
     QVERIFY(editor->isVisible());
     QVERIFY(editor->close());
-    auto *list = forms::loaded<frmFindWO>();
+    auto *list = windows::loaded<WorkOrderList>();
     QTRY_VERIFY(list->isVisible());
 
     selectRow(list->DBGrid1, 0, false);
     QVERIFY(test::click(list, u"cmdPrintOpen"_s));
-    auto *window = forms::loaded<frmPrintWO>();
+    auto *window = windows::loaded<WorkOrderPrintWindow>();
     QVERIFY(window && window->isVisible());
     closeAndWait(window);
     QVERIFY(list->isVisible());
-    QVERIFY(!forms::loaded<frmWorkOrder>());
-    KORVA_VERIFY_BOXES();
+    QVERIFY(!windows::loaded<WorkOrderEditor>());
 }
 
 void TestPrintWOWindow::closedBeforeTheBuild()
 {
-    test::Fixture fixture;
     const int number = int(test::workOrder(fixture.data()));
     auto *list = test::openWorkOrderList();
-    auto *window = openPrintWindow({number}, false);
+    auto *window = openPrintWindow({number}, list);
     list->hide();
     closeAndWait(window);
     QVERIFY(list->isVisible());
-    KORVA_VERIFY_BOXES();
 }
 
 void TestPrintWOWindow::unreadableWorkOrdersSaySoAndReturn()
 {
-    test::Fixture fixture;
     test::addCrews(fixture.data());
     const int number = int(test::workOrder(fixture.data()));
     auto *editor = test::viewFromList(number);
     QVERIFY(editor);
     QVERIFY(test::click(editor, u"cmdPrint"_s));
-    auto *window = forms::loaded<frmPrintWO>();
+    auto *window = windows::loaded<WorkOrderPrintWindow>();
     QVERIFY(window);
     // The table goes before the document is built.
     fixture.data().exec(u"ALTER TABLE WorkOrders RENAME TO Gone"_s);
@@ -267,11 +245,10 @@ void TestPrintWOWindow::unreadableWorkOrdersSaySoAndReturn()
     QVERIFY(box.text.startsWith(u"The work orders could not be read.\r\n\r\n"_s));
     QVERIFY(box.text.size() > 40); // and why
     QCOMPARE(box.icon, ui::Icon::Exclamation);
-    QTRY_VERIFY(!forms::loaded<frmPrintWO>());
+    QTRY_VERIFY(!windows::loaded<WorkOrderPrintWindow>());
     QVERIFY(editor->isVisible());
     QCOMPARE(ui::mousePointer(), ui::MousePointer::Default);
     fixture.data().exec(u"ALTER TABLE Gone RENAME TO WorkOrders"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 QTEST_MAIN(TestPrintWOWindow)

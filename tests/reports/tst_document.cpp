@@ -1,8 +1,9 @@
 // The document surface: layout of text, tables, header and footer, new-page
 // notice and rich text, read from the laid-out pages; PDF output read back
 // with pdftotext; writing that never leaves a broken file.
-#include "reports/document.h"
-#include "reports/pagepainter.h"
+#include "document/document.h"
+#include "document/pagepainter.h"
+#include "ui/printing.h"
 
 #include <QFile>
 #include <QPainter>

@@ -3,11 +3,11 @@
 // tables, footers, page breaks), read from the pages and from the PDF.
 #include "data/demodata.h"
 #include "data/values.h"
+#include "document/document.h"
+#include "document/pagepainter.h"
 #include "reports/complaintreport.h"
-#include "reports/document.h"
-#include "reports/pagepainter.h"
 #include "reports/streetsummary.h"
-#include "reports/woreport.h"
+#include "reports/workorderreport.h"
 #include "reportsupport.h"
 
 #include <QSqlQuery>

@@ -2,12 +2,11 @@
 // timer, saving as PDF with its questions and messages, the resize rules,
 // closing back to the opener, and the preview surface's paging, zoom and
 // printing.
-#include "core/forms.h"
-#include "core/shared.h"
-#include "reports/frmreportviewer.h"
-#include "reports/previewsurface.h"
 #include "testsupport.h"
+#include "ui/previewsurface.h"
+#include "ui/reportviewer.h"
 #include "ui/window.h"
+#include "ui/windowregistry.h"
 
 #include <QAction>
 #include <QFile>
@@ -29,7 +28,7 @@ using namespace korva;
 namespace {
 
 // A viewer that builds a small document of a few numbered pages.
-class SampleViewer : public frmReportViewer
+class SampleViewer : public ReportViewer
 {
 public:
     SampleViewer()
@@ -131,7 +130,7 @@ private:
     // A viewer on screen with its document built.
     SampleViewer *builtViewer()
     {
-        auto *viewer = forms::show<SampleViewer>();
+        auto *viewer = windows::show<SampleViewer>();
         test::fire(viewer->Timer1);
         return viewer;
     }
@@ -140,7 +139,7 @@ private:
 void TestReportViewer::loadsWorkingUntilBuilt()
 {
     test::Fixture fixture;
-    auto *viewer = forms::show<SampleViewer>();
+    auto *viewer = windows::show<SampleViewer>();
     QVERIFY(viewer->isVisible());
     QCOMPARE(viewer->Label1->text(), u"Working ......................."_s);
     QVERIFY(viewer->Label1->isVisible());
@@ -176,12 +175,12 @@ void TestReportViewer::builderWithNothingToReportCloses()
     test::Fixture fixture;
     test::ScriptedDialogs dialogs;
     SampleViewer::nothingToReport = true;
-    auto *viewer = forms::show<SampleViewer>();
+    auto *viewer = windows::show<SampleViewer>();
     ui::script::queueAnswer(ui::Answer::Ok);
     test::fire(viewer->Timer1);
     QCOMPARE(ui::script::last().title, u"No Data"_s);
     QCOMPARE(ui::mousePointer(), ui::MousePointer::Default);
-    QTRY_VERIFY(!forms::loaded<SampleViewer>());
+    QTRY_VERIFY(!windows::loaded<SampleViewer>());
     QCOMPARE(SampleViewer::returns, 1);
     KORVA_VERIFY_DIALOGS(dialogs);
 }
@@ -191,13 +190,13 @@ void TestReportViewer::closingShowsReturningWindow()
     test::Fixture fixture;
     auto *viewer = builtViewer();
     QVERIFY(test::click(viewer, u"cmdExit"_s));
-    QTRY_VERIFY(!forms::loaded<SampleViewer>());
+    QTRY_VERIFY(!windows::loaded<SampleViewer>());
     QCOMPARE(SampleViewer::returns, 1);
 
     // The window's close box does the same.
     viewer = builtViewer();
     QVERIFY(viewer->close());
-    QTRY_VERIFY(!forms::loaded<SampleViewer>());
+    QTRY_VERIFY(!windows::loaded<SampleViewer>());
     QCOMPARE(SampleViewer::returns, 2);
 }
 

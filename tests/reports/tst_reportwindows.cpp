@@ -2,23 +2,23 @@
 // to the main menu, the three options windows with their messages, the
 // report windows built from the options or from a search list, and which
 // window comes back when a report closes.
-#include "complaints/frmfindcomplaint.h"
-#include "core/forms.h"
-#include "core/frmmain.h"
-#include "core/shared.h"
-#include "reports/frmcomplaintreportoptions.h"
-#include "reports/frmcomplaintreports.h"
-#include "reports/frmreports.h"
-#include "reports/frmstreetsummaryreport.h"
-#include "reports/frmstreetsummaryreportoptions.h"
-#include "reports/frmworeports.h"
-#include "reports/frmworeportsoptions.h"
-#include "reports/previewsurface.h"
+#include "app/mainmenu.h"
+#include "complaints/complaintlist.h"
+#include "reports/complaintreportoptions.h"
+#include "reports/complaintreportwindow.h"
+#include "reports/reportmenu.h"
+#include "reports/streetsummaryoptions.h"
+#include "reports/streetsummarywindow.h"
+#include "reports/workorderreportoptions.h"
+#include "reports/workorderreportwindow.h"
 #include "reportsupport.h"
+#include "ui/autocomplete.h"
 #include "ui/datagrid.h"
 #include "ui/datepicker.h"
+#include "ui/previewsurface.h"
 #include "ui/window.h"
-#include "workorders/frmfindwo.h"
+#include "ui/windowregistry.h"
+#include "workorders/workorderlist.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,7 +64,7 @@ const QList<double> kComplaintWidths = {0.75, 1.5, 0.5, 0.75, 0.5, 3.75, 1.5, 0.
 const QList<double> kWorkOrderWidths = {0.75, 1.75, 0.5, 0.5, 0.75, 0.5, 0.75, 0.75};
 
 // The body text of every page of a built report.
-QStringList reportTexts(frmReportViewer *viewer)
+QStringList reportTexts(ReportViewer *viewer)
 {
     QStringList texts;
     for (const reports::Page &page : viewer->document().pages())
@@ -72,7 +72,7 @@ QStringList reportTexts(frmReportViewer *viewer)
     return texts;
 }
 
-QStringList headerLines(frmReportViewer *viewer)
+QStringList headerLines(ReportViewer *viewer)
 {
     return test::headerTexts(viewer->document().pages().constFirst());
 }
@@ -104,6 +104,7 @@ public:
 class TestReportWindows : public QObject
 {
     Q_OBJECT
+    KORVA_TEST_FIXTURE
 
 private Q_SLOTS:
     void mainMenuOpensReportMenu();
@@ -130,27 +131,24 @@ private Q_SLOTS:
 
 void TestReportWindows::mainMenuOpensReportMenu()
 {
-    test::Fixture fixture;
     for (int i = 0; i < 2; ++i) {
-        auto *menu = forms::show<frmMain>();
+        auto *menu = windows::show<MainMenu>();
         QVERIFY(menu->cmdReports[i]->isEnabled());
         menu->SSTab1->setCurrentIndex(i);
         QVERIFY(test::click(menu, u"cmdReports(%1)"_s.arg(i)));
-        auto *reportsMenu = forms::loaded<frmReports>();
+        auto *reportsMenu = windows::loaded<ReportMenu>();
         QVERIFY(reportsMenu && reportsMenu->isVisible());
         QVERIFY(!menu->isVisible());
         // Closing the report menu brings the main menu back.
         QVERIFY(test::click(reportsMenu, u"cmdExit"_s));
-        QTRY_VERIFY(!forms::loaded<frmReports>());
+        QTRY_VERIFY(!windows::loaded<ReportMenu>());
         QVERIFY(menu->isVisible());
     }
-    KORVA_VERIFY_BOXES();
 }
 
 void TestReportWindows::reportMenuLayout()
 {
-    test::Fixture fixture;
-    auto *menu = forms::show<frmReports>();
+    auto *menu = windows::show<ReportMenu>();
     QCOMPARE(menu->windowTitle(), u"Reports"_s);
     const QStringList captions = {u"&Complaint Reports"_s, u"&Work Order Reports"_s,
                                   u"&Street Summary Report"_s, u"E&xit/Done"_s};
@@ -167,7 +165,6 @@ void TestReportWindows::reportMenuLayout()
         QCOMPARE(button->font().families().value(0), u"MS Sans Serif"_s);
     }
     QCOMPARE(menu->cmdReport[2]->objectName(), u"cmdReport(2)"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestReportWindows::reportMenuNavigation_data()
@@ -188,17 +185,16 @@ void TestReportWindows::reportMenuNavigation()
     QFETCH(int, index);
     QFETCH(QString, options);
     QFETCH(QString, caption);
-    test::Fixture fixture;
-    auto *menu = forms::show<frmReports>();
+    auto *menu = windows::show<ReportMenu>();
     QVERIFY(test::click(menu, u"cmdReport(%1)"_s.arg(index)));
     QVERIFY(!menu->isVisible());
     ui::Form *window = nullptr;
     if (index == 0)
-        window = forms::loaded<frmComplaintReportOptions>();
+        window = windows::loaded<ComplaintReportOptions>();
     else if (index == 1)
-        window = forms::loaded<frmWOReportsOptions>();
+        window = windows::loaded<WorkOrderReportOptions>();
     else
-        window = forms::loaded<frmStreetSummaryReportOptions>();
+        window = windows::loaded<StreetSummaryOptions>();
     QVERIFY(window);
     QCOMPARE(window->objectName(), options);
     QCOMPARE(window->windowTitle(), caption);
@@ -207,14 +203,12 @@ void TestReportWindows::reportMenuNavigation()
     QVERIFY(test::click(window, index == 2 ? u"cmdCancel"_s : u"cmdExit"_s));
     QTRY_VERIFY(menu->isVisible());
     QVERIFY(!window->isVisible());
-    KORVA_VERIFY_BOXES();
 }
 
 void TestReportWindows::complaintOptionsAtStart()
 {
-    test::Fixture fixture;
     fixture.data().addStreets({u"MAIN ST"_s});
-    auto *options = forms::show<frmComplaintReportOptions>();
+    auto *options = windows::show<ComplaintReportOptions>();
     QCOMPARE(options->Frame2->title(), u"Include Dates  "_s);
     QCOMPARE(options->optDate[0]->text(), u"Use Complaint CREATION Date"_s);
     QCOMPARE(options->optDate[1]->text(), u"Use Complaint LASTUPDATE date"_s);
@@ -252,15 +246,13 @@ void TestReportWindows::complaintOptionsAtStart()
     QCOMPARE(options->txtAddRange[1]->text(), u"12"_s);
     clickOption(options->optAddress[0]);
     QVERIFY(!options->frameStreet->isVisible());
-    KORVA_VERIFY_BOXES();
 }
 
 void TestReportWindows::complaintOptionsMessages()
 {
-    test::Fixture fixture;
     fixture.data().addStreets({u"MAIN ST"_s});
     complaint(fixture.data(), u"MAIN ST"_s, u"4"_s, u"2026-02-01 10:00:00"_s);
-    auto *options = forms::show<frmComplaintReportOptions>();
+    auto *options = windows::show<ComplaintReportOptions>();
 
     // The defaults ask for complaints without a street: there are none.
     ui::script::queueAnswer(ui::Answer::Ok);
@@ -270,8 +262,7 @@ void TestReportWindows::complaintOptionsMessages()
     QCOMPARE(box.text, u"No Complaints Match the selected criteria"_s);
     QCOMPARE(box.icon, ui::Icon::Information);
     QVERIFY(options->isVisible());
-    QVERIFY(!forms::loaded<frmComplaintReports>());
-    QVERIFY(!shared().FromReportOptions);
+    QVERIFY(!windows::loaded<ComplaintReportWindow>());
 
     // An address range needs a street.
     clickOption(options->optAddress[2]);
@@ -282,16 +273,14 @@ void TestReportWindows::complaintOptionsMessages()
     QCOMPARE(box.text, u"Please Select a Street"_s);
     QCOMPARE(box.icon, ui::Icon::Exclamation);
     QVERIFY(options->isVisible());
-    QVERIFY(!forms::loaded<frmComplaintReports>());
+    QVERIFY(!windows::loaded<ComplaintReportWindow>());
     QCOMPARE(ui::script::shown().size(), 2);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestReportWindows::complaintOptionsStreetNotInList()
 {
-    test::Fixture fixture;
     fixture.data().addStreets({u"MAIN ST"_s});
-    auto *options = forms::show<frmComplaintReportOptions>();
+    auto *options = windows::show<ComplaintReportOptions>();
     ui::script::queueAnswer(ui::Answer::Ok);
     typeStreetAndLeave(options->Combo2, u"zz"_s);
     const auto box = ui::script::last();
@@ -299,32 +288,30 @@ void TestReportWindows::complaintOptionsStreetNotInList()
     QCOMPARE(box.text, u"You cannot report on a street which is not in your street list!"_s);
     QCOMPARE(box.icon, ui::Icon::Exclamation);
     QCOMPARE(options->Combo2->currentText(), QString());
-    QVERIFY(!shared().ComboNoMatch);
+    QVERIFY(!comboNoMatch(options->Combo2));
     // No offer to add the street.
     QCOMPARE(ui::script::shown().size(), 1);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestReportWindows::complaintReportFromOptions()
 {
-    test::Fixture fixture;
     auto &data = fixture.data();
     data.addStreets({u"ELM ST"_s, u"MAIN ST"_s});
     const qint64 first = complaint(data, u"MAIN ST"_s, u"4"_s, u"2026-02-01 10:00:00"_s, u"3"_s);
     const qint64 second = complaint(data, u"MAIN ST"_s, u"9"_s, u"2026-03-11 17:00:00"_s, u"3"_s);
     complaint(data, u"MAIN ST"_s, u"11"_s, u"2026-02-03 10:00:00"_s, u"0"_s);
     complaint(data, u"ELM ST"_s, u"2"_s, u"2026-02-03 10:00:00"_s, u"3"_s);
-    auto *options = forms::show<frmComplaintReportOptions>();
+    auto *options = windows::show<ComplaintReportOptions>();
     typeStreetAndLeave(options->Combo2, u"ma"_s);
     QCOMPARE(options->Combo2->currentText(), u"MAIN ST"_s);
     clickOption(options->optStatus[2]);
     clickOption(options->optSort[1]);
 
     QVERIFY(test::click(options, u"cmdPrintReport"_s));
-    QVERIFY(shared().FromReportOptions);
     QVERIFY(!options->isVisible());
-    auto *report = forms::loaded<frmComplaintReports>();
+    auto *report = windows::loaded<ComplaintReportWindow>();
     QVERIFY(report && report->isVisible());
+    QVERIFY(report->returnWindow() == options);
     QCOMPARE(report->windowTitle(), u"Complaint Reports"_s);
     QVERIFY(!report->VSPrinter1->isVisible());
     test::fire(report->Timer1);
@@ -344,33 +331,29 @@ void TestReportWindows::complaintReportFromOptions()
 
     // Closing brings the options back as they were.
     QVERIFY(test::click(report, u"cmdExit"_s));
-    QTRY_VERIFY(!forms::loaded<frmComplaintReports>());
+    QTRY_VERIFY(!windows::loaded<ComplaintReportWindow>());
     QVERIFY(options->isVisible());
-    QVERIFY(!shared().FromReportOptions);
     QCOMPARE(options->Combo2->currentText(), u"MAIN ST"_s);
     QVERIFY(options->optStatus[2]->isChecked());
     QVERIFY(options->optSort[1]->isChecked());
-    KORVA_VERIFY_BOXES();
 }
 
 void TestReportWindows::complaintReportFromSearchList()
 {
-    test::Fixture fixture;
     auto &data = fixture.data();
     data.addStreets({u"MAIN ST"_s});
     const qint64 id = complaint(data, u"MAIN ST"_s, u"4"_s, u"2026-02-01 10:00:00"_s);
-    auto *list = forms::show<frmFindComplaint>();
+    auto *list = windows::show<ComplaintList>();
     QVERIFY(!list->cmdPrint->isEnabled());
     clickOption(list->optAddress[0]);
     QVERIFY(list->cmdPrint->isEnabled());
     QCOMPARE(list->cmdPrint->text(), u"Print List As Shown"_s);
 
-    shared().FromReportOptions = true; // left over: the list clears it
     QVERIFY(test::click(list, u"cmdPrint"_s));
     QVERIFY(!list->isVisible());
-    QVERIFY(!shared().FromReportOptions);
-    auto *report = forms::loaded<frmComplaintReports>();
+    auto *report = windows::loaded<ComplaintReportWindow>();
     QVERIFY(report && report->isVisible());
+    QVERIFY(report->returnWindow() == list);
     test::fire(report->Timer1);
     QVERIFY(report->VSPrinter1->isVisible());
     QCOMPARE(headerLines(report).value(0),
@@ -383,21 +366,18 @@ void TestReportWindows::complaintReportFromSearchList()
                           u"Limb over the road"_s, u"R. Jones"_s, u"03/05/2026"_s}));
 
     QVERIFY(report->close());
-    QTRY_VERIFY(!forms::loaded<frmComplaintReports>());
+    QTRY_VERIFY(!windows::loaded<ComplaintReportWindow>());
     QVERIFY(list->isVisible());
-    QVERIFY(!shared().FromReportOptions);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestReportWindows::complaintReportNoDataReturnsToList()
 {
-    test::Fixture fixture;
     auto &data = fixture.data();
     complaint(data, u""_s, u"4"_s, u"2026-02-01 10:00:00"_s);
-    auto *list = forms::show<frmFindComplaint>();
+    auto *list = windows::show<ComplaintList>();
     QVERIFY(list->cmdPrint->isEnabled());
     QVERIFY(test::click(list, u"cmdPrint"_s));
-    auto *report = forms::loaded<frmComplaintReports>();
+    auto *report = windows::loaded<ComplaintReportWindow>();
     QVERIFY(report);
     // The complaint goes before the report is built.
     data.exec(u"DELETE FROM Complaints"_s);
@@ -407,16 +387,14 @@ void TestReportWindows::complaintReportNoDataReturnsToList()
     QCOMPARE(box.title, u"No Data"_s);
     QCOMPARE(box.text, u"There are NO Compliants matching the selection criteria"_s);
     QCOMPARE(box.icon, ui::Icon::Information);
-    QTRY_VERIFY(!forms::loaded<frmComplaintReports>());
+    QTRY_VERIFY(!windows::loaded<ComplaintReportWindow>());
     QVERIFY(list->isVisible());
     QCOMPARE(ui::mousePointer(), ui::MousePointer::Default);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestReportWindows::workOrderOptionsAtStart()
 {
-    test::Fixture fixture;
-    auto *options = forms::show<frmWOReportsOptions>();
+    auto *options = windows::show<WorkOrderReportOptions>();
     QCOMPARE(options->frameAddress->title(), u"Search Work Orders"_s);
     QCOMPARE(options->frameStreet->title(), u"Location of Damaged Tree (Street Name)"_s);
     QCOMPARE(options->Frame2->title(),
@@ -444,13 +422,11 @@ void TestReportWindows::workOrderOptionsAtStart()
     // The range boxes take any key here.
     clickOption(options->optAddress[0]);
     QVERIFY(!options->frameStreet->isVisible());
-    KORVA_VERIFY_BOXES();
 }
 
 void TestReportWindows::workOrderOptionsNoStreetOnClick()
 {
-    test::Fixture fixture;
-    auto *options = forms::show<frmWOReportsOptions>();
+    auto *options = windows::show<WorkOrderReportOptions>();
     ui::script::queueAnswer(ui::Answer::Ok);
     clickOption(options->optAddress[2]);
     QCOMPARE(ui::script::last().title, u"No Street Selected"_s);
@@ -469,22 +445,20 @@ void TestReportWindows::workOrderOptionsNoStreetOnClick()
     QVERIFY(test::click(options, u"cmdPrintReport"_s));
     QCOMPARE(ui::script::last().title, u"Report Cancelled"_s);
     QCOMPARE(ui::script::last().text, u"No Work Orders Match the selected criteria"_s);
-    QVERIFY(!forms::loaded<frmWOReports>());
-    KORVA_VERIFY_BOXES();
+    QVERIFY(!windows::loaded<WorkOrderReportWindow>());
 }
 
 void TestReportWindows::workOrderReportFromOptions()
 {
-    test::Fixture fixture;
     auto &data = fixture.data();
     const qint64 high = workOrder(data, u"MAIN ST"_s, u"2026-02-01 00:00:00"_s, u"1"_s);
     const qint64 medium = workOrder(data, u"ELM ST"_s, u"2026-02-02 00:00:00"_s, u"2"_s);
     const qint64 closed = workOrder(data, u"ELM ST"_s, u"2026-02-03 00:00:00"_s, u"2"_s, true);
-    auto *options = forms::show<frmWOReportsOptions>();
+    auto *options = windows::show<WorkOrderReportOptions>();
     clickOption(options->optAddress[0]);
     options->cmbPriority->setCurrentIndex(2);
     QVERIFY(test::click(options, u"cmdPrintReport"_s));
-    auto *report = forms::loaded<frmWOReports>();
+    auto *report = windows::loaded<WorkOrderReportWindow>();
     QVERIFY(report && report->isVisible());
     QCOMPARE(report->windowTitle(), u"Work Order Report"_s);
     QVERIFY(!options->isVisible());
@@ -500,19 +474,16 @@ void TestReportWindows::workOrderReportFromOptions()
     QVERIFY(high != medium && closed != medium);
 
     QVERIFY(test::click(report, u"cmdExit"_s));
-    QTRY_VERIFY(!forms::loaded<frmWOReports>());
+    QTRY_VERIFY(!windows::loaded<WorkOrderReportWindow>());
     QVERIFY(options->isVisible());
-    QVERIFY(!shared().FromReportOptions);
     QCOMPARE(options->cmbPriority->currentIndex(), 2);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestReportWindows::workOrderReportFromList()
 {
-    test::Fixture fixture;
     auto &data = fixture.data();
     const qint64 number = workOrder(data, u"MAIN ST"_s, u"2026-02-01 00:00:00"_s, u"3"_s, true);
-    auto *list = forms::show<ListWindow>();
+    auto *list = windows::show<ListWindow>();
     workorders::WorkOrderCriteria title;
     title.location.extent = AddressExtent::AllStreets;
     title.includeCompleted = true;
@@ -522,9 +493,8 @@ void TestReportWindows::workOrderReportFromList()
     title.order = workorders::WorkOrderOrder::Crew;
 
     list->hide();
-    auto *report = forms::get<frmWOReports>();
-    report->setListSource({*workorders::buildWorkOrderQuery(title), title, list});
-    report->showForm();
+    auto *report = windows::get<WorkOrderReportWindow>();
+    report->print(*workorders::buildWorkOrderQuery(title), title, list);
     test::fire(report->Timer1);
     QVERIFY(report->VSPrinter1->isVisible());
     QCOMPARE(headerLines(report),
@@ -536,34 +506,29 @@ void TestReportWindows::workOrderReportFromList()
     QCOMPARE(rows.at(1).value(7), u"Yes"_s);
 
     QVERIFY(report->close());
-    QTRY_VERIFY(!forms::loaded<frmWOReports>());
+    QTRY_VERIFY(!windows::loaded<WorkOrderReportWindow>());
     QVERIFY(list->isVisible());
-    QVERIFY(!shared().FromReportOptions);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestReportWindows::workOrderReportFromSearchList()
 {
     // "Print List As Shown" prints the rows the list shows, in its order,
     // under the title its controls give, and the list comes back after.
-    test::Fixture fixture;
     auto &data = fixture.data();
     data.addStreets({u"ELM ST"_s, u"MAIN ST"_s});
     const qint64 first = workOrder(data, u"MAIN ST"_s, u"2026-02-01 00:00:00"_s, u"1"_s);
     const qint64 second = workOrder(data, u"ELM ST"_s, u"2026-02-02 00:00:00"_s, u"2"_s);
     workOrder(data, u"ELM ST"_s, u"2026-02-03 00:00:00"_s, u"2"_s, true);
-    shared().WOListFromMainMenu = true;
-    auto *list = forms::show<frmFindWO>();
+    auto *list = windows::show<WorkOrderList>();
     clickOption(list->optAddress[0]);
     clickOption(list->optSort[2]);
     QVERIFY(list->cmdPrint->isEnabled());
 
-    shared().FromReportOptions = true; // left over: the list clears it
     QVERIFY(test::click(list, u"cmdPrint"_s));
     QVERIFY(!list->isVisible());
-    QVERIFY(!shared().FromReportOptions);
-    auto *report = forms::loaded<frmWOReports>();
+    auto *report = windows::loaded<WorkOrderReportWindow>();
     QVERIFY(report && report->isVisible());
+    QVERIFY(report->returnWindow() == list);
     test::fire(report->Timer1);
     QVERIFY(report->VSPrinter1->isVisible());
     QCOMPARE(headerLines(report),
@@ -575,21 +540,19 @@ void TestReportWindows::workOrderReportFromSearchList()
     QCOMPARE(rows.at(2).value(0), QString::number(first));
 
     QVERIFY(report->close());
-    QTRY_VERIFY(!forms::loaded<frmWOReports>());
+    QTRY_VERIFY(!windows::loaded<WorkOrderReportWindow>());
     QVERIFY(list->isVisible());
-    KORVA_VERIFY_BOXES();
 }
 
 void TestReportWindows::streetSummaryFromMenuAndBack()
 {
-    test::Fixture fixture;
     auto &data = fixture.data();
     complaint(data, u"MAIN ST"_s, u"4"_s, u"2026-02-01 10:00:00"_s, u"1"_s);
     workOrder(data, u"MAIN ST"_s, u"2026-02-10 00:00:00"_s, u"1"_s, true);
     complaint(data, u"ELM ST"_s, u"2"_s, u"2026-03-11 00:00:00"_s);
-    auto *menu = forms::show<frmReports>();
+    auto *menu = windows::show<ReportMenu>();
     QVERIFY(test::click(menu, u"cmdReport(2)"_s));
-    auto *options = forms::loaded<frmStreetSummaryReportOptions>();
+    auto *options = windows::loaded<StreetSummaryOptions>();
     QVERIFY(options && options->isVisible());
     QCOMPARE(options->Frame1->title(), u"Street Summary Report (Specify Date Range)"_s);
     QCOMPARE(options->cmdReport->text(), u"&Print Report"_s);
@@ -601,8 +564,7 @@ void TestReportWindows::streetSummaryFromMenuAndBack()
 
     QVERIFY(test::click(options, u"cmdReport"_s));
     QVERIFY(!options->isVisible());
-    QVERIFY(!shared().FromReportOptions);
-    auto *report = forms::loaded<frmStreetSummaryReport>();
+    auto *report = windows::loaded<StreetSummaryWindow>();
     QVERIFY(report && report->isVisible());
     QCOMPARE(report->windowTitle(), u"Street Summary Report"_s);
     test::fire(report->Timer1);
@@ -614,34 +576,31 @@ void TestReportWindows::streetSummaryFromMenuAndBack()
 
     // The menu comes back; the options stay loaded and hidden with their dates.
     QVERIFY(test::click(report, u"cmdExit"_s));
-    QTRY_VERIFY(!forms::loaded<frmStreetSummaryReport>());
+    QTRY_VERIFY(!windows::loaded<StreetSummaryWindow>());
     QVERIFY(menu->isVisible());
-    QCOMPARE(forms::loaded<frmStreetSummaryReportOptions>(), options);
+    QCOMPARE(windows::loaded<StreetSummaryOptions>(), options);
     QVERIFY(!options->isVisible());
     QCOMPARE(ui::mousePointer(), ui::MousePointer::Default);
     QVERIFY(test::click(menu, u"cmdReport(2)"_s));
-    QCOMPARE(forms::loaded<frmStreetSummaryReportOptions>(), options);
+    QCOMPARE(windows::loaded<StreetSummaryOptions>(), options);
     QVERIFY(options->isVisible());
     QCOMPARE(options->dtPickerEnd->date(), QDate(2026, 3, 10));
-    KORVA_VERIFY_BOXES();
 }
 
 void TestReportWindows::streetSummaryNoData()
 {
-    test::Fixture fixture;
     complaint(fixture.data(), u"MAIN ST"_s, u"4"_s, u"2025-02-01 10:00:00"_s);
-    auto *menu = forms::show<frmReports>();
+    auto *menu = windows::show<ReportMenu>();
     QVERIFY(test::click(menu, u"cmdReport(2)"_s));
-    QVERIFY(test::click(forms::loaded<frmStreetSummaryReportOptions>(), u"cmdReport"_s));
-    auto *report = forms::loaded<frmStreetSummaryReport>();
+    QVERIFY(test::click(windows::loaded<StreetSummaryOptions>(), u"cmdReport"_s));
+    auto *report = windows::loaded<StreetSummaryWindow>();
     QVERIFY(report);
     ui::script::queueAnswer(ui::Answer::Ok);
     test::fire(report->Timer1);
     QCOMPARE(ui::script::last().title, u"No Data"_s);
     QCOMPARE(ui::script::last().text, u"There are NO Streets matching the selection criteria"_s);
-    QTRY_VERIFY(!forms::loaded<frmStreetSummaryReport>());
+    QTRY_VERIFY(!windows::loaded<StreetSummaryWindow>());
     QVERIFY(menu->isVisible());
-    KORVA_VERIFY_BOXES();
 }
 
 QTEST_MAIN(TestReportWindows)

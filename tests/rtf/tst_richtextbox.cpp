@@ -1,6 +1,6 @@
 // The rich-text box of the notes.
-#include "core/rtf.h"
 #include "data/recordsource.h"
+#include "rtf/rtf.h"
 #include "rtftestutil.h"
 #include "testsupport.h"
 #include "ui/boundcontrols.h"

@@ -1,5 +1,5 @@
 // The RTF reader and writer of the notes.
-#include "core/rtf.h"
+#include "rtf/rtf.h"
 #include "rtftestutil.h"
 
 #include <QRandomGenerator>

@@ -1,18 +1,17 @@
 // The street import window, driven with real CSV files, and its way to and
 // from the street list.
-#include "core/forms.h"
-#include "streets/frmimportstreets.h"
-#include "streets/frmstreetlist.h"
-#include "testsupport.h"
+#include "streets/streetimport.h"
+#include "streets/streetlist.h"
+#include "streetsupport.h"
 #include "ui/datagrid.h"
 #include "ui/window.h"
+#include "ui/windowregistry.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -20,54 +19,27 @@ using namespace korva;
 
 namespace {
 
-QString fixturePath(const QString &name)
-{
-    return QStringLiteral(KORVA_STREET_FIXTURES) + u"/"_s + name;
-}
-
-QStringList storedStreets(const test::DataFolder &folder)
-{
-    data::Database db = folder.open(u"Streets.MDB"_s);
-    QSqlQuery query = db.exec(u"SELECT StreetName FROM StreetList ORDER BY ID"_s);
-    QStringList names;
-    while (query.next())
-        names << query.value(0).toString();
-    return names;
-}
-
-QStringList gridNames(ui::DataGrid *grid)
-{
-    // A grid that has run no query yet reports more rows to fetch for ever.
-    if (grid->statement().text.isEmpty())
-        return {};
-    grid->fetchAll();
-    QStringList names;
-    for (int row = 0; row < grid->loadedRowCount(); ++row)
-        names << grid->value(row, u"StreetName"_s).toString();
-    return names;
-}
+using test::storedStreets;
+using test::streetFixture;
 
 // The street list as the clerk has it, then its import button.
-frmImportStreets *openImportFromList()
+StreetImport *openImportFromList()
 {
-    auto *list = forms::show<frmStreetList>();
-    if (!QTest::qWaitFor([list] { return ui::Form::lastActivated() == list; }))
-        qWarning("the street list was not activated");
+    auto *list = test::openStreetList();
     if (!test::click(list, u"cmdImport"_s))
         return nullptr;
-    auto *window = forms::loaded<frmImportStreets>();
+    auto *window = windows::loaded<StreetImport>();
     if (!QTest::qWaitFor([window] { return ui::Form::lastActivated() == window; }))
         qWarning("the import window was not activated");
     return window;
 }
-
-const QString kLongName = u"NORTHWEST INDUSTRIAL PARK SERVICE ROAD EXTENSION N"_s;
 
 } // namespace
 
 class TestImportStreets : public QObject
 {
     Q_OBJECT
+    KORVA_TEST_FIXTURE
 
 private Q_SLOTS:
     void layout_data();
@@ -117,8 +89,7 @@ void TestImportStreets::layout()
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QRect, twipsRect);
-    test::Fixture fixture;
-    auto *window = forms::show<frmImportStreets>();
+    auto *window = windows::show<StreetImport>();
     QCOMPARE(window->windowTitle(), u"Import Streets from an Excel CSV File"_s);
     QCOMPARE(window->size(), QSize(ui::twips(8760), ui::twips(4200)));
     auto *control = test::control<QWidget>(window, name);
@@ -149,22 +120,21 @@ void TestImportStreets::closingShowsTheListAgain_data()
 void TestImportStreets::closingShowsTheListAgain()
 {
     QFETCH(bool, closeBox);
-    test::Fixture fixture;
     fixture.data().addStreets({u"OAK AVE"_s, u"MAIN ST"_s});
-    auto *list = forms::show<frmStreetList>();
+    auto *list = windows::show<StreetList>();
     QTRY_VERIFY(ui::Form::lastActivated() == list);
     QTest::keyClicks(list->txtMatch, u"OAK"_s);
     QVERIFY(test::click(list, u"cmdFind"_s));
 
     QVERIFY(test::click(list, u"cmdImport"_s));
-    auto *window = forms::loaded<frmImportStreets>();
+    auto *window = windows::loaded<StreetImport>();
     QVERIFY(window);
     QVERIFY(window->isVisible());
     QVERIFY(!list->isVisible());
-    QVERIFY(forms::loaded<frmStreetList>() == list); // hidden, not closed
+    QVERIFY(windows::loaded<StreetList>() == list); // hidden, not closed
     QTRY_VERIFY(ui::Form::lastActivated() == window);
 
-    QPointer<frmImportStreets> gone(window);
+    QPointer<StreetImport> gone(window);
     if (closeBox)
         QVERIFY(window->close());
     else
@@ -173,14 +143,12 @@ void TestImportStreets::closingShowsTheListAgain()
     QVERIFY(list->isVisible());
     QTRY_VERIFY(ui::Form::lastActivated() == list);
     QCOMPARE(list->txtMatch->text(), QString());
-    QCOMPARE(gridNames(list->DBGrid1), (QStringList{u"MAIN ST"_s, u"OAK AVE"_s}));
+    QCOMPARE(test::listedStreets(list->DBGrid1), (QStringList{u"MAIN ST"_s, u"OAK AVE"_s}));
     QVERIFY(ui::script::shown().isEmpty());
 }
 
 void TestImportStreets::cancelledFileDialog()
 {
-    test::Fixture fixture;
-    test::ScriptedDialogs check;
     auto *window = openImportFromList();
     QVERIFY(window);
     ui::script::queueFile(QString());
@@ -196,28 +164,11 @@ void TestImportStreets::cancelledFileDialog()
     QCOMPARE(boxes[1].icon, ui::Icon::Information);
     QVERIFY(storedStreets(fixture.data()).isEmpty());
     QVERIFY(window->isVisible());
-    KORVA_VERIFY_DIALOGS(check);
 }
 
 void TestImportStreets::importsFiles_data()
 {
-    QTest::addColumn<QStringList>("onFile");
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<int>("imported");
-    QTest::addColumn<QStringList>("stored");
-    QTest::newRow("spreadsheet: byte-order mark, CR LF")
-        << QStringList{u"oak ave"_s} << u"excel_utf8_bom_crlf.csv"_s << 3
-        << QStringList{u"oak ave"_s, u"MAIN ST"_s, u"ÉLYSÉE BLVD"_s, u"MÜLLER WAY"_s};
-    QTest::newRow("quotes and extra columns")
-        << QStringList{} << u"quotes_extra_columns.csv"_s << 5
-        << QStringList{u"\"MAIN ST\""_s, u"OAK AVE"_s, u"\"SMITH"_s, u"ONEIL WAY"_s,
-                       u"ST. JOHNS PL"_s};
-    QTest::newRow("repeats, long names, empty line")
-        << QStringList{u"ELM ST"_s} << u"repeats_long_empty.csv"_s << 4
-        << QStringList{u"ELM ST"_s, u"MAIN ST"_s, u"OAK AVE"_s, kLongName, u"   "_s};
-    QTest::newRow("Windows-1252") << QStringList{} << u"windows1252.csv"_s << 4
-                                  << QStringList{u"CAFÉ CT"_s, u"ÉGLISE ST"_s, u"MÜLLER WAY"_s,
-                                                 u"O\u2019BRIEN RD"_s};
+    test::streetFileRows();
 }
 
 void TestImportStreets::importsFiles()
@@ -226,12 +177,10 @@ void TestImportStreets::importsFiles()
     QFETCH(QString, file);
     QFETCH(int, imported);
     QFETCH(QStringList, stored);
-    test::Fixture fixture;
-    test::ScriptedDialogs check;
     fixture.data().addStreets(onFile);
     auto *window = openImportFromList();
     QVERIFY(window);
-    ui::script::queueFile(fixturePath(file));
+    ui::script::queueFile(streetFixture(file));
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(window, u"cmdDoIt"_s));
     QCOMPARE(ui::script::shown().size(), 2);
@@ -244,27 +193,21 @@ void TestImportStreets::importsFiles()
 
     // Back in the list, every street is shown, the imported ones among them.
     QVERIFY(test::click(window, u"cmdExit"_s));
-    auto *list = forms::loaded<frmStreetList>();
+    auto *list = windows::loaded<StreetList>();
     QTRY_VERIFY(ui::Form::lastActivated() == list);
     QStringList sorted = stored;
     sorted.sort(Qt::CaseInsensitive);
-    QStringList shown = gridNames(list->DBGrid1);
+    QStringList shown = test::listedStreets(list->DBGrid1);
     shown.sort(Qt::CaseInsensitive);
     QCOMPARE(shown, sorted);
-    KORVA_VERIFY_DIALOGS(check);
 }
 
 void TestImportStreets::largeFile()
 {
-    test::Fixture fixture;
-    test::ScriptedDialogs check;
-    QByteArray bytes;
-    for (int i = 0; i < 10000; ++i)
-        bytes += "Street " + QByteArray::number(i) + "\r\n";
     const QString path = fixture.data().path() + u"/large.csv"_s;
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    file.write(test::largeStreetFile()); // 10,000 streets and a repeat
     file.close();
 
     auto *window = openImportFromList();
@@ -277,38 +220,25 @@ void TestImportStreets::largeFile()
     QCOMPARE(
         fixture.data().scalar(u"SELECT COUNT(*) FROM StreetList"_s, {}, u"Streets.MDB"_s).toInt(),
         10000);
-    KORVA_VERIFY_DIALOGS(check);
 }
 
 // With more streets than its grid reads at once, the list shown again after
 // the import holds the imported names.
 void TestImportStreets::longListShowsImportedStreets()
 {
-    test::Fixture fixture;
-    test::ScriptedDialogs check;
-    {
-        data::Database db = fixture.data().open(u"Streets.MDB"_s);
-        QVERIFY(db.beginTransaction());
-        for (int i = 0; i < 600; ++i) {
-            data::SqlStatement insert(u"INSERT INTO StreetList (StreetName) VALUES ("_s);
-            insert.bind(u"STREET %1"_s.arg(i, 4, 10, QLatin1Char('0'))).add(u")"_s);
-            QVERIFY(db.run(insert));
-        }
-        QVERIFY(db.commit());
-    }
+    test::addNumberedStreets(fixture.data(), 600);
     auto *window = openImportFromList();
     QVERIFY(window);
-    auto *list = forms::loaded<frmStreetList>();
+    auto *list = windows::loaded<StreetList>();
     QVERIFY(list->DBGrid1->loadedRowCount() < 600); // the hidden list is still reading
-    ui::script::queueFile(fixturePath(u"quotes_extra_columns.csv"_s));
+    ui::script::queueFile(streetFixture(u"quotes_extra_columns.csv"_s));
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(window, u"cmdDoIt"_s));
     QCOMPARE(ui::script::last().text, u"5 street names imported"_s);
     QVERIFY(test::click(window, u"cmdExit"_s));
     QTRY_VERIFY(ui::Form::lastActivated() == list);
     QCOMPARE(list->DBGrid1->recordCount(), 605);
-    QVERIFY(gridNames(list->DBGrid1).contains(u"ONEIL WAY"_s));
-    KORVA_VERIFY_DIALOGS(check);
+    QVERIFY(test::listedStreets(list->DBGrid1).contains(u"ONEIL WAY"_s));
 }
 
 void TestImportStreets::failures_data()
@@ -332,11 +262,7 @@ void TestImportStreets::failures()
     QFETCH(QString, text);
     QFETCH(QString, reason);
     QFETCH(QStringList, stored);
-    test::Fixture fixture;
-    test::ScriptedDialogs check;
-    fixture.data().exec(u"CREATE TRIGGER refuse BEFORE INSERT ON StreetList "
-                        "WHEN NEW.StreetName='BAD ST' BEGIN SELECT RAISE(ABORT, 'refused'); END"_s,
-                        {}, u"Streets.MDB"_s);
+    test::refuseStreet(fixture.data(), u"BAD ST"_s);
     const QString path = fixture.data().path() + u"/streets.csv"_s;
     if (!bytes.isEmpty()) {
         QFile file(path);
@@ -355,7 +281,6 @@ void TestImportStreets::failures()
     QVERIFY2(box.text.contains(reason), qPrintable(box.text));
     QCOMPARE(storedStreets(fixture.data()), stored);
     QCOMPARE(ui::mousePointer(), ui::MousePointer::Default);
-    KORVA_VERIFY_DIALOGS(check);
 }
 
 QTEST_MAIN(TestImportStreets)

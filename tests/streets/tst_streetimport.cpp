@@ -1,9 +1,9 @@
 // Reading street names from CSV files, the import into StreetList and the
 // street list's queries, without windows.
 #include "data/database.h"
-#include "streets/streetimport.h"
-#include "streets/streetqueries.h"
-#include "testsupport.h"
+#include "streets/csvimport.h"
+#include "streets/streetstore.h"
+#include "streetsupport.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -14,21 +14,8 @@ using namespace korva;
 
 namespace {
 
-QString fixturePath(const QString &name)
-{
-    return QStringLiteral(KORVA_STREET_FIXTURES) + u"/"_s + name;
-}
-
-// StreetList in the order the rows were added.
-QStringList storedStreets(const test::DataFolder &folder)
-{
-    data::Database db = folder.open(u"Streets.MDB"_s);
-    QSqlQuery query = db.exec(u"SELECT StreetName FROM StreetList ORDER BY ID"_s);
-    QStringList names;
-    while (query.next())
-        names << query.value(0).toString();
-    return names;
-}
+using test::storedStreets;
+using test::streetFixture;
 
 QString writeFile(const test::DataFolder &folder, const QString &name, const QByteArray &bytes)
 {
@@ -38,8 +25,6 @@ QString writeFile(const test::DataFolder &folder, const QString &name, const QBy
         qWarning("cannot write %s", qPrintable(path));
     return path;
 }
-
-const QString kLongName = u"NORTHWEST INDUSTRIAL PARK SERVICE ROAD EXTENSION N"_s; // 50 characters
 
 } // namespace
 
@@ -130,7 +115,7 @@ void TestStreetImport::nameFromLine_data()
     QTest::newRow("empty line") << QString() << QString();
     QTest::newRow("empty first field") << u",Downtown"_s << QString();
     QTest::newRow("cut to 50") << u"Northwest Industrial Park Service Road Extension Number 1"_s
-                               << kLongName;
+                               << test::longStreetName();
     // A character of two UTF-16 units at the cut is left out whole.
     QTest::newRow("no half character") << QString(49, u'A') + u"\U0001F333B"_s << QString(49, u'A');
 }
@@ -144,41 +129,28 @@ void TestStreetImport::nameFromLine()
 
 void TestStreetImport::importsFixtures_data()
 {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QStringList>("expected");
-    QTest::newRow("saved with byte-order mark and CR LF")
-        << u"excel_utf8_bom_crlf.csv"_s
-        << QStringList{u"MAIN ST"_s, u"OAK AVE"_s, u"ÉLYSÉE BLVD"_s, u"MÜLLER WAY"_s};
-    QTest::newRow("quotes and extra columns")
-        << u"quotes_extra_columns.csv"_s
-        << QStringList{u"\"MAIN ST\""_s, u"OAK AVE"_s, u"\"SMITH"_s, u"ONEIL WAY"_s,
-                       u"ST. JOHNS PL"_s};
-    // Repeats in any case go in once, the three long names share their first
-    // 50 characters, the empty line is skipped and the names after it still come.
-    QTest::newRow("repeats, long names and an empty line")
-        << u"repeats_long_empty.csv"_s
-        << QStringList{u"MAIN ST"_s, u"OAK AVE"_s, kLongName, u"   "_s, u"ELM ST"_s};
-    QTest::newRow("Windows-1252") << u"windows1252.csv"_s
-                                  << QStringList{u"CAFÉ CT"_s, u"ÉGLISE ST"_s, u"MÜLLER WAY"_s,
-                                                 u"O\u2019BRIEN RD"_s};
+    test::streetFileRows();
 }
 
 void TestStreetImport::importsFixtures()
 {
+    QFETCH(QStringList, onFile);
     QFETCH(QString, file);
-    QFETCH(QStringList, expected);
+    QFETCH(int, imported);
+    QFETCH(QStringList, stored);
     test::DataFolder folder;
     QVERIFY(folder.isValid());
-    const streets::ImportResult result = streets::importStreets(folder.path(), fixturePath(file));
+    folder.addStreets(onFile);
+    const streets::ImportResult result = streets::importStreets(folder.path(), streetFixture(file));
     QVERIFY2(result.ok, qPrintable(result.error));
-    QCOMPARE(result.imported, expected.size());
-    QCOMPARE(storedStreets(folder), expected);
+    QCOMPARE(result.imported, imported);
+    QCOMPARE(storedStreets(folder), stored);
 
     // The same file again adds nothing.
-    const streets::ImportResult again = streets::importStreets(folder.path(), fixturePath(file));
+    const streets::ImportResult again = streets::importStreets(folder.path(), streetFixture(file));
     QVERIFY(again.ok);
     QCOMPARE(again.imported, 0);
-    QCOMPARE(storedStreets(folder), expected);
+    QCOMPARE(storedStreets(folder), stored);
 }
 
 void TestStreetImport::skipsNamesOnFileInAnyCase()
@@ -195,11 +167,8 @@ void TestStreetImport::skipsNamesOnFileInAnyCase()
 void TestStreetImport::importIsOneTransactionWithProgress()
 {
     test::DataFolder folder;
-    QByteArray bytes;
-    for (int i = 0; i < 10000; ++i)
-        bytes += "Street " + QByteArray::number(i) + ",x\r\n";
-    bytes += "Street 0\r\n"; // a repeat at the end
-    const QString csv = writeFile(folder, u"large.csv"_s, bytes);
+    // 10,000 streets and a repeat at the end.
+    const QString csv = writeFile(folder, u"large.csv"_s, test::largeStreetFile());
 
     QList<int> done;
     int totalSeen = 0;
@@ -262,10 +231,7 @@ void TestStreetImport::readFailuresImportNothing()
 void TestStreetImport::failurePartWayKeepsAndCountsEarlierNames()
 {
     test::DataFolder folder;
-    // The database refuses one name, as a full disk or a damaged page would.
-    folder.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON StreetList WHEN NEW.StreetName='BAD ST' "
-                "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s,
-                {}, u"Streets.MDB"_s);
+    test::refuseStreet(folder, u"BAD ST"_s);
     const QString csv =
         writeFile(folder, u"bad.csv"_s, "Main St\r\nOak Ave\r\nMain St\r\nBad St\r\nElm St\r\n");
     const streets::ImportResult result = streets::importStreets(folder.path(), csv);
@@ -332,7 +298,7 @@ void TestStreetImport::matchingIsPlainPrefix()
     folder.addStreets({u"MAPLE AVE"_s, u"main st"_s, u"100% OAK"_s, u"100 OAK"_s, u"A_B ST"_s,
                        u"AXB ST"_s, u"A\\B ST"_s, u"O'NEIL WAY"_s});
     data::Database db = folder.open(u"Streets.MDB"_s);
-    QSqlQuery query = db.exec(streets::matchingStreets(prefix));
+    QSqlQuery query = db.exec(streets::StreetStore::matching(prefix));
     QVERIFY2(query.isActive(), qPrintable(db.errorText()));
     QStringList names;
     while (query.next())

@@ -1,18 +1,17 @@
 // The street list window: looking names up, adding, deleting, and the way
 // to and from the main menu.
-#include "core/forms.h"
-#include "core/frmmain.h"
-#include "streets/frmstreetlist.h"
-#include "testsupport.h"
+#include "app/mainmenu.h"
+#include "streets/streetlist.h"
+#include "streetsupport.h"
 #include "ui/datagrid.h"
 #include "ui/window.h"
+#include "ui/windowregistry.h"
 
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -21,36 +20,10 @@ using namespace korva;
 
 namespace {
 
-QStringList gridNames(ui::DataGrid *grid)
-{
-    // A grid that has run no query yet reports more rows to fetch for ever.
-    if (grid->statement().text.isEmpty())
-        return {};
-    grid->fetchAll();
-    QStringList names;
-    for (int row = 0; row < grid->loadedRowCount(); ++row)
-        names << grid->value(row, u"StreetName"_s).toString();
-    return names;
-}
+using test::listedStreets;
+using test::storedStreets;
 
-QStringList storedStreets(const test::DataFolder &folder)
-{
-    data::Database db = folder.open(u"Streets.MDB"_s);
-    QSqlQuery query = db.exec(u"SELECT StreetName FROM StreetList ORDER BY ID"_s);
-    QStringList names;
-    while (query.next())
-        names << query.value(0).toString();
-    return names;
-}
-
-// Shows the street list and waits for its activation to list the streets.
-frmStreetList *openList()
-{
-    auto *list = forms::show<frmStreetList>();
-    if (!QTest::qWaitFor([list] { return ui::Form::lastActivated() == list; }))
-        qWarning("the street list was not activated");
-    return list;
-}
+using test::openStreetList;
 
 void clickRow(ui::DataGrid *grid, int row)
 {
@@ -112,7 +85,7 @@ void TestStreetList::layout()
     QFETCH(QString, caption);
     QFETCH(QRect, twipsRect);
     test::Fixture fixture;
-    auto *list = openList();
+    auto *list = openStreetList();
     QCOMPARE(list->windowTitle(), u"Street Listing"_s);
     QCOMPARE(list->size(), QSize(ui::twips(4890), ui::twips(7440)));
     auto *control = test::control<QWidget>(list, name);
@@ -133,18 +106,18 @@ void TestStreetList::openedFromMainMenuAndBack()
 {
     test::Fixture fixture;
     fixture.data().addStreets({u"OAK AVE"_s, u"MAIN ST"_s});
-    auto *menu = forms::show<frmMain>();
+    auto *menu = windows::show<MainMenu>();
     menu->SSTab1->setCurrentIndex(2); // "File Maint/Config"
     QVERIFY(menu->cmdStreetList->isEnabled());
     QVERIFY(test::click(menu, u"cmdStreetList"_s));
-    auto *list = forms::loaded<frmStreetList>();
+    auto *list = windows::loaded<StreetList>();
     QVERIFY(list);
     QVERIFY(list->isVisible());
     QVERIFY(!menu->isVisible());
     QTRY_VERIFY(ui::Form::lastActivated() == list);
-    QCOMPARE(gridNames(list->DBGrid1), (QStringList{u"MAIN ST"_s, u"OAK AVE"_s}));
+    QCOMPARE(listedStreets(list->DBGrid1), (QStringList{u"MAIN ST"_s, u"OAK AVE"_s}));
 
-    QPointer<frmStreetList> gone(list);
+    QPointer<StreetList> gone(list);
     QVERIFY(test::click(list, u"cmdExit"_s));
     QTRY_VERIFY(!gone);
     QVERIFY(menu->isVisible());
@@ -157,7 +130,7 @@ void TestStreetList::loadFailureReturnsToMenu()
     test::Fixture fixture;
     test::ScriptedDialogs check;
     QVERIFY(QFile::remove(fixture.data().streets()));
-    auto *menu = forms::show<frmMain>();
+    auto *menu = windows::show<MainMenu>();
     menu->SSTab1->setCurrentIndex(2);
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(menu, u"cmdStreetList"_s));
@@ -166,7 +139,7 @@ void TestStreetList::loadFailureReturnsToMenu()
     QCOMPARE(box.title, u"Street Listing"_s);
     QCOMPARE(box.icon, ui::Icon::Critical);
     QVERIFY2(box.text.contains(u"Streets.MDB was not found"_s), qPrintable(box.text));
-    QTRY_VERIFY(!forms::loaded<frmStreetList>());
+    QTRY_VERIFY(!windows::loaded<StreetList>());
     QVERIFY(menu->isVisible());
     KORVA_VERIFY_DIALOGS(check);
 }
@@ -175,18 +148,18 @@ void TestStreetList::typingUpperCasesAndEnterFinds()
 {
     test::Fixture fixture;
     fixture.data().addStreets({u"MAPLE AVE"_s, u"MAIN STREET"_s, u"MAIN ST"_s, u"ELM ST"_s});
-    auto *list = openList();
+    auto *list = openStreetList();
     QCOMPARE(list->DBGrid1->recordCount(), 4);
     QTest::keyClicks(list->txtMatch, u"main"_s);
     QCOMPARE(list->txtMatch->text(), u"MAIN"_s);
     QCOMPARE(list->DBGrid1->recordCount(), 4); // typing alone does not search
     QTest::keyClick(list->txtMatch, Qt::Key_Return);
     QCOMPARE(list->txtMatch->text(), u"MAIN"_s);
-    QCOMPARE(gridNames(list->DBGrid1), (QStringList{u"MAIN ST"_s, u"MAIN STREET"_s}));
+    QCOMPARE(listedStreets(list->DBGrid1), (QStringList{u"MAIN ST"_s, u"MAIN STREET"_s}));
 
     list->txtMatch->setText(u"M"_s);
     QVERIFY(test::click(list, u"cmdFind"_s));
-    QCOMPARE(gridNames(list->DBGrid1),
+    QCOMPARE(listedStreets(list->DBGrid1),
              (QStringList{u"MAIN ST"_s, u"MAIN STREET"_s, u"MAPLE AVE"_s}));
     QCOMPARE(list->DBGrid1->currentRow(), 0);
 }
@@ -210,10 +183,10 @@ void TestStreetList::matching()
     test::Fixture fixture;
     fixture.data().addStreets({u"OAK LANE"_s, u"oak ave"_s, u"100% OAK"_s, u"100 OAK"_s,
                                u"A_B ST"_s, u"AXB ST"_s, u"O'NEIL WAY"_s, u"\"THE\" CIRCLE"_s});
-    auto *list = openList();
+    auto *list = openStreetList();
     QTest::keyClicks(list->txtMatch, typed);
     QTest::keyClick(list->txtMatch, Qt::Key_Enter);
-    QCOMPARE(gridNames(list->DBGrid1), shown);
+    QCOMPARE(listedStreets(list->DBGrid1), shown);
     QCOMPARE(list->DBGrid1->recordCount(), shown.size());
     QVERIFY(ui::script::shown().isEmpty());
 }
@@ -222,12 +195,12 @@ void TestStreetList::showAllKeepsMatchText()
 {
     test::Fixture fixture;
     fixture.data().addStreets({u"OAK AVE"_s, u"MAIN ST"_s});
-    auto *list = openList();
+    auto *list = openStreetList();
     QTest::keyClicks(list->txtMatch, u"OAK"_s);
     QVERIFY(test::click(list, u"cmdFind"_s));
-    QCOMPARE(gridNames(list->DBGrid1), QStringList{u"OAK AVE"_s});
+    QCOMPARE(listedStreets(list->DBGrid1), QStringList{u"OAK AVE"_s});
     QVERIFY(test::click(list, u"cmdShowAll"_s));
-    QCOMPARE(gridNames(list->DBGrid1), (QStringList{u"MAIN ST"_s, u"OAK AVE"_s}));
+    QCOMPARE(listedStreets(list->DBGrid1), (QStringList{u"MAIN ST"_s, u"OAK AVE"_s}));
     QCOMPARE(list->txtMatch->text(), u"OAK"_s);
 }
 
@@ -235,17 +208,17 @@ void TestStreetList::activationClearsMatchAndListsAll()
 {
     test::Fixture fixture;
     fixture.data().addStreets({u"OAK AVE"_s, u"MAIN ST"_s});
-    auto *list = openList();
+    auto *list = openStreetList();
     QTest::keyClicks(list->txtMatch, u"OAK"_s);
     QVERIFY(test::click(list, u"cmdFind"_s));
     // Another program window comes up and goes again; a street was added meanwhile.
-    auto *menu = forms::show<frmMain>();
+    auto *menu = windows::show<MainMenu>();
     QTRY_VERIFY(ui::Form::lastActivated() == menu);
     fixture.data().addStreets({u"ELM ST"_s});
     list->showForm();
     QTRY_VERIFY(ui::Form::lastActivated() == list);
     QCOMPARE(list->txtMatch->text(), QString());
-    QCOMPARE(gridNames(list->DBGrid1), (QStringList{u"ELM ST"_s, u"MAIN ST"_s, u"OAK AVE"_s}));
+    QCOMPARE(listedStreets(list->DBGrid1), (QStringList{u"ELM ST"_s, u"MAIN ST"_s, u"OAK AVE"_s}));
 }
 
 void TestStreetList::add_data()
@@ -292,7 +265,7 @@ void TestStreetList::add()
     test::Fixture fixture;
     test::ScriptedDialogs check;
     fixture.data().addStreets({u"ELM STREET EXT"_s, u"main st"_s});
-    auto *list = openList();
+    auto *list = openStreetList();
     list->txtMatch->setText(u"X"_s);
     ui::script::queueInput(answer);
     if (!text.isEmpty())
@@ -313,7 +286,7 @@ void TestStreetList::add()
     }
     QCOMPARE(storedStreets(fixture.data()), stored);
     if (title == u"New Street"_s)
-        QCOMPARE(gridNames(list->DBGrid1), shown);
+        QCOMPARE(listedStreets(list->DBGrid1), shown);
     QCOMPARE(list->txtMatch->text(), u"X"_s);
     KORVA_VERIFY_DIALOGS(check);
 }
@@ -323,17 +296,8 @@ void TestStreetList::add()
 void TestStreetList::longListStaysCurrentAndWritable()
 {
     test::Fixture fixture;
-    {
-        data::Database db = fixture.data().open(u"Streets.MDB"_s);
-        QVERIFY(db.beginTransaction());
-        for (int i = 0; i < 600; ++i) {
-            data::SqlStatement insert(u"INSERT INTO StreetList (StreetName) VALUES ("_s);
-            insert.bind(u"STREET %1"_s.arg(i, 4, 10, QLatin1Char('0'))).add(u")"_s);
-            QVERIFY(db.run(insert));
-        }
-        QVERIFY(db.commit());
-    }
-    auto *list = openList();
+    test::addNumberedStreets(fixture.data(), 600);
+    auto *list = openStreetList();
     QCOMPARE(list->DBGrid1->recordCount(), 600);
     QVERIFY(list->DBGrid1->loadedRowCount() < 600); // the grid is still reading
     // Another program adds a street meanwhile.
@@ -369,7 +333,7 @@ void TestStreetList::deleteRefusedForTheOnlyStreetShown()
     test::Fixture fixture;
     test::ScriptedDialogs check;
     fixture.data().addStreets({u"MAIN ST"_s, u"OAK AVE"_s, u"ELM ST"_s});
-    auto *list = openList();
+    auto *list = openStreetList();
     QTest::keyClicks(list->txtMatch, u"OAK"_s);
     QTest::keyClick(list->txtMatch, Qt::Key_Return);
     QCOMPARE(list->DBGrid1->recordCount(), 1);
@@ -394,7 +358,7 @@ void TestStreetList::deleteRefusedForTheOnlyStreetShown()
     QCOMPARE(box.title, u"Confirm Delete"_s);
     QCOMPARE(box.text, u"Please confirm deletion of OAK AVE"_s);
     QCOMPARE(storedStreets(fixture.data()), (QStringList{u"MAIN ST"_s, u"ELM ST"_s}));
-    QCOMPARE(gridNames(list->DBGrid1), (QStringList{u"ELM ST"_s, u"MAIN ST"_s}));
+    QCOMPARE(listedStreets(list->DBGrid1), (QStringList{u"ELM ST"_s, u"MAIN ST"_s}));
     KORVA_VERIFY_DIALOGS(check);
 }
 
@@ -429,7 +393,7 @@ void TestStreetList::deleteAsksAndDeletesTheCurrentRow()
     test::Fixture fixture;
     test::ScriptedDialogs check;
     fixture.data().addStreets(streets);
-    auto *list = openList();
+    auto *list = openStreetList();
     clickRow(list->DBGrid1, row);
     ui::script::queueAnswer(answer);
     QVERIFY(test::click(list, u"Command1"_s));
@@ -449,7 +413,7 @@ void TestStreetList::deleteWithEmptyList()
     test::Fixture fixture;
     test::ScriptedDialogs check;
     fixture.data().addStreets({u"MAIN ST"_s, u"OAK AVE"_s});
-    auto *list = openList();
+    auto *list = openStreetList();
     QTest::keyClicks(list->txtMatch, u"ZZ"_s);
     QTest::keyClick(list->txtMatch, Qt::Key_Return);
     QCOMPARE(list->DBGrid1->recordCount(), 0);

@@ -1,8 +1,7 @@
 // korva-admin import-streets: the street import without windows, run as a
 // setup script runs it.
-#include "testsupport.h"
+#include "streetsupport.h"
 
-#include <QSqlQuery>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -11,21 +10,8 @@ using namespace korva;
 namespace {
 
 using test::runAdmin;
-
-QStringList storedStreets(const test::DataFolder &folder)
-{
-    data::Database db = folder.open(u"Streets.MDB"_s);
-    QSqlQuery query = db.exec(u"SELECT StreetName FROM StreetList ORDER BY ID"_s);
-    QStringList names;
-    while (query.next())
-        names << query.value(0).toString();
-    return names;
-}
-
-QString fixturePath(const QString &name)
-{
-    return QStringLiteral(KORVA_STREET_FIXTURES) + u"/"_s + name;
-}
+using test::storedStreets;
+using test::streetFixture;
 
 } // namespace
 
@@ -44,7 +30,7 @@ void TestStreetsAdmin::importsAndCounts()
 {
     test::DataFolder folder;
     folder.addStreets({u"oak ave"_s});
-    const QString file = fixturePath(u"excel_utf8_bom_crlf.csv"_s);
+    const QString file = streetFixture(u"excel_utf8_bom_crlf.csv"_s);
     test::AdminRun run = runAdmin({u"import-streets"_s, folder.path(), file});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, u"3 street names imported\n"_s);
@@ -60,12 +46,9 @@ void TestStreetsAdmin::importsAndCounts()
 void TestStreetsAdmin::failurePartWay()
 {
     test::DataFolder folder;
-    folder.exec(
-        u"CREATE TRIGGER refuse BEFORE INSERT ON StreetList WHEN NEW.StreetName='ONEIL WAY' "
-        "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s,
-        {}, u"Streets.MDB"_s);
-    const test::AdminRun run =
-        runAdmin({u"import-streets"_s, folder.path(), fixturePath(u"quotes_extra_columns.csv"_s)});
+    test::refuseStreet(folder, u"ONEIL WAY"_s);
+    const test::AdminRun run = runAdmin(
+        {u"import-streets"_s, folder.path(), streetFixture(u"quotes_extra_columns.csv"_s)});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.startsWith(u"korva-admin import-streets: Operation Cancelled.  3 street names "

@@ -1,13 +1,14 @@
 #include "testsupport.h"
 
-#include "core/forms.h"
-#include "core/frmsplash.h"
-#include "core/shared.h"
-#include "core/sounds.h"
+#include "app/mainmenu.h"
+#include "app/splashwindow.h"
+#include "ui/sounds.h"
 #include "ui/window.h"
+#include "ui/windowregistry.h"
 
 #include <QProcess>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 using namespace Qt::StringLiterals;
 
@@ -23,7 +24,6 @@ DataFolder::DataFolder(bool createDatabases)
     if (!m_ok)
         qWarning("could not create the test databases: %s", qPrintable(error));
     setProgramFolderOverride(m_dir.path());
-    shared().ProgramFolder = m_dir.path();
 }
 
 DataFolder::~DataFolder()
@@ -86,6 +86,16 @@ ScriptedDialogs::~ScriptedDialogs()
 
 QString ScriptedDialogs::problems() const
 {
+    return boxProblems();
+}
+
+bool ScriptedDialogs::verify() const
+{
+    return problems().isEmpty();
+}
+
+QString boxProblems()
+{
     QStringList lines;
     const QStringList unexpected = ui::script::unexpected();
     for (const QString &box : unexpected)
@@ -95,29 +105,87 @@ QString ScriptedDialogs::problems() const
     return lines.join(u'\n');
 }
 
-bool ScriptedDialogs::verify() const
-{
-    return problems().isEmpty();
-}
-
 Fixture::Fixture(const QDateTime &now)
 {
-    resetShared();
-    Clock::set(now);
-    playedSounds().clear();
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_data = std::make_unique<DataFolder>();
+    start(now);
 }
 
 Fixture::~Fixture()
 {
-    forms::closeAll();
+    stop();
+}
+
+void Fixture::start(const QDateTime &now)
+{
+    stop();
+    MainMenu::registerFactory();
+    Clock::set(now);
+    playedSounds().clear();
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_data = std::make_unique<DataFolder>();
+    m_started = true;
+}
+
+void Fixture::stop()
+{
+    if (!m_started)
+        return;
+    m_started = false;
+    windows::closeAll();
     ui::setMousePointer(ui::MousePointer::Default);
     m_data.reset();
     m_dialogs.reset();
     Clock::reset();
     setLogicalDpiOverride(std::nullopt);
-    resetShared();
+}
+
+namespace {
+
+qint64 insertRow(const DataFolder &data, const QString &table, const QVariantMap &columns)
+{
+    data::Database db = data.open();
+    data::SqlStatement insert(u"INSERT INTO "_s + table);
+    if (columns.isEmpty()) {
+        insert.add(u" DEFAULT VALUES"_s);
+    } else {
+        insert.add(u" ("_s + columns.keys().join(u',') + u") VALUES ("_s);
+        bool first = true;
+        for (const QVariant &value : columns) {
+            if (!first)
+                insert.add(u","_s);
+            first = false;
+            insert.bind(value);
+        }
+        insert.add(u")"_s);
+    }
+    if (!db.run(insert))
+        qFatal("insert failed: %s", qPrintable(db.errorText()));
+    return db.scalar(data::SqlStatement(u"SELECT last_insert_rowid()"_s)).toLongLong();
+}
+
+} // namespace
+
+qint64 addComplaint(const DataFolder &data, const QVariantMap &columns)
+{
+    return insertRow(data, u"Complaints"_s, columns);
+}
+
+qint64 addWorkOrder(const DataFolder &data, const QVariantMap &columns)
+{
+    return insertRow(data, u"WorkOrders"_s, columns);
+}
+
+QStringList rowsOf(data::Database &db, const QString &sql)
+{
+    QStringList rows;
+    QSqlQuery query = db.exec(sql);
+    while (query.next()) {
+        QStringList values;
+        for (int i = 0; i < query.record().count(); ++i)
+            values << (query.isNull(i) ? u"NULL"_s : query.value(i).toString());
+        rows << values.join(u'|');
+    }
+    return rows;
 }
 
 bool click(QObject *window, const QString &buttonName)

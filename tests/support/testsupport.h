@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/clock.h"
+#include "data/clock.h"
 #include "data/database.h"
 #include "data/schema.h"
 #include "ui/dialogs.h"
@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
+#include <QVariantMap>
 #include <memory>
 
 // Shared pieces of the test suite: a fresh data folder for each test, the
@@ -62,14 +64,35 @@ public:
 class Fixture
 {
 public:
-    explicit Fixture(const QDateTime &now = QDateTime(QDate(2026, 3, 11), QTime(10, 30)));
+    static QDateTime defaultNow() { return QDateTime(QDate(2026, 3, 11), QTime(10, 30)); }
+
+    // Starts at once and stops with the object.
+    explicit Fixture(const QDateTime &now = defaultNow());
+    // Starts only with start(): the fixture KORVA_TEST_FIXTURE gives a class,
+    // started and stopped around each test function.
+    enum Deferred { Later };
+    explicit Fixture(Deferred) {}
     ~Fixture();
+    Fixture(const Fixture &) = delete;
+    Fixture &operator=(const Fixture &) = delete;
+
+    void start(const QDateTime &now = defaultNow());
+    void stop();
     DataFolder &data() { return *m_data; }
 
 private:
+    bool m_started = false;
     std::unique_ptr<DataFolder> m_data;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
 };
+
+// Every box shown had an answer queued, and every queued answer was used;
+// otherwise what went wrong, one line each.
+QString boxProblems();
+
+// Inserts a row with the given columns (the rest Null or default); returns its number.
+qint64 addComplaint(const DataFolder &data, const QVariantMap &columns);
+qint64 addWorkOrder(const DataFolder &data, const QVariantMap &columns);
 
 // Finds a named child control; fails (returns nullptr) when it is missing.
 template <class T> T *control(QObject *parent, const QString &name)
@@ -79,6 +102,9 @@ template <class T> T *control(QObject *parent, const QString &name)
         qWarning("control %s not found", qPrintable(name));
     return found;
 }
+
+// Every row a query returns, its values joined by '|' (NULL for a Null).
+QStringList rowsOf(data::Database &db, const QString &sql);
 
 // Clicks a named button of a window.
 bool click(QObject *window, const QString &buttonName);
@@ -95,9 +121,65 @@ struct AdminRun {
 };
 AdminRun runAdmin(const QStringList &arguments, const QString &workingDirectory = {});
 
+// Receives the files the program asks the system to open, in place of the
+// desktop: QDesktopServices::setUrlHandler(u"file"_s, &opened, "open").
+class OpenedFiles : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void open(const QUrl &url) { urls << url; }
+};
+
+// What a test class without extra set-up runs around its fixture.
+inline void noFixtureHook() {}
+
 } // namespace korva::test
 
 // Fails the test when the scripted dialogs saw a box without an answer or
 // kept answers nobody asked for.
 #define KORVA_VERIFY_DIALOGS(scripted)                                                             \
     QVERIFY2((scripted).verify(), qPrintable((scripted).problems()))
+
+// Fails the test on a box without an answer or an answer nobody asked for.
+#define KORVA_VERIFY_BOXES()                                                                       \
+    QVERIFY2(korva::test::boxProblems().isEmpty(), qPrintable(korva::test::boxProblems()))
+
+// Gives a window test class a fresh korva::test::Fixture for every test
+// function, reached as `fixture`: init() starts it, cleanup() checks the
+// message boxes (as KORVA_VERIFY_BOXES does) and stops it. Write it first in
+// the class, after Q_OBJECT:
+//
+//     class TestCrews : public QObject
+//     {
+//         Q_OBJECT
+//         KORVA_TEST_FIXTURE
+//
+//     private Q_SLOTS:
+//         void addCrew();
+//     };
+#define KORVA_TEST_FIXTURE                                                                         \
+    KORVA_TEST_FIXTURE_WITH(korva::test::noFixtureHook, korva::test::noFixtureHook)
+
+// The same for a class that needs more around each test: setUp() runs after
+// the fixture has started, tearDown() after it has stopped (both are plain
+// private member functions of the class, not slots).
+#define KORVA_TEST_FIXTURE_WITH(setUp, tearDown)                                                   \
+private:                                                                                           \
+    korva::test::Fixture fixture{korva::test::Fixture::Later};                                     \
+private Q_SLOTS:                                                                                   \
+    void init()                                                                                    \
+    {                                                                                              \
+        fixture.start();                                                                           \
+        setUp();                                                                                   \
+    }                                                                                              \
+    void cleanup()                                                                                 \
+    {                                                                                              \
+        const QString boxProblems = korva::test::boxProblems();                                    \
+        fixture.stop();                                                                            \
+        tearDown();                                                                                \
+        QVERIFY2(boxProblems.isEmpty(), qPrintable(boxProblems));                                  \
+    }                                                                                              \
+                                                                                                   \
+private:

@@ -1,5 +1,4 @@
 // The ui/ layer every window stands on.
-#include "core/forms.h"
 #include "data/recordsource.h"
 #include "data/values.h"
 #include "testsupport.h"
@@ -11,6 +10,7 @@
 #include "ui/form.h"
 #include "ui/keypress.h"
 #include "ui/window.h"
+#include "ui/windowregistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -190,7 +190,8 @@ void addWorkOrders(test::DataFolder &data, int n)
     data::Database db = data.open();
     QVERIFY(db.beginTransaction());
     for (int i = 1; i <= n; ++i) {
-        data::SqlStatement insert(u"INSERT INTO WorkOrders (Street, StartDate, Completed) VALUES ("_s);
+        data::SqlStatement insert(
+            u"INSERT INTO WorkOrders (Street, StartDate, Completed) VALUES ("_s);
         insert.bind(u"STREET %1"_s.arg(i)).add(u","_s);
         insert.bind(data::dateText(QDate(2004, 1, 1).addDays(i - 1))).add(u","_s);
         insert.bind(i % 2).add(u")"_s);
@@ -209,12 +210,13 @@ void TestUi::gridFormatsAndOrdersColumns()
     grid.setColumns({{u"WO #"_s, u"WO_Number"_s, {}},
                      {u"Start Date"_s, u"sDate"_s, u"ddd mm/dd/yyyy"_s},
                      {u"Completed"_s, u"IsComplete"_s, u"YES/NO"_s}});
-    QVERIFY(grid.setQuery(db, data::SqlStatement(
-                                  u"SELECT Completed AS IsComplete, Street, StartDate AS sDate, "
-                                  "WO_Number FROM WorkOrders ORDER BY WO_Number"_s)));
+    QVERIFY(grid.setQuery(
+        db, data::SqlStatement(u"SELECT Completed AS IsComplete, Street, StartDate AS sDate, "
+                               "WO_Number FROM WorkOrders ORDER BY WO_Number"_s)));
     grid.show();
     QHeaderView *header = grid.horizontalHeader();
-    QCOMPARE(grid.model()->headerData(header->logicalIndex(0), Qt::Horizontal).toString(), u"WO #"_s);
+    QCOMPARE(grid.model()->headerData(header->logicalIndex(0), Qt::Horizontal).toString(),
+             u"WO #"_s);
     QCOMPARE(grid.model()->headerData(header->logicalIndex(1), Qt::Horizontal).toString(),
              u"Start Date"_s);
     QVERIFY(grid.isColumnHidden(1)); // Street is not listed
@@ -237,7 +239,8 @@ void TestUi::gridRemembersSelectionOrder()
     data::Database db = fixture.data().open();
     ui::DataGrid grid;
     grid.setColumns({{u"WO #"_s, u"WO_Number"_s, {}}});
-    QVERIFY(grid.setQuery(db, data::SqlStatement(u"SELECT WO_Number FROM WorkOrders ORDER BY WO_Number"_s)));
+    QVERIFY(grid.setQuery(
+        db, data::SqlStatement(u"SELECT WO_Number FROM WorkOrders ORDER BY WO_Number"_s)));
     grid.resize(300, 500);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
@@ -245,7 +248,8 @@ void TestUi::gridRemembersSelectionOrder()
     // Clicks in the row-selector column: one row, then CTRL adds rows.
     auto clickSelector = [&](int row, Qt::KeyboardModifiers modifiers) {
         QHeaderView *rows = grid.verticalHeader();
-        const QPoint at(rows->width() / 2, rows->sectionViewportPosition(row) + rows->sectionSize(row) / 2);
+        const QPoint at(rows->width() / 2,
+                        rows->sectionViewportPosition(row) + rows->sectionSize(row) / 2);
         QTest::mouseClick(rows->viewport(), Qt::LeftButton, modifiers, at);
     };
     clickSelector(4, Qt::NoModifier);
@@ -276,7 +280,8 @@ void TestUi::gridCountsAllRows()
     data::Database db = fixture.data().open();
     ui::DataGrid grid;
     grid.setColumns({{u"WO #"_s, u"WO_Number"_s, {}}});
-    QVERIFY(grid.setQuery(db, data::SqlStatement(u"SELECT WO_Number FROM WorkOrders ORDER BY WO_Number DESC"_s)));
+    QVERIFY(grid.setQuery(
+        db, data::SqlStatement(u"SELECT WO_Number FROM WorkOrders ORDER BY WO_Number DESC"_s)));
     // Rows come in as needed; the count is that of the whole result.
     QVERIFY(grid.loadedRowCount() < 700);
     QCOMPARE(grid.recordCount(), 700);
@@ -345,8 +350,10 @@ void TestUi::boundControlsRoundTrip()
     QCOMPARE(status.currentText(), u"3 - Inspected, Needs WO(s)"_s);
     QVERIFY2(bound.save(), qPrintable(source.errorText()));
 
-    QCOMPARE(fixture.data().scalar(u"SELECT Street || '|' || Complaint_Date || '|' || "
-                                   "Inspection_Date || '|' || Status FROM Complaints"_s).toString(),
+    QCOMPARE(fixture.data()
+                 .scalar(u"SELECT Street || '|' || Complaint_Date || '|' || "
+                         "Inspection_Date || '|' || Status FROM Complaints"_s)
+                 .toString(),
              u"O'NEIL WAY|2004-03-31 16:45:00|2004-04-02 09:00:00|3"_s);
 
     // Unticking the inspection box stores no date.
@@ -386,11 +393,11 @@ void TestUi::boundControlsWriteOnlyWhatChanged()
 void TestUi::formLifecycle()
 {
     test::Fixture fixture;
-    auto *first = forms::get<CountingForm>();
+    auto *first = windows::get<CountingForm>();
     first->showForm();
     QCOMPARE(first->loads, 1);
     QTRY_COMPARE(first->activations, 1);
-    auto *second = forms::get<OtherForm>();
+    auto *second = windows::get<OtherForm>();
     second->showForm();
     QTRY_COMPARE(second->activations, 1);
     first->showForm();
@@ -404,9 +411,9 @@ void TestUi::formLifecycle()
     QPointer<CountingForm> gone(first);
     QVERIFY(first->close());
     QTRY_VERIFY(!gone);
-    QVERIFY(!forms::loaded<CountingForm>());
+    QVERIFY(!windows::loaded<CountingForm>());
     // A new showing loads a new window.
-    auto *again = forms::get<CountingForm>();
+    auto *again = windows::get<CountingForm>();
     QVERIFY(again != nullptr);
     again->showForm();
     QCOMPARE(again->loads, 1);
@@ -415,13 +422,13 @@ void TestUi::formLifecycle()
 void TestUi::programEndSkipsClosingSteps()
 {
     test::Fixture fixture;
-    auto *form = forms::get<CountingForm>();
+    auto *form = windows::get<CountingForm>();
     form->showForm();
     QPointer<CountingForm> guard(form);
-    forms::endProgram();
+    windows::endProgram();
     QTRY_VERIFY(!guard);
-    forms::closeAll();
-    QVERIFY(!forms::programEnding());
+    windows::closeAll();
+    QVERIFY(!windows::programEnding());
 }
 
 QTEST_MAIN(TestUi)

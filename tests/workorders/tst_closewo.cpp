@@ -1,15 +1,14 @@
 // Closing work orders by scanning their printed barcodes: the scan window as a
 // clerk and a scanner use it, and the same close from korva-admin.
-#include "core/clock.h"
-#include "core/forms.h"
-#include "core/frmmain.h"
-#include "core/helpers.h"
-#include "core/shared.h"
-#include "core/sounds.h"
+#include "app/mainmenu.h"
+#include "data/clock.h"
+#include "data/helpers.h"
 #include "testsupport.h"
+#include "ui/sounds.h"
 #include "ui/window.h"
+#include "ui/windowregistry.h"
 #include "workorders/closewo.h"
-#include "workorders/frmclosewo.h"
+#include "workorders/scanclosewindow.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -68,29 +67,29 @@ Row workOrder(const test::DataFolder &folder, qint64 number)
     return row;
 }
 
-frmCloseWO *openScanWindow()
+ScanCloseWindow *openScanWindow()
 {
-    auto *window = forms::show<frmCloseWO>();
+    auto *window = windows::show<ScanCloseWindow>();
     if (!QTest::qWaitFor([window] { return ui::Form::lastActivated() == window; }))
         qWarning("the scan window was not activated");
     return window;
 }
 
 // What a scanner does: the digits, then Enter, into the focused box.
-void scan(frmCloseWO *window, const QString &digits)
+void scan(ScanCloseWindow *window, const QString &digits)
 {
     QTest::keyClicks(window->txtScan, digits);
     QTest::keyClick(window->txtScan, Qt::Key_Return);
 }
 
-void postScan(frmCloseWO *window, const QString &digits)
+void postScan(ScanCloseWindow *window, const QString &digits)
 {
     ui::sendKeys(window->txtScan, digits);
     QCoreApplication::postEvent(
         window->txtScan, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s));
 }
 
-bool readyToScan(frmCloseWO *window)
+bool readyToScan(ScanCloseWindow *window)
 {
     return window->txtScan->hasFocus() && window->txtScan->text().isEmpty() &&
            window->ImageGo->isVisible() && !window->ImageStop->isVisible();
@@ -174,13 +173,13 @@ void TestCloseWO::openedFromMainMenuAndBack()
     test::Fixture fixture;
     addSoundFiles(fixture.data());
     addWorkOrder(fixture.data(), 57);
-    auto *menu = forms::show<frmMain>();
+    auto *menu = windows::show<MainMenu>();
     QTRY_VERIFY(ui::Form::lastActivated() == menu);
     const qsizetype connections = QSqlDatabase::connectionNames().size();
     menu->SSTab1->setCurrentIndex(1); // " &Work Orders"
     QVERIFY(menu->cmdBarcode->isEnabled());
     QVERIFY(test::click(menu, u"cmdBarcode"_s));
-    auto *window = forms::loaded<frmCloseWO>();
+    auto *window = windows::loaded<ScanCloseWindow>();
     QVERIFY(window);
     QVERIFY(window->isVisible());
     QVERIFY(!menu->isVisible());
@@ -190,7 +189,7 @@ void TestCloseWO::openedFromMainMenuAndBack()
     scan(window, u"57"_s);
     QCOMPARE(QSqlDatabase::connectionNames().size(), connections + 1);
 
-    QPointer<frmCloseWO> gone(window);
+    QPointer<ScanCloseWindow> gone(window);
     QVERIFY(test::click(window, u"cmdExit"_s));
     QTRY_VERIFY(!gone);
     QVERIFY(menu->isVisible());
@@ -204,7 +203,7 @@ void TestCloseWO::loadFailureReturnsToMenu()
     test::ScriptedDialogs check;
     addSoundFiles(fixture.data());
     QVERIFY(QFile::remove(fixture.data().korva()));
-    auto *menu = forms::show<frmMain>();
+    auto *menu = windows::show<MainMenu>();
     menu->SSTab1->setCurrentIndex(1);
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(menu, u"cmdBarcode"_s));
@@ -213,7 +212,7 @@ void TestCloseWO::loadFailureReturnsToMenu()
     QCOMPARE(box.title, u"Scan to Close Work Orders"_s);
     QCOMPARE(box.icon, ui::Icon::Critical);
     QVERIFY2(box.text.contains(u"KORVA.MDB was not found"_s), qPrintable(box.text));
-    QTRY_VERIFY(!forms::loaded<frmCloseWO>());
+    QTRY_VERIFY(!windows::loaded<ScanCloseWindow>());
     QVERIFY(menu->isVisible());
     KORVA_VERIFY_DIALOGS(check);
 }
@@ -366,7 +365,7 @@ void TestCloseWO::enter()
     addWorkOrder(fixture.data(), 58, true, kEarlierClose);
     addWorkOrder(fixture.data(), 59);
     auto *window = openScanWindow();
-    QSignalSpy answers(window, &frmCloseWO::scanAnswered);
+    QSignalSpy answers(window, &ScanCloseWindow::scanAnswered);
 
     scan(window, typed);
     QCOMPARE(window->lblEvent->text(), event);
@@ -436,7 +435,7 @@ void TestCloseWO::fastScannerLosesNothing()
     for (int number = 1; number <= kScans; ++number)
         addWorkOrder(fixture.data(), number);
     auto *window = openScanWindow();
-    QSignalSpy answers(window, &frmCloseWO::scanAnswered);
+    QSignalSpy answers(window, &ScanCloseWindow::scanAnswered);
 
     // Every key of forty scans waits in the queue before the first is read.
     for (int number = 1; number <= kScans; ++number)

@@ -1,9 +1,9 @@
 // The crew list, driven as a clerk uses it.
-#include "core/forms.h"
-#include "core/frmmain.h"
+#include "app/mainmenu.h"
 #include "ui/datagrid.h"
 #include "ui/window.h"
-#include "workorders/frmcrews.h"
+#include "ui/windowregistry.h"
+#include "workorders/crewlist.h"
 #include "workordersupport.h"
 
 #include <QGroupBox>
@@ -18,19 +18,19 @@ using namespace korva;
 
 namespace {
 
-frmCrews *openCrews()
+CrewList *openCrews()
 {
-    auto *menu = forms::show<frmMain>();
+    auto *menu = windows::show<MainMenu>();
     menu->SSTab1->setCurrentIndex(2);
     if (!test::click(menu, u"cmdCrewList"_s))
         return nullptr;
-    auto *crews = forms::loaded<frmCrews>();
+    auto *crews = windows::loaded<CrewList>();
     if (crews && !QTest::qWaitForWindowActive(crews))
         qWarning("the crew list did not become active");
     return crews;
 }
 
-QList<qint64> codes(frmCrews *crews)
+QList<qint64> codes(CrewList *crews)
 {
     return test::gridNumbers(crews->DBGrid1, u"Code"_s);
 }
@@ -45,7 +45,7 @@ int crewCount(test::DataFolder &data)
     return data.scalar(u"SELECT COUNT(*) FROM Crews"_s).toInt();
 }
 
-void fillIn(frmCrews *crews, const QString &code, const QString &description)
+void fillIn(CrewList *crews, const QString &code, const QString &description)
 {
     if (crews->txtCode->isEnabled())
         test::retype(crews->txtCode, code);
@@ -57,6 +57,7 @@ void fillIn(frmCrews *crews, const QString &code, const QString &description)
 class TestCrews : public QObject
 {
     Q_OBJECT
+    KORVA_TEST_FIXTURE
 
 private Q_SLOTS:
     void opensFromMainMenu();
@@ -81,23 +82,20 @@ private Q_SLOTS:
 
 void TestCrews::opensFromMainMenu()
 {
-    test::Fixture fixture;
     test::addCrews(fixture.data());
     auto *crews = openCrews();
     QVERIFY(crews);
-    QVERIFY(!forms::loaded<frmMain>()->isVisible());
+    QVERIFY(!windows::loaded<MainMenu>()->isVisible());
     QCOMPARE(crews->windowTitle(), u"Crew Codes"_s);
     QVERIFY(crews->frameMain->isVisible());
     QVERIFY(!crews->frameEdit->isVisible());
     QCOMPARE(codes(crews), (QList<qint64>{7, 12}));
     QVERIFY(crews->cmdEdit->isEnabled());
     QVERIFY(crews->cmdDelete->isEnabled());
-    KORVA_VERIFY_BOXES();
 }
 
 void TestCrews::captionsAndPlace()
 {
-    test::Fixture fixture;
     test::addCrews(fixture.data());
     auto *crews = openCrews();
     QVERIFY(crews);
@@ -120,12 +118,10 @@ void TestCrews::captionsAndPlace()
     const QRect screen = crews->screen()->availableGeometry();
     QCOMPARE(crews->x(), screen.left() + (screen.width() - crews->width()) / 2 + ui::twips(500));
     QCOMPARE(crews->y(), screen.top() + (screen.height() - crews->height()) / 2 + ui::twips(500));
-    KORVA_VERIFY_BOXES();
 }
 
 void TestCrews::emptyTableDisablesEditAndDelete()
 {
-    test::Fixture fixture;
     auto *crews = openCrews();
     QVERIFY(crews);
     QVERIFY(!crews->cmdEdit->isEnabled());
@@ -136,7 +132,6 @@ void TestCrews::emptyTableDisablesEditAndDelete()
     QVERIFY(crews->cmdEdit->isEnabled());
     QVERIFY(crews->cmdDelete->isEnabled());
     QCOMPARE(stored(fixture.data(), 3).toString(), u"First Crew"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestCrews::find_data()
@@ -161,7 +156,6 @@ void TestCrews::find()
     QFETCH(qint64, current);
     QFETCH(QString, title);
     QFETCH(QString, text);
-    test::Fixture fixture;
     test::addCrews(fixture.data());
     fixture.data().exec(u"INSERT INTO Crews (Code,Description) VALUES (30,'Night Crew')"_s);
     auto *crews = openCrews();
@@ -182,12 +176,10 @@ void TestCrews::find()
         QCOMPARE(box.icon, ui::Icon::Information);
         QCOMPARE(crews->DBGrid1->currentValue(u"Code"_s).toLongLong(), 30);
     }
-    KORVA_VERIFY_BOXES();
 }
 
 void TestCrews::keys()
 {
-    test::Fixture fixture;
     auto *crews = openCrews();
     QVERIFY(crews);
     QVERIFY(test::click(crews, u"cmdAdd"_s));
@@ -200,12 +192,10 @@ void TestCrews::keys()
     QTest::keyClick(crews->txtDescription, Qt::Key_Return);
     QVERIFY(crews->cmdSave->hasFocus());
     QCOMPARE(crewCount(fixture.data()), 0);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestCrews::addCrew()
 {
-    test::Fixture fixture;
     test::addCrews(fixture.data());
     auto *crews = openCrews();
     QVERIFY(crews);
@@ -227,7 +217,6 @@ void TestCrews::addCrew()
     // The list is in code order with the new crew current.
     QCOMPARE(codes(crews), (QList<qint64>{7, 9, 12}));
     QCOMPARE(crews->DBGrid1->currentValue(u"Code"_s).toLongLong(), 9);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestCrews::addRefused_data()
@@ -258,7 +247,6 @@ void TestCrews::addRefused()
     QFETCH(QString, title);
     QFETCH(QString, text);
     QFETCH(QString, focus);
-    test::Fixture fixture;
     test::addCrews(fixture.data());
     auto *crews = openCrews();
     QVERIFY(crews);
@@ -278,12 +266,10 @@ void TestCrews::addRefused()
     QCOMPARE(crews->txtDescription->text(), description);
     QCOMPARE(crewCount(fixture.data()), 2);
     QCOMPARE(stored(fixture.data(), 12).toString(), u"Green Contractors"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestCrews::duplicateThenChangedCode()
 {
-    test::Fixture fixture;
     test::addCrews(fixture.data());
     auto *crews = openCrews();
     QVERIFY(crews);
@@ -297,12 +283,10 @@ void TestCrews::duplicateThenChangedCode()
     QCOMPARE(codes(crews), (QList<qint64>{7, 8, 12}));
     QCOMPARE(stored(fixture.data(), 8).toString(), u"Second Seven"_s);
     QCOMPARE(stored(fixture.data(), 7).toString(), u"Tree Crew A"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestCrews::editKeepsCode()
 {
-    test::Fixture fixture;
     test::addCrews(fixture.data());
     auto *crews = openCrews();
     QVERIFY(crews);
@@ -320,7 +304,6 @@ void TestCrews::editKeepsCode()
     QCOMPARE(stored(fixture.data(), 12).toString(), u"Green Contractors Ltd"_s);
     QCOMPARE(crewCount(fixture.data()), 2);
     QCOMPARE(crews->DBGrid1->currentValue(u"Code"_s).toLongLong(), 12);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestCrews::cancel_data()
@@ -333,7 +316,6 @@ void TestCrews::cancel_data()
 void TestCrews::cancel()
 {
     QFETCH(bool, adding);
-    test::Fixture fixture;
     test::addCrews(fixture.data());
     auto *crews = openCrews();
     QVERIFY(crews);
@@ -345,7 +327,6 @@ void TestCrews::cancel()
     QCOMPARE(crewCount(fixture.data()), 2);
     QCOMPARE(stored(fixture.data(), 7).toString(), u"Tree Crew A"_s);
     QCOMPARE(codes(crews), (QList<qint64>{7, 12}));
-    KORVA_VERIFY_BOXES();
 }
 
 void TestCrews::deleteCrew_data()
@@ -363,7 +344,6 @@ void TestCrews::deleteCrew()
     QFETCH(int, crews);
     QFETCH(int, answer);
     QFETCH(QList<qint64>, left);
-    test::Fixture fixture;
     test::addCrews(fixture.data());
     if (crews == 1)
         fixture.data().exec(u"DELETE FROM Crews WHERE Code=12"_s);
@@ -390,7 +370,6 @@ void TestCrews::deleteCrew()
     QCOMPARE(crewCount(fixture.data()), left.size());
     QVERIFY(window->cmdEdit->isEnabled());
     QVERIFY(window->cmdDelete->isEnabled());
-    KORVA_VERIFY_BOXES();
 }
 
 void TestCrews::dataErrorAsksToTryAgain_data()
@@ -404,7 +383,6 @@ void TestCrews::dataErrorAsksToTryAgain_data()
 void TestCrews::dataErrorAsksToTryAgain()
 {
     QFETCH(QList<int>, answers);
-    test::Fixture fixture;
     test::addCrews(fixture.data());
     auto *crews = openCrews();
     QVERIFY(crews);
@@ -432,20 +410,17 @@ void TestCrews::dataErrorAsksToTryAgain()
     QVERIFY(test::click(crews, u"cmdSave"_s));
     QVERIFY(crews->frameMain->isVisible());
     QCOMPARE(stored(fixture.data(), 21).toString(), u"Storm Crew"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestCrews::exitShowsMainMenu()
 {
-    test::Fixture fixture;
     test::addCrews(fixture.data());
     auto *crews = openCrews();
     QVERIFY(crews);
-    QPointer<frmCrews> guard(crews);
+    QPointer<CrewList> guard(crews);
     QVERIFY(test::click(crews, u"cmdExit"_s));
     QTRY_VERIFY(!guard);
-    QVERIFY(forms::loaded<frmMain>()->isVisible());
-    KORVA_VERIFY_BOXES();
+    QVERIFY(windows::loaded<MainMenu>()->isVisible());
 }
 
 QTEST_MAIN(TestCrews)

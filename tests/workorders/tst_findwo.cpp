@@ -1,15 +1,14 @@
 // The work-order search list, driven as a clerk uses it.
-#include "complaints/frmcomplaint.h"
-#include "core/forms.h"
-#include "core/frmmain.h"
-#include "core/shared.h"
-#include "printwo/frmprintwo.h"
+#include "app/mainmenu.h"
+#include "complaints/complainteditor.h"
+#include "printwo/workorderprintwindow.h"
 #include "ui/codecombo.h"
 #include "ui/datagrid.h"
 #include "ui/datepicker.h"
 #include "ui/window.h"
-#include "workorders/frmfindwo.h"
-#include "workorders/frmworkorder.h"
+#include "ui/windowregistry.h"
+#include "workorders/workordereditor.h"
+#include "workorders/workorderlist.h"
 #include "workorders/workorderquery.h"
 #include "workordersupport.h"
 
@@ -33,7 +32,7 @@ namespace {
 
 using Numbers = QList<qint64>;
 
-Numbers listed(frmFindWO *list)
+Numbers listed(WorkOrderList *list)
 {
     if (!list->DBGrid1->isVisible())
         return {};
@@ -88,6 +87,7 @@ void selectRow(ui::DataGrid *grid, int row, bool add)
 class TestFindWO : public QObject
 {
     Q_OBJECT
+    KORVA_TEST_FIXTURE
 
 private Q_SLOTS:
     void opensFromMainMenu();
@@ -114,25 +114,21 @@ private Q_SLOTS:
 
 void TestFindWO::opensFromMainMenu()
 {
-    test::Fixture fixture;
-    auto *menu = forms::show<frmMain>();
+    auto *menu = windows::show<MainMenu>();
     QVERIFY(QTest::qWaitForWindowActive(menu));
     QVERIFY(menu->cmdForester->isEnabled());
     menu->SSTab1->setCurrentIndex(1);
-    shared().WOListFromMainMenu = false;
     QVERIFY(test::click(menu, u"cmdForester"_s));
-    auto *list = forms::loaded<frmFindWO>();
+    auto *list = windows::loaded<WorkOrderList>();
     QVERIFY(list);
     QVERIFY(list->isVisible());
     QVERIFY(!menu->isVisible());
-    QVERIFY(shared().WOListFromMainMenu);
+    QVERIFY(list->returnWindow() == menu);
     QTRY_COMPARE(ui::mousePointer(), ui::MousePointer::Default);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindWO::captionsAndDefaults()
 {
-    test::Fixture fixture;
     town(fixture.data());
     auto *list = test::openWorkOrderList();
     QCOMPARE(list->windowTitle(), u"Find a Work Order"_s);
@@ -191,7 +187,6 @@ void TestFindWO::captionsAndDefaults()
     for (QPushButton *button :
          {list->cmdView, list->cmdDelete, list->cmdSelectAll, list->cmdPrintOpen})
         QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindWO::search_data()
@@ -252,7 +247,6 @@ void TestFindWO::search()
     QFETCH(QDate, begin);
     QFETCH(QDate, end);
     QFETCH(Numbers, expected);
-    test::Fixture fixture;
     town(fixture.data());
     auto *list = test::openWorkOrderList();
     if (extent > 0)
@@ -317,7 +311,6 @@ void TestFindWO::searchTriggers()
 {
     QFETCH(QString, action);
     QFETCH(bool, searches);
-    test::Fixture fixture;
     town(fixture.data());
     auto *list = test::openWorkOrderList();
     if (action == u"street"_s)
@@ -351,12 +344,10 @@ void TestFindWO::searchTriggers()
         QVERIFY(list->combo1->currentText() != u"Custom Date"_s);
         QVERIFY(list->dtPickerBegin->date() != QDate(2026, 1, 1));
     }
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindWO::rangeWithoutStreetKeepsList()
 {
-    test::Fixture fixture;
     town(fixture.data());
     auto *list = test::openWorkOrderList();
     test::clickOption(list->optAddress[0]);
@@ -371,12 +362,10 @@ void TestFindWO::rangeWithoutStreetKeepsList()
     QCOMPARE(list->txtAddRange[1]->text(), u"100"_s);
     QVERIFY(list->txtAddRange[0]->isVisible());
     QCOMPARE(listed(list), before);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindWO::invalidStreetIsRefused()
 {
-    test::Fixture fixture;
     town(fixture.data());
     auto *list = test::openWorkOrderList();
     test::typeStreetAndLeave(list->Combo2, u"MAIN ST"_s);
@@ -387,12 +376,10 @@ void TestFindWO::invalidStreetIsRefused()
     QCOMPARE(ui::script::last().title, u"Invalid street"_s);
     QCOMPARE(list->Combo2->currentText(), QString());
     QCOMPARE(listed(list), before);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindWO::gridFormats()
 {
-    test::Fixture fixture;
     town(fixture.data());
     auto *list = test::openWorkOrderList();
     test::clickOption(list->chkCompleted);
@@ -407,12 +394,10 @@ void TestFindWO::gridFormats()
     for (int column = 0; column < list->DBGrid1->queryModel()->columnCount(); ++column)
         shown += list->DBGrid1->isColumnHidden(column) ? 0 : 1;
     QCOMPARE(shown, 8);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindWO::viewAndReturn()
 {
-    test::Fixture fixture;
     town(fixture.data());
     test::addCrews(fixture.data());
     auto *list = test::openWorkOrderList();
@@ -423,11 +408,11 @@ void TestFindWO::viewAndReturn()
     list->DBGrid1->setCurrentRow(3);
     QCOMPARE(list->currentWONumber().toLongLong(), 6);
     QVERIFY(test::click(list, u"cmdView"_s));
-    auto *editor = forms::loaded<frmWorkOrder>();
+    auto *editor = windows::loaded<WorkOrderEditor>();
     QVERIFY(editor);
     QVERIFY(QTest::qWaitForWindowActive(editor));
     QVERIFY(!list->isVisible());
-    QVERIFY(!shared().AddingWO);
+    QVERIFY(!editor->isAdding());
     QCOMPARE(editor->txtWONumber->text(), u"6"_s);
     QCOMPARE(editor->lblAddress_Num->text(), u" "_s); // NullToSpace of the empty number
     test::chooseCode(editor->dbcmbPriority, 3);
@@ -438,7 +423,6 @@ void TestFindWO::viewAndReturn()
     QCOMPARE(list->currentWONumber().toLongLong(), 6);
     QCOMPARE(list->currentValue(u"Priority"_s).toString(), u"3"_s);
     QCOMPARE(list->DBGrid1->selectedRowsInOrder(), (QList<int>{4, 2}));
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindWO::deleteAsks_data()
@@ -451,7 +435,6 @@ void TestFindWO::deleteAsks_data()
 void TestFindWO::deleteAsks()
 {
     QFETCH(int, answer);
-    test::Fixture fixture;
     town(fixture.data());
     auto *list = test::openWorkOrderList();
     test::clickOption(list->optAddress[0]);
@@ -470,7 +453,6 @@ void TestFindWO::deleteAsks()
     const bool yes = ui::Answer(answer) == ui::Answer::Yes;
     QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM WorkOrders"_s).toInt(), yes ? 7 : 8);
     QCOMPARE(listed(list), yes ? (Numbers{1, 4, 6, 8}) : (Numbers{1, 2, 4, 6, 8}));
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindWO::rightClickFlips_data()
@@ -503,7 +485,6 @@ void TestFindWO::rightClickFlips()
     QFETCH(QString, question);
     QFETCH(int, storedAfter);
     QFETCH(Numbers, listedAfter);
-    test::Fixture fixture;
     town(fixture.data());
     auto *list = test::openWorkOrderList();
     if (includeCompleted)
@@ -520,12 +501,10 @@ void TestFindWO::rightClickFlips()
     QCOMPARE(test::woColumn(fixture.data(), u"Completed"_s, number).toInt(), storedAfter);
     QVERIFY(test::woColumn(fixture.data(), u"Date_Closed"_s, number).isNull());
     QCOMPARE(listed(list), listedAfter);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindWO::printSelectedInSelectionOrder()
 {
-    test::Fixture fixture;
     for (int i = 0; i < 12; ++i)
         order(fixture.data(), u"MAIN ST"_s, QString::number(i), u"1"_s, 7, u"2026-02-01 00:00:00"_s,
               0);
@@ -535,27 +514,24 @@ void TestFindWO::printSelectedInSelectionOrder()
     selectRow(list->DBGrid1, 5, false);
     selectRow(list->DBGrid1, 2, true);
     selectRow(list->DBGrid1, 9, true);
-    shared().PrintFromWOEditor = true;
-    list->cmdPrintOpen_Click();
-    // Rows 5, 2 and 9 hold work orders 7, 4 and 11.
-    QCOMPARE(shared().WOPrintList, (QList<int>{7, 4, 11}));
-    QVERIFY(!shared().PrintFromWOEditor);
+    list->onPrintSelectedClicked();
     // The printed work order takes over.
     QVERIFY(!list->isVisible());
-    QVERIFY(forms::loaded<frmPrintWO>());
-    KORVA_VERIFY_BOXES();
+    auto *print = windows::loaded<WorkOrderPrintWindow>();
+    QVERIFY(print);
+    // Rows 5, 2 and 9 hold work orders 7, 4 and 11.
+    QCOMPARE(print->numbers(), (QList<int>{7, 4, 11}));
+    QVERIFY(print->returnWindow() == list);
 }
 
 void TestFindWO::nothingSelectedToPrint()
 {
-    test::Fixture fixture;
     town(fixture.data());
     auto *list = test::openWorkOrderList();
     test::clickOption(list->optAddress[0]);
     list->DBGrid1->clearSelection();
-    shared().WOPrintList = {99};
     ui::script::queueAnswer(ui::Answer::Ok);
-    list->cmdPrintOpen_Click();
+    list->onPrintSelectedClicked();
     const auto box = ui::script::last();
     QCOMPARE(box.title, u"Nothing selected to print"_s);
     QCOMPARE(box.text,
@@ -565,14 +541,12 @@ void TestFindWO::nothingSelectedToPrint()
              "key and click each one you wish to print.  They will be printed in the order in "
              "which you select them."_s);
     QCOMPARE(box.icon, ui::Icon::Information);
-    QCOMPARE(shared().WOPrintList, QList<int>{99});
+    QVERIFY(!windows::loaded<WorkOrderPrintWindow>());
     QVERIFY(list->isVisible());
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindWO::selectAllKeepsEarlierChoiceFirst()
 {
-    test::Fixture fixture;
     // More rows than the grid fetches at first.
     fixture.data().exec(
         u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<600) "
@@ -587,15 +561,15 @@ void TestFindWO::selectAllKeepsEarlierChoiceFirst()
     QCOMPARE(rows.first(), 3);
     QCOMPARE(rows.at(1), 0);
     QCOMPARE(rows.last(), 599);
-    list->cmdPrintOpen_Click();
-    QCOMPARE(shared().WOPrintList.size(), 600);
-    QCOMPARE(shared().WOPrintList.first(), 4);
-    KORVA_VERIFY_BOXES();
+    list->onPrintSelectedClicked();
+    auto *print = windows::loaded<WorkOrderPrintWindow>();
+    QVERIFY(print);
+    QCOMPARE(print->numbers().size(), 600);
+    QCOMPARE(print->numbers().first(), 4);
 }
 
 void TestFindWO::sizeHasMinimum()
 {
-    test::Fixture fixture;
     auto *list = test::openWorkOrderList();
     list->resize(300, 200);
     QVERIFY(list->width() >= ui::twips(11265));
@@ -604,7 +578,6 @@ void TestFindWO::sizeHasMinimum()
     QCOMPARE(list->size(), QSize(1400, 900));
     QVERIFY(list->DBGrid1->parentWidget()->height() > 900 - ui::twips(6000));
     QVERIFY(list->lblClick->geometry().top() > list->DBGrid1->parentWidget()->geometry().bottom());
-    KORVA_VERIFY_BOXES();
 }
 
 void TestFindWO::exitReturns_data()
@@ -617,10 +590,9 @@ void TestFindWO::exitReturns_data()
 void TestFindWO::exitReturns()
 {
     QFETCH(bool, fromMainMenu);
-    test::Fixture fixture;
     const qint64 id = test::mainStreetComplaint(fixture.data());
-    auto *menu = forms::show<frmMain>();
-    frmComplaint *complaint = nullptr;
+    auto *menu = windows::show<MainMenu>();
+    ComplaintEditor *complaint = nullptr;
     if (!fromMainMenu) {
         complaint = test::openComplaint(id);
         QVERIFY(complaint);
@@ -628,15 +600,15 @@ void TestFindWO::exitReturns()
     }
     auto *list = test::openWorkOrderList();
     menu->hide();
-    shared().WOListFromMainMenu = fromMainMenu;
-    QPointer<frmFindWO> guard(list);
+    // The list goes back to the window that opened it.
+    list->setReturnWindow(fromMainMenu ? static_cast<ui::Form *>(menu) : complaint);
+    QPointer<WorkOrderList> guard(list);
     QVERIFY(test::click(list, u"cmdExit"_s));
     QTRY_VERIFY(!guard);
     if (fromMainMenu)
         QVERIFY(menu->isVisible());
     else
         QVERIFY(complaint->isVisible());
-    KORVA_VERIFY_BOXES();
 }
 
 QTEST_MAIN(TestFindWO)

@@ -1,18 +1,17 @@
 // The work-order editor, opened from the complaint editor and from the
 // work-order list as a clerk does.
-#include "complaints/frmcomplaint.h"
-#include "core/forms.h"
-#include "core/shared.h"
+#include "complaints/complainteditor.h"
 #include "data/recordsource.h"
 #include "data/values.h"
-#include "inventory/frmpelo.h"
-#include "printwo/frmprintwo.h"
+#include "inventory/inventorysearch.h"
+#include "printwo/workorderprintwindow.h"
 #include "ui/codecombo.h"
 #include "ui/datagrid.h"
 #include "ui/datepicker.h"
 #include "ui/richtextbox.h"
-#include "workorders/frmfindwo.h"
-#include "workorders/frmworkorder.h"
+#include "ui/windowregistry.h"
+#include "workorders/workordereditor.h"
+#include "workorders/workorderlist.h"
 #include "workordersupport.h"
 
 #include <QCheckBox>
@@ -31,7 +30,7 @@ using namespace korva;
 namespace {
 
 // A new work order on the MAIN ST complaint, opened from its editor.
-frmWorkOrder *newWorkOrder(test::DataFolder &data, qint64 *complaintId = nullptr)
+WorkOrderEditor *newWorkOrder(test::DataFolder &data, qint64 *complaintId = nullptr)
 {
     test::addCrews(data);
     const qint64 id = test::mainStreetComplaint(data);
@@ -42,7 +41,7 @@ frmWorkOrder *newWorkOrder(test::DataFolder &data, qint64 *complaintId = nullptr
 }
 
 // Fills what Save and Exit needs: priority 2 and crew 7.
-void fillRequired(frmWorkOrder *editor)
+void fillRequired(WorkOrderEditor *editor)
 {
     test::chooseCode(editor->dbcmbPriority, 2);
     test::chooseCode(editor->dbCmbCrew, 7);
@@ -65,6 +64,7 @@ qint64 count(test::DataFolder &data)
 class TestWorkOrderEditor : public QObject
 {
     Q_OBJECT
+    KORVA_TEST_FIXTURE
 
 private Q_SLOTS:
     void addModeStartsFromComplaint();
@@ -98,11 +98,10 @@ private Q_SLOTS:
 
 void TestWorkOrderEditor::addModeStartsFromComplaint()
 {
-    test::Fixture fixture;
     qint64 id = 0;
     auto *editor = newWorkOrder(fixture.data(), &id);
     QVERIFY(editor);
-    QVERIFY(!forms::loaded<frmComplaint>()->isVisible());
+    QVERIFY(!windows::loaded<ComplaintEditor>()->isVisible());
     QCOMPARE(editor->windowTitle(), u"Adding a WorkOrder"_s);
     QVERIFY(editor->isAdding());
     QCOMPARE(editor->lblStreet->text(), u"MAIN ST"_s);
@@ -130,12 +129,10 @@ void TestWorkOrderEditor::addModeStartsFromComplaint()
     QVERIFY(editor->dbCmbCrew->code().isNull());
     // Nothing is stored until Save and Exit.
     QCOMPARE(count(fixture.data()), 0);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestWorkOrderEditor::captions()
 {
-    test::Fixture fixture;
     test::addCrews(fixture.data());
     test::mainStreetComplaint(fixture.data());
     const qint64 number = test::workOrder(fixture.data());
@@ -199,12 +196,10 @@ void TestWorkOrderEditor::captions()
     QCOMPARE(editor->txtNumStaff->text(), u"2"_s);
     QCOMPARE(editor->txtWorkDays->text(), u"1.5"_s);
     QCOMPARE(editor->lblStaffHours->text(), u"3"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestWorkOrderEditor::saveNewWorkOrderAndReturn()
 {
-    test::Fixture fixture;
     qint64 id = 0;
     auto *editor = newWorkOrder(fixture.data(), &id);
     QVERIFY(editor);
@@ -226,7 +221,7 @@ void TestWorkOrderEditor::saveNewWorkOrderAndReturn()
     QCOMPARE(box.title, u"New Work Order"_s);
     QCOMPARE(box.text, u"Work Order # 1 created"_s);
     QCOMPARE(box.icon, ui::Icon::Information);
-    QTRY_VERIFY(!forms::loaded<frmWorkOrder>());
+    QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
 
     auto &data = fixture.data();
     QCOMPARE(count(data), 1);
@@ -259,15 +254,13 @@ void TestWorkOrderEditor::saveNewWorkOrderAndReturn()
              u"1000000100"_s);
 
     // Back in the complaint editor, whose list of work orders shows the new one.
-    auto *complaint = forms::loaded<frmComplaint>();
+    auto *complaint = windows::loaded<ComplaintEditor>();
     QVERIFY(complaint);
     QTRY_VERIFY(complaint->isActiveWindow());
-    QVERIFY(!shared().WOFromComplaint);
     QCOMPARE(complaint->SSTab1->currentIndex(), 0);
     complaint->SSTab1->setCurrentIndex(1);
     QCOMPARE(test::gridNumbers(complaint->DBGrid1, u"WO_Number"_s), QList<qint64>{1});
     QVERIFY(complaint->cmdEditWO->isEnabled());
-    KORVA_VERIFY_BOXES();
 }
 
 void TestWorkOrderEditor::missingInformation_data()
@@ -298,7 +291,6 @@ void TestWorkOrderEditor::missingInformation()
     QFETCH(bool, crew);
     QFETCH(QString, message);
     QFETCH(QString, focus);
-    test::Fixture fixture;
     auto *editor = newWorkOrder(fixture.data());
     QVERIFY(editor);
     test::retype(editor->txtNumStaff, staff);
@@ -318,7 +310,6 @@ void TestWorkOrderEditor::missingInformation()
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     QVERIFY(editor->isVisible());
     QCOMPARE(count(fixture.data()), 0);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestWorkOrderEditor::staffHours_data()
@@ -340,7 +331,6 @@ void TestWorkOrderEditor::staffHours()
     QFETCH(QString, staff);
     QFETCH(QString, days);
     QFETCH(QString, hours);
-    test::Fixture fixture;
     auto *editor = newWorkOrder(fixture.data());
     QVERIFY(editor);
     // Pasted text reaches the boxes whatever the key filter lets through.
@@ -351,7 +341,6 @@ void TestWorkOrderEditor::staffHours()
     QCOMPARE(editor->lblStaffHours->text(), data::plainNumber(data::val(staff) * 0.5));
     editor->dtPickerJobStart->setFocus();
     QCOMPARE(editor->lblStaffHours->text(), hours);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestWorkOrderEditor::numberBoxKeys_data()
@@ -366,7 +355,6 @@ void TestWorkOrderEditor::numberBoxKeys()
 {
     QFETCH(QString, box);
     QFETCH(QString, next);
-    test::Fixture fixture;
     auto *editor = newWorkOrder(fixture.data());
     QVERIFY(editor);
     auto *line = test::control<QLineEdit>(editor, box);
@@ -379,7 +367,6 @@ void TestWorkOrderEditor::numberBoxKeys()
     QTest::keyClick(line, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget()->objectName(), next);
     QVERIFY(!line->text().contains(u'\n'));
-    KORVA_VERIFY_BOXES();
 }
 
 void TestWorkOrderEditor::numbersStoredAsNumbers_data()
@@ -400,7 +387,6 @@ void TestWorkOrderEditor::numbersStoredAsNumbers()
     QFETCH(QString, days);
     QFETCH(double, storedStaff);
     QFETCH(double, storedDays);
-    test::Fixture fixture;
     auto *editor = newWorkOrder(fixture.data());
     QVERIFY(editor);
     fillRequired(editor);
@@ -408,25 +394,22 @@ void TestWorkOrderEditor::numbersStoredAsNumbers()
     editor->txtWorkDays->setText(days);
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(editor, u"cmdSave"_s));
-    QTRY_VERIFY(!forms::loaded<frmWorkOrder>());
+    QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
     QCOMPARE(test::woColumn(fixture.data(), u"NumberStaff"_s, 1).toDouble(), storedStaff);
     QCOMPARE(test::woColumn(fixture.data(), u"Duration"_s, 1).toDouble(), storedDays);
     QVERIFY(test::woColumn(fixture.data(), u"typeof(Duration)"_s, 1).toString() != u"text"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestWorkOrderEditor::cancelAddingStoresNothing()
 {
-    test::Fixture fixture;
     auto *editor = newWorkOrder(fixture.data());
     QVERIFY(editor);
     fillRequired(editor);
     test::retype(editor->txtLocalID, u"typed"_s);
     QVERIFY(test::click(editor, u"cmdCancel"_s));
-    QTRY_VERIFY(!forms::loaded<frmWorkOrder>());
+    QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
     QCOMPARE(count(fixture.data()), 0);
-    QTRY_VERIFY(forms::loaded<frmComplaint>()->isVisible());
-    KORVA_VERIFY_BOXES();
+    QTRY_VERIFY(windows::loaded<ComplaintEditor>()->isVisible());
 }
 
 void TestWorkOrderEditor::closeBoxWhileAdding_data()
@@ -455,7 +438,6 @@ void TestWorkOrderEditor::closeBoxWhileAdding()
     QFETCH(QList<int>, answers);
     QFETCH(bool, stillOpen);
     QFETCH(int, stored);
-    test::Fixture fixture;
     auto *editor = newWorkOrder(fixture.data());
     QVERIFY(editor);
     if (chooseCodes)
@@ -476,18 +458,16 @@ void TestWorkOrderEditor::closeBoxWhileAdding()
         QVERIFY(editor->isVisible());
         QCOMPARE(editor->txtPELO->text(), u"00012345678"_s);
     } else {
-        QTRY_VERIFY(!forms::loaded<frmWorkOrder>());
-        QTRY_VERIFY(forms::loaded<frmComplaint>()->isVisible());
+        QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
+        QTRY_VERIFY(windows::loaded<ComplaintEditor>()->isVisible());
     }
     QCOMPARE(count(fixture.data()), stored);
     if (stored)
         QCOMPARE(test::woColumn(fixture.data(), u"PELO_IDs"_s, 1).toString(), u"00012345678"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestWorkOrderEditor::viewFromListAndSave()
 {
-    test::Fixture fixture;
     test::addCrews(fixture.data());
     test::mainStreetComplaint(fixture.data());
     const qint64 number = test::workOrder(fixture.data(), {{u"Street"_s, u"OAK AVE"_s},
@@ -498,7 +478,7 @@ void TestWorkOrderEditor::viewFromListAndSave()
                                                            {u"WO_Note"_s, u"{\\rtf1 Kept}"_s}});
     auto *editor = test::viewFromList(number);
     QVERIFY(editor);
-    auto *list = forms::loaded<frmFindWO>();
+    auto *list = windows::loaded<WorkOrderList>();
     QVERIFY(!list->isVisible());
     QCOMPARE(editor->lblStreet->text(), u"OAK AVE"_s);
     QCOMPARE(editor->lblAddress_Num->text(), u"7B"_s);
@@ -514,7 +494,7 @@ void TestWorkOrderEditor::viewFromListAndSave()
     editor->chkWorkType[1]->click();
     test::retype(editor->txtNMI, u"PINE ST"_s);
     QVERIFY(test::click(editor, u"cmdSave"_s));
-    QTRY_VERIFY(!forms::loaded<frmWorkOrder>());
+    QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
     auto &data = fixture.data();
     QCOMPARE(test::woColumn(data, u"Local_ID"_s, number).toString(), u"LOCAL-9"_s);
     QCOMPARE(test::woColumn(data, u"CrewCode"_s, number).toInt(), 12);
@@ -528,12 +508,10 @@ void TestWorkOrderEditor::viewFromListAndSave()
     QTRY_VERIFY(list->isVisible());
     QCOMPARE(list->currentWONumber().toLongLong(), number);
     QCOMPARE(list->currentValue(u"CrewCode"_s).toInt(), 12);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestWorkOrderEditor::viewFromComplaint()
 {
-    test::Fixture fixture;
     test::addCrews(fixture.data());
     const qint64 id = test::mainStreetComplaint(fixture.data());
     test::workOrder(fixture.data(), {{u"ComplaintNumber"_s, QString::number(id)}});
@@ -547,22 +525,20 @@ void TestWorkOrderEditor::viewFromComplaint()
     QVERIFY(complaint->cmdEditWO->isEnabled());
     test::clickRow(complaint->DBGrid1, 1);
     QVERIFY(test::click(complaint, u"cmdEditWO"_s));
-    auto *editor = forms::loaded<frmWorkOrder>();
+    auto *editor = windows::loaded<WorkOrderEditor>();
     QVERIFY(editor);
     QVERIFY(QTest::qWaitForWindowActive(editor));
-    QVERIFY(!shared().WOListFromMainMenu);
+    QVERIFY(editor->returnWindow() == complaint);
     QCOMPARE(editor->txtWONumber->text(), QString::number(second));
     QCOMPARE(editor->dbcmbPriority->currentText(), u"3 - Low"_s);
     // The location comes from the complaint.
     QCOMPARE(editor->lblStreet->text(), u"MAIN ST"_s);
     QCOMPARE(editor->lblComplaintNum->text(), QString::number(id));
     QVERIFY(test::click(editor, u"cmdSave"_s));
-    QTRY_VERIFY(!forms::loaded<frmWorkOrder>());
+    QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
     QTRY_VERIFY(complaint->isVisible());
-    QVERIFY(!shared().WOFromComplaint);
     // Nothing was edited, so nothing changed.
     QCOMPARE(test::woColumn(fixture.data(), u"Street"_s, second).toString(), u"stored street"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestWorkOrderEditor::cancelEditing_data()
@@ -575,7 +551,6 @@ void TestWorkOrderEditor::cancelEditing_data()
 void TestWorkOrderEditor::cancelEditing()
 {
     QFETCH(int, answer);
-    test::Fixture fixture;
     test::addCrews(fixture.data());
     const qint64 number = test::workOrder(fixture.data(), {{u"Local_ID"_s, u"OLD"_s}});
     auto *editor = test::viewFromList(number);
@@ -592,16 +567,14 @@ void TestWorkOrderEditor::cancelEditing()
         QVERIFY(editor->isVisible());
         QCOMPARE(editor->txtLocalID->text(), u"NEW"_s);
     } else {
-        QTRY_VERIFY(!forms::loaded<frmWorkOrder>());
-        QTRY_VERIFY(forms::loaded<frmFindWO>()->isVisible());
+        QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
+        QTRY_VERIFY(windows::loaded<WorkOrderList>()->isVisible());
     }
     QCOMPARE(test::woColumn(fixture.data(), u"Local_ID"_s, number).toString(), u"OLD"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestWorkOrderEditor::completedToggle()
 {
-    test::Fixture fixture;
     test::addCrews(fixture.data());
     const qint64 number = test::workOrder(
         fixture.data(), {{u"Completed"_s, 1}, {u"Date_Closed"_s, u"2026-03-05 09:12:00"_s}});
@@ -626,10 +599,9 @@ void TestWorkOrderEditor::completedToggle()
              u"2026-03-05 09:12:00"_s);
     QCOMPARE(editor->txtLocalID->text(), u"typed first"_s);
     QVERIFY(test::click(editor, u"cmdSave"_s));
-    QTRY_VERIFY(!forms::loaded<frmWorkOrder>());
+    QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
     QCOMPARE(test::woColumn(fixture.data(), u"Local_ID"_s, number).toString(), u"typed first"_s);
     QCOMPARE(test::woColumn(fixture.data(), u"Completed"_s, number).toInt(), 1);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestWorkOrderEditor::inventoryButton_data()
@@ -655,7 +627,6 @@ void TestWorkOrderEditor::inventoryButton()
     QFETCH(bool, peloFile);
     QFETCH(QString, title);
     QFETCH(QString, text);
-    test::Fixture fixture;
     QString folder = location;
     if (location == u"here"_s)
         folder = fixture.data().path();
@@ -673,24 +644,21 @@ void TestWorkOrderEditor::inventoryButton()
     QVERIFY(test::click(editor, u"cmdPELO"_s));
     if (peloFile) {
         QVERIFY(ui::script::shown().isEmpty());
-        QVERIFY(forms::loaded<frmPELO>());
-        QVERIFY(forms::loaded<frmPELO>()->isVisible());
+        QVERIFY(windows::loaded<InventorySearch>());
+        QVERIFY(windows::loaded<InventorySearch>()->isVisible());
+        QCOMPARE(windows::loaded<InventorySearch>()->folder(), folder);
     } else {
         const auto box = ui::script::last();
         QCOMPARE(box.title, title);
         QCOMPARE(box.text, text);
         QCOMPARE(box.icon, ui::Icon::Exclamation);
-        QVERIFY(!forms::loaded<frmPELO>());
+        QVERIFY(!windows::loaded<InventorySearch>());
     }
     QVERIFY(editor->isVisible());
-    if (location != u"none"_s)
-        QCOMPARE(shared().PELOFolder, folder);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestWorkOrderEditor::printSavesFirst()
 {
-    test::Fixture fixture;
     test::addCrews(fixture.data());
     const qint64 number = test::workOrder(fixture.data());
     auto *editor = test::viewFromList(number);
@@ -698,12 +666,12 @@ void TestWorkOrderEditor::printSavesFirst()
     test::retype(editor->txtLocalID, u"BEFORE PRINT"_s);
     QVERIFY(test::click(editor, u"cmdPrint"_s));
     QCOMPARE(test::woColumn(fixture.data(), u"Local_ID"_s, number).toString(), u"BEFORE PRINT"_s);
-    QCOMPARE(shared().WOPrintList, QList<int>{int(number)});
-    QVERIFY(shared().PrintFromWOEditor);
     // The printed work order takes over.
     QVERIFY(!editor->isVisible());
-    QVERIFY(forms::loaded<frmPrintWO>());
-    KORVA_VERIFY_BOXES();
+    auto *print = windows::loaded<WorkOrderPrintWindow>();
+    QVERIFY(print);
+    QCOMPARE(print->numbers(), QList<int>{int(number)});
+    QVERIFY(print->returnWindow() == editor);
 }
 
 void TestWorkOrderEditor::saveFailureKeepsEverything_data()
@@ -716,8 +684,7 @@ void TestWorkOrderEditor::saveFailureKeepsEverything_data()
 void TestWorkOrderEditor::saveFailureKeepsEverything()
 {
     QFETCH(bool, adding);
-    test::Fixture fixture;
-    frmWorkOrder *editor = nullptr;
+    WorkOrderEditor *editor = nullptr;
     qint64 number = 0;
     if (adding) {
         editor = newWorkOrder(fixture.data());
@@ -747,16 +714,14 @@ void TestWorkOrderEditor::saveFailureKeepsEverything()
     if (adding)
         ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(editor, u"cmdSave"_s));
-    QTRY_VERIFY(!forms::loaded<frmWorkOrder>());
+    QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
     const qint64 written = adding ? 1 : number;
     QCOMPARE(test::woColumn(fixture.data(), u"PELO_IDs"_s, written).toString(),
              u"TYPED BEFORE THE FAILURE"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestWorkOrderEditor::lengthsAndTextKeptExactly()
 {
-    test::Fixture fixture;
     auto *editor = newWorkOrder(fixture.data());
     QVERIFY(editor);
     QCOMPARE(editor->txtNMI->maxLength(), 100);
@@ -775,16 +740,14 @@ void TestWorkOrderEditor::lengthsAndTextKeptExactly()
     QCOMPARE(editor->txtNumStaff->text(), u"123"_s);
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(editor, u"cmdSave"_s));
-    QTRY_VERIFY(!forms::loaded<frmWorkOrder>());
+    QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
     QCOMPARE(test::woColumn(fixture.data(), u"PELO_IDs"_s, 1).toString(), ids.left(150));
     QCOMPARE(test::woColumn(fixture.data(), u"NMI"_s, 1).toString(), u"O'NEIL ST & \"B\" AVE"_s);
     QCOMPARE(test::woColumn(fixture.data(), u"NumberStaff"_s, 1).toInt(), 123);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestWorkOrderEditor::unknownCodesKept()
 {
-    test::Fixture fixture;
     test::addCrews(fixture.data());
     // A crew deleted from the list since, and a priority the table does not know.
     const qint64 number =
@@ -794,15 +757,13 @@ void TestWorkOrderEditor::unknownCodesKept()
     QCOMPARE(editor->dbCmbCrew->currentText(), u" 99 - (not on the crew list)"_s);
     test::retype(editor->txtLocalID, u"edited"_s);
     QVERIFY(test::click(editor, u"cmdSave"_s));
-    QTRY_VERIFY(!forms::loaded<frmWorkOrder>());
+    QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
     QCOMPARE(test::woColumn(fixture.data(), u"CrewCode"_s, number).toInt(), 99);
     QCOMPARE(test::woColumn(fixture.data(), u"Priority"_s, number).toString(), u"9"_s);
-    KORVA_VERIFY_BOXES();
 }
 
 void TestWorkOrderEditor::workOrderGoneMeanwhile()
 {
-    test::Fixture fixture;
     const qint64 number = test::workOrder(fixture.data());
     auto *list = test::openWorkOrderList();
     test::clickOption(list->optAddress[0]);
@@ -811,9 +772,8 @@ void TestWorkOrderEditor::workOrderGoneMeanwhile()
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(list, u"cmdView"_s));
     QVERIFY(ui::script::last().text.contains(u"is no longer on file"_s));
-    QTRY_VERIFY(!forms::loaded<frmWorkOrder>());
+    QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
     QTRY_VERIFY(list->isVisible());
-    KORVA_VERIFY_BOXES();
 }
 
 QTEST_MAIN(TestWorkOrderEditor)

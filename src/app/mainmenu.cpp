@@ -1,0 +1,202 @@
+#include "app/mainmenu.h"
+
+#include "app/splashwindow.h"
+#include "complaints/complaintlist.h"
+#include "data/clock.h"
+#include "inventory/inventoryfolderwindow.h"
+#include "reports/reportmenu.h"
+#include "streets/streetlist.h"
+#include "ui/artwork.h"
+#include "ui/dialogs.h"
+#include "ui/opendocument.h"
+#include "ui/window.h"
+#include "ui/windowregistry.h"
+#include "workorders/crewlist.h"
+#include "workorders/scanclosewindow.h"
+#include "workorders/workorderlist.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace korva {
+
+namespace {
+
+QPushButton *menuButton(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setMinimumSize(220, 44);
+    QFont font = button->font();
+    font.setPointSize(11);
+    font.setBold(true);
+    button->setFont(font);
+    return button;
+}
+
+QWidget *tabPage(const QList<QPushButton *> &buttons)
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(40, 24, 40, 24);
+    layout->setSpacing(14);
+    layout->addStretch(1);
+    for (QPushButton *button : buttons) {
+        button->setParent(page);
+        layout->addWidget(button, 0, Qt::AlignHCenter);
+    }
+    layout->addStretch(1);
+    return page;
+}
+
+} // namespace
+
+MainMenu::MainMenu()
+{
+    setObjectName(u"frmMain"_s);
+    setWindowTitle(u"K.O.R.V.A"_s);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    cmdCall = menuButton(u"cmdCall"_s, u"&Complaints"_s, this);
+    cmdReports << menuButton(u"cmdReports(0)"_s, u"&Reports"_s, this)
+               << menuButton(u"cmdReports(1)"_s, u"&Reports"_s, this);
+    cmdForester = menuButton(u"cmdForester"_s, u"&View/Edit/Print"_s, this);
+    cmdBarcode = menuButton(u"cmdBarcode"_s, u"&Close Work Orders"_s, this);
+    cmdStreetList = menuButton(u"cmdStreetList"_s, u"&Street List"_s, this);
+    cmdCrewList = menuButton(u"cmdCrewList"_s, u"&Crew List"_s, this);
+    cmdPELO_Location = menuButton(u"cmdPELO_Location"_s, u"&PELO Folder"_s, this);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(u"SSTab1"_s);
+    SSTab1->addTab(tabPage({cmdCall, cmdReports[0]}), u"   &Complaints"_s);
+    SSTab1->addTab(tabPage({cmdForester, cmdBarcode, cmdReports[1]}), u" &Work Orders"_s);
+    SSTab1->addTab(tabPage({cmdStreetList, cmdCrewList, cmdPELO_Location}),
+                   u"    &File Maint/Config"_s);
+
+    Frame1 = new QGroupBox(u"View/Print a BLANK Form "_s, this);
+    Frame1->setObjectName(u"Frame1"_s);
+    cmdPrintBlankComplaint = new QPushButton(u"Co&mplaint Form"_s, Frame1);
+    cmdPrintBlankComplaint->setObjectName(u"cmdPrintBlankComplaint"_s);
+    cmdPrintBlankWO = new QPushButton(u"W&ork Order Form"_s, Frame1);
+    cmdPrintBlankWO->setObjectName(u"cmdPrintBlankWO"_s);
+    auto *formsLayout = new QHBoxLayout(Frame1);
+    formsLayout->addWidget(cmdPrintBlankComplaint);
+    formsLayout->addWidget(cmdPrintBlankWO);
+
+    cmdExit = new QPushButton(u"E&xit"_s, this);
+    cmdExit->setObjectName(u"cmdExit"_s);
+    cmdExit->setMinimumSize(110, 36);
+
+    auto *title = new QLabel(u"K.O.R.V.A"_s, this);
+    title->setObjectName(u"Label1(1)"_s);
+    QFont titleFont = title->font();
+    titleFont.setPointSize(22);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    title->setStyleSheet(u"color: #2e6b1f;"_s);
+    auto *subtitle = new QLabel(u"KORVA"_s, this);
+    subtitle->setObjectName(u"Label1(0)"_s);
+    Label3 = new QLabel(u"BETA VERSION"_s, this);
+    Label3->setObjectName(u"Label3"_s);
+    Label3->setStyleSheet(u"color: #a03020; font-weight: bold;"_s);
+    lblVersion = new QLabel(this);
+    lblVersion->setObjectName(u"lblVersion"_s);
+    auto *image1 = new QLabel(this);
+    image1->setObjectName(u"Image1"_s);
+    image1->setPixmap(ui::treeArtwork(QSize(72, 82)));
+
+    auto *heading = new QGridLayout;
+    heading->addWidget(image1, 0, 0, 3, 1);
+    heading->addWidget(title, 0, 1);
+    heading->addWidget(subtitle, 1, 1);
+    heading->addWidget(Label3, 2, 1);
+    heading->setColumnStretch(1, 1);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(Frame1, 1);
+    bottom->addSpacing(12);
+    bottom->addWidget(cmdExit, 0, Qt::AlignBottom);
+
+    // Shape1 and Shape2: a plain frame around the whole menu.
+    auto *shape = new QFrame(this);
+    shape->setObjectName(u"Shape1"_s);
+    shape->setFrameShape(QFrame::StyledPanel);
+    auto *inner = new QVBoxLayout(shape);
+    inner->addLayout(heading);
+    inner->addWidget(SSTab1, 1);
+    inner->addLayout(bottom);
+    inner->addWidget(lblVersion);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(10, 10, 10, 10);
+    outer->addWidget(shape);
+    resize(520, 500);
+
+    connect(cmdPrintBlankComplaint, &QPushButton::clicked, this,
+            [] { OpenDocument(programFolder() + u"/Blank_Complaint_Form.pdf"_s); });
+    connect(cmdPrintBlankWO, &QPushButton::clicked, this,
+            [] { OpenDocument(programFolder() + u"/Blank_WorkOrder_Form.pdf"_s); });
+    connect(cmdExit, &QPushButton::clicked, this, &MainMenu::unloadForm);
+    connect(cmdCall, &QPushButton::clicked, this, [this] { openChild<ComplaintList>(true); });
+    connect(cmdStreetList, &QPushButton::clicked, this, [this] { openChild<StreetList>(false); });
+    connect(cmdForester, &QPushButton::clicked, this, [this] { openChild<WorkOrderList>(true); });
+    connect(cmdCrewList, &QPushButton::clicked, this, [this] { openChild<CrewList>(false); });
+    for (QPushButton *button : std::as_const(cmdReports))
+        connect(button, &QPushButton::clicked, this, [this] { openChild<ReportMenu>(false); });
+    connect(cmdBarcode, &QPushButton::clicked, this, [this] { openChild<ScanCloseWindow>(false); });
+    connect(cmdPELO_Location, &QPushButton::clicked, this,
+            [this] { openChild<InventoryFolderWindow>(false); });
+}
+
+void MainMenu::registerFactory()
+{
+    windows::setMainMenuFactory([](bool create) -> ui::Form * {
+        return create ? windows::get<MainMenu>() : windows::loaded<MainMenu>();
+    });
+}
+
+template <class F> void MainMenu::openChild(bool hourglassFirst)
+{
+    F *child = windows::get<F>();
+    child->setReturnWindow(this);
+    if (hourglassFirst) {
+        ui::setMousePointer(ui::MousePointer::Hourglass);
+        child->showForm();
+        hide();
+    } else {
+        hide();
+        child->showForm();
+    }
+}
+
+void MainMenu::onLoad()
+{
+    ui::centerOnScreen(this);
+    SSTab1->setCurrentIndex(0);
+}
+
+void MainMenu::onActivate()
+{
+    lblVersion->setText(versionLabelText());
+}
+
+void MainMenu::onUnload()
+{
+    // Qt counts Monday as 1, so Friday is 5.
+    if (Clock::today().dayOfWeek() == 5) {
+        ui::msgBox(u"Today is Friday.  This would be an EXCELLENT time to backup your KORVA "
+                   "database files!"_s,
+                   u"Please BACK UP!"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
+    }
+    windows::endProgram();
+}
+
+} // namespace korva

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui/form.h"
+
+#include <QList>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+namespace korva {
+
+// The main menu: the hub from which every other window is reached. It hides
+// while a window it opened is up; that window shows it again when it closes.
+// Closing it ends the program (on Fridays after a backup reminder).
+class MainMenu : public ui::Form
+{
+    Q_OBJECT
+public:
+    // Makes this the window every other one returns to in the end.
+    static void registerFactory();
+
+    MainMenu();
+
+    QTabWidget *SSTab1;
+    QPushButton *cmdCall;
+    QList<QPushButton *> cmdReports; // (0) on the complaints tab, (1) on the work orders tab
+    QPushButton *cmdForester;
+    QPushButton *cmdBarcode;
+    QPushButton *cmdStreetList;
+    QPushButton *cmdCrewList;
+    QPushButton *cmdPELO_Location;
+    QGroupBox *Frame1;
+    QPushButton *cmdPrintBlankComplaint;
+    QPushButton *cmdPrintBlankWO;
+    QPushButton *cmdExit;
+    QLabel *lblVersion;
+    QLabel *Label3;
+
+protected:
+    void onLoad() override;
+    void onActivate() override;
+    void onUnload() override;
+
+private:
+    // Opens a window of the menu: with the hourglass first and the menu hidden
+    // after (hourglassFirst), or the menu hidden first.
+    template <class F> void openChild(bool hourglassFirst);
+};
+
+} // namespace korva

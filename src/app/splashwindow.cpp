@@ -1,0 +1,166 @@
+#include "app/splashwindow.h"
+
+#include "app/mainmenu.h"
+#include "data/upgrade.h"
+#include "ui/artwork.h"
+#include "ui/dialogs.h"
+#include "ui/window.h"
+#include "ui/windowregistry.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace korva {
+
+namespace {
+std::optional<qreal> g_dpi;
+} // namespace
+
+bool HasSmallScreenFonts()
+{
+    qreal dpi = 96;
+    if (g_dpi)
+        dpi = *g_dpi;
+    else if (QScreen *screen = QGuiApplication::primaryScreen())
+        dpi = screen->logicalDotsPerInchX();
+    return qRound(dpi) == 96;
+}
+
+void setLogicalDpiOverride(std::optional<qreal> dpi)
+{
+    g_dpi = dpi;
+}
+
+QString versionLabelText()
+{
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    QString date;
+    if (program.exists())
+        date = QLocale::c().toString(program.lastModified().date(), u"MMddyy"_s);
+    return u"Version 1.08042004 '"_s + date;
+}
+
+SplashWindow::SplashWindow()
+{
+    setObjectName(u"frmSplash"_s);
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    setFixedSize(520, 330);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(u"Frame1"_s);
+    Frame1->setFrameShape(QFrame::Box);
+    Frame1->setLineWidth(2);
+    Frame1->setStyleSheet(u"#Frame1 { background: #f4f8ee; }"_s);
+    outer->addWidget(Frame1);
+
+    auto *image1 = new QLabel(Frame1);
+    image1->setObjectName(u"Image1"_s);
+    image1->setPixmap(ui::treeArtwork(QSize(150, 170)));
+    image1->setGeometry(24, 60, 150, 170);
+    auto *image2 = new QLabel(Frame1);
+    image2->setObjectName(u"Image2"_s);
+    image2->setPixmap(ui::leafArtwork(QSize(48, 48)));
+    image2->setGeometry(450, 20, 48, 48);
+
+    const QStringList texts = {u"K.O.R.V.A"_s, u"KORVA"_s, u"Splash screen graphic here"_s,
+                               u"This is a temporary graphic for the splash screen"_s};
+    const QList<QRect> places = {QRect(190, 40, 300, 60), QRect(190, 105, 300, 30),
+                                 QRect(190, 150, 300, 22), QRect(190, 175, 310, 22)};
+    for (int i = 0; i < texts.size(); ++i) {
+        auto *label = new QLabel(texts[i], Frame1);
+        label->setObjectName(u"Label1(%1)"_s.arg(i));
+        label->setGeometry(places[i]);
+        QFont font = label->font();
+        if (i == 0) {
+            font.setFamily(u"Tahoma"_s);
+            font.setPointSize(30);
+            font.setBold(true);
+            label->setStyleSheet(u"color: #2e6b1f;"_s);
+        } else if (i == 1) {
+            font.setPointSize(14);
+            font.setBold(true);
+        }
+        label->setFont(font);
+    }
+    lblVersion = new QLabel(u"Version 1.0"_s, Frame1);
+    lblVersion->setObjectName(u"lblVersion"_s);
+    lblVersion->setGeometry(190, 280, 310, 22);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(u"Timer1"_s);
+    Timer1->setInterval(4000);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &SplashWindow::onTimer);
+
+    Frame1->installEventFilter(this);
+    const auto children = Frame1->findChildren<QWidget *>();
+    for (QWidget *child : children)
+        child->installEventFilter(this);
+}
+
+void SplashWindow::onLoad()
+{
+    ui::centerOnScreen(this);
+    ui::setMousePointer(ui::MousePointer::Hourglass);
+    Timer1->start();
+    const data::UpgradeResult result = data::UpgradeDatabase(programFolder());
+    if (!result.ok) {
+        Timer1->stop();
+        ui::setMousePointer(ui::MousePointer::Default);
+        m_failed = true;
+        m_failure = data::startupFailureMessage(programFolder(), result.error);
+        std::fprintf(stderr, "%s\n", m_failure.toLocal8Bit().constData());
+        std::fflush(stderr);
+        ui::msgBox(m_failure, u"KORVA cannot start"_s, ui::Buttons::Ok, ui::Icon::Critical);
+        close();
+    }
+}
+
+void SplashWindow::onActivate()
+{
+    lblVersion->setText(versionLabelText());
+}
+
+bool SplashWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && !m_failed) {
+        // A click closes the splash; with no window left the program ends.
+        Timer1->stop();
+        ui::setMousePointer(ui::MousePointer::Default);
+        close();
+        windows::endProgram();
+        return true;
+    }
+    return ui::Form::eventFilter(watched, event);
+}
+
+void SplashWindow::onTimer()
+{
+    ui::setMousePointer(ui::MousePointer::Default);
+    Timer1->stop();
+    if (!HasSmallScreenFonts()) {
+        ui::msgBox(u"This computer is not set to display SMALL SCREEN FONTS.  ZEMBRAL will not "
+                   "properly display all screens until you correct this setting.\r\n"
+                   "RIGHT CLICK on your desktop, select the SETTINGS tab, then click the ADVANCED "
+                   "button to get to the screen font setting.\r\n"
+                   "You will probably need to restart your computer to apply the new settings"_s,
+                   u"Screen Fonts Not Correct"_s, ui::Buttons::Ok, ui::Icon::Information);
+    }
+    close();
+    windows::show<MainMenu>();
+}
+
+} // namespace korva

@@ -1,0 +1,532 @@
+#include "complaints/complainteditor.h"
+
+#include "complaints/memoedit.h"
+#include "data/clock.h"
+#include "data/codetables.h"
+#include "data/programfolder.h"
+#include "data/recordsource.h"
+#include "data/values.h"
+#include "ui/boundcontrols.h"
+#include "ui/codecombo.h"
+#include "ui/columnwidths.h"
+#include "ui/datagrid.h"
+#include "ui/datepicker.h"
+#include "ui/dialogs.h"
+#include "ui/richtextbox.h"
+#include "ui/streetfilter.h"
+#include "ui/window.h"
+#include "ui/windowregistry.h"
+#include "workorders/workordereditor.h"
+#include "workorders/workorderstore.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace korva {
+
+namespace {
+
+QLabel *label(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *created = new QLabel(caption, parent);
+    created->setObjectName(name);
+    return created;
+}
+
+QString lastUpdatedText(const QVariant &stored)
+{
+    return ui::formatValue(stored, u"MM/DD/YYYY hh:mm AM/PM"_s);
+}
+
+} // namespace
+
+ComplaintEditor::ComplaintEditor()
+{
+    setObjectName(u"frmComplaint"_s);
+    setWindowTitle(u"Complaint"_s);
+
+    // Created in tab order: street, number, dates, status, local ID, the
+    // tab pages, then the buttons.
+    Frame3 = new QGroupBox(u"Location of Damaged Tree (Street Name/#)"_s, this);
+    Frame3->setObjectName(u"Frame3"_s);
+    Combo2 = new QComboBox(Frame3);
+    Combo2->setObjectName(u"Combo2"_s);
+    Combo2->setMinimumWidth(260);
+    m_street = new StreetCombo(Combo2, StreetCombo::Check::Editor, this);
+    txtStreetNumber = new QLineEdit(Frame3);
+    txtStreetNumber->setObjectName(u"txtStreetNumber"_s);
+    txtStreetNumber->setMaxLength(10);
+    txtStreetNumber->setFixedWidth(90);
+    auto *frame3Layout = new QHBoxLayout(Frame3);
+    frame3Layout->addWidget(Combo2, 1);
+    frame3Layout->addWidget(new QLabel(u"#"_s, Frame3));
+    frame3Layout->addWidget(txtStreetNumber);
+
+    for (int i = 0; i < 5; ++i)
+        Label1 << label(u"Label1(%1)"_s.arg(i), {}, this);
+    Label1[0]->setText(u"Description of Damage/Problem"_s);
+    Label1[1]->setText(u"Complaint Date"_s);
+    Label1[2]->setText(u"Nearest Major Intersection"_s);
+    Label1[3]->setText(u"Compliant Number"_s);
+    Label1[4]->setText(u"Complainant(s) Contact Information"_s);
+
+    DTPicker1 = new ui::DatePicker(this, u"MM/dd/yyyy"_s);
+    DTPicker1->setObjectName(u"DTPicker1"_s);
+    lblComplaintNum = label(u"lblComplaintNum"_s, {}, this);
+    QFont bold = lblComplaintNum->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 2);
+    lblComplaintNum->setFont(bold);
+    lblComplaintNum->setStyleSheet(u"color: #8a1a1a;"_s);
+
+    Label2 = label(u"Label2"_s, u"Status"_s, this);
+    dbCmbStatus = new ui::CodeComboBox(this);
+    dbCmbStatus->setObjectName(u"dbCmbStatus"_s);
+    dbCmbStatus->setMinimumWidth(260);
+
+    Label3 = label(u"Label3"_s, u"Inspection Date"_s, this);
+    dtPickerInspectionDate = new ui::CheckableDatePicker(this, u"MM/dd/yyyy"_s);
+    dtPickerInspectionDate->setObjectName(u"dtPickerInspectionDate"_s);
+    Label6 =
+        label(u"Label6"_s, u"(Make sure the box is UNCHECKED to set NO Inspection Date)"_s, this);
+    Label6->setStyleSheet(u"color: #555555;"_s);
+
+    Label4 = label(u"Label4"_s, u"Local ID # ==>"_s, this);
+    txtLocalID = new QLineEdit(this);
+    txtLocalID->setObjectName(u"txtLocalID"_s);
+    txtLocalID->setMaxLength(20);
+    txtLocalID->setFixedWidth(170);
+    Label5 = label(u"Label5"_s, u"Last Updated"_s, this);
+    lblLastUpdate = label(u"lblLastUpdate"_s, {}, this);
+    lblLastUpdate->setFrameShape(QFrame::Panel);
+    lblLastUpdate->setFrameShadow(QFrame::Sunken);
+    lblLastUpdate->setMinimumWidth(150);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(u"SSTab1"_s);
+
+    auto *infoPage = new QWidget;
+    txtDescription = new MemoEdit(250, infoPage);
+    txtDescription->setObjectName(u"txtDescription"_s);
+    txtNMI = new QLineEdit(infoPage);
+    txtNMI->setObjectName(u"txtNMI"_s);
+    txtNMI->setMaxLength(100);
+    txtContact = new MemoEdit(250, infoPage);
+    txtContact->setObjectName(u"txtContact"_s);
+    auto *infoLayout = new QVBoxLayout(infoPage);
+    Label1[0]->setParent(infoPage);
+    Label1[2]->setParent(infoPage);
+    Label1[4]->setParent(infoPage);
+    infoLayout->addWidget(Label1[0]);
+    infoLayout->addWidget(txtDescription, 3);
+    infoLayout->addWidget(Label1[2]);
+    infoLayout->addWidget(txtNMI);
+    infoLayout->addWidget(Label1[4]);
+    infoLayout->addWidget(txtContact, 2);
+    SSTab1->addTab(infoPage, u"Complaint Info"_s);
+
+    auto *workPage = new QWidget;
+    DBGrid1 = new ui::DataGrid(workPage);
+    DBGrid1->setObjectName(u"DBGrid1"_s);
+    DBGrid1->setColumns({
+        {u"WO #"_s, u"WO_Number"_s, {}},
+        {u"Street"_s, u"Street"_s, {}},
+        {u"Addr #"_s, u"Address_Num"_s, {}},
+        {u"Start Date"_s, u"StartDate"_s, u"MM/DD/YYYY"_s},
+        {u"Duration"_s, u"Duration"_s, {}},
+        {u"Priority"_s, u"Priority"_s, {}},
+        {u"Crew"_s, u"CrewCode"_s, {}},
+        {u"Complete?"_s, u"Completed"_s, u"YES/NO"_s},
+    });
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    lblNoWO =
+        label(u"lblNoWO"_s, u"There are NO Work Orders on File for this complaint"_s, workPage);
+    lblNoWO->setAlignment(Qt::AlignCenter);
+    QFont notice = lblNoWO->font();
+    notice.setBold(true);
+    notice.setPointSize(notice.pointSize() + 2);
+    lblNoWO->setFont(notice);
+    lblNoWO->setStyleSheet(u"color: #8a1a1a;"_s);
+    cmdAddWO = new QPushButton(u"Add a Work Order"_s, workPage);
+    cmdAddWO->setObjectName(u"cmdAddWO"_s);
+    cmdEditWO = new QPushButton(u"Edit/View Selected WO"_s, workPage);
+    cmdEditWO->setObjectName(u"cmdEditWO"_s);
+    auto *woButtons = new QHBoxLayout;
+    woButtons->addWidget(cmdAddWO);
+    woButtons->addWidget(cmdEditWO);
+    woButtons->addStretch(1);
+    auto *workLayout = new QVBoxLayout(workPage);
+    workLayout->addWidget(DBGrid1, 1);
+    workLayout->addWidget(lblNoWO, 1);
+    workLayout->addLayout(woButtons);
+    SSTab1->addTab(workPage, u"Work Order(s)"_s);
+
+    auto *notesPage = new QWidget;
+    rtfNote = new ui::RichTextBox(notesPage);
+    rtfNote->setObjectName(u"rtfNote"_s);
+    auto *notesLayout = new QVBoxLayout(notesPage);
+    notesLayout->addWidget(rtfNote);
+    SSTab1->addTab(notesPage, u"&Notes"_s);
+
+    cmdSave = new QPushButton(u"&Save"_s, this);
+    cmdSave->setObjectName(u"cmdSave"_s);
+    cmdCancel = new QPushButton(u"&Cancel"_s, this);
+    cmdCancel->setObjectName(u"cmdCancel"_s);
+    cmdExit = new QPushButton(u"E&xit"_s, this);
+    cmdExit->setObjectName(u"cmdExit"_s);
+    for (QPushButton *each : {cmdSave, cmdCancel, cmdExit})
+        each->setMinimumSize(110, 32);
+
+    DTPicker1->setFixedWidth(130);
+    dtPickerInspectionDate->setFixedWidth(150);
+    Label1[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto *fields = new QGridLayout;
+    fields->setHorizontalSpacing(8);
+    fields->addWidget(Frame3, 0, 0, 1, 4);
+    fields->addWidget(Label1[3], 1, 0);
+    fields->addWidget(lblComplaintNum, 1, 1);
+    fields->addWidget(Label1[1], 1, 2);
+    fields->addWidget(DTPicker1, 1, 3);
+    fields->addWidget(Label2, 2, 0);
+    fields->addWidget(dbCmbStatus, 2, 1, 1, 2);
+    fields->addWidget(Label3, 3, 0);
+    auto *inspection = new QHBoxLayout;
+    inspection->addWidget(dtPickerInspectionDate);
+    inspection->addWidget(Label6, 1);
+    fields->addLayout(inspection, 3, 1, 1, 3);
+    fields->addWidget(Label4, 4, 0);
+    fields->addWidget(txtLocalID, 4, 1);
+    fields->addWidget(Label5, 4, 2);
+    fields->addWidget(lblLastUpdate, 4, 3);
+    fields->setColumnStretch(2, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdCancel);
+    buttons->addSpacing(20);
+    buttons->addWidget(cmdExit);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addWidget(SSTab1, 1);
+    layout->addLayout(buttons);
+    resize(720, 600);
+
+    QWidget::setTabOrder(Combo2, txtStreetNumber);
+    QWidget::setTabOrder(txtStreetNumber, DTPicker1);
+    QWidget::setTabOrder(DTPicker1, dbCmbStatus);
+    QWidget::setTabOrder(dbCmbStatus, dtPickerInspectionDate);
+    QWidget::setTabOrder(dtPickerInspectionDate, txtLocalID);
+    QWidget::setTabOrder(txtLocalID, SSTab1);
+    QWidget::setTabOrder(SSTab1, txtDescription);
+    QWidget::setTabOrder(txtDescription, txtNMI);
+    QWidget::setTabOrder(txtNMI, txtContact);
+    QWidget::setTabOrder(txtContact, cmdSave);
+    QWidget::setTabOrder(cmdSave, cmdCancel);
+    QWidget::setTabOrder(cmdCancel, cmdExit);
+
+    cmdEditWO->setEnabled(false);
+
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1)
+            LoadWorkOrders();
+    });
+    connect(m_street, &StreetCombo::addDeclined, this, [this] {
+        // Only the street goes back to what the row holds: whatever else was
+        // typed stays.
+        const QSignalBlocker blocker(Combo2);
+        Combo2->setEditText(m_data1 && m_data1->hasRow() ? m_data1->value(u"Street"_s).toString()
+                                                         : QString());
+    });
+    connect(cmdSave, &QPushButton::clicked, this, &ComplaintEditor::onSaveClicked);
+    connect(cmdCancel, &QPushButton::clicked, this, &ComplaintEditor::onCancelClicked);
+    connect(cmdExit, &QPushButton::clicked, this, &ComplaintEditor::unloadForm);
+    // The work-order editor reads this complaint (and the chosen work order)
+    // and shows this window again when it closes.
+    connect(cmdAddWO, &QPushButton::clicked, this, [this] {
+        hide();
+        windows::get<WorkOrderEditor>()->openNew(workOrderOpening(), this);
+    });
+    const auto editWorkOrder = [this] {
+        if (!cmdEditWO->isEnabled() || DBGrid1->currentValue(u"WO_Number"_s).isNull())
+            return;
+        hide();
+        WorkOrderEditor::Opening opening = workOrderOpening();
+        if (opening.problem.isEmpty())
+            opening.woNumber = DBGrid1->currentValue(u"WO_Number"_s);
+        windows::get<WorkOrderEditor>()->openExisting(opening, this);
+    };
+    connect(cmdEditWO, &QPushButton::clicked, this, editWorkOrder);
+    connect(DBGrid1, &ui::DataGrid::rowDoubleClicked, this, editWorkOrder);
+}
+
+ComplaintEditor::~ComplaintEditor() = default;
+
+void ComplaintEditor::openNew(const QString &street, ui::Form *opener)
+{
+    m_adding = true;
+    m_complaintId = QVariant();
+    m_streetToFeed = street;
+    setReturnWindow(opener);
+    showForm();
+}
+
+void ComplaintEditor::openExisting(const QVariant &complaintId, ui::Form *opener)
+{
+    m_adding = false;
+    m_complaintId = complaintId;
+    setReturnWindow(opener);
+    showForm();
+}
+
+WorkOrderEditor::Opening ComplaintEditor::workOrderOpening() const
+{
+    WorkOrderEditor::Opening opening;
+    const data::RecordSource *row = m_data1.get();
+    if (!row || !row->hasRow() || row->isNew()) {
+        opening.problem = u"There is no complaint open for this work order."_s;
+        return opening;
+    }
+    opening.street = row->value(u"Street"_s);
+    opening.addressNum = row->value(u"Address_Num"_s);
+    opening.complaintNumber = row->key();
+    opening.nmi = row->value(u"NMI"_s);
+    return opening;
+}
+
+bool ComplaintEditor::SetComplaintSources()
+{
+    if (!m_korva.open(data::korvaPath(programFolder())))
+        return false;
+    m_data1 = m_store.editorSource();
+    bool ok = false;
+    if (m_adding) {
+        ok = complaints::ComplaintStore::openForAdding(*m_data1);
+    } else {
+        const QVariant id = m_complaintId;
+        ok = !id.isNull() && complaints::ComplaintStore::openComplaint(*m_data1, id) &&
+             m_data1->hasRow();
+    }
+    if (!ok)
+        return false;
+    dbCmbStatus->fill(m_korva, data::codetables::complaintStatusItems());
+
+    m_bound = std::make_unique<ui::BoundControls>(m_data1.get());
+    m_bound->bind(Combo2, u"Street"_s);
+    m_bound->bind(txtStreetNumber, u"Address_Num"_s);
+    m_bound->bind(DTPicker1, u"Complaint_Date"_s);
+    m_bound->bind(dbCmbStatus, u"Status"_s);
+    m_bound->bind(dtPickerInspectionDate, u"Inspection_Date"_s);
+    m_bound->bind(txtLocalID, u"Local_ID"_s);
+    m_bound->bind(txtDescription, u"Description"_s);
+    m_bound->bind(txtNMI, u"NMI"_s);
+    m_bound->bind(txtContact, u"Contact"_s);
+    m_bound->bind(rtfNote, u"Complaint_Note"_s);
+    m_bound->bindDisplay(lblComplaintNum, u"Complaint_ID"_s, [](const QVariant &id) {
+        return id.isNull() ? QString() : id.toString();
+    });
+    m_bound->bindDisplay(lblLastUpdate, u"LastUpdated"_s, &lastUpdatedText);
+    m_bound->reload();
+    showUnknownStatus();
+    LoadWorkOrders();
+    return true;
+}
+
+void ComplaintEditor::showUnknownStatus()
+{
+    // A status the code table does not know is shown as it is, so that
+    // closing the window does not wipe it.
+    const QVariant stored = m_data1->value(u"Status"_s);
+    if (stored.isNull() || !dbCmbStatus->code().isNull())
+        return;
+    dbCmbStatus->addCode(stored, stored.toString());
+    dbCmbStatus->setCode(stored);
+}
+
+void ComplaintEditor::onLoad()
+{
+    LoadingComplaint = true;
+    ui::centerOnScreen(this);
+
+    QString problem;
+    if (!SetComplaintSources())
+        problem = m_korva.isOpen() ? (m_data1 && !m_data1->errorText().isEmpty()
+                                          ? m_data1->errorText()
+                                          : u"The complaint is no longer on file."_s)
+                                   : m_korva.errorText();
+    else if (!m_street->openStreets(programFolder()) || !m_street->FillStreetCombo())
+        problem = m_street->errorText();
+    SSTab1->setCurrentIndex(0);
+    if (!problem.isEmpty()) {
+        m_openFailed = true;
+        m_writeOnClose = false;
+        ui::msgBox(u"The complaint cannot be shown.\r\n\r\n"_s + problem, u"Complaint"_s,
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
+        // Closed before it is ever shown; the list comes back.
+        unloadForm();
+        return;
+    }
+    // Filling the street list emptied the street box; show the row's again.
+    m_bound->reload();
+    showUnknownStatus();
+
+    if (m_adding) {
+        SSTab1->setTabEnabled(1, false);
+        setWindowTitle(u"Adding a Complaint"_s);
+        m_data1->addNew();
+        m_bound->reload();
+        const QDateTime now = Clock::now();
+        DTPicker1->setDateTime(now);
+        dtPickerInspectionDate->setDateTime(now);
+        Label1[3]->hide();
+        lblComplaintNum->hide();
+        // The list's street is typed in once the window is up, so that the
+        // type-ahead fills it and the Tab passes the street check.
+        m_feedPending = true;
+    } else {
+        Label1[3]->show();
+        lblComplaintNum->show();
+        setWindowTitle(u"View/Edit a Complaint"_s);
+    }
+    Combo2->setFocus();
+}
+
+void ComplaintEditor::onActivate()
+{
+    if (m_openFailed)
+        return;
+    LoadingComplaint = false;
+    // Listing the work orders yields to the user interface, which may close us.
+    const QPointer<ComplaintEditor> self(this);
+    LoadWorkOrders();
+    if (!self)
+        return;
+    SSTab1->setCurrentIndex(0);
+    if (m_feedPending) {
+        m_feedPending = false;
+        Combo2->setFocus();
+        ui::sendKeys(Combo2, m_streetToFeed, true);
+    }
+}
+
+void ComplaintEditor::LoadWorkOrders()
+{
+    if (LoadingComplaint || !m_data1)
+        return;
+    bool rows = false;
+    const QVariant id = m_data1->hasRow() && !m_data1->isNew() ? m_data1->key() : QVariant();
+    if (!id.isNull()) {
+        if (DBGrid1->setQuery(m_korva, workorders::WorkOrderStore::ofComplaint(id))) {
+            rows = DBGrid1->recordCount() > 0;
+            setColumnWidths(DBGrid1, {{u"WO_Number", 70},
+                                      {u"Street", 160},
+                                      {u"Address_Num", 60},
+                                      {u"StartDate", 90},
+                                      {u"Duration", 70},
+                                      {u"Priority", 60},
+                                      {u"CrewCode", 60}});
+        } else
+            ui::msgBox(u"The work orders of this complaint could not be read.\r\n\r\n"_s +
+                           DBGrid1->errorText(),
+                       u"Complaint"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
+    } else {
+        DBGrid1->clearQuery();
+    }
+    lblNoWO->setVisible(!rows);
+    DBGrid1->setVisible(rows);
+    cmdEditWO->setEnabled(rows);
+    ui::doEvents();
+}
+
+void ComplaintEditor::onSaveClicked()
+{
+    auto missing = [](const QString &text, QWidget *focus) {
+        ui::msgBox(text, u"Missing Information"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
+        focus->setFocus();
+    };
+    if (dbCmbStatus->currentText().isEmpty())
+        return missing(u"Please enter a STATUS code"_s, dbCmbStatus);
+    if (Combo2->currentText().isEmpty())
+        return missing(u"No Location was specified"_s, Combo2);
+    if (txtDescription->toPlainText().isEmpty())
+        return missing(u"Please describe the complaint"_s, txtDescription);
+
+    const bool adding = m_data1->isNew();
+    m_bound->write();
+    if (adding)
+        m_data1->setValue(u"Complaint_Date"_s, data::dateTimeText(DTPicker1->dateTime()));
+    m_data1->setValue(u"LastUpdated"_s, data::dateTimeText(Clock::now()));
+    ui::doEvents();
+    if (!saveRow())
+        return;
+    if (adding) {
+        ui::msgBox(u"Complaint # "_s + m_data1->key().toString() + u" created"_s,
+                   u"New Complaint"_s, ui::Buttons::Ok, ui::Icon::Information);
+        Q_EMIT complaintAdded();
+    }
+    unloadForm();
+}
+
+bool ComplaintEditor::saveRow()
+{
+    if (m_data1->update())
+        return true;
+    ui::msgBox(u"The complaint could not be saved. Everything you typed is still in the window; "
+               "save again once the problem is solved, or Cancel to leave it.\r\n\r\n"_s +
+                   m_data1->errorText(),
+               u"Complaint Not Saved"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
+    return false;
+}
+
+void ComplaintEditor::onCancelClicked()
+{
+    if (m_data1->isNew()) {
+        m_data1->cancelUpdate();
+        m_writeOnClose = false;
+        unloadForm();
+        return;
+    }
+    const ui::Answer answer = ui::msgBox(u"Exit without saving changes?"_s, u"Confirm Cancel"_s,
+                                         ui::Buttons::YesNo, ui::Icon::Question, ui::Answer::No);
+    if (answer != ui::Answer::Yes)
+        return;
+    m_data1->cancelUpdate();
+    m_bound->reload();
+    m_writeOnClose = false;
+    unloadForm();
+}
+
+bool ComplaintEditor::onQueryUnload()
+{
+    // Leaving other than by Cancel keeps what the bound fields hold, as the
+    // record binding did; a failed write keeps the window and the edits.
+    if (!m_writeOnClose || !m_data1 || !m_bound)
+        return true;
+    m_bound->write();
+    if (!m_data1->isNew() && !m_data1->isDirty())
+        return true;
+    return saveRow();
+}
+
+void ComplaintEditor::onUnload()
+{
+    Q_EMIT closing();
+    if (ui::Form *back = returnWindow())
+        back->showForm();
+}
+
+} // namespace korva

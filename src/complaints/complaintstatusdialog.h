@@ -1,0 +1,61 @@
+#pragma once
+
+#include "complaints/complaintstore.h"
+#include "ui/form.h"
+
+#include <QList>
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace korva::ui {
+class DatePicker;
+}
+
+namespace korva {
+
+// Re-classifies one complaint (the search list's current one): its status
+// code and inspection date, stamping LastUpdated. Modal; "&Done" stores,
+// the close box stores nothing.
+class ComplaintStatusDialog : public ui::Form
+{
+    Q_OBJECT
+public:
+    ComplaintStatusDialog();
+    ~ComplaintStatusDialog() override;
+
+    QLabel *Label1;
+    QLabel *Label2;
+    QList<QRadioButton *> optStatus; // the option index is the status code stored
+    QCheckBox *Check1;
+    ui::DatePicker *DTPicker1;
+    QPushButton *cmdDone;
+
+    // The chosen status code, or -1 when no option is selected (a stored
+    // status outside 0 to 5 selects none).
+    int chosenStatus() const;
+
+    // Shows the dialog for a complaint, read and written through the given
+    // store, and returns when it has closed. A complaint that cannot be
+    // read shows no dialog.
+    void reclassify(complaints::ComplaintStore &store, const QVariant &complaintId);
+
+Q_SIGNALS:
+    // The new status is stored (the dialog is about to close).
+    void statusSaved();
+
+protected:
+    void onLoad() override;
+
+private:
+    void onDoneClicked();
+
+    complaints::ComplaintStore *m_store = nullptr;
+    QVariant m_complaintId;
+    std::optional<complaints::ComplaintStatus> m_row; // as read when the dialog opened
+};
+
+} // namespace korva

@@ -1,0 +1,125 @@
+#include "complaints/complaintstore.h"
+
+#include "data/recordsource.h"
+#include "data/values.h"
+
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace korva::complaints {
+
+namespace {
+
+const QString kTable = u"Complaints"_s;
+const QString kKey = u"Complaint_ID"_s;
+
+// A value as a record source compares it: Null only equals Null, anything
+// else compares as text.
+bool sameValue(const QVariant &before, const QVariant &after)
+{
+    if (before.isNull() || after.isNull())
+        return before.isNull() && after.isNull();
+    return before.toString() == after.toString();
+}
+
+const QVariant kNullText = QVariant(QMetaType::fromType<QString>());
+
+} // namespace
+
+std::optional<data::SqlStatement> ComplaintStore::searchStatement(const ComplaintCriteria &criteria)
+{
+    return buildComplaintQuery(criteria);
+}
+
+data::Result ComplaintStore::countSearch(const ComplaintCriteria &criteria, qint64 *found,
+                                         QVariant *firstNumber)
+{
+    *found = 0;
+    *firstNumber = QVariant();
+    const std::optional<data::SqlStatement> count = buildComplaintCount(criteria);
+    if (!count)
+        return data::Result::success();
+    QSqlQuery counted = m_korva.exec(*count);
+    if (!counted.isActive() || !counted.next())
+        return data::Result::failure(m_korva.errorText());
+    *found = counted.value(0).toLongLong();
+    *firstNumber = counted.value(1);
+    return data::Result::success();
+}
+
+data::Result ComplaintStore::remove(const QVariant &complaintId)
+{
+    data::SqlStatement remove(u"DELETE FROM Complaints WHERE Complaint_ID="_s);
+    remove.bind(complaintId);
+    if (!m_korva.run(remove))
+        return data::Result::failure(m_korva.errorText());
+    return data::Result::success();
+}
+
+std::unique_ptr<data::RecordSource> ComplaintStore::editorSource()
+{
+    return std::make_unique<data::RecordSource>(&m_korva, kTable, kKey);
+}
+
+bool ComplaintStore::openComplaint(data::RecordSource &source, const QVariant &complaintId)
+{
+    return source.openKey(complaintId);
+}
+
+bool ComplaintStore::openForAdding(data::RecordSource &source)
+{
+    // Complaint_ID 0 is never given out.
+    data::SqlStatement none(u"SELECT * FROM Complaints WHERE Complaint_ID="_s);
+    none.bind(0);
+    return source.open(none);
+}
+
+data::Result ComplaintStore::readStatus(const QVariant &complaintId,
+                                        std::optional<ComplaintStatus> *read)
+{
+    *read = std::nullopt;
+    data::SqlStatement select(u"SELECT Complaint_ID,Address_Num,Street,Status,Inspection_Date,"
+                              "LastUpdated FROM Complaints WHERE Complaint_ID="_s);
+    select.bind(complaintId);
+    QSqlQuery row = m_korva.exec(select);
+    if (!row.isActive())
+        return data::Result::failure(m_korva.errorText());
+    if (row.next())
+        *read = ComplaintStatus{row.value(0), row.value(1), row.value(2),
+                                row.value(3), row.value(4), row.value(5)};
+    return data::Result::success();
+}
+
+data::Result ComplaintStore::saveStatus(const ComplaintStatus &read, std::optional<int> code,
+                                        const std::optional<QDateTime> &inspected,
+                                        const QDateTime &now)
+{
+    const QVariant status = code ? QVariant(QString::number(*code)) : read.status;
+    const QVariant inspection = inspected ? QVariant(data::dateTimeText(*inspected)) : kNullText;
+    const QVariant stamp = data::dateTimeText(now);
+    const struct {
+        QString column;
+        const QVariant &before;
+        const QVariant &after;
+    } fields[] = {{u"Status"_s, read.status, status},
+                  {u"Inspection_Date"_s, read.inspectionDate, inspection},
+                  {u"LastUpdated"_s, read.lastUpdated, stamp}};
+
+    data::SqlStatement update(u"UPDATE Complaints SET "_s);
+    bool changed = false;
+    for (const auto &field : fields) {
+        if (sameValue(field.before, field.after))
+            continue;
+        update.add((changed ? u","_s : QString()) + field.column + u"="_s).bind(field.after);
+        changed = true;
+    }
+    if (!changed)
+        return data::Result::success();
+    update.add(u" WHERE Complaint_ID="_s).bind(read.complaintId);
+    if (!m_korva.run(update))
+        return data::Result::failure(m_korva.errorText());
+    return data::Result::success();
+}
+
+} // namespace korva::complaints

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "complaints/complaintquery.h"
+#include "data/database.h"
+#include "data/result.h"
+
+#include <QDateTime>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+namespace korva::data {
+class RecordSource;
+}
+
+namespace korva::complaints {
+
+// What the status dialog shows and changes of one complaint, as stored.
+struct ComplaintStatus {
+    QVariant complaintId;
+    QVariant addressNum;
+    QVariant street;
+    QVariant status;
+    QVariant inspectionDate; // Null when the complaint has none
+    QVariant lastUpdated;
+};
+
+// Every statement about complaints in KORVA.MDB, over a connection the
+// caller owns. Failures come back as data::Result with the engine's reason.
+class ComplaintStore
+{
+public:
+    explicit ComplaintStore(data::Database &korva) : m_korva(korva) {}
+
+    // The search list's rows (the grid runs the statement); nothing for an
+    // address range without a street.
+    static std::optional<data::SqlStatement> searchStatement(const ComplaintCriteria &criteria);
+    // How many complaints a search finds and a number no higher than the
+    // lowest Complaint_ID among them (Null when none).
+    data::Result countSearch(const ComplaintCriteria &criteria, qint64 *found,
+                             QVariant *firstNumber);
+
+    data::Result remove(const QVariant &complaintId);
+
+    // The editor's record source on the Complaints table, not opened yet.
+    std::unique_ptr<data::RecordSource> editorSource();
+    // Opens it on one complaint (no row when none has the number). False on
+    // a read error, which the source's errorText() names.
+    static bool openComplaint(data::RecordSource &source, const QVariant &complaintId);
+    // Opens it on no complaint, ready for a new one (addNew()).
+    static bool openForAdding(data::RecordSource &source);
+
+    // The status dialog's fields of one complaint; none when no complaint
+    // has the number.
+    data::Result readStatus(const QVariant &complaintId, std::optional<ComplaintStatus> *read);
+    // Sets the status code (none keeps the stored one) and the inspection
+    // date (none clears it) and stamps LastUpdated with now. Only what
+    // differs from `read` is written, so a field left as it was keeps
+    // whatever was stored meanwhile.
+    data::Result saveStatus(const ComplaintStatus &read, std::optional<int> code,
+                            const std::optional<QDateTime> &inspected, const QDateTime &now);
+
+private:
+    data::Database &m_korva;
+};
+
+} // namespace korva::complaints

@@ -1,0 +1,294 @@
+#include "inventory/inventorysearch.h"
+
+#include "data/programfolder.h"
+#include "inventory/inventoryfile.h"
+#include "inventory/inventorystore.h"
+#include "ui/autocomplete.h"
+#include "ui/dialogs.h"
+#include "ui/streetfilter.h"
+#include "ui/window.h"
+#include "ui/windowregistry.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
+
+namespace korva {
+
+namespace {
+
+const QString kTitle = u"Find Potential Matching Trees in PELO for Work Order"_s;
+// "Select Up to 10 Tree IDs"
+constexpr int kMostTrees = 10;
+
+template <class W> W *named(W *control, const QString &name)
+{
+    control->setObjectName(name);
+    return control;
+}
+
+// Places a control by its design position in twips. A control that the
+// style draws taller than its design (option buttons, text boxes) grows
+// downwards to its natural height.
+void place(QWidget *control, int left, int top, int width, int height)
+{
+    control->setGeometry(ui::twips(left), ui::twips(top), ui::twips(width),
+                         std::max(ui::twips(height), control->sizeHint().height()));
+}
+
+} // namespace
+
+InventorySearch::InventorySearch()
+{
+    setObjectName(u"frmPELO"_s);
+    setWindowTitle(kTitle);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(ui::twips(8310), ui::twips(6855));
+
+    // Explicit weights: a frame's bold caption must not pass on to its controls.
+    QFont plain = font();
+    plain.setBold(false);
+    QFont bold = plain;
+    bold.setBold(true);
+    QFont large = bold;
+    large.setPointSize(12);
+
+    frameAddress = named(new QGroupBox(u"Search PELO"_s, this), u"frameAddress"_s);
+    frameAddress->setFont(bold);
+    place(frameAddress, 135, 135, 2550, 1500);
+    const QStringList captions = {u"All "_s, u"All for Selected Street"_s,
+                                  u"Address Range for Street"_s};
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *option =
+            named(new QRadioButton(captions[i], frameAddress), u"optAddress(%1)"_s.arg(i));
+        option->setFont(plain);
+        optAddress << option;
+        connect(option, &QRadioButton::clicked, this, [this, i] { onExtentClicked(i); });
+    }
+    // The inventory is always searched by street.
+    optAddress[0]->hide();
+    place(optAddress[1], 210, 450, 1950, 195);
+    place(optAddress[2], 210, 690, 2145, 195);
+    // Qt's captions are wider than the design's: an option keeps its place
+    // and grows to show its whole caption, and the frame with it.
+    for (QRadioButton *option : {optAddress[1], optAddress[2]}) {
+        option->resize(option->size().expandedTo(option->sizeHint()));
+        const int right = option->geometry().right() + 6;
+        if (right >= frameAddress->width())
+            frameAddress->resize(right + 1, frameAddress->height());
+    }
+    optAddress[1]->setChecked(true);
+    for (int i = 0; i < 2; ++i) {
+        auto *box = named(new QLineEdit(frameAddress), u"txtAddRange(%1)"_s.arg(i));
+        box->setFont(plain);
+        box->setMaxLength(10);
+        txtAddRange << box;
+    }
+    place(txtAddRange[0], 300, 1005, 705, 285);
+    place(txtAddRange[1], 1470, 1005, 705, 285);
+    Label1 = named(new QLabel(u"TO"_s, frameAddress), u"Label1"_s);
+    Label1->setFont(plain);
+    Label1->setAlignment(Qt::AlignCenter);
+    place(Label1, 1110, 1035, 345, 240);
+
+    frameStreet =
+        named(new QGroupBox(u"Location of Damaged Tree (Street Name)"_s, this), u"frameStreet"_s);
+    frameStreet->setFont(bold);
+    place(frameStreet, 2895, 120, 5340, 780);
+    Combo2 = named(new QComboBox(frameStreet), u"Combo2"_s);
+    Combo2->setFont(plain);
+    m_street = new StreetCombo(Combo2, StreetCombo::Check::Editor, this);
+    place(Combo2, 180, 285, 3720, 315);
+
+    cmdSearch = named(new QPushButton(u"Search/Refresh"_s, this), u"cmdSearch"_s);
+    cmdSearch->setFont(large);
+    place(cmdSearch, 4095, 1005, 2610, 720);
+    // When the extent frame had to grow into the street frame, the street
+    // frame gives way on its left and keeps its right edge.
+    const int streetLeft = frameAddress->geometry().right() + 9;
+    if (frameStreet->x() < streetLeft) {
+        QRect street = frameStreet->geometry();
+        street.setLeft(streetLeft);
+        frameStreet->setGeometry(street);
+    }
+
+    List1 = named(new QListWidget(this), u"List1"_s);
+    List1->setFont(plain);
+    List1->setUniformItemSizes(true);
+    List1->setTextElideMode(Qt::ElideNone); // long lines scroll rather than lose their end
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    place(List1, 930, 2040, 6630, 2985);
+
+    Label3 = named(new QLabel(u"Select Up to 10 Tree IDs"_s, this), u"Label3"_s);
+    Label3->setFont(bold);
+    Label3->setAlignment(Qt::AlignCenter);
+    place(Label3, 855, 5250, 6690, 270);
+
+    Command1 = named(new QPushButton(u"Include Checked Trees on WO"_s, this), u"Command1"_s);
+    place(Command1, 3030, 5775, 2850, 600);
+    cmdExit = named(new QPushButton(u"&Cancel"_s, this), u"cmdExit"_s);
+    place(cmdExit, 6330, 5730, 1185, 615);
+
+    setTabOrder(Combo2, optAddress[1]);
+    setTabOrder(optAddress[1], optAddress[2]);
+    setTabOrder(optAddress[2], txtAddRange[0]);
+    setTabOrder(txtAddRange[0], txtAddRange[1]);
+    setTabOrder(txtAddRange[1], cmdSearch);
+    setTabOrder(cmdSearch, List1);
+    setTabOrder(List1, Command1);
+    setTabOrder(Command1, cmdExit);
+
+    // The street check (its add-street question included) ends, whatever
+    // its outcome, with a new search; declining to add empties the street.
+    connect(m_street, &StreetCombo::addDeclined, this, [this] { Combo2->setEditText(QString()); });
+    connect(m_street, &StreetCombo::checked, this, &InventorySearch::streetChecked);
+    connect(cmdSearch, &QPushButton::clicked, this, &InventorySearch::Search);
+    connect(Command1, &QPushButton::clicked, this, &InventorySearch::onIncludeClicked);
+    connect(cmdExit, &QPushButton::clicked, this, &InventorySearch::unloadForm);
+}
+
+InventorySearch::~InventorySearch() = default;
+
+void InventorySearch::openFor(const Request &request, ui::Form *requester)
+{
+    m_request = request;
+    m_requester = requester;
+    showForm();
+}
+
+bool InventorySearch::openDatabases(QString &problem)
+{
+    if (!data::openInventory(m_request.folder, m_pelo, &problem))
+        return false;
+    inventory::InventoryStore(m_pelo).prepare();
+    if (!m_street->openStreets(programFolder()) || !m_street->FillStreetCombo()) {
+        problem = u"The street list cannot be read.\r\n\r\n"_s + m_street->errorText();
+        return false;
+    }
+    return true;
+}
+
+void InventorySearch::onLoad()
+{
+    QString problem;
+    if (!openDatabases(problem)) {
+        m_pelo.close();
+        ui::msgBox(problem, u"Cannot Search PELO"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
+        close(); // the editor stays as it was
+        return;
+    }
+    ui::centerOnScreen(this);
+    Combo2->setFocus(Qt::OtherFocusReason);
+
+    const QString number = m_request.houseNumber.trimmed();
+    // A search left open would otherwise fill the box of a later work order.
+    if (m_requester)
+        connect(m_requester, &ui::Form::unloaded, this, &QWidget::close);
+    Combo2->setEditText(m_request.street);
+    if (!number.isEmpty()) {
+        optAddress[2]->setChecked(true);
+        txtAddRange[0]->setText(number);
+        txtAddRange[1]->setText(number);
+    } else {
+        optAddress[1]->setChecked(true);
+        onExtentClicked(1);
+    }
+}
+
+void InventorySearch::onActivate()
+{
+    Search();
+}
+
+void InventorySearch::onUnload()
+{
+    if (m_include && m_request.include) {
+        m_request.include(m_selection);
+        if (m_requester && m_requester->isVisible())
+            m_requester->activateWindow();
+    }
+    m_pelo.close();
+}
+
+void InventorySearch::streetChecked()
+{
+    setComboNoMatch(Combo2, false);
+    Search();
+}
+
+void InventorySearch::onExtentClicked(int index)
+{
+    // The extents show and hide nothing here; choosing the whole street
+    // forgets the range.
+    if (index == 1) {
+        txtAddRange[0]->clear();
+        txtAddRange[1]->clear();
+    }
+}
+
+void InventorySearch::Search()
+{
+    if (!m_pelo.isOpen())
+        return;
+    ui::setMousePointer(ui::MousePointer::Hourglass);
+    // Rows without a house number or a street get a blank, so an empty
+    // street lists them too. An inventory that cannot be written (a
+    // read-only stand-in) is still searched.
+    inventory::InventoryStore store(m_pelo);
+    store.tidy();
+    const inventory::TreeSearch search{Combo2->currentText(), optAddress[2]->isChecked(),
+                                       txtAddRange[0]->text(), txtAddRange[1]->text()};
+    QList<inventory::FoundTree> trees;
+    const data::Result found = store.findTrees(search, &trees);
+
+    List1->setUpdatesEnabled(false);
+    List1->clear();
+    for (const inventory::FoundTree &tree : std::as_const(trees)) {
+        auto *item = new QListWidgetItem(tree.line);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        item->setData(Qt::UserRole, tree.treeId);
+        List1->addItem(item);
+    }
+    List1->setUpdatesEnabled(true);
+    ui::setMousePointer(ui::MousePointer::Default);
+    if (!found)
+        ui::msgBox(u"The inventory could not be searched.\r\n\r\n"_s + found.error, kTitle,
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
+    Q_EMIT searched();
+}
+
+void InventorySearch::onIncludeClicked()
+{
+    m_selection.clear();
+    int taken = 0;
+    for (int row = 0; row < List1->count() && taken < kMostTrees; ++row) {
+        const QListWidgetItem *item = List1->item(row);
+        if (item->checkState() != Qt::Checked)
+            continue;
+        if (!m_selection.isEmpty())
+            m_selection += u", "_s;
+        m_selection += item->data(Qt::UserRole).toString();
+        ++taken;
+    }
+    // The editor's box would cut the last identifier short.
+    if (m_request.maxSelectionLength > 0 && m_selection.size() > m_request.maxSelectionLength) {
+        ui::msgBox(
+            u"The Tree IDs of the checked trees come to %1 characters, more than the %2 "
+            "the work order can hold.\r\n\r\nPlease check fewer trees."_s.arg(m_selection.size())
+                .arg(m_request.maxSelectionLength),
+            kTitle, ui::Buttons::Ok, ui::Icon::Exclamation);
+        return;
+    }
+    m_include = true;
+    close();
+}
+
+} // namespace korva

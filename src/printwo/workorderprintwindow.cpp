@@ -1,0 +1,86 @@
+#include "printwo/workorderprintwindow.h"
+
+#include "data/clock.h"
+#include "data/programfolder.h"
+#include "printwo/workorderprint.h"
+#include "ui/dialogs.h"
+#include "ui/window.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace korva {
+
+WorkOrderPrintWindow::WorkOrderPrintWindow()
+{
+    setObjectName(u"frmPrintWO"_s);
+    setWindowTitle(u"Print Work Orders"_s);
+}
+
+void WorkOrderPrintWindow::print(const QList<int> &numbers, ui::Form *opener)
+{
+    m_numbers = numbers;
+    setReturnWindow(opener);
+    showForm();
+}
+
+void WorkOrderPrintWindow::onLoad()
+{
+    ReportViewer::onLoad();
+    m_peloAvailable = false;
+    data::Database korva;
+    if (!korva.open(data::korvaPath(programFolder())))
+        return; // the build says so
+    m_peloAvailable = printwo::openConfiguredInventory(korva, m_inventory);
+}
+
+void WorkOrderPrintWindow::onUnload()
+{
+    m_inventory.close();
+    ReportViewer::onUnload();
+}
+
+bool WorkOrderPrintWindow::buildDocument(reports::Document &document)
+{
+    ui::setMousePointer(ui::MousePointer::Hourglass);
+    ui::doEvents();
+    const QList<int> numbers = m_numbers;
+    auto refuse = [this](const QString &text) {
+        ui::setMousePointer(ui::MousePointer::Default);
+        ui::msgBox(text, windowTitle(), ui::Buttons::Ok, ui::Icon::Exclamation);
+        return false;
+    };
+    if (numbers.isEmpty())
+        return refuse(u"No work orders were chosen for printing."_s);
+
+    data::Database korva;
+    if (!korva.open(data::korvaPath(programFolder())))
+        return refuse(u"The work orders could not be read.\r\n\r\n"_s + korva.errorText());
+
+    // The interface catches up after each work order; closing the window
+    // meanwhile ends the run.
+    QPointer<WorkOrderPrintWindow> self(this);
+    const auto progress = [self](int, int) {
+        ui::doEvents();
+        return self && self->isVisible();
+    };
+    QString error;
+    const printwo::PrintOutcome outcome =
+        printwo::PrintWorkOrders(document, korva, m_peloAvailable ? &m_inventory : nullptr, numbers,
+                                 Clock::today(), &error, progress);
+    switch (outcome) {
+    case printwo::PrintOutcome::Printed: return true;
+    case printwo::PrintOutcome::Stopped: return false;
+    case printwo::PrintOutcome::Failed: break;
+    }
+    return refuse(u"The work orders could not be read.\r\n\r\n"_s + error);
+}
+
+void WorkOrderPrintWindow::showReturningWindow()
+{
+    if (ui::Form *back = returnWindow())
+        back->showForm();
+}
+
+} // namespace korva

@@ -1,0 +1,125 @@
+#include "reports/workorderreportoptions.h"
+
+#include "data/codetables.h"
+#include "reports/workorderreportwindow.h"
+#include "ui/datepicker.h"
+#include "ui/dialogs.h"
+#include "ui/windowregistry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace korva {
+
+WorkOrderReportOptions::WorkOrderReportOptions()
+    : ReportOptionsWindow(u"frmWOReportsOptions"_s, {u"Work Order Reports Options"_s,
+                                                     u"The work order report cannot be made."_s,
+                                                     u"The work orders could not be read."_s,
+                                                     reports::messages::noWorkOrdersCancelled()})
+{
+    addStreetFilter(StreetFilter::Use::WorkOrderReport);
+
+    auto *dates = new QGroupBox(u"Include Work Order Dates  (Start Date if multiple days)"_s, this);
+    dates->setObjectName(u"Frame2"_s);
+    new QVBoxLayout(dates);
+    addDateRange(dates);
+
+    chkCompleted = new QCheckBox(u"Include COMPLETED Work Orders"_s, this);
+    chkCompleted->setObjectName(u"chkCompleted"_s);
+    Label2 = new QLabel(u"Priority"_s, this);
+    Label2->setObjectName(u"Label2"_s);
+    cmbPriority = new QComboBox(this);
+    cmbPriority->setObjectName(u"cmbPriority"_s);
+    cmbPriority->setMinimumWidth(180);
+    Label2->setBuddy(cmbPriority);
+
+    addSortFrame(
+        {u"Work Order #"_s, u"Start Date (most recent first)"_s, u"&Location"_s, u"Crew"_s});
+    QVBoxLayout *buttons = addButtons();
+
+    auto *priority = new QHBoxLayout;
+    priority->addWidget(Label2);
+    priority->addWidget(cmbPriority);
+    priority->addStretch(1);
+    auto *middle = new QVBoxLayout;
+    middle->addWidget(Frame2);
+    middle->addWidget(chkCompleted);
+    middle->addLayout(priority);
+    middle->addStretch(1);
+
+    QGridLayout *layout = addGrid();
+    layout->addWidget(streetFilter, 0, 0, 1, 2);
+    layout->addLayout(middle, 1, 0);
+    layout->addWidget(Frame4, 1, 1);
+    layout->addLayout(buttons, 2, 1);
+
+    connect(streetFilter, &StreetFilter::extentChanged, this, [this](int index) {
+        if (index == 1)
+            Combo2->setFocus();
+        buildQuery();
+    });
+    for (QRadioButton *option : std::as_const(optSort))
+        connect(option, &QRadioButton::clicked, this, &WorkOrderReportOptions::buildQuery);
+}
+
+void WorkOrderReportOptions::onLoad()
+{
+    if (!openDatabases(OpenOrder::KorvaFirst))
+        return;
+    fillStreets();
+    fillDatePresets();
+    if (const data::Result read = fillPriorities(); !read)
+        ui::msgBox(u"The priorities could not be read.\r\n\r\n"_s + read.error, texts().caption,
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
+    setDefaultDates();
+    buildQuery();
+}
+
+data::Result WorkOrderReportOptions::fillPriorities()
+{
+    cmbPriority->clear();
+    cmbPriority->addItem(u"** ALL **"_s);
+    // In the order the rows come: the position chosen is the priority code.
+    QStringList captions;
+    const data::Result read =
+        data::codetables::priorityCaptions(korva(), &captions, /*inStoredOrder=*/true);
+    cmbPriority->addItems(captions);
+    cmbPriority->setCurrentIndex(0);
+    return read;
+}
+
+workorders::WorkOrderCriteria WorkOrderReportOptions::criteria() const
+{
+    workorders::WorkOrderCriteria chosen;
+    chosen.location = streetFilter->choice();
+    chosen.begin = dtPickerBegin->date();
+    chosen.end = dtPickerEnd->date();
+    chosen.includeCompleted = chkCompleted->isChecked();
+    chosen.priorityPosition = std::max(0, cmbPriority->currentIndex());
+    for (int i = 0; i < optSort.size(); ++i) {
+        if (optSort[i]->isChecked())
+            chosen.order = workorders::WorkOrderOrder(i);
+    }
+    return chosen;
+}
+
+std::optional<data::SqlStatement> WorkOrderReportOptions::reportQuery()
+{
+    return streetFilter->BuildLocationCondition(workorders::workOrderQueryHead(),
+                                                workorders::workOrderQueryRest(criteria()));
+}
+
+void WorkOrderReportOptions::printReport()
+{
+    windows::get<WorkOrderReportWindow>()->print(recordSource(), criteria(), this);
+}
+
+} // namespace korva

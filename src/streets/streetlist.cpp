@@ -1,0 +1,224 @@
+#include "streets/streetlist.h"
+
+#include "data/programfolder.h"
+#include "streets/csvimport.h"
+#include "streets/streetimport.h"
+#include "streets/streetstore.h"
+#include "ui/datagrid.h"
+#include "ui/dialogs.h"
+#include "ui/keypress.h"
+#include "ui/window.h"
+#include "ui/windowregistry.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace korva {
+
+namespace {
+
+const QString kTitle = u"Street Listing"_s;
+
+// Places a control at its position in twips.
+template <class W>
+W *placed(W *control, const QString &name, int left, int top, int width, int height)
+{
+    control->setObjectName(name);
+    control->setGeometry(ui::twips(left), ui::twips(top), ui::twips(width), ui::twips(height));
+    return control;
+}
+
+} // namespace
+
+StreetList::StreetList()
+{
+    setObjectName(u"frmStreetList"_s);
+    setWindowTitle(kTitle);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    // Laid out in twips for an 8-point face; Liberation Sans has Arial's metrics.
+    setFont(QFont(u"Liberation Sans"_s, 8));
+    setFixedSize(ui::twips(4890), ui::twips(7440));
+
+    Label1 = placed(new QLabel(u"Matching===>"_s, this), u"Label1"_s, 225, 255, 1200, 255);
+    txtMatch = placed(new QLineEdit(this), u"txtMatch"_s, 1515, 210, 3015, 330);
+    txtMatch->setMaxLength(streets::kStreetNameLength);
+    cmdFind = placed(new QPushButton(u"&Find"_s, this), u"cmdFind"_s, 750, 765, 1395, 480);
+    cmdShowAll =
+        placed(new QPushButton(u"&Show All"_s, this), u"cmdShowAll"_s, 2610, 765, 1395, 480);
+
+    DBGrid1 = placed(new ui::DataGrid(this), u"DBGrid1"_s, 225, 1635, 4455, 3810);
+    DBGrid1->setColumns({{u"Street Name"_s, u"StreetName"_s, {}}});
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->setTabKeyNavigation(false);
+
+    cmdImport = placed(new QPushButton(u"Import a Street List from an Excel File"_s, this),
+                       u"cmdImport"_s, 825, 5685, 3255, 525);
+    cmdAdd = placed(new QPushButton(u"&Add"_s, this), u"cmdAdd"_s, 375, 6540, 1230, 630);
+    Command1 = placed(new QPushButton(u"&Delete"_s, this), u"Command1"_s, 1935, 6540, 1230, 630);
+    cmdExit = placed(new QPushButton(u"E&xit"_s, this), u"cmdExit"_s, 3450, 6540, 1230, 630);
+
+    ui::KeyPressFilter::install(txtMatch, [this](int &keyAscii) { onMatchKeyPress(keyAscii); });
+    connect(cmdFind, &QPushButton::clicked, this, &StreetList::onFindClicked);
+    connect(cmdShowAll, &QPushButton::clicked, this, &StreetList::onShowAllClicked);
+    connect(cmdAdd, &QPushButton::clicked, this, &StreetList::onAddClicked);
+    connect(Command1, &QPushButton::clicked, this, &StreetList::onDeleteClicked);
+    connect(cmdImport, &QPushButton::clicked, this, &StreetList::onImportClicked);
+    connect(cmdExit, &QPushButton::clicked, this, &StreetList::unloadForm);
+}
+
+StreetList::~StreetList()
+{
+    // The grid's query must go before the connection it runs on.
+    DBGrid1->clearQuery();
+}
+
+void StreetList::onLoad()
+{
+    if (!m_db.open(data::streetsPath(programFolder()))) {
+        ui::msgBox(m_db.errorText(), kTitle, ui::Buttons::Ok, ui::Icon::Critical);
+        close(); // back to the main menu
+        return;
+    }
+    ui::centerOnScreen(this);
+}
+
+void StreetList::onActivate()
+{
+    txtMatch->clear();
+    ui::doEvents();
+    ShowMatchingStreets(txtMatch->text());
+}
+
+void StreetList::onUnload()
+{
+    // The connection goes with the window, after the grid has let go of its query.
+    ui::setMousePointer(ui::MousePointer::Default);
+    showReturnWindow(true);
+}
+
+void StreetList::ShowMatchingStreets(const QString &text)
+{
+    showQuery(streets::StreetStore::matching(text));
+}
+
+void StreetList::showQuery(const data::SqlStatement &statement)
+{
+    // While the grid is still reading its last result, this connection stays on
+    // that result's snapshot: it would not see streets added since by another
+    // connection (the import), and could not write.
+    releaseGrid();
+    if (statement.text.isEmpty())
+        return;
+    if (!DBGrid1->setQuery(m_db, statement)) {
+        ui::msgBox(u"The street list could not be read.\n\n"_s + DBGrid1->errorText(), kTitle,
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
+        return;
+    }
+    // Highlight the row "&Delete" acts on.
+    if (DBGrid1->currentRow() >= 0)
+        DBGrid1->selectRow(DBGrid1->currentRow(), false);
+}
+
+data::SqlStatement StreetList::releaseGrid()
+{
+    const data::SqlStatement shown = DBGrid1->statement();
+    DBGrid1->clearQuery();
+    return shown;
+}
+
+void StreetList::onMatchKeyPress(int &keyAscii)
+{
+    if (keyAscii == 13) {
+        keyAscii = 0;
+        onFindClicked();
+        return;
+    }
+    ui::upperCaseKey(keyAscii);
+}
+
+void StreetList::onFindClicked()
+{
+    ShowMatchingStreets(txtMatch->text());
+}
+
+void StreetList::onShowAllClicked()
+{
+    ShowMatchingStreets(QString());
+}
+
+void StreetList::onAddClicked()
+{
+    const std::optional<QString> answer =
+        ui::inputBox(u"Enter the Street Name to Add"_s, u"Add Street Name"_s);
+    if (!answer || answer->isEmpty())
+        return;
+    // Blanks are kept as typed: a name is stored exactly as the clerk gave it.
+    const QString name = streets::storedStreetName(answer->toUpper());
+
+    const data::SqlStatement shown = releaseGrid(); // writes need a fresh snapshot
+    streets::StreetStore store(m_db);
+    bool onFile = false;
+    if (const data::Result lookedUp = store.contains(name, &onFile); !lookedUp) {
+        showQuery(shown);
+        ui::msgBox(u"The street name could not be checked against the list.\n\n"_s + lookedUp.error,
+                   u"Add Street Name"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
+        return;
+    }
+    if (onFile) {
+        showQuery(shown);
+        ui::msgBox(u"That street name is already in the list"_s, name, ui::Buttons::Ok,
+                   ui::Icon::Exclamation);
+        return;
+    }
+    if (const data::Result added = store.add(name); !added) {
+        showQuery(shown);
+        ui::msgBox(u"The street name could not be added.\n\n"_s + added.error, u"Add Street Name"_s,
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
+        return;
+    }
+    ShowMatchingStreets(name);
+    ui::msgBox(name + u" ADDED"_s, u"New Street"_s, ui::Buttons::Ok, ui::Icon::Information);
+}
+
+void StreetList::onDeleteClicked()
+{
+    const qint64 count = DBGrid1->recordCount();
+    if (count == 1) {
+        ui::msgBox(u"There must be at least ONE street on file.  If you cannot EDIT this street "
+                   "name and still want to delete this one, first add another."_s,
+                   u"Cannot Delete"_s, ui::Buttons::Ok, ui::Icon::Information);
+        return;
+    }
+    const int row = DBGrid1->currentRow();
+    if (count == 0 || row < 0) {
+        ui::msgBox(u"There is no street in the list to delete."_s, u"Cannot Delete"_s,
+                   ui::Buttons::Ok, ui::Icon::Information);
+        return;
+    }
+    const QString name = DBGrid1->value(row, u"StreetName"_s).toString();
+    const qint64 id = DBGrid1->value(row, u"ID"_s).toLongLong();
+    if (ui::msgBox(u"Please confirm deletion of "_s + name, u"Confirm Delete"_s,
+                   ui::Buttons::OkCancel) != ui::Answer::Ok)
+        return;
+
+    const data::SqlStatement shown = releaseGrid(); // writes need a fresh snapshot
+    const data::Result deleted = streets::StreetStore(m_db).remove(id);
+    showQuery(shown);
+    if (!deleted)
+        ui::msgBox(u"The street could not be deleted.\n\n"_s + deleted.error, u"Cannot Delete"_s,
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
+}
+
+void StreetList::onImportClicked()
+{
+    hide();
+    windows::show<StreetImport>();
+}
+
+} // namespace korva

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "data/database.h"
+#include "ui/form.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace korva {
+
+namespace ui {
+class DataGrid;
+}
+
+// "Street Listing": the valid street names, looked up by their first letters,
+// with adding, deleting and the import from a CSV file. Opened from the main
+// menu, which it shows again when it closes.
+class StreetList : public ui::Form
+{
+    Q_OBJECT
+public:
+    StreetList();
+    ~StreetList() override;
+
+    QLabel *Label1;
+    QLineEdit *txtMatch;
+    QPushButton *cmdFind;
+    QPushButton *cmdShowAll;
+    // Shows the rows of the record source Data1: the last match query, run on
+    // the window's own connection to Streets.MDB.
+    ui::DataGrid *DBGrid1;
+    QPushButton *cmdImport;
+    QPushButton *cmdAdd;
+    QPushButton *Command1; // "&Delete"
+    QPushButton *cmdExit;
+
+    // Lists the streets whose names begin with the text (every street for an
+    // empty text).
+    void ShowMatchingStreets(const QString &text);
+
+protected:
+    void onLoad() override;
+    void onActivate() override;
+    void onUnload() override;
+
+private:
+    void onFindClicked();
+    void onShowAllClicked();
+    void onAddClicked();
+    void onDeleteClicked();
+    void onImportClicked();
+    void onMatchKeyPress(int &keyAscii);
+    // Runs a query of the grid; an empty statement leaves the grid empty.
+    void showQuery(const data::SqlStatement &statement);
+    // Ends the grid's query; returns it for showing again.
+    data::SqlStatement releaseGrid();
+
+    data::Database m_db;
+};
+
+} // namespace korva

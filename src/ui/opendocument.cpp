@@ -1,0 +1,27 @@
+#include "ui/opendocument.h"
+
+#include "ui/dialogs.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace korva {
+
+void OpenDocument(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        ui::msgBox(u"Cannot Locate the file:\r"_s + QDir::toNativeSeparators(path),
+                   u"File Not Found"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()))) {
+        ui::msgBox(u"Unable to execute or display this type of file."_s,
+                   QDir::toNativeSeparators(path), ui::Buttons::Ok, ui::Icon::Exclamation);
+    }
+}
+
+} // namespace korva

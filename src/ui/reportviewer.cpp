@@ -1,0 +1,215 @@
+#include "ui/reportviewer.h"
+
+#include "data/programfolder.h"
+#include "document/pagepainter.h"
+#include "ui/dialogs.h"
+#include "ui/previewsurface.h"
+#include "ui/window.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace korva {
+
+namespace {
+// Layout of the window, in twips.
+constexpr int kMinHeight = 7800;
+constexpr int kNarrowWidth = 9360;
+constexpr int kRaisedWidth = 9930;
+constexpr int kSurfaceHeightLess = 1875;
+constexpr int kSurfaceWidthLess = 1140;
+constexpr int kSurfaceTop = 120;
+constexpr int kButtonGap = 200;
+constexpr int kButtonSpacing = 2250;
+constexpr int kButtonHeight = 495;
+constexpr int kExitWidth = 1215;
+constexpr int kPdfWidth = 1935;
+} // namespace
+
+ReportViewer::ReportViewer(QWidget *parent) : ui::Form(parent)
+{
+    Label1 = new QLabel(u"Working ......................."_s, this);
+    Label1->setObjectName(u"Label1"_s);
+    QFont working = Label1->font();
+    // The design's font where it exists, a plain sans serif elsewhere.
+    working.setFamilies({u"MS Sans Serif"_s, u"Liberation Sans"_s, u"DejaVu Sans"_s});
+    working.setPointSize(18);
+    working.setBold(true);
+    Label1->setFont(working);
+    Label1->setAlignment(Qt::AlignCenter);
+
+    VSPrinter1 = new reports::PreviewSurface(this);
+    VSPrinter1->setObjectName(u"VSPrinter1"_s);
+    VSPrinter1->hide();
+
+    cmdPDF = new QPushButton(u"&Save as a PDF "_s, this);
+    cmdPDF->setObjectName(u"cmdPDF"_s);
+    cmdPDF->hide();
+
+    cmdExit = new QPushButton(u"E&xit"_s, this);
+    cmdExit->setObjectName(u"cmdExit"_s);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(u"Timer1"_s);
+    Timer1->setSingleShot(true);
+
+    connect(Timer1, &QTimer::timeout, this, &ReportViewer::onTimer);
+    connect(cmdPDF, &QPushButton::clicked, this, &ReportViewer::onSavePdfClicked);
+    connect(cmdExit, &QPushButton::clicked, this, &ReportViewer::unloadForm);
+
+    resize(ui::twips(11400), ui::twips(9000));
+    onResized();
+}
+
+ReportViewer::~ReportViewer()
+{
+    // The surface points at the document; it goes first.
+    VSPrinter1->setDocument(nullptr);
+}
+
+void ReportViewer::onLoad()
+{
+    VSPrinter1->hide();
+    ui::doEvents();
+    Timer1->setInterval(1000);
+    Timer1->start();
+    ui::centerOnScreen(this);
+    ui::setMousePointer(ui::MousePointer::Default);
+}
+
+void ReportViewer::onUnload()
+{
+    showReturningWindow();
+}
+
+void ReportViewer::onTimer()
+{
+    Timer1->stop();
+    ui::setMousePointer(ui::MousePointer::Hourglass);
+    QPointer<ReportViewer> self(this);
+    const bool built = buildDocument(m_document);
+    if (!self)
+        return;
+    ui::setMousePointer(ui::MousePointer::Default);
+    if (!built) {
+        if (isVisible())
+            unloadForm();
+        return;
+    }
+    if (!m_document.isFinished())
+        m_document.endDoc();
+    // Closed while the builder let the interface run: nothing more to show.
+    if (!isVisible())
+        return;
+    VSPrinter1->setDocumentName(windowTitle());
+    VSPrinter1->setDocument(&m_document);
+    VSPrinter1->show();
+    cmdPDF->show();
+}
+
+void ReportViewer::onSavePdfClicked()
+{
+    ui::FileDialogOptions options;
+    options.title = u"Where do you want to place the PDF file?"_s;
+    options.directory = programFolder();
+    options.fileName = u"*.pdf"_s;
+    options.filter = u"PDF Files(*.pdf)"_s;
+    options.defaultSuffix = u"PDF"_s;
+    const QString name = ui::saveFileDialog(options);
+
+    // Cancelled, or confirmed with the offered pattern still in place.
+    if (name.trimmed().isEmpty())
+        return;
+    if (name.toUpper() == u"*.PDF" || QFileInfo(name).fileName().toUpper() == u"*.PDF")
+        return;
+    const QString path =
+        QDir::isAbsolutePath(name) ? name : QDir(programFolder()).absoluteFilePath(name);
+
+    if (QFileInfo::exists(path)) {
+        const ui::Answer answer =
+            ui::msgBox(name + u" already exists! Overwrite it?"_s, u"Overwrite File?"_s,
+                       ui::Buttons::YesNo, ui::Icon::Exclamation, ui::Answer::No);
+        if (answer != ui::Answer::Yes)
+            return;
+    }
+
+    ui::setMousePointer(ui::MousePointer::Hourglass);
+    reports::PdfError error;
+    const bool written = reports::writePdf(m_document, path, &error);
+    ui::setMousePointer(ui::MousePointer::Default);
+    if (!written) {
+        ui::msgBox(QString::number(error.number) + u" - "_s + error.description, u"Error"_s,
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
+        return;
+    }
+    ui::msgBox(name + u" created!"_s, u"PDF File Created"_s, ui::Buttons::Ok,
+               ui::Icon::Information);
+}
+
+void ReportViewer::resizeEvent(QResizeEvent *event)
+{
+    ui::Form::resizeEvent(event);
+    onResized();
+}
+
+void ReportViewer::showEvent(QShowEvent *event)
+{
+    ui::Form::showEvent(event);
+    // The window manager's frame is known once the window is up.
+    QTimer::singleShot(0, this, &ReportViewer::onResized);
+}
+
+void ReportViewer::changeEvent(QEvent *event)
+{
+    ui::Form::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && !isMinimized())
+        onResized();
+}
+
+// The rules speak of the whole window, frame included, as the design did.
+void ReportViewer::onResized()
+{
+    if (isMinimized())
+        return;
+    const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(0, 0);
+    int width = this->width() + frame.width();
+    int height = this->height() + frame.height();
+    bool raise = false;
+    if (height < ui::twips(kMinHeight)) {
+        height = ui::twips(kMinHeight);
+        raise = true;
+    }
+    if (width < ui::twips(kNarrowWidth)) {
+        width = ui::twips(kRaisedWidth);
+        raise = true;
+    }
+    if (raise) {
+        // The new size comes back through another resize.
+        resize(width - frame.width(), height - frame.height());
+        if (size() != QSize(width - frame.width(), height - frame.height()))
+            return;
+    }
+
+    const int surfaceWidth = width - ui::twips(kSurfaceWidthLess);
+    const int surfaceHeight = height - ui::twips(kSurfaceHeightLess);
+    const int surfaceLeft = (this->width() - surfaceWidth) / 2;
+    const int surfaceTop = ui::twips(kSurfaceTop);
+    VSPrinter1->setGeometry(surfaceLeft, surfaceTop, surfaceWidth, surfaceHeight);
+    Label1->setGeometry(VSPrinter1->geometry());
+
+    const int buttonTop = surfaceTop + surfaceHeight + ui::twips(kButtonGap);
+    const int exitWidth = ui::twips(kExitWidth);
+    cmdExit->setGeometry(surfaceLeft + surfaceWidth - exitWidth, buttonTop, exitWidth,
+                         ui::twips(kButtonHeight));
+    cmdPDF->setGeometry(cmdExit->x() - ui::twips(kButtonSpacing), buttonTop, ui::twips(kPdfWidth),
+                        ui::twips(kButtonHeight));
+}
+
+} // namespace korva

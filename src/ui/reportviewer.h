@@ -1,0 +1,63 @@
+#pragma once
+
+#include "document/document.h"
+#include "ui/form.h"
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace korva {
+
+namespace reports {
+class PreviewSurface;
+}
+
+// The viewer window every printable document is shown in. It loads with the
+// "Working" label showing, builds its document on the single tick of Timer1
+// one second later (hourglass meanwhile), then shows the preview surface and
+// "&Save as a PDF ". A window of a particular document derives from it and
+// says what to build and which window comes back when it closes.
+class ReportViewer : public ui::Form
+{
+    Q_OBJECT
+public:
+    explicit ReportViewer(QWidget *parent = nullptr);
+    ~ReportViewer() override;
+
+    reports::PreviewSurface *VSPrinter1;
+    QLabel *Label1;
+    QPushButton *cmdPDF;
+    QPushButton *cmdExit;
+    QTimer *Timer1;
+
+    reports::Document &document() { return m_document; }
+    const reports::Document &document() const { return m_document; }
+
+protected:
+    // Lays the document out (startDoc() ... endDoc()). Returns true when it is
+    // complete: the window then shows it. A builder that finds nothing to
+    // report shows its own message and returns false: the window closes.
+    virtual bool buildDocument(reports::Document &document) = 0;
+    // Shows the window that comes back when this one closes (a report window
+    // reads and clears FromReportOptions here as its design says). Runs in
+    // the unload step, also after a builder found nothing to report.
+    virtual void showReturningWindow() {}
+
+    // Hides the surface, starts Timer1 and centres the window. A window that
+    // does more at load calls this first.
+    void onLoad() override;
+    void onUnload() override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void onTimer();
+    void onSavePdfClicked();
+    void onResized();
+
+    reports::Document m_document;
+};
+
+} // namespace korva

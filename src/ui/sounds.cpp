@@ -1,0 +1,59 @@
+#include "ui/sounds.h"
+
+#include "data/programfolder.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHash>
+#include <QSoundEffect>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace korva {
+
+namespace {
+
+void play(const QString &fileName)
+{
+    playedSounds().append(fileName);
+    const QString path = programFolder() + u"/"_s + fileName;
+    if (!QFileInfo::exists(path))
+        return;
+    static QHash<QString, QSoundEffect *> effects;
+    QSoundEffect *&effect = effects[path];
+    if (!effect) {
+        effect = new QSoundEffect(QCoreApplication::instance());
+        effect->setSource(QUrl::fromLocalFile(path));
+        QObject::connect(effect, &QSoundEffect::statusChanged, effect, [e = effect] {
+            if (e->status() == QSoundEffect::Ready && e->property("pending").toBool()) {
+                e->setProperty("pending", false);
+                e->play();
+            }
+        });
+    }
+    if (effect->status() == QSoundEffect::Ready)
+        effect->play();
+    else
+        effect->setProperty("pending", true); // plays as soon as it is loaded
+}
+
+} // namespace
+
+void PlayBeepSound()
+{
+    play(u"beep.wav"_s);
+}
+
+void PlayErrorSound()
+{
+    play(u"error.wav"_s);
+}
+
+QStringList &playedSounds()
+{
+    static QStringList played;
+    return played;
+}
+
+} // namespace korva

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "data/database.h"
+#include "ui/form.h"
+#include "workorders/crewstore.h"
+
+#include <memory>
+#include <optional>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace korva::data {
+class RecordSource;
+}
+namespace korva::ui {
+class BoundControls;
+class DataGrid;
+} // namespace korva::ui
+
+namespace korva {
+
+// "Crew Codes": the crews and contractors work orders are assigned to. The
+// list panel finds, adds, edits and deletes crews; the edit panel enters one.
+// Opened from the main menu, which it shows again when it closes.
+class CrewList : public ui::Form
+{
+    Q_OBJECT
+public:
+    CrewList();
+    ~CrewList() override;
+
+    QGroupBox *frameMain;  // the list panel
+    ui::DataGrid *DBGrid1; // dataCrews' rows
+    QPushButton *cmdAdd;
+    QPushButton *cmdEdit;
+    QPushButton *cmdDelete;
+    QPushButton *cmdExit;
+    QGroupBox *frameFind; // "Find "
+    QLineEdit *txtFind;
+    QPushButton *cmdFind;
+
+    QGroupBox *frameEdit; // the edit panel: "Adding a Crew" or "Editing a Crew"
+    QLabel *lblCode;
+    QLineEdit *txtCode;
+    QLabel *lblDescription;
+    QLineEdit *txtDescription;
+    QPushButton *cmdSave;
+    QPushButton *cmdCancel;
+
+    // True while a new crew is entered, False while one is edited.
+    bool AddingCrew = false;
+
+    // The crew the edit panel shows (the new one while adding).
+    data::RecordSource *dataCrews() const { return m_crew.get(); }
+
+protected:
+    void onLoad() override;
+    void onActivate() override;
+    void onUnload() override;
+
+private:
+    // Runs the list's query again; false (after saying so) when it failed.
+    bool refreshList();
+    void enableRowButtons();
+    void showList();
+    bool selectCode(qint64 code);
+    std::optional<qint64> currentCode() const;
+    bool openCurrent();
+    // The typed crew number as a whole number; nothing (after saying why)
+    // when the box is empty or holds something else.
+    std::optional<qint64> typedCode();
+    // The data-error question: true when the clerk wants to try again.
+    bool tryAgain(const QString &error);
+    void onFindClicked();
+    void onAddClicked();
+    void onEditClicked();
+    void onSaveClicked();
+    void onCancelClicked();
+    void onDeleteClicked();
+
+    data::Database m_korva;
+    workorders::CrewStore m_store{m_korva};
+    std::unique_ptr<data::RecordSource> m_crew;
+    std::unique_ptr<ui::BoundControls> m_bound;
+};
+
+} // namespace korva

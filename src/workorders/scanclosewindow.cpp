@@ -1,0 +1,224 @@
+#include "workorders/scanclosewindow.h"
+
+#include "data/clock.h"
+#include "data/programfolder.h"
+#include "ui/dialogs.h"
+#include "ui/keypress.h"
+#include "ui/sounds.h"
+#include "ui/window.h"
+#include "ui/windowregistry.h"
+#include "workorders/scanlights.h"
+#include "workorders/workorderstore.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace korva {
+
+namespace {
+
+const QString kTitle = u"Scan to Close Work Orders"_s;
+// A work-order number has at most ten digits (the printed barcode's width).
+constexpr int kScanLength = 10;
+
+template <class W> W *named(W *control, const QString &name)
+{
+    control->setObjectName(name);
+    return control;
+}
+
+} // namespace
+
+ScanCloseWindow::ScanCloseWindow()
+{
+    setObjectName(u"frmCloseWO"_s);
+    setWindowTitle(kTitle);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+
+    Frame1 = named(new QGroupBox(u"Scan a Work Order to CLOSE IT"_s, this), u"Frame1"_s);
+    Label1 = named(new QLabel(u"Work Order #"_s, Frame1), u"Label1"_s);
+    txtScan = named(new QLineEdit(Frame1), u"txtScan"_s);
+    txtScan->setMaxLength(kScanLength);
+    // Pasting goes around the key filter; the validator keeps letters out too.
+    txtScan->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), txtScan));
+    QFont scanFont = txtScan->font();
+    scanFont.setPointSize(16);
+    scanFont.setBold(true);
+    txtScan->setFont(scanFont);
+    txtScan->setMinimumWidth(190);
+    Label1->setBuddy(txtScan);
+
+    const QSize lightSize(34, 80);
+    ImageGo = named(new QLabel(Frame1), u"ImageGo"_s);
+    ImageGo->setPixmap(workorders::trafficLight(workorders::Light::Go, lightSize));
+    ImageGo->setToolTip(u"Ready: scans reach the box"_s);
+    ImageStop = named(new QLabel(Frame1), u"ImageStop"_s);
+    ImageStop->setPixmap(workorders::trafficLight(workorders::Light::Stop, lightSize));
+    ImageStop->setToolTip(u"Paused: press Scan to resume"_s);
+    ImageStop->hide();
+
+    Label2 = named(new QLabel(u"Ready to scan when light is green"_s, Frame1), u"Label2"_s);
+    cmdScan = named(new QPushButton(workorders::scanIcon(), u"Scan"_s, Frame1), u"cmdScan"_s);
+    cmdScan->setIconSize(QSize(32, 32));
+    cmdScan->setMinimumSize(96, 44);
+
+    auto *scanRow = new QHBoxLayout;
+    scanRow->addWidget(Label1);
+    scanRow->addWidget(txtScan, 1);
+    auto *scanLayout = new QGridLayout(Frame1);
+    scanLayout->setContentsMargins(14, 14, 14, 14);
+    scanLayout->setHorizontalSpacing(16);
+    scanLayout->addLayout(scanRow, 0, 0);
+    scanLayout->addWidget(Label2, 1, 0);
+    // The two lights share one place: one of them shows at a time.
+    scanLayout->addWidget(ImageGo, 0, 1, 2, 1, Qt::AlignCenter);
+    scanLayout->addWidget(ImageStop, 0, 1, 2, 1, Qt::AlignCenter);
+    scanLayout->addWidget(cmdScan, 0, 2, 2, 1, Qt::AlignCenter);
+    scanLayout->setColumnStretch(0, 1);
+
+    Frame2 = named(new QGroupBox(u"Last Event"_s, this), u"Frame2"_s);
+    lblEvent = named(new QLabel(Frame2), u"lblEvent"_s);
+    lblEvent->setWordWrap(true);
+    lblEvent->setMinimumHeight(48);
+    lblEvent->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont eventFont = lblEvent->font();
+    eventFont.setPointSize(11);
+    eventFont.setBold(true);
+    lblEvent->setFont(eventFont);
+    auto *eventLayout = new QVBoxLayout(Frame2);
+    eventLayout->setContentsMargins(14, 10, 14, 10);
+    eventLayout->addWidget(lblEvent);
+
+    cmdExit = named(new QPushButton(u"E&xit"_s, this), u"cmdExit"_s);
+    cmdExit->setMinimumSize(96, 34);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(cmdExit);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(10);
+    layout->addWidget(Frame1);
+    layout->addWidget(Frame2);
+    layout->addLayout(bottom);
+    setFixedSize(520, 300);
+
+    setTabOrder(txtScan, cmdScan);
+    setTabOrder(cmdScan, cmdExit);
+
+    ui::KeyPressFilter::install(txtScan, [this](int &keyAscii) { onScanKeyPress(keyAscii); });
+    txtScan->installEventFilter(this);
+    connect(cmdScan, &QPushButton::clicked, this, &ScanCloseWindow::onScanClicked);
+    connect(cmdExit, &QPushButton::clicked, this, &ScanCloseWindow::unloadForm);
+}
+
+void ScanCloseWindow::onLoad()
+{
+    ui::centerOnScreen(this);
+    if (!m_db.open(data::korvaPath(programFolder()))) {
+        ui::msgBox(m_db.errorText(), kTitle, ui::Buttons::Ok, ui::Icon::Critical);
+        close(); // back to the main menu
+        return;
+    }
+    lblEvent->setText(u"Session begun.  Waiting for scan  ......"_s);
+}
+
+void ScanCloseWindow::onActivate()
+{
+    showLight(true);
+    const QString folder = programFolder();
+    if (!QFileInfo::exists(folder + u"/beep.wav"_s) ||
+        !QFileInfo::exists(folder + u"/error.wav"_s)) {
+        ui::msgBox(u"Cannot find either BEEP.WAV or ERROR.WAV in "_s + folder,
+                   u"Missing Sound File(s)"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
+    }
+    txtScan->setFocus();
+}
+
+void ScanCloseWindow::onUnload()
+{
+    m_db.close();
+    showReturnWindow(true);
+}
+
+bool ScanCloseWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtScan) {
+        if (event->type() == QEvent::FocusIn)
+            onScanFocusIn();
+        else if (event->type() == QEvent::FocusOut)
+            onScanFocusOut();
+    }
+    return ui::Form::eventFilter(watched, event);
+}
+
+void ScanCloseWindow::showLight(bool ready)
+{
+    ImageStop->setVisible(!ready);
+    ImageGo->setVisible(ready);
+}
+
+void ScanCloseWindow::onScanFocusIn()
+{
+    txtScan->clear();
+    showLight(true);
+}
+
+void ScanCloseWindow::onScanFocusOut()
+{
+    showLight(false);
+}
+
+void ScanCloseWindow::onScanClicked()
+{
+    txtScan->clear();
+    txtScan->setFocus();
+    showLight(true);
+}
+
+void ScanCloseWindow::onScanKeyPress(int &keyAscii)
+{
+    if (keyAscii == 13) {
+        keyAscii = 0;
+        closeScanned();
+        return;
+    }
+    if (keyAscii == 8)
+        return;
+    if (keyAscii < '0' || keyAscii > '9')
+        keyAscii = 0;
+}
+
+void ScanCloseWindow::closeScanned()
+{
+    // The whole answer is given before the next key is read: a scanner types
+    // the next number at once, and none of its keys may land in this scan.
+    const QString scanned = txtScan->text();
+    const workorders::ScanResult result =
+        workorders::WorkOrderStore(m_db).closeScanned(scanned, Clock::now());
+    QString event = result.event;
+    if (result.outcome == workorders::ScanOutcome::Failed && !result.error.isEmpty())
+        event += u"\n"_s + result.error;
+    lblEvent->setText(event);
+    if (result.succeeded())
+        PlayBeepSound();
+    else
+        PlayErrorSound();
+    txtScan->clear();
+    txtScan->setFocus();
+    Q_EMIT scanAnswered(event);
+}
+
+} // namespace korva

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "data/database.h"
+#include "ui/form.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace korva {
+
+// "Scan to Close Work Orders": a barcode scanner types a printed work
+// order's number and Enter into txtScan, and the work order is marked
+// completed; each scan is answered in lblEvent and with a sound. The green
+// light shows while scans reach the box, the stop light while the focus is
+// elsewhere; "Scan" resumes. Opened from the main menu, which it shows again
+// when it closes. Holds its connection to KORVA.MDB while it is open.
+class ScanCloseWindow : public ui::Form
+{
+    Q_OBJECT
+public:
+    ScanCloseWindow();
+
+    QGroupBox *Frame1; // "Scan a Work Order to CLOSE IT"
+    QLabel *Label1;    // "Work Order #"
+    QLineEdit *txtScan;
+    QLabel *ImageGo;
+    QLabel *ImageStop;
+    QLabel *Label2; // "Ready to scan when light is green"
+    QPushButton *cmdScan;
+    QGroupBox *Frame2; // "Last Event"
+    QLabel *lblEvent;
+    QPushButton *cmdExit;
+
+Q_SIGNALS:
+    // Each scan's answer, as lblEvent shows it, once the work order has been
+    // written (or refused).
+    void scanAnswered(const QString &event);
+
+protected:
+    void onLoad() override;
+    void onActivate() override;
+    void onUnload() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void onScanKeyPress(int &keyAscii);
+    void onScanFocusIn();
+    void onScanFocusOut();
+    void onScanClicked();
+    // Enter in txtScan: closes the work order scanned.
+    void closeScanned();
+    void showLight(bool ready);
+
+    data::Database m_db;
+};
+
+} // namespace korva

@@ -1,0 +1,812 @@
+#include "workorders/workordereditor.h"
+
+#include "data/clock.h"
+#include "data/codetables.h"
+#include "data/helpers.h"
+#include "data/programfolder.h"
+#include "data/recordsource.h"
+#include "data/values.h"
+#include "inventory/configstore.h"
+#include "inventory/inventorysearch.h"
+#include "printwo/workorderprintwindow.h"
+#include "ui/boundcontrols.h"
+#include "ui/codecombo.h"
+#include "ui/datagrid.h"
+#include "ui/datepicker.h"
+#include "ui/dialogs.h"
+#include "ui/keypress.h"
+#include "ui/richtextbox.h"
+#include "ui/window.h"
+#include "ui/windowregistry.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace korva {
+
+namespace {
+
+const QString kPeloTitle = u"Cannot Find PELO.MDB"_s;
+const QString kPeloSetLocation =
+    u"Please go to the File Maint/Config tab on the main screen to set the location for "
+    "PELO.MDB!"_s;
+
+QLabel *label(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *created = new QLabel(caption, parent);
+    created->setObjectName(name);
+    return created;
+}
+
+QLineEdit *lineEdit(const QString &name, int maxLength, QWidget *parent)
+{
+    auto *created = new QLineEdit(parent);
+    created->setObjectName(name);
+    if (maxLength > 0)
+        created->setMaxLength(maxLength);
+    return created;
+}
+
+// A display text for an opener's value: Null shows as nothing.
+QString shown(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+// A label's text as a column value: nothing shown is stored as Null.
+QVariant stored(const QString &text)
+{
+    return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
+}
+
+QString numberText(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    return isNumber ? data::plainNumber(number) : value.toString();
+}
+
+} // namespace
+
+const QStringList &WorkOrderEditor::workTypeColumns()
+{
+    static const QStringList columns = {u"Prune"_s,      u"Remove"_s,     u"Plant"_s,
+                                        u"StumpGrind"_s, u"Fertilize"_s,  u"Mulch"_s,
+                                        u"CableBrace"_s, u"OtherTask1"_s, u"OtherTask2"_s};
+    return columns;
+}
+
+const QStringList &WorkOrderEditor::equipmentColumns()
+{
+    static const QStringList columns = {u"Chipper"_s,      u"Crew"_s,           u"StumpGrinder"_s,
+                                        u"DumpTruck"_s,    u"AerialLift"_s,     u"PoliceDetail"_s,
+                                        u"OverheadWire"_s, u"Overhead_Other"_s, u"Contract"_s,
+                                        u"Other_Equip"_s};
+    return columns;
+}
+
+WorkOrderEditor::WorkOrderEditor()
+{
+    setObjectName(u"frmWorkOrder"_s);
+    setWindowTitle(u"Work Order"_s);
+
+    QFont bold = font();
+    bold.setBold(true);
+    QFont number = bold;
+    number.setPointSize(number.pointSize() + 2);
+
+    // Created in tab order.
+    lblWONumberCaption = label(u"lblWONumberCaption"_s, u"Work Order Number"_s, this);
+    // Shows the number; Print reads it, so it cannot be typed over.
+    txtWONumber = lineEdit(u"txtWONumber"_s, 0, this);
+    txtWONumber->setReadOnly(true);
+    txtWONumber->setFocusPolicy(Qt::ClickFocus);
+    txtWONumber->setFixedWidth(110);
+    txtWONumber->setFont(number);
+    lblComplaintNumCaption = label(u"lblComplaintNumCaption"_s, u"Compliant Number"_s, this);
+    lblComplaintNum = label(u"lblComplaintNum"_s, {}, this);
+    lblComplaintNum->setFont(number);
+    lblComplaintNum->setStyleSheet(u"color: #8a1a1a;"_s);
+    lblComplaintNum->setMinimumWidth(90);
+
+    frameLocation = new QGroupBox(u"Location of Damaged Tree (Street #/Name)"_s, this);
+    frameLocation->setObjectName(u"frameLocation"_s);
+    lblAddress_Num = label(u"lblAddress_Num"_s, {}, frameLocation);
+    lblStreet = label(u"lblStreet"_s, {}, frameLocation);
+    for (QLabel *each : {lblAddress_Num, lblStreet}) {
+        each->setFont(bold);
+        each->setFrameShape(QFrame::Panel);
+        each->setFrameShadow(QFrame::Sunken);
+        each->setFixedHeight(26);
+    }
+    lblAddress_Num->setFixedWidth(80);
+    lblNMICaption = label(u"lblNMICaption"_s, u"NMI"_s, frameLocation);
+    txtNMI = lineEdit(u"txtNMI"_s, 100, frameLocation);
+    txtNMI->setToolTip(u"Nearest Major Intersection"_s);
+    auto *locationLayout = new QGridLayout(frameLocation);
+    locationLayout->addWidget(lblAddress_Num, 0, 0);
+    locationLayout->addWidget(lblStreet, 0, 1);
+    locationLayout->addWidget(lblNMICaption, 1, 0, Qt::AlignRight);
+    locationLayout->addWidget(txtNMI, 1, 1);
+    locationLayout->setColumnStretch(1, 1);
+    locationLayout->setRowStretch(2, 1);
+
+    frameEstimate = new QGroupBox(u"Estimated Start Date / Duration"_s, this);
+    frameEstimate->setObjectName(u"frameEstimate"_s);
+    dtPickerJobStart = new ui::DatePicker(frameEstimate, u"MMM dd, yyyy"_s);
+    dtPickerJobStart->setObjectName(u"dtPickerJobStart"_s);
+    dtPickerJobStart->setFixedWidth(130);
+    lblWorkDaysCaption = label(u"lblWorkDaysCaption"_s, u"# Work Days"_s, frameEstimate);
+    txtWorkDays = lineEdit(u"txtWorkDays"_s, 8, frameEstimate);
+    txtWorkDays->setText(u"0.5"_s);
+    txtWorkDays->setFixedWidth(60);
+    auto *estimateLayout = new QHBoxLayout(frameEstimate);
+    estimateLayout->addWidget(dtPickerJobStart);
+    estimateLayout->addSpacing(12);
+    estimateLayout->addWidget(lblWorkDaysCaption);
+    estimateLayout->addWidget(txtWorkDays);
+    estimateLayout->addStretch(1);
+
+    lblPriorityCaption = label(u"lblPriorityCaption"_s, u"Priority"_s, this);
+    dbcmbPriority = new ui::CodeComboBox(this);
+    dbcmbPriority->setObjectName(u"dbcmbPriority"_s);
+    dbcmbPriority->setMinimumWidth(170);
+    lblCrewCaption = label(u"lblCrewCaption"_s, u"Assign to: (crew/contract)"_s, this);
+    dbCmbCrew = new ui::CodeComboBox(this);
+    dbCmbCrew->setObjectName(u"dbCmbCrew"_s);
+    dbCmbCrew->setMinimumWidth(220);
+
+    lblReinspectionCaption = label(u"lblReinspectionCaption"_s, u"Reinspection Date"_s, this);
+    dtPickerReinspectionDate = new ui::CheckableDatePicker(this);
+    dtPickerReinspectionDate->setObjectName(u"dtPickerReinspectionDate"_s);
+    dtPickerReinspectionDate->setFixedWidth(160);
+    lblReinspectionNote =
+        label(u"lblReinspectionNote"_s,
+              u"(Make sure the box is UNCHECKED to set NO Reinspection Date)"_s, this);
+    lblReinspectionNote->setStyleSheet(u"color: #555555;"_s);
+
+    lblLocalIDCaption = label(u"lblLocalIDCaption"_s, u"Local ID #"_s, this);
+    txtLocalID = lineEdit(u"txtLocalID"_s, 20, this);
+    txtLocalID->setFixedWidth(170);
+    chkStormDamage = new QCheckBox(u"Storm Damage"_s, this);
+    chkStormDamage->setObjectName(u"chkStormDamage"_s);
+    chkCompleted = new QCheckBox(u"WO Completed (Closed)"_s, this);
+    chkCompleted->setObjectName(u"chkCompleted"_s);
+    lblClosed = label(u"lblClosed"_s, u"Date Closed: "_s, this);
+    lblDateClosed = label(u"lblDateClosed"_s, {}, this);
+    lblDateClosed->setMinimumWidth(90);
+    lblDateClosed->setFont(bold);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(u"SSTab1"_s);
+    auto *details = new QWidget;
+    frameWorkType = new QGroupBox(u"Work Type"_s, details);
+    frameWorkType->setObjectName(u"frameWorkType"_s);
+    const QStringList workTypes = {
+        u"Prune/Trim"_s,       u"Remove"_s, u"Plant"_s,       u"Stump Grind"_s,
+        u"Fertilize"_s,        u"Mulch"_s,  u"Cable/Brace"_s, u"Other1 (see Note)"_s,
+        u"Other2 (see Note)"_s};
+    auto *workTypeLayout = new QGridLayout(frameWorkType);
+    for (int i = 0; i < workTypes.size(); ++i) {
+        auto *box = new QCheckBox(workTypes[i], frameWorkType);
+        box->setObjectName(u"chkWorkType(%1)"_s.arg(i));
+        chkWorkType << box;
+        workTypeLayout->addWidget(box, i % 5, i / 5);
+    }
+    frameEquipment = new QGroupBox(u"Equipment/Personnel  Needed "_s, details);
+    frameEquipment->setObjectName(u"frameEquipment"_s);
+    const QStringList equipment = {u"Chipper"_s,
+                                   u"Crew"_s,
+                                   u"Stump Grinder"_s,
+                                   u"Dump/Pickup Truck"_s,
+                                   u"Aerial Lift/Skyworker"_s,
+                                   u"Police Detail"_s,
+                                   u"Overhead Electric Wire"_s,
+                                   u"Overhead - other"_s,
+                                   u"Contract (see note)"_s,
+                                   u"Other (see Note)"_s};
+    auto *equipmentLayout = new QGridLayout(frameEquipment);
+    for (int i = 0; i < equipment.size(); ++i) {
+        auto *box = new QCheckBox(equipment[i], frameEquipment);
+        box->setObjectName(u"chkEquipment(%1)"_s.arg(i));
+        chkEquipment << box;
+        equipmentLayout->addWidget(box, i % 5, i / 5);
+    }
+    lblNumStaffCaption = label(u"lblNumStaffCaption"_s, u"# Staff Needed"_s, details);
+    txtNumStaff = lineEdit(u"txtNumStaff"_s, 3, details);
+    txtNumStaff->setText(u"0"_s);
+    txtNumStaff->setFixedWidth(50);
+    lblStaffHoursCaption =
+        label(u"lblStaffHoursCaption"_s, u"Calculated Staff Hrs. (work days x # staff)"_s, details);
+    lblStaffHours = label(u"lblStaffHours"_s, u"1.5"_s, details);
+    lblStaffHours->setFont(bold);
+    lblStaffHours->setFrameShape(QFrame::Panel);
+    lblStaffHours->setFrameShadow(QFrame::Sunken);
+    lblStaffHours->setMinimumWidth(60);
+    lblStaffHours->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblPELOCaption = label(
+        u"lblPELOCaption"_s,
+        u"PELO ID's for Affected Trees (if known) - separate with commas (max of 15)"_s, details);
+    txtPELO = lineEdit(u"txtPELO"_s, 150, details);
+    cmdPELO = new QPushButton(u"Look for potential tree matches in PELO"_s, details);
+    cmdPELO->setObjectName(u"cmdPELO"_s);
+
+    auto *staffRow = new QHBoxLayout;
+    staffRow->addWidget(lblNumStaffCaption);
+    staffRow->addWidget(txtNumStaff);
+    staffRow->addSpacing(24);
+    staffRow->addWidget(lblStaffHoursCaption);
+    staffRow->addWidget(lblStaffHours);
+    staffRow->addStretch(1);
+    auto *peloRow = new QHBoxLayout;
+    peloRow->addWidget(txtPELO, 1);
+    peloRow->addWidget(cmdPELO);
+    auto *frames = new QHBoxLayout;
+    frames->addWidget(frameWorkType);
+    frames->addWidget(frameEquipment, 1);
+    auto *detailsLayout = new QVBoxLayout(details);
+    detailsLayout->addLayout(frames);
+    detailsLayout->addLayout(staffRow);
+    detailsLayout->addSpacing(6);
+    detailsLayout->addWidget(lblPELOCaption);
+    detailsLayout->addLayout(peloRow);
+    detailsLayout->addStretch(1);
+    SSTab1->addTab(details, u"Details"_s);
+
+    auto *notes = new QWidget;
+    RichTextBox1 = new ui::RichTextBox(notes);
+    RichTextBox1->setObjectName(u"RichTextBox1"_s);
+    auto *notesLayout = new QVBoxLayout(notes);
+    notesLayout->addWidget(RichTextBox1);
+    SSTab1->addTab(notes, u"Description of Job/Notes"_s);
+
+    cmdSave = new QPushButton(u"&Save and Exit"_s, this);
+    cmdSave->setObjectName(u"cmdSave"_s);
+    cmdCancel = new QPushButton(u"&Cancel"_s, this);
+    cmdCancel->setObjectName(u"cmdCancel"_s);
+    auto *outline = new QFrame(this);
+    outline->setObjectName(u"Shape1(0)"_s);
+    outline->setFrameShape(QFrame::Box);
+    outline->setStyleSheet(u"QFrame#Shape1\\(0\\) { border: 2px solid #1a4f8a; }"_s);
+    cmdPrint = new QPushButton(u"&Print this WO"_s, outline);
+    cmdPrint->setObjectName(u"cmdPrint"_s);
+    auto *outlineLayout = new QHBoxLayout(outline);
+    outlineLayout->setContentsMargins(3, 3, 3, 3);
+    outlineLayout->addWidget(cmdPrint);
+    Shape1 << outline;
+    for (QPushButton *each : {cmdSave, cmdCancel, cmdPrint})
+        each->setMinimumSize(130, 34);
+
+    // The heading: numbers, location, estimates and assignment.
+    auto *numbers = new QHBoxLayout;
+    numbers->addWidget(lblWONumberCaption);
+    numbers->addWidget(txtWONumber);
+    numbers->addSpacing(24);
+    numbers->addWidget(lblComplaintNumCaption);
+    numbers->addWidget(lblComplaintNum);
+    numbers->addStretch(1);
+
+    auto *assignment = new QGridLayout;
+    assignment->addWidget(lblPriorityCaption, 0, 0);
+    assignment->addWidget(dbcmbPriority, 0, 1);
+    assignment->addWidget(lblCrewCaption, 1, 0);
+    assignment->addWidget(dbCmbCrew, 1, 1);
+    assignment->setColumnStretch(1, 1);
+    auto *estimateColumn = new QVBoxLayout;
+    estimateColumn->addWidget(frameEstimate);
+    estimateColumn->addLayout(assignment);
+    estimateColumn->addStretch(1);
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(frameLocation, 1);
+    middle->addLayout(estimateColumn);
+
+    auto *reinspection = new QHBoxLayout;
+    reinspection->addWidget(lblReinspectionCaption);
+    reinspection->addWidget(dtPickerReinspectionDate);
+    reinspection->addWidget(lblReinspectionNote, 1);
+
+    auto *flags = new QHBoxLayout;
+    flags->addWidget(lblLocalIDCaption);
+    flags->addWidget(txtLocalID);
+    flags->addSpacing(16);
+    flags->addWidget(chkStormDamage);
+    flags->addSpacing(16);
+    flags->addWidget(chkCompleted);
+    flags->addSpacing(8);
+    flags->addWidget(lblClosed);
+    flags->addWidget(lblDateClosed);
+    flags->addStretch(1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(outline);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdCancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(numbers);
+    layout->addLayout(middle);
+    layout->addLayout(reinspection);
+    layout->addLayout(flags);
+    layout->addWidget(SSTab1, 1);
+    layout->addLayout(buttons);
+    resize(820, 620);
+
+    // The two number boxes take the keys of a number; Enter moves on in
+    // every box of one line, as Tab does.
+    for (QLineEdit *box : {txtNumStaff, txtWorkDays}) {
+        ui::KeyPressFilter::install(box, [box](int &keyAscii) {
+            if (keyAscii == 13) {
+                keyAscii = 0;
+                ui::focusNextControl(box);
+                return;
+            }
+            ui::numericKeyOnly(keyAscii);
+        });
+        box->installEventFilter(this);
+    }
+    for (QLineEdit *box : {txtNMI, txtLocalID, txtPELO}) {
+        ui::KeyPressFilter::install(box, [box](int &keyAscii) {
+            if (keyAscii == 13) {
+                keyAscii = 0;
+                ui::focusNextControl(box);
+            }
+        });
+    }
+
+    QWidget::setTabOrder(txtNMI, dtPickerJobStart);
+    QWidget::setTabOrder(dtPickerJobStart, txtWorkDays);
+    QWidget::setTabOrder(txtWorkDays, dbcmbPriority);
+    QWidget::setTabOrder(dbcmbPriority, dbCmbCrew);
+    QWidget::setTabOrder(dbCmbCrew, dtPickerReinspectionDate);
+    QWidget::setTabOrder(dtPickerReinspectionDate, txtLocalID);
+    QWidget::setTabOrder(txtLocalID, chkStormDamage);
+    QWidget::setTabOrder(chkStormDamage, chkCompleted);
+    QWidget::setTabOrder(chkCompleted, SSTab1);
+    QWidget *previous = SSTab1;
+    for (QCheckBox *box : std::as_const(chkWorkType)) {
+        QWidget::setTabOrder(previous, box);
+        previous = box;
+    }
+    for (QCheckBox *box : std::as_const(chkEquipment)) {
+        QWidget::setTabOrder(previous, box);
+        previous = box;
+    }
+    QWidget::setTabOrder(previous, txtNumStaff);
+    QWidget::setTabOrder(txtNumStaff, txtPELO);
+    QWidget::setTabOrder(txtPELO, cmdPELO);
+    QWidget::setTabOrder(cmdPELO, RichTextBox1);
+    QWidget::setTabOrder(RichTextBox1, cmdPrint);
+    QWidget::setTabOrder(cmdPrint, cmdSave);
+    QWidget::setTabOrder(cmdSave, cmdCancel);
+
+    connect(chkCompleted, &QCheckBox::clicked, this, &WorkOrderEditor::onCompletedClicked);
+    connect(cmdPELO, &QPushButton::clicked, this, &WorkOrderEditor::onInventoryClicked);
+    connect(cmdPrint, &QPushButton::clicked, this, &WorkOrderEditor::onPrintClicked);
+    connect(cmdSave, &QPushButton::clicked, this, &WorkOrderEditor::onSaveClicked);
+    connect(cmdCancel, &QPushButton::clicked, this, &WorkOrderEditor::onCancelClicked);
+}
+
+WorkOrderEditor::~WorkOrderEditor() = default;
+
+bool WorkOrderEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && (watched == txtNumStaff || watched == txtWorkDays))
+        UpdateStaffHours();
+    return ui::Form::eventFilter(watched, event);
+}
+
+void WorkOrderEditor::UpdateStaffHours()
+{
+    const double staff = data::val(NullToZero(txtNumStaff->text()).toString());
+    const double days = data::val(NullToZero(txtWorkDays->text()).toString());
+    lblStaffHours->setText(data::plainNumber(staff * days));
+}
+
+void WorkOrderEditor::openNew(const Opening &opening, ui::Form *opener)
+{
+    open(opening, true, opener);
+}
+
+void WorkOrderEditor::openExisting(const Opening &opening, ui::Form *opener)
+{
+    open(opening, false, opener);
+}
+
+void WorkOrderEditor::open(const Opening &opening, bool adding, ui::Form *opener)
+{
+    m_opening = opening;
+    m_adding = adding;
+    setReturnWindow(opener);
+    showForm();
+}
+
+bool WorkOrderEditor::checkOpening(QString &problem) const
+{
+    if (!m_opening.problem.isEmpty()) {
+        problem = m_opening.problem;
+        return false;
+    }
+    if (!m_adding && (!m_opening.woNumber.isValid() || m_opening.woNumber.isNull())) {
+        problem = u"No work order was chosen in the list."_s;
+        return false;
+    }
+    return true;
+}
+
+bool WorkOrderEditor::LoadDataSources(const Opening &opener, QString &problem)
+{
+    if (!m_korva.open(data::korvaPath(programFolder()))) {
+        problem = m_korva.errorText();
+        return false;
+    }
+    m_data1 = m_store.editorSource();
+    if (m_adding) {
+        if (!workorders::WorkOrderStore::openForAdding(*m_data1)) {
+            problem = m_data1->errorText();
+            return false;
+        }
+    } else if (!workorders::WorkOrderStore::openWorkOrder(*m_data1, opener.woNumber) ||
+               !m_data1->hasRow()) {
+        problem = m_data1->errorText().isEmpty()
+                      ? u"Work order # %1 is no longer on file."_s.arg(opener.woNumber.toString())
+                      : m_data1->errorText();
+        return false;
+    }
+    const bool listsRead = dbcmbPriority->fill(m_korva, data::codetables::priorityItems()) &&
+                           dbCmbCrew->fill(m_korva, workorders::WorkOrderStore::crewItems());
+    if (!listsRead) {
+        problem = m_korva.errorText();
+        return false;
+    }
+
+    m_bound = std::make_unique<ui::BoundControls>(m_data1.get());
+    m_bound->bind(dtPickerJobStart, u"StartDate"_s);
+    m_bound->bind(dbcmbPriority, u"Priority"_s);
+    m_bound->bind(dbCmbCrew, u"CrewCode"_s);
+    m_bound->bind(dtPickerReinspectionDate, u"ReinspectDate"_s);
+    m_bound->bind(txtLocalID, u"Local_ID"_s);
+    m_bound->bind(chkStormDamage, u"IsStormDamage"_s);
+    m_bound->bindDisplay(lblDateClosed, u"Date_Closed"_s, [](const QVariant &value) {
+        return ui::formatValue(value, u"MM/DD/YYYY"_s);
+    });
+    for (int i = 0; i < chkWorkType.size(); ++i)
+        m_bound->bind(chkWorkType[i], workTypeColumns()[i]);
+    for (int i = 0; i < chkEquipment.size(); ++i)
+        m_bound->bind(chkEquipment[i], equipmentColumns()[i]);
+    m_bound->bind(txtPELO, u"PELO_IDs"_s);
+    m_bound->bind(RichTextBox1, u"WO_Note"_s);
+    m_bound->reload();
+    return true;
+}
+
+void WorkOrderEditor::keepUnknownCode(ui::CodeComboBox *list, const QString &column,
+                                      const QString &unknownText)
+{
+    // A code the list does not hold is shown as it is, so that storing the
+    // window's values does not wipe it.
+    const QVariant code = m_data1->value(column);
+    if (code.isNull() || !list->code().isNull())
+        return;
+    list->addCode(code, unknownText.arg(code.toString()));
+    list->setCode(code);
+}
+
+void WorkOrderEditor::showNumbers()
+{
+    m_shownStaff = numberText(m_data1->value(u"NumberStaff"_s));
+    m_shownDays = numberText(m_data1->value(u"Duration"_s));
+    txtNumStaff->setText(m_shownStaff);
+    txtWorkDays->setText(m_shownDays);
+}
+
+void WorkOrderEditor::onLoad()
+{
+    LoadingWO = true;
+    ui::centerOnScreen(this);
+    SSTab1->setCurrentIndex(0);
+
+    QString problem;
+    if (!checkOpening(problem) || !LoadDataSources(m_opening, problem)) {
+        m_openFailed = true;
+        m_writeOnClose = false;
+        ui::setMousePointer(ui::MousePointer::Default);
+        ui::msgBox(u"The work order cannot be shown.\r\n\r\n"_s + problem, u"Work Order"_s,
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
+        QTimer::singleShot(0, this, &WorkOrderEditor::unloadForm);
+        return;
+    }
+
+    if (m_adding) {
+        cmdPrint->hide();
+        Shape1[0]->hide();
+        setWindowTitle(u"Adding a WorkOrder"_s);
+        m_data1->addNew();
+        m_bound->reload();
+        showNumbers();
+        // A new work order starts from the form's own figures.
+        txtNumStaff->setText(u"0"_s);
+        txtWorkDays->setText(u"0.5"_s);
+        const QDate today = Clock::today();
+        dtPickerJobStart->setDateTime(QDateTime(today, QTime(0, 0)));
+        dtPickerReinspectionDate->setDateTime(QDateTime(today.addDays(30), QTime(0, 0)));
+        lblStreet->setText(shown(m_opening.street));
+        lblAddress_Num->setText(shown(m_opening.addressNum));
+        lblComplaintNum->setText(shown(m_opening.complaintNumber));
+        txtNMI->setText(NullToSpace(m_opening.nmi).toString());
+        lblWONumberCaption->hide();
+        txtWONumber->hide();
+        chkCompleted->hide();
+        lblClosed->hide();
+    } else {
+        cmdPrint->show();
+        Shape1[0]->show();
+        chkCompleted->show();
+        lblClosed->show();
+        lblWONumberCaption->show();
+        txtWONumber->show();
+        showNumbers();
+        keepUnknownCode(dbcmbPriority, u"Priority"_s, u"%1"_s);
+        keepUnknownCode(dbCmbCrew, u"CrewCode"_s, u" %1 - (not on the crew list)"_s);
+        lblStreet->setText(NullToSpace(m_opening.street).toString());
+        lblAddress_Num->setText(NullToSpace(m_opening.addressNum).toString());
+        lblComplaintNum->setText(NullToSpace(m_opening.complaintNumber).toString());
+        txtWONumber->setText(m_data1->key().toString());
+        txtNMI->setText(NullToSpace(m_data1->value(u"NMI"_s)).toString());
+        chkCompleted->setChecked(m_data1->value(u"Completed"_s).toInt() != 0);
+        setWindowTitle(u"View/Edit a Work Order"_s);
+    }
+    m_shownNMI = txtNMI->text();
+    UpdateStaffHours();
+    if (m_adding) {
+        writeControls();
+        m_startRecord = m_data1->record();
+        m_startNMI = txtNMI->text();
+    }
+    dtPickerJobStart->setFocus();
+}
+
+void WorkOrderEditor::onActivate()
+{
+    LoadingWO = false;
+    ui::setMousePointer(ui::MousePointer::Default);
+}
+
+void WorkOrderEditor::writeControls()
+{
+    if (!m_data1 || !m_bound || !m_data1->hasRow())
+        return;
+    m_bound->write();
+    // The number boxes are stored as numbers, read as their leading number
+    // ("2x" is 2); an emptied box stores nothing.
+    const auto writeNumber = [this](QLineEdit *box, const QString &shownText,
+                                    const QString &column) {
+        if (box->text() == shownText)
+            return;
+        const QString typed = box->text().trimmed();
+        m_data1->setValue(column, typed.isEmpty() ? QVariant(QMetaType::fromType<double>())
+                                                  : QVariant(data::val(typed)));
+    };
+    writeNumber(txtNumStaff, m_shownStaff, u"NumberStaff"_s);
+    writeNumber(txtWorkDays, m_shownDays, u"Duration"_s);
+    // An intersection typed over in view/edit mode is kept like the other fields.
+    if (!m_adding && txtNMI->text() != m_shownNMI)
+        m_data1->setValue(u"NMI"_s, stored(txtNMI->text()));
+}
+
+bool WorkOrderEditor::hasChangesSinceLoad()
+{
+    writeControls();
+    if (txtNMI->text() != m_startNMI)
+        return true;
+    const QSqlRecord now = m_data1->record();
+    for (int i = 0; i < now.count(); ++i) {
+        const QVariant before = m_startRecord.value(i);
+        const QVariant after = now.value(i);
+        if (before.isNull() != after.isNull() || before.toString() != after.toString())
+            return true;
+    }
+    return false;
+}
+
+bool WorkOrderEditor::saveRow()
+{
+    if (m_data1->update())
+        return true;
+    ui::msgBox(u"The work order could not be saved. Everything you typed is still in the window; "
+               "save again once the problem is solved, or Cancel to leave it.\r\n\r\n"_s +
+                   m_data1->errorText(),
+               u"Work Order Not Saved"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
+    return false;
+}
+
+bool WorkOrderEditor::checkMissing()
+{
+    const auto missing = [](const QString &text, QWidget *focus) {
+        ui::msgBox(text, u"Missing Information"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
+        focus->setFocus();
+        return false;
+    };
+    if (txtNumStaff->text().trimmed().isEmpty())
+        return missing(u"Please enter the number of staff required"_s, txtNumStaff);
+    if (txtWorkDays->text().trimmed().isEmpty())
+        return missing(u"Please enter the number of work days required"_s, txtWorkDays);
+    if (dbcmbPriority->code().isNull())
+        return missing(u"No Priority was specified"_s, dbcmbPriority);
+    if (dbCmbCrew->code().isNull())
+        return missing(u"No Crew was assigned"_s, dbCmbCrew);
+    return true;
+}
+
+bool WorkOrderEditor::saveNew()
+{
+    writeControls();
+    m_data1->setValue(u"StartDate"_s, data::dateTimeText(dtPickerJobStart->dateTime()));
+    m_data1->setValue(u"ComplaintNumber"_s, stored(lblComplaintNum->text()));
+    m_data1->setValue(u"Street"_s, stored(lblStreet->text()));
+    m_data1->setValue(u"Address_Num"_s, stored(lblAddress_Num->text()));
+    m_data1->setValue(u"NMI"_s, stored(txtNMI->text()));
+    ui::doEvents();
+    if (!saveRow())
+        return false;
+    ui::msgBox(u"Work Order # "_s + m_data1->key().toString() + u" created"_s, u"New Work Order"_s,
+               ui::Buttons::Ok, ui::Icon::Information);
+    return true;
+}
+
+void WorkOrderEditor::onSaveClicked()
+{
+    if (!checkMissing())
+        return;
+    if (m_adding) {
+        if (!saveNew())
+            return;
+        m_writeOnClose = false;
+    }
+    // In view/edit mode the edits are stored as the window closes.
+    unloadForm();
+}
+
+void WorkOrderEditor::onCancelClicked()
+{
+    if (m_adding) {
+        m_data1->cancelUpdate();
+        m_writeOnClose = false;
+        unloadForm();
+        return;
+    }
+    const ui::Answer answer = ui::msgBox(u"Exit without saving changes?"_s, u"Confirm Cancel"_s,
+                                         ui::Buttons::YesNo, ui::Icon::Question, ui::Answer::No);
+    if (answer != ui::Answer::Yes)
+        return;
+    m_data1->cancelUpdate();
+    m_bound->reload();
+    m_writeOnClose = false;
+    unloadForm();
+}
+
+void WorkOrderEditor::onCompletedClicked()
+{
+    if (LoadingWO || !m_data1 || !m_data1->hasRow() || m_data1->isNew())
+        return;
+    const data::Result flipped =
+        workorders::WorkOrderStore::toggleCompleted(m_data1->key().toInt());
+    if (!flipped) {
+        const QSignalBlocker blocker(chkCompleted);
+        chkCompleted->setChecked(!chkCompleted->isChecked());
+        ui::msgBox(u"The work order's status could not be changed; it is as it was.\r\n\r\n"_s +
+                       flipped.error,
+                   u"Work Order"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
+        return;
+    }
+    ui::doEvents();
+    // The flag is flipped in the table by itself; the edits typed so far stay
+    // in the window (the box is not bound, so they cannot undo the flip).
+    lblDateClosed->setText(chkCompleted->isChecked()
+                               ? ui::formatValue(data::dateText(Clock::today()), u"MM/DD/YYYY"_s)
+                               : QString());
+}
+
+void WorkOrderEditor::onInventoryClicked()
+{
+    std::optional<QString> stored;
+    const data::Result read = inventory::ConfigStore(m_korva).readFolder(&stored);
+    if (!read) {
+        ui::msgBox(u"The inventory location could not be read.\r\n\r\n"_s + read.error, kPeloTitle,
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
+        return;
+    }
+    if (!stored) {
+        ui::msgBox(kPeloSetLocation, kPeloTitle, ui::Buttons::Ok, ui::Icon::Exclamation);
+        return;
+    }
+    const QString folder = *stored;
+    // An empty location names no folder to look in.
+    if (folder.trimmed().isEmpty()) {
+        ui::msgBox(kPeloSetLocation, kPeloTitle, ui::Buttons::Ok, ui::Icon::Exclamation);
+        return;
+    }
+    if (!QFileInfo(data::peloPath(folder)).isFile()) {
+        ui::msgBox(u"Cannot find PELO.MDB in "_s + folder + u"\r\n"_s + kPeloSetLocation,
+                   kPeloTitle, ui::Buttons::Ok, ui::Icon::Exclamation);
+        return;
+    }
+    InventorySearch::Request request;
+    request.folder = folder;
+    request.street = lblStreet->text();
+    request.houseNumber = lblAddress_Num->text();
+    request.maxSelectionLength = txtPELO->maxLength();
+    request.include = [editor = QPointer<WorkOrderEditor>(this)](const QString &treeIds) {
+        if (editor)
+            editor->txtPELO->setText(treeIds);
+    };
+    windows::get<InventorySearch>()->openFor(request, this);
+}
+
+void WorkOrderEditor::onPrintClicked()
+{
+    if (m_adding)
+        return;
+    writeControls();
+    if (!saveRow())
+        return;
+    const int number = NullToZero(txtWONumber->text()).toInt();
+    hide();
+    ui::doEvents();
+    // The printed work order shows this window again when it closes.
+    windows::get<WorkOrderPrintWindow>()->print({number}, this);
+}
+
+bool WorkOrderEditor::onQueryUnload()
+{
+    if (!m_writeOnClose || m_openFailed || !m_data1 || !m_bound)
+        return true;
+    if (m_adding) {
+        // A half-filled new work order is neither stored unchecked nor
+        // dropped without asking.
+        if (!hasChangesSinceLoad()) {
+            m_data1->cancelUpdate();
+            return true;
+        }
+        const ui::Answer answer = ui::msgBox(
+            u"This new work order has not been saved.\r\n\r\nDo you want to save it now?"_s,
+            u"Adding a WorkOrder"_s, ui::Buttons::YesNoCancel, ui::Icon::Question, ui::Answer::Yes);
+        if (answer == ui::Answer::No) {
+            m_data1->cancelUpdate();
+            return true;
+        }
+        if (answer != ui::Answer::Yes || !checkMissing() || !saveNew())
+            return false;
+        m_writeOnClose = false;
+        return true;
+    }
+    // Leaving other than by Cancel keeps the edits, as the record binding
+    // did; a failed write keeps the window and the edits.
+    writeControls();
+    if (!m_data1->isDirty())
+        return true;
+    return saveRow();
+}
+
+void WorkOrderEditor::onUnload()
+{
+    // The opener comes back as it was left (the complaint editor with
+    // whatever was typed in it before the work order was opened).
+    showReturnWindow();
+}
+
+} // namespace korva

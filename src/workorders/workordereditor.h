@@ -1,0 +1,160 @@
+#pragma once
+
+#include "data/database.h"
+#include "ui/form.h"
+#include "workorders/workorderstore.h"
+
+#include <QList>
+#include <QSqlRecord>
+#include <memory>
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace korva::data {
+class RecordSource;
+}
+namespace korva::ui {
+class BoundControls;
+class CheckableDatePicker;
+class CodeComboBox;
+class DatePicker;
+class RichTextBox;
+} // namespace korva::ui
+
+namespace korva {
+
+// The work-order editor. Add mode starts a new work order for a complaint;
+// view/edit mode shows a work order chosen in the complaint editor's list or
+// in the work-order search list, and stores the changes. Closing shows the
+// window that opened it.
+class WorkOrderEditor : public ui::Form
+{
+    Q_OBJECT
+public:
+    WorkOrderEditor();
+    ~WorkOrderEditor() override;
+
+    // What the opener hands over: the work order to show (view/edit), and
+    // the street, house number, complaint number and intersection of the
+    // complaint (a new one takes them; the list hands over its row's). A
+    // problem names why the opener had nothing to hand over; the editor
+    // then says so and closes.
+    struct Opening {
+        QVariant woNumber;
+        QVariant street;
+        QVariant addressNum;
+        QVariant complaintNumber;
+        QVariant nmi;
+        QString problem;
+    };
+    // A new work order for a complaint; opener comes back on close.
+    void openNew(const Opening &opening, ui::Form *opener);
+    // An existing work order; opener comes back on close.
+    void openExisting(const Opening &opening, ui::Form *opener);
+
+    QLabel *lblWONumberCaption; // "Work Order Number"
+    QLineEdit *txtWONumber;
+    QLabel *lblComplaintNumCaption; // "Compliant Number"
+    QLabel *lblComplaintNum;
+    QGroupBox *frameLocation; // "Location of Damaged Tree (Street #/Name)"
+    QLabel *lblAddress_Num;
+    QLabel *lblStreet;
+    QLabel *lblNMICaption; // "NMI"
+    QLineEdit *txtNMI;
+    QGroupBox *frameEstimate; // "Estimated Start Date / Duration"
+    ui::DatePicker *dtPickerJobStart;
+    QLabel *lblWorkDaysCaption; // "# Work Days"
+    QLineEdit *txtWorkDays;
+    QLabel *lblPriorityCaption; // "Priority"
+    ui::CodeComboBox *dbcmbPriority;
+    QLabel *lblCrewCaption; // "Assign to: (crew/contract)"
+    ui::CodeComboBox *dbCmbCrew;
+    QLabel *lblReinspectionCaption; // "Reinspection Date"
+    ui::CheckableDatePicker *dtPickerReinspectionDate;
+    QLabel *lblReinspectionNote; // "(Make sure the box is UNCHECKED to set NO Reinspection Date)"
+    QLabel *lblLocalIDCaption;   // "Local ID #"
+    QLineEdit *txtLocalID;
+    QCheckBox *chkStormDamage;
+    QCheckBox *chkCompleted;
+    QLabel *lblClosed;
+    QLabel *lblDateClosed;
+    QPushButton *cmdSave;
+    QPushButton *cmdCancel;
+    QPushButton *cmdPrint;
+    QList<QFrame *> Shape1; // (0): the outline around "&Print this WO"
+    QTabWidget *SSTab1;
+    QGroupBox *frameWorkType;
+    QList<QCheckBox *> chkWorkType; // 0 to 8
+    QGroupBox *frameEquipment;
+    QList<QCheckBox *> chkEquipment; // 0 to 9
+    QLabel *lblNumStaffCaption;      // "# Staff Needed"
+    QLineEdit *txtNumStaff;
+    QLabel *lblStaffHoursCaption; // "Calculated Staff Hrs. (work days x # staff)"
+    QLabel *lblStaffHours;
+    QLabel *lblPELOCaption;
+    QLineEdit *txtPELO;
+    QPushButton *cmdPELO;
+    ui::RichTextBox *RichTextBox1;
+
+    // True from the start of loading until the window is first activated.
+    bool LoadingWO = false;
+
+    // The staff hours label: staff times work days, each read as its leading
+    // number.
+    void UpdateStaffHours();
+
+    data::RecordSource *Data1() const { return m_data1.get(); }
+    bool isAdding() const { return m_adding; }
+
+    // The columns of the work-type and equipment boxes, by index.
+    static const QStringList &workTypeColumns();
+    static const QStringList &equipmentColumns();
+
+protected:
+    void onLoad() override;
+    void onActivate() override;
+    bool onQueryUnload() override;
+    void onUnload() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void open(const Opening &opening, bool adding, ui::Form *opener);
+    bool checkOpening(QString &problem) const;
+    bool LoadDataSources(const Opening &opener, QString &problem);
+    void keepUnknownCode(ui::CodeComboBox *list, const QString &column, const QString &unknownText);
+    void showNumbers();
+    void writeControls();
+    bool hasChangesSinceLoad();
+    bool saveRow();
+    bool checkMissing();
+    bool saveNew();
+    void onCompletedClicked();
+    void onInventoryClicked();
+    void onPrintClicked();
+    void onSaveClicked();
+    void onCancelClicked();
+
+    data::Database m_korva;
+    workorders::WorkOrderStore m_store{m_korva};
+    std::unique_ptr<data::RecordSource> m_data1;
+    std::unique_ptr<ui::BoundControls> m_bound;
+    Opening m_opening;
+    bool m_adding = false;
+    bool m_openFailed = false;
+    bool m_writeOnClose = true;
+    // The number boxes as last shown from the row (their columns are written
+    // only when the text changed).
+    QString m_shownStaff;
+    QString m_shownDays;
+    QString m_shownNMI;
+    QSqlRecord m_startRecord; // the new row as it stood when the window opened
+    QString m_startNMI;
+};
+
+} // namespace korva

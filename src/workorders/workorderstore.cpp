@@ -1,0 +1,173 @@
+#include "workorders/workorderstore.h"
+
+#include "data/programfolder.h"
+#include "data/recordsource.h"
+#include "data/values.h"
+
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace korva::workorders {
+
+namespace {
+
+// The work-order number a scan holds: digits only, read as a number.
+std::optional<qint64> scannedNumber(const QString &trimmed)
+{
+    for (const QChar ch : trimmed) {
+        if (ch < u'0' || ch > u'9')
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 number = trimmed.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return number;
+}
+
+ScanResult failed(const QString &scanned, const QString &error)
+{
+    return {ScanOutcome::Failed, failedEvent(scanned), error};
+}
+
+data::Result ran(data::Database &db, const data::SqlStatement &statement)
+{
+    return db.run(statement) ? data::Result::success() : data::Result::failure(db.errorText());
+}
+
+} // namespace
+
+void WorkOrderStore::planScan(WorkOrderCriteria *criteria)
+{
+    if (!canScanInOrder(*criteria))
+        return;
+    QSqlQuery span = m_korva.exec(workOrderDateSpan(*criteria));
+    if (span.isActive() && span.next() && span.value(0).toLongLong() >= kScanInOrderFrom) {
+        criteria->scanInOrder = true;
+        if (!span.value(1).isNull())
+            criteria->firstNumber = span.value(1).toLongLong();
+    }
+}
+
+data::Result WorkOrderStore::remove(const QVariant &number)
+{
+    data::SqlStatement remove(u"DELETE FROM WorkOrders WHERE WO_Number="_s);
+    remove.bind(number);
+    return ran(m_korva, remove);
+}
+
+data::Result WorkOrderStore::setCompleted(const QVariant &number, bool completed)
+{
+    data::SqlStatement set(u"UPDATE WorkOrders SET Completed="_s);
+    set.bind(completed ? 1 : 0).add(u" WHERE WO_Number="_s).bind(number);
+    return ran(m_korva, set);
+}
+
+data::Result WorkOrderStore::toggleCompleted(qint32 number)
+{
+    data::Database db;
+    if (!db.open(data::korvaPath(programFolder())))
+        return data::Result::failure(db.errorText());
+    data::SqlStatement flip(u"UPDATE WorkOrders SET Completed=NOT Completed WHERE Wo_Number="_s);
+    flip.bind(number);
+    return ran(db, flip);
+}
+
+ScanResult WorkOrderStore::closeScanned(const QString &scanned, const QDateTime &now)
+{
+    const QString trimmed = scanned.trimmed();
+    if (trimmed.isEmpty())
+        return {ScanOutcome::NoNumber, noNumberEvent(), {}};
+    const std::optional<qint64> number = scannedNumber(trimmed);
+    if (!number)
+        return {ScanOutcome::NotFound, notFoundEvent(scanned), {}};
+
+    // The check and the write in one statement: of two scans of the same
+    // work order, or a scan racing another window, only one closes it.
+    data::SqlStatement close(u"UPDATE WorkOrders SET Completed=1,Date_Closed="_s);
+    close.bind(data::dateTimeText(now))
+        .add(u" WHERE WO_Number="_s)
+        .bind(*number)
+        .add(u" AND COALESCE(Completed,0)=0"_s);
+    {
+        QSqlQuery update = m_korva.exec(close);
+        if (!update.isActive())
+            return failed(scanned, m_korva.errorText());
+        if (update.numRowsAffected() > 0)
+            return {ScanOutcome::Closed, closedEvent(scanned), {}};
+    }
+
+    // Nothing changed: either no such work order or one closed before.
+    data::SqlStatement lookup(u"SELECT Completed FROM WorkOrders WHERE WO_Number="_s);
+    lookup.bind(*number);
+    QSqlQuery found = m_korva.exec(lookup);
+    if (!found.isActive())
+        return failed(scanned, m_korva.errorText());
+    if (!found.next())
+        return {ScanOutcome::NotFound, notFoundEvent(scanned), {}};
+    return {ScanOutcome::AlreadyCompleted, alreadyCompletedEvent(scanned), {}};
+}
+
+std::unique_ptr<data::RecordSource> WorkOrderStore::editorSource()
+{
+    return std::make_unique<data::RecordSource>(&m_korva, u"WorkOrders"_s, u"WO_Number"_s);
+}
+
+bool WorkOrderStore::openWorkOrder(data::RecordSource &source, const QVariant &number)
+{
+    return source.openKey(number);
+}
+
+bool WorkOrderStore::openForAdding(data::RecordSource &source)
+{
+    // No work order has a negative number.
+    data::SqlStatement none(u"SELECT * FROM WorkOrders WHERE WO_Number="_s);
+    none.bind(-999);
+    return source.open(none);
+}
+
+data::SqlStatement WorkOrderStore::crewItems()
+{
+    return data::SqlStatement(u"SELECT Code,Description,((CASE WHEN Code>=0 THEN ' ' ELSE '' END)"
+                              " || Code || ' - ' || Description) AS ItemData FROM Crews "
+                              "ORDER BY Code"_s);
+}
+
+data::SqlStatement WorkOrderStore::ofComplaint(const QVariant &complaintId)
+{
+    data::SqlStatement select(
+        u"SELECT WO_Number,Address_Num,Street,StartDate,Duration,Priority,CrewCode,Completed "
+        "FROM WorkOrders WHERE ComplaintNumber="_s);
+    // ComplaintNumber is a text column.
+    select.bind(complaintId.toString()).add(u" ORDER BY WO_Number"_s);
+    return select;
+}
+
+data::Result WorkOrderStore::readPrinted(int number, const QStringList &flagColumns,
+                                         std::optional<QSqlRecord> *row)
+{
+    *row = std::nullopt;
+    // The columns are named, so that an older KORVA.MDB with more or fewer
+    // other columns prints alike.
+    QString columns = u"SELECT WorkOrders.WO_Number,WorkOrders.Priority,"
+                      "WorkOrders.ComplaintNumber,WorkOrders.StartDate,WorkOrders.Duration,"
+                      "WorkOrders.NumberStaff,WorkOrders.Address_Num,WorkOrders.Street,"
+                      "WorkOrders.NMI,WorkOrders.CrewCode,WorkOrders.PELO_IDs,"
+                      "WorkOrders.WO_Note"_s;
+    for (const QString &column : flagColumns)
+        columns += u",WorkOrders."_s + column;
+    data::SqlStatement select(columns + u",Crews.Code AS CrewOnFile,Crews.Description "
+                                        "FROM WorkOrders "
+                                        "LEFT JOIN Crews ON WorkOrders.CrewCode=Crews.Code "
+                                        "WHERE WorkOrders.WO_Number="_s);
+    select.bind(number);
+    QSqlQuery query = m_korva.exec(select);
+    if (!query.isActive())
+        return data::Result::failure(m_korva.errorText());
+    if (query.next())
+        *row = query.record();
+    return data::Result::success();
+}
+
+} // namespace korva::workorders

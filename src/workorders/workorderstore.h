@@ -1,0 +1,74 @@
+#pragma once
+
+#include "data/database.h"
+#include "data/result.h"
+#include "workorders/closewo.h"
+#include "workorders/workorderquery.h"
+
+#include <QDateTime>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+namespace korva::data {
+class RecordSource;
+}
+
+namespace korva::workorders {
+
+// Every statement about work orders in KORVA.MDB, over a connection the
+// caller owns. Failures come back as data::Result with the engine's reason.
+class WorkOrderStore
+{
+public:
+    explicit WorkOrderStore(data::Database &korva) : m_korva(korva) {}
+
+    // Marks the search to walk its order's index when enough work orders
+    // start within its dates (WorkOrderCriteria::scanInOrder). A count that
+    // fails leaves the search as it was: it only costs time.
+    void planScan(WorkOrderCriteria *criteria);
+
+    data::Result remove(const QVariant &number);
+    // Sets Completed (the list's right-click change); Date_Closed stays.
+    data::Result setCompleted(const QVariant &number, bool completed);
+    // Flips Completed of one work order in the KORVA.MDB of the program
+    // folder, through a connection of its own, at once; Date_Closed stays.
+    static data::Result toggleCompleted(qint32 number);
+
+    // Closes the work order whose number the scanned text holds, compared
+    // as a number ("0000057" is work order 57): Completed becomes true and
+    // Date_Closed the moment given. A work order is closed at most once: the
+    // check and the write are one statement, so a repeated scan, or another
+    // window closing it meanwhile, is answered as already completed and
+    // changes nothing.
+    ScanResult closeScanned(const QString &scanned, const QDateTime &now);
+
+    // The editor's record source on the WorkOrders table, not opened yet.
+    std::unique_ptr<data::RecordSource> editorSource();
+    // Opens it on one work order (no row when none has the number). False
+    // on a read error, which the source's errorText() names.
+    static bool openWorkOrder(data::RecordSource &source, const QVariant &number);
+    // Opens it on no work order, ready for a new one (addNew()).
+    static bool openForAdding(data::RecordSource &source);
+    // Code, Description and ItemData of every crew, in code order; ItemData
+    // shows a crew's number with the blank that str() puts before a
+    // positive number.
+    static data::SqlStatement crewItems();
+
+    // The work orders of a complaint, by number (the complaint editor's grid).
+    static data::SqlStatement ofComplaint(const QVariant &complaintId);
+
+    // One work order as the printed form reads it: the form's columns, the
+    // Yes/No columns named (in their order), the crew's Description, and
+    // CrewOnFile, which is Null when no crew has the work order's code.
+    // None when no work order has the number.
+    data::Result readPrinted(int number, const QStringList &flagColumns,
+                             std::optional<QSqlRecord> *row);
+
+private:
+    data::Database &m_korva;
+};
+
+} // namespace korva::workorders

@@ -1,0 +1,98 @@
+#include "complaintsupport.h"
+
+#include "complaints/complaintlist.h"
+#include "ui/datagrid.h"
+#include "ui/windowregistry.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSqlQueryModel>
+
+using namespace Qt::StringLiterals;
+
+namespace korva::test {
+
+QStringList gridColumn(ui::DataGrid *grid, const QString &field)
+{
+    grid->fetchAll();
+    QStringList values;
+    for (int row = 0; row < grid->loadedRowCount(); ++row)
+        values << grid->value(row, field).toString();
+    return values;
+}
+
+QList<qint64> gridNumbers(ui::DataGrid *grid, const QString &field)
+{
+    QList<qint64> numbers;
+    const QStringList texts = gridColumn(grid, field);
+    for (const QString &text : texts)
+        numbers << text.toLongLong();
+    return numbers;
+}
+
+ComplaintList *openComplaintList()
+{
+    auto *list = windows::show<ComplaintList>();
+    if (!QTest::qWaitForWindowActive(list))
+        qWarning("the complaint list did not become active");
+    return list;
+}
+
+void clickOption(QAbstractButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}
+
+void clickRow(ui::DataGrid *grid, int row, Qt::MouseButton button)
+{
+    int column = 0;
+    while (column < grid->model()->columnCount() && grid->isColumnHidden(column))
+        ++column;
+    const QRect cell = grid->visualRect(grid->model()->index(row, column));
+    QTest::mouseClick(grid->viewport(), button, {}, cell.center());
+}
+
+void typeText(QWidget *control, const QString &text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128) {
+            QTest::keyClick(control, char(ch.unicode()));
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(control, &press);
+    }
+}
+
+void typeStreetAndLeave(QComboBox *combo, const QString &typed)
+{
+    combo->setFocus(Qt::MouseFocusReason);
+    combo->lineEdit()->selectAll();
+    typeText(combo, typed);
+    QTest::keyClick(combo, Qt::Key_Tab);
+}
+
+WriteLock::WriteLock(const QString &path)
+{
+    if (m_db.open(path))
+        m_held = m_db.run(u"BEGIN IMMEDIATE"_s);
+    if (!m_held)
+        qWarning("could not lock %s: %s", qPrintable(path), qPrintable(m_db.errorText()));
+}
+
+WriteLock::~WriteLock()
+{
+    release();
+}
+
+void WriteLock::release()
+{
+    if (m_held)
+        m_db.rollback();
+    m_held = false;
+    m_db.close();
+}
+
+} // namespace korva::test

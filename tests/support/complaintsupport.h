@@ -1,0 +1,54 @@
+#pragma once
+
+#include "testsupport.h"
+
+class QAbstractButton;
+class QComboBox;
+
+namespace korva {
+class ComplaintList;
+namespace ui {
+class DataGrid;
+}
+} // namespace korva
+
+// Driving the windows as a clerk does (grids, option buttons, typing), the
+// complaint list, and a lock held by another program.
+namespace korva::test {
+
+// One column of every row of a grid (all rows fetched), as text.
+QStringList gridColumn(ui::DataGrid *grid, const QString &field);
+// The grid's rows read as numbers of a column.
+QList<qint64> gridNumbers(ui::DataGrid *grid, const QString &field);
+
+// Opens the complaint search list as the main menu does and waits until it
+// is the active window.
+ComplaintList *openComplaintList();
+
+// Clicks an option button or check box on its caption, as a clerk does.
+void clickOption(QAbstractButton *button);
+// Clicks a row of a grid (its first shown cell) with a mouse button.
+void clickRow(ui::DataGrid *grid, int row, Qt::MouseButton button = Qt::LeftButton);
+// Types text into a control one key at a time, any character included.
+void typeText(QWidget *control, const QString &text);
+
+// Types a street into a street drop-down as a clerk does (click in, type),
+// then leaves it with Tab.
+void typeStreetAndLeave(QComboBox *combo, const QString &typed);
+
+// Holds a write lock on a database file from another connection, as another
+// program would, until released.
+class WriteLock
+{
+public:
+    explicit WriteLock(const QString &path);
+    ~WriteLock();
+    void release();
+    bool isHeld() const { return m_held; }
+
+private:
+    data::Database m_db;
+    bool m_held = false;
+};
+
+} // namespace korva::test

@@ -38,13 +38,6 @@ namespace korva {
 
 namespace {
 
-QLabel *label(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *created = new QLabel(caption, parent);
-    created->setObjectName(name);
-    return created;
-}
-
 QString lastUpdatedText(const QVariant &stored)
 {
     return ui::formatValue(stored, u"MM/DD/YYYY hh:mm AM/PM"_s);
@@ -53,12 +46,22 @@ QString lastUpdatedText(const QVariant &stored)
 } // namespace
 
 ComplaintEditor::ComplaintEditor()
+    : ui::RecordEditor(u"frmComplaint"_s, u"Complaint"_s, u"complaint"_s)
 {
-    setObjectName(u"frmComplaint"_s);
-    setWindowTitle(u"Complaint"_s);
-
     // Created in tab order: street, number, dates, status, local ID, the
     // tab pages, then the buttons.
+    buildLocationFrame();
+    buildFields();
+    buildTabs();
+    buildButtons();
+    layOutWindow();
+    setTabOrderChain();
+    cmdEditWO->setEnabled(false);
+    connectControls();
+}
+
+void ComplaintEditor::buildLocationFrame()
+{
     Frame3 = new QGroupBox(u"Location of Damaged Tree (Street Name/#)"_s, this);
     Frame3->setObjectName(u"Frame3"_s);
     Combo2 = new QComboBox(Frame3);
@@ -73,7 +76,10 @@ ComplaintEditor::ComplaintEditor()
     frame3Layout->addWidget(Combo2, 1);
     frame3Layout->addWidget(new QLabel(u"#"_s, Frame3));
     frame3Layout->addWidget(txtStreetNumber);
+}
 
+void ComplaintEditor::buildFields()
+{
     for (int i = 0; i < 5; ++i)
         Label1 << label(u"Label1(%1)"_s.arg(i), {}, this);
     Label1[0]->setText(u"Description of Damage/Problem"_s);
@@ -81,9 +87,11 @@ ComplaintEditor::ComplaintEditor()
     Label1[2]->setText(u"Nearest Major Intersection"_s);
     Label1[3]->setText(u"Compliant Number"_s);
     Label1[4]->setText(u"Complainant(s) Contact Information"_s);
+    Label1[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     DTPicker1 = new ui::DatePicker(this, u"MM/dd/yyyy"_s);
     DTPicker1->setObjectName(u"DTPicker1"_s);
+    DTPicker1->setFixedWidth(130);
     lblComplaintNum = label(u"lblComplaintNum"_s, {}, this);
     QFont bold = lblComplaintNum->font();
     bold.setBold(true);
@@ -99,6 +107,7 @@ ComplaintEditor::ComplaintEditor()
     Label3 = label(u"Label3"_s, u"Inspection Date"_s, this);
     dtPickerInspectionDate = new ui::CheckableDatePicker(this, u"MM/dd/yyyy"_s);
     dtPickerInspectionDate->setObjectName(u"dtPickerInspectionDate"_s);
+    dtPickerInspectionDate->setFixedWidth(150);
     Label6 =
         label(u"Label6"_s, u"(Make sure the box is UNCHECKED to set NO Inspection Date)"_s, this);
     Label6->setStyleSheet(u"color: #555555;"_s);
@@ -109,14 +118,24 @@ ComplaintEditor::ComplaintEditor()
     txtLocalID->setMaxLength(20);
     txtLocalID->setFixedWidth(170);
     Label5 = label(u"Label5"_s, u"Last Updated"_s, this);
+    Label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblLastUpdate = label(u"lblLastUpdate"_s, {}, this);
     lblLastUpdate->setFrameShape(QFrame::Panel);
     lblLastUpdate->setFrameShadow(QFrame::Sunken);
     lblLastUpdate->setMinimumWidth(150);
+}
 
+void ComplaintEditor::buildTabs()
+{
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(u"SSTab1"_s);
+    buildInfoPage();
+    buildWorkOrderPage();
+    rtfNote = addNotesPage(SSTab1, u"rtfNote"_s, u"&Notes"_s);
+}
 
+void ComplaintEditor::buildInfoPage()
+{
     auto *infoPage = new QWidget;
     txtDescription = new MemoEdit(250, infoPage);
     txtDescription->setObjectName(u"txtDescription"_s);
@@ -136,7 +155,10 @@ ComplaintEditor::ComplaintEditor()
     infoLayout->addWidget(Label1[4]);
     infoLayout->addWidget(txtContact, 2);
     SSTab1->addTab(infoPage, u"Complaint Info"_s);
+}
 
+void ComplaintEditor::buildWorkOrderPage()
+{
     auto *workPage = new QWidget;
     DBGrid1 = new ui::DataGrid(workPage);
     DBGrid1->setObjectName(u"DBGrid1"_s);
@@ -159,10 +181,8 @@ ComplaintEditor::ComplaintEditor()
     notice.setPointSize(notice.pointSize() + 2);
     lblNoWO->setFont(notice);
     lblNoWO->setStyleSheet(u"color: #8a1a1a;"_s);
-    cmdAddWO = new QPushButton(u"Add a Work Order"_s, workPage);
-    cmdAddWO->setObjectName(u"cmdAddWO"_s);
-    cmdEditWO = new QPushButton(u"Edit/View Selected WO"_s, workPage);
-    cmdEditWO->setObjectName(u"cmdEditWO"_s);
+    cmdAddWO = button(u"cmdAddWO"_s, u"Add a Work Order"_s, workPage);
+    cmdEditWO = button(u"cmdEditWO"_s, u"Edit/View Selected WO"_s, workPage);
     auto *woButtons = new QHBoxLayout;
     woButtons->addWidget(cmdAddWO);
     woButtons->addWidget(cmdEditWO);
@@ -172,27 +192,19 @@ ComplaintEditor::ComplaintEditor()
     workLayout->addWidget(lblNoWO, 1);
     workLayout->addLayout(woButtons);
     SSTab1->addTab(workPage, u"Work Order(s)"_s);
+}
 
-    auto *notesPage = new QWidget;
-    rtfNote = new ui::RichTextBox(notesPage);
-    rtfNote->setObjectName(u"rtfNote"_s);
-    auto *notesLayout = new QVBoxLayout(notesPage);
-    notesLayout->addWidget(rtfNote);
-    SSTab1->addTab(notesPage, u"&Notes"_s);
-
-    cmdSave = new QPushButton(u"&Save"_s, this);
-    cmdSave->setObjectName(u"cmdSave"_s);
-    cmdCancel = new QPushButton(u"&Cancel"_s, this);
-    cmdCancel->setObjectName(u"cmdCancel"_s);
-    cmdExit = new QPushButton(u"E&xit"_s, this);
-    cmdExit->setObjectName(u"cmdExit"_s);
+void ComplaintEditor::buildButtons()
+{
+    cmdSave = button(u"cmdSave"_s, u"&Save"_s, this);
+    cmdCancel = button(u"cmdCancel"_s, u"&Cancel"_s, this);
+    cmdExit = button(u"cmdExit"_s, u"E&xit"_s, this);
     for (QPushButton *each : {cmdSave, cmdCancel, cmdExit})
         each->setMinimumSize(110, 32);
+}
 
-    DTPicker1->setFixedWidth(130);
-    dtPickerInspectionDate->setFixedWidth(150);
-    Label1[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+void ComplaintEditor::layOutWindow()
+{
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
     fields->addWidget(Frame3, 0, 0, 1, 4);
@@ -225,22 +237,17 @@ ComplaintEditor::ComplaintEditor()
     layout->addWidget(SSTab1, 1);
     layout->addLayout(buttons);
     resize(720, 600);
+}
 
-    QWidget::setTabOrder(Combo2, txtStreetNumber);
-    QWidget::setTabOrder(txtStreetNumber, DTPicker1);
-    QWidget::setTabOrder(DTPicker1, dbCmbStatus);
-    QWidget::setTabOrder(dbCmbStatus, dtPickerInspectionDate);
-    QWidget::setTabOrder(dtPickerInspectionDate, txtLocalID);
-    QWidget::setTabOrder(txtLocalID, SSTab1);
-    QWidget::setTabOrder(SSTab1, txtDescription);
-    QWidget::setTabOrder(txtDescription, txtNMI);
-    QWidget::setTabOrder(txtNMI, txtContact);
-    QWidget::setTabOrder(txtContact, cmdSave);
-    QWidget::setTabOrder(cmdSave, cmdCancel);
-    QWidget::setTabOrder(cmdCancel, cmdExit);
+void ComplaintEditor::setTabOrderChain()
+{
+    setTabChain({Combo2, txtStreetNumber, DTPicker1, dbCmbStatus, dtPickerInspectionDate,
+                 txtLocalID, SSTab1, txtDescription, txtNMI, txtContact, cmdSave, cmdCancel,
+                 cmdExit});
+}
 
-    cmdEditWO->setEnabled(false);
-
+void ComplaintEditor::connectControls()
+{
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 1)
             LoadWorkOrders();
@@ -253,7 +260,7 @@ ComplaintEditor::ComplaintEditor()
                                                          : QString());
     });
     connect(cmdSave, &QPushButton::clicked, this, &ComplaintEditor::onSaveClicked);
-    connect(cmdCancel, &QPushButton::clicked, this, &ComplaintEditor::onCancelClicked);
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cancelEdits(m_data1->isNew()); });
     connect(cmdExit, &QPushButton::clicked, this, &ComplaintEditor::unloadForm);
     // The work-order editor reads this complaint (and the chosen work order)
     // and shows this window again when it closes.
@@ -350,11 +357,7 @@ void ComplaintEditor::showUnknownStatus()
 {
     // A status the code table does not know is shown as it is, so that
     // closing the window does not wipe it.
-    const QVariant stored = m_data1->value(u"Status"_s);
-    if (stored.isNull() || !dbCmbStatus->code().isNull())
-        return;
-    dbCmbStatus->addCode(stored, stored.toString());
-    dbCmbStatus->setCode(stored);
+    keepUnknownCode(dbCmbStatus, u"Status"_s, u"%1"_s);
 }
 
 void ComplaintEditor::onLoad()
@@ -372,10 +375,7 @@ void ComplaintEditor::onLoad()
         problem = m_street->errorText();
     SSTab1->setCurrentIndex(0);
     if (!problem.isEmpty()) {
-        m_openFailed = true;
-        m_writeOnClose = false;
-        ui::msgBox(u"The complaint cannot be shown.\r\n\r\n"_s + problem, u"Complaint"_s,
-                   ui::Buttons::Ok, ui::Icon::Exclamation);
+        refuseOpen(problem);
         // Closed before it is ever shown; the list comes back.
         unloadForm();
         return;
@@ -452,19 +452,20 @@ void ComplaintEditor::LoadWorkOrders()
     ui::doEvents();
 }
 
+bool ComplaintEditor::checkMissing()
+{
+    return checkRequired({
+        {dbCmbStatus->currentText().isEmpty(), u"Please enter a STATUS code"_s, dbCmbStatus},
+        {Combo2->currentText().isEmpty(), u"No Location was specified"_s, Combo2},
+        {txtDescription->toPlainText().isEmpty(), u"Please describe the complaint"_s,
+         txtDescription},
+    });
+}
+
 void ComplaintEditor::onSaveClicked()
 {
-    auto missing = [](const QString &text, QWidget *focus) {
-        ui::msgBox(text, u"Missing Information"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
-        focus->setFocus();
-    };
-    if (dbCmbStatus->currentText().isEmpty())
-        return missing(u"Please enter a STATUS code"_s, dbCmbStatus);
-    if (Combo2->currentText().isEmpty())
-        return missing(u"No Location was specified"_s, Combo2);
-    if (txtDescription->toPlainText().isEmpty())
-        return missing(u"Please describe the complaint"_s, txtDescription);
-
+    if (!checkMissing())
+        return;
     const bool adding = m_data1->isNew();
     m_bound->write();
     if (adding)
@@ -474,52 +475,10 @@ void ComplaintEditor::onSaveClicked()
     if (!saveRow())
         return;
     if (adding) {
-        ui::msgBox(u"Complaint # "_s + m_data1->key().toString() + u" created"_s,
-                   u"New Complaint"_s, ui::Buttons::Ok, ui::Icon::Information);
+        announceNew();
         Q_EMIT complaintAdded();
     }
     unloadForm();
-}
-
-bool ComplaintEditor::saveRow()
-{
-    if (m_data1->update())
-        return true;
-    ui::msgBox(u"The complaint could not be saved. Everything you typed is still in the window; "
-               "save again once the problem is solved, or Cancel to leave it.\r\n\r\n"_s +
-                   m_data1->errorText(),
-               u"Complaint Not Saved"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
-    return false;
-}
-
-void ComplaintEditor::onCancelClicked()
-{
-    if (m_data1->isNew()) {
-        m_data1->cancelUpdate();
-        m_writeOnClose = false;
-        unloadForm();
-        return;
-    }
-    const ui::Answer answer = ui::msgBox(u"Exit without saving changes?"_s, u"Confirm Cancel"_s,
-                                         ui::Buttons::YesNo, ui::Icon::Question, ui::Answer::No);
-    if (answer != ui::Answer::Yes)
-        return;
-    m_data1->cancelUpdate();
-    m_bound->reload();
-    m_writeOnClose = false;
-    unloadForm();
-}
-
-bool ComplaintEditor::onQueryUnload()
-{
-    // Leaving other than by Cancel keeps what the bound fields hold, as the
-    // record binding did; a failed write keeps the window and the edits.
-    if (!m_writeOnClose || !m_data1 || !m_bound)
-        return true;
-    m_bound->write();
-    if (!m_data1->isNew() && !m_data1->isDirty())
-        return true;
-    return saveRow();
 }
 
 void ComplaintEditor::onUnload()

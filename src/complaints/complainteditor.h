@@ -1,30 +1,21 @@
 #pragma once
 
 #include "complaints/complaintstore.h"
-#include "data/database.h"
-#include "ui/form.h"
+#include "ui/recordeditor.h"
 #include "workorders/workordereditor.h"
 
 #include <QList>
-#include <memory>
 
+// QLabel, QPushButton, QTabWidget, ui::CodeComboBox and ui::RichTextBox come
+// with ui/recordeditor.h.
 class QComboBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class QTabWidget;
 
-namespace korva::data {
-class RecordSource;
-}
 namespace korva::ui {
-class BoundControls;
 class CheckableDatePicker;
-class CodeComboBox;
 class DataGrid;
 class DatePicker;
-class RichTextBox;
 } // namespace korva::ui
 
 namespace korva {
@@ -36,7 +27,7 @@ class StreetCombo;
 // list, or shows and edits the list's current complaint.
 // Its fields are bound to one Complaints row; a tab lists the complaint's work
 // orders and another holds the notes.
-class ComplaintEditor : public ui::Form
+class ComplaintEditor : public ui::RecordEditor
 {
     Q_OBJECT
 public:
@@ -78,12 +69,7 @@ public:
     QPushButton *cmdExit;
 
     bool LoadingComplaint = false;
-    bool isAdding() const { return m_adding; }
 
-    // The complaint row the controls are bound to.
-    data::RecordSource *Data1() const { return m_data1.get(); }
-    ui::BoundControls *bound() const { return m_bound.get(); }
-    data::Database &korva() { return m_korva; }
     StreetCombo *street() const { return m_street; }
 
     // Lists the complaint's work orders (nothing while the window loads).
@@ -98,27 +84,29 @@ Q_SIGNALS:
 protected:
     void onLoad() override;
     void onActivate() override;
-    bool onQueryUnload() override;
     void onUnload() override;
 
 private:
+    void buildLocationFrame();
+    void buildFields();
+    void buildTabs();
+    void buildInfoPage();
+    void buildWorkOrderPage();
+    void buildButtons();
+    void layOutWindow();
+    void setTabOrderChain();
+    void connectControls();
+
     bool SetComplaintSources();
     // What the work-order editor is handed for this complaint.
     WorkOrderEditor::Opening workOrderOpening() const;
     void showUnknownStatus();
     void onSaveClicked();
-    void onCancelClicked();
-    bool saveRow();
+    bool checkMissing();
 
-    data::Database m_korva;
     complaints::ComplaintStore m_store{m_korva};
-    std::unique_ptr<data::RecordSource> m_data1;
-    std::unique_ptr<ui::BoundControls> m_bound;
     StreetCombo *m_street;
-    bool m_adding = false;
     QVariant m_complaintId;
-    bool m_writeOnClose = true;
-    bool m_openFailed = false;
     QString m_streetToFeed;
     bool m_feedPending = false;
 };

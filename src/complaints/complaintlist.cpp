@@ -2,8 +2,6 @@
 
 #include "complaints/complainteditor.h"
 #include "complaints/complaintstatusdialog.h"
-#include "data/clock.h"
-#include "data/programfolder.h"
 #include "reports/complaintreportwindow.h"
 #include "ui/columnwidths.h"
 #include "ui/datagrid.h"
@@ -12,87 +10,67 @@
 #include "ui/dialogs.h"
 #include "ui/optionframe.h"
 #include "ui/streetfilter.h"
-#include "ui/window.h"
 #include "ui/windowregistry.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQueryModel>
-#include <QStackedLayout>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace korva {
 
-namespace {
-
-QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *created = new QPushButton(caption, parent);
-    created->setObjectName(name);
-    created->setMinimumHeight(30);
-    return created;
-}
-
-} // namespace
-
 ComplaintList::ComplaintList()
+    : ui::SearchList(u"frmFindComplaint"_s, u"Find Complaints"_s, u"complaint"_s, u"Complaint"_s)
 {
-    setObjectName(u"frmFindComplaint"_s);
-    setWindowTitle(u"Find Complaints"_s);
-
-    Frame1 = ui::optionFrame(u"Frame1"_s, u"Include Status Codes "_s,
-                             {u"ALL"_s, u"ONLY OPEN (Code 0)"_s, u"ONLY \"Needs WO\" (Code 3)"_s},
-                             u"optStatus"_s, optStatus, this);
-    Frame4 = ui::optionFrame(
-        u"Frame4"_s, u"Sort By "_s,
-        {u"Complaint #"_s, u"Date (most recent first)"_s, u"Street && Street Number"_s},
-        u"optSort"_s, optSort, this);
-
-    Frame2 = new QGroupBox(u"Include Complaint Dates  "_s, this);
-    Frame2->setObjectName(u"Frame2"_s);
-    combo1 = new QComboBox(Frame2);
-    combo1->setObjectName(u"combo1"_s);
-    dtPickerBegin = new ui::DatePicker(Frame2);
-    dtPickerBegin->setObjectName(u"dtPickerBegin"_s);
-    dtPickerEnd = new ui::DatePicker(Frame2);
-    dtPickerEnd->setObjectName(u"dtPickerEnd"_s);
+    // Created in tab order.
+    buildOptionFrames();
+    buildDateFrame(u"Include Complaint Dates  "_s);
     // A date typed in by hand searches once it is complete, not at every digit.
     dtPickerBegin->setKeyboardTracking(false);
     dtPickerEnd->setKeyboardTracking(false);
-    Label3 = new QLabel(u"TO"_s, Frame2);
-    Label3->setObjectName(u"Label3"_s);
-    combo1->setFixedWidth(180);
-    dtPickerBegin->setFixedWidth(130);
-    dtPickerEnd->setFixedWidth(130);
-    auto *datesLayout = new QGridLayout(Frame2);
-    datesLayout->addWidget(combo1, 0, 0, 1, 3, Qt::AlignLeft);
-    datesLayout->addWidget(dtPickerBegin, 1, 0);
-    datesLayout->addWidget(Label3, 1, 1, Qt::AlignCenter);
-    datesLayout->addWidget(dtPickerEnd, 1, 2);
-    datesLayout->setColumnStretch(3, 1);
-    datesLayout->setRowStretch(2, 1);
-
-    streetFilter = new StreetFilter(StreetFilter::Use::ComplaintSearch, this);
-    frameAddress = streetFilter->frameAddress;
-    optAddress = streetFilter->optAddress;
-    txtAddRange = streetFilter->txtAddRange;
-    Label1 = streetFilter->Label1;
-    frameStreet = streetFilter->frameStreet;
-    Combo2 = streetFilter->Combo2;
+    buildStreetFilter(StreetFilter::Use::ComplaintSearch);
     Label2 = streetFilter->Label2;
+    buildSearchColumn();
+    buildGrid(
+        {
+            {u"Complaint #"_s, u"Complaint_ID"_s, {}},
+            {u"Street"_s, u"Street"_s, {}},
+            {u"Address #"_s, u"Address_Num"_s, {}},
+            {u"Date of Complaint"_s, u"CompDate"_s, u"MM/DD/YYYY"_s},
+            {u"Status"_s, u"Status"_s, {}},
+            {u"Description"_s, u"Description"_s, {}},
+            {u"Contact Info"_s, u"Contact"_s, {}},
+            {u"Inspection Date"_s, u"Inspection_Date"_s, u"Short Date"_s},
+        },
+        u"No Complaints Match the Selected Search Criteria"_s);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    buildClickLabel(u"RIGHT Click on a Complaint to Change It's Status"_s);
+    cmdAdd = buildButtons({{u"cmdAdd"_s, u"&Add a New Complaint"_s}}, {}, 30).first();
+    layOutWindow(filtersLayout(), 4, QSize(1000, 640));
+    connectControls();
+}
 
-    cmdSearch = button(u"cmdSearch"_s, u"Search/Refresh"_s, this);
+ComplaintList::~ComplaintList() = default;
+
+void ComplaintList::buildOptionFrames()
+{
+    Frame1 = ui::optionFrame(u"Frame1"_s, u"Include Status Codes "_s,
+                             {u"ALL"_s, u"ONLY OPEN (Code 0)"_s, u"ONLY \"Needs WO\" (Code 3)"_s},
+                             u"optStatus"_s, optStatus, this);
+    buildSortFrame({u"Complaint #"_s, u"Date (most recent first)"_s, u"Street && Street Number"_s});
+}
+
+void ComplaintList::buildSearchColumn()
+{
+    buildSearchButton();
     cmdSearch->setMinimumWidth(130);
     Label5 = new QLabel(u"# Found"_s, this);
     Label5->setObjectName(u"Label5"_s);
@@ -105,49 +83,10 @@ ComplaintList::ComplaintList()
     QFont bold = lblNumberFound->font();
     bold.setBold(true);
     lblNumberFound->setFont(bold);
+}
 
-    DBGrid1 = new ui::DataGrid(this);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
-    DBGrid1->setColumns({
-        {u"Complaint #"_s, u"Complaint_ID"_s, {}},
-        {u"Street"_s, u"Street"_s, {}},
-        {u"Address #"_s, u"Address_Num"_s, {}},
-        {u"Date of Complaint"_s, u"CompDate"_s, u"MM/DD/YYYY"_s},
-        {u"Status"_s, u"Status"_s, {}},
-        {u"Description"_s, u"Description"_s, {}},
-        {u"Contact Info"_s, u"Contact"_s, {}},
-        {u"Inspection Date"_s, u"Inspection_Date"_s, u"Short Date"_s},
-    });
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    lblNoMatch = ui::noMatchLabel(u"No Complaints Match the Selected Search Criteria"_s, this);
-    // The label lies behind the grid: hiding the grid uncovers it.
-    auto *gridArea = new QWidget(this);
-    m_gridStack = new QStackedLayout(gridArea);
-    m_gridStack->addWidget(DBGrid1);
-    m_gridStack->addWidget(lblNoMatch);
-
-    lblClick = new QLabel(u"RIGHT Click on a Complaint to Change It's Status"_s, this);
-    lblClick->setObjectName(u"lblClick"_s);
-    lblClick->setStyleSheet(u"color: #1a4f8a; font-weight: bold;"_s);
-    QSizePolicy keep = lblClick->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    lblClick->setSizePolicy(keep);
-
-    frameButtons = new QFrame(this);
-    frameButtons->setObjectName(u"frameButtons"_s);
-    cmdView = button(u"cmdView"_s, u"View Selected Item"_s, frameButtons);
-    cmdAdd = button(u"cmdAdd"_s, u"&Add a New Complaint"_s, frameButtons);
-    cmdDelete = button(u"cmdDelete"_s, u"&Delete Selected Item"_s, frameButtons);
-    cmdPrint = button(u"cmdPrint"_s, u"Print List As Shown"_s, frameButtons);
-    cmdExit = button(u"cmdExit"_s, u"E&xit"_s, frameButtons);
-    auto *buttonsLayout = new QHBoxLayout(frameButtons);
-    buttonsLayout->setContentsMargins(0, 0, 0, 0);
-    for (QPushButton *each : {cmdView, cmdAdd, cmdDelete, cmdPrint})
-        buttonsLayout->addWidget(each, 1);
-    buttonsLayout->addSpacing(30);
-    buttonsLayout->addWidget(cmdExit, 1);
-
+QGridLayout *ComplaintList::filtersLayout()
+{
     auto *searchColumn = new QVBoxLayout;
     searchColumn->addWidget(cmdSearch);
     searchColumn->addStretch(1);
@@ -164,101 +103,40 @@ ComplaintList::ComplaintList()
     filters->addWidget(streetFilter, 1, 0, 1, 3);
     filters->addLayout(searchColumn, 1, 3);
     filters->setColumnStretch(2, 1);
+    return filters;
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(filters);
-    layout->addWidget(gridArea, 1);
-    layout->addWidget(lblClick);
-    layout->addSpacing(4);
-    layout->addWidget(frameButtons);
-
-    setMinimumSize(ui::twips(11265), ui::twips(6000));
-    resize(1000, 640);
-
-    for (int i = 0; i < optStatus.size(); ++i)
-        connect(optStatus[i], &QRadioButton::clicked, this, &ComplaintList::SearchComplaints);
-    for (int i = 0; i < optSort.size(); ++i)
-        connect(optSort[i], &QRadioButton::clicked, this, &ComplaintList::SearchComplaints);
+void ComplaintList::connectControls()
+{
+    for (QRadioButton *option : std::as_const(optStatus))
+        connect(option, &QRadioButton::clicked, this, &ComplaintList::SearchComplaints);
+    connectSharedControls();
     connect(dtPickerBegin, &QDateTimeEdit::dateChanged, this, &ComplaintList::dateChanged);
     connect(dtPickerEnd, &QDateTimeEdit::dateChanged, this, &ComplaintList::dateChanged);
     // A preset sets both pickers and then searches once.
     connect(combo1, &QComboBox::activated, this, [this] { m_presetRunning = true; });
     connect(streetFilter, &StreetFilter::extentChanged, this, &ComplaintList::SearchComplaints);
-    connect(streetFilter, &StreetFilter::streetAccepted, this, &ComplaintList::SearchComplaints);
-    connect(cmdSearch, &QPushButton::clicked, this, &ComplaintList::SearchComplaints);
     connect(cmdAdd, &QPushButton::clicked, this, &ComplaintList::onAddClicked);
-    connect(cmdView, &QPushButton::clicked, this, &ComplaintList::onViewClicked);
-    connect(cmdDelete, &QPushButton::clicked, this, &ComplaintList::onDeleteClicked);
-    connect(cmdExit, &QPushButton::clicked, this, &ComplaintList::unloadForm);
-    // The report prints this list's query under its title settings.
-    connect(cmdPrint, &QPushButton::clicked, this, [this] {
-        hide();
-        windows::get<ComplaintReportWindow>()->print(DBGrid1->statement(), criteria(), this);
-    });
-    connect(DBGrid1, &ui::DataGrid::rowDoubleClicked, this, [this] {
-        if (m_found > 0)
-            onViewClicked();
-    });
-    connect(DBGrid1, &ui::DataGrid::rightClicked, this, &ComplaintList::onGridRightClicked);
     // The row the buttons and the status dialog act on is the one shown selected.
     connect(DBGrid1, &ui::DataGrid::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             DBGrid1->selectRow(row, false);
     });
-
-    cmdView->setEnabled(false);
-    cmdDelete->setEnabled(false);
-    cmdPrint->setEnabled(false);
 }
-
-ComplaintList::~ComplaintList() = default;
 
 void ComplaintList::onLoad()
 {
-    m_loading = true;
-    // The filter starts with its range boxes hidden and empty.
-    for (QLineEdit *box : std::as_const(txtAddRange))
-        box->clear();
-
-    QString problem;
-    if (!streetFilter->openStreets(programFolder()))
-        problem = streetFilter->errorText();
-    else if (!m_korva.open(data::korvaPath(programFolder())))
-        problem = m_korva.errorText();
-    ui::centerOnScreen(this);
-    if (!problem.isEmpty()) {
-        ui::setMousePointer(ui::MousePointer::Default);
-        ui::msgBox(u"The complaints cannot be listed.\r\n\r\n"_s + problem, u"Find Complaints"_s,
-                   ui::Buttons::Ok, ui::Icon::Exclamation);
-        // Closed once the main menu has finished opening this window.
-        QTimer::singleShot(0, this, &ComplaintList::unloadForm);
-        m_loading = false;
+    if (!openFiles(OpenFirst::Streets, u"The complaints cannot be listed."_s))
         return;
-    }
-
     setupDatePresets(combo1, dtPickerBegin, dtPickerEnd, [this] {
         m_presetRunning = false;
         SearchComplaints();
     });
-    const QDate today = Clock::today();
-    dtPickerBegin->setDate(QDate(today.year(), 1, 1));
-    dtPickerEnd->setDate(today);
-    if (!streetFilter->FillStreetCombo())
-        ui::msgBox(u"The street list could not be read.\r\n\r\n"_s + streetFilter->errorText(),
-                   u"Find Complaints"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
+    setDefaultDates();
+    fillStreets();
     m_loading = false;
     SearchComplaints();
     Combo2->setFocus();
-}
-
-void ComplaintList::onActivate()
-{
-    ui::setMousePointer(ui::MousePointer::Default);
-}
-
-void ComplaintList::onUnload()
-{
-    showReturnWindow();
 }
 
 void ComplaintList::dateChanged()
@@ -303,9 +181,8 @@ void ComplaintList::SearchComplaints()
     if (!counted || !DBGrid1->setQuery(m_korva, *statement)) {
         m_found = 0;
         DBGrid1->clearQuery();
-        ui::msgBox(u"The complaints could not be read.\r\n\r\n"_s +
-                       (counted ? DBGrid1->errorText() : counted.error),
-                   u"Find Complaints"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
+        showProblem(u"The complaints could not be read."_s,
+                    counted ? DBGrid1->errorText() : counted.error);
     }
     showOutcome();
 }
@@ -322,7 +199,7 @@ void ComplaintList::showOutcome()
     const qint64 count = m_found;
     const bool rows = count > 0;
     cmdView->setEnabled(rows);
-    m_gridStack->setCurrentWidget(rows ? static_cast<QWidget *>(DBGrid1) : lblNoMatch);
+    showRows(rows);
     cmdDelete->setEnabled(rows);
     cmdPrint->setEnabled(rows);
     lblClick->setVisible(rows);
@@ -334,8 +211,7 @@ void ComplaintList::refreshData1()
     if (DBGrid1->statement().text.isEmpty())
         return;
     if (!runData1())
-        ui::msgBox(u"The complaints could not be read.\r\n\r\n"_s + DBGrid1->errorText(),
-                   u"Find Complaints"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
+        showProblem(u"The complaints could not be read."_s, DBGrid1->errorText());
     showOutcome();
 }
 
@@ -386,6 +262,13 @@ QVariant ComplaintList::currentComplaintId() const
     return id.isValid() ? id : QVariant();
 }
 
+void ComplaintList::printList()
+{
+    // The report prints this list's query under its title settings.
+    hide();
+    windows::get<ComplaintReportWindow>()->print(DBGrid1->statement(), criteria(), this);
+}
+
 ComplaintEditor *ComplaintList::openEditor()
 {
     // The editor comes back here; the list follows what it stored.
@@ -419,18 +302,11 @@ void ComplaintList::onViewClicked()
 void ComplaintList::onDeleteClicked()
 {
     const QVariant id = currentComplaintId();
-    if (id.isNull())
-        return;
-    const ui::Answer answer = ui::msgBox(u"Delete the selected complaint?  Are you sure?"_s,
-                                         u"Complaint # "_s + id.toString(), ui::Buttons::YesNo,
-                                         ui::Icon::Question, ui::Answer::No);
-    if (answer != ui::Answer::Yes)
+    if (id.isNull() || !confirmDelete(id))
         return;
     const data::Result removed = m_store.remove(id);
     if (!removed) {
-        ui::msgBox(u"The complaint could not be deleted; it is still on file.\r\n\r\n"_s +
-                       removed.error,
-                   u"Complaint # "_s + id.toString(), ui::Buttons::Ok, ui::Icon::Exclamation);
+        showNotDeleted(id, removed.error);
         return;
     }
     reloadData1();

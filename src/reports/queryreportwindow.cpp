@@ -8,6 +8,12 @@ using namespace Qt::StringLiterals;
 
 namespace korva {
 
+QueryReportWindow::QueryReportWindow(const QueryReportKind &kind) : m_kind(kind)
+{
+    setObjectName(kind.objectName);
+    setWindowTitle(kind.title);
+}
+
 void QueryReportWindow::printQuery(const data::SqlStatement &query, ui::Form *opener)
 {
     m_query = query;
@@ -34,7 +40,7 @@ bool QueryReportWindow::buildDocument(reports::Document &document)
     switch (outcome) {
     case reports::ReportOutcome::Built: return true;
     case reports::ReportOutcome::NoData: {
-        const reports::ReportMessage message = noDataMessage();
+        const reports::ReportMessage message = m_kind.noData();
         ui::setMousePointer(ui::MousePointer::Default);
         ui::msgBox(message.text, message.title, ui::Buttons::Ok, ui::Icon::Information);
         return false;
@@ -42,7 +48,7 @@ bool QueryReportWindow::buildDocument(reports::Document &document)
     case reports::ReportOutcome::Failed: break;
     }
     ui::setMousePointer(ui::MousePointer::Default);
-    ui::msgBox(readFailure() + u"\r\n\r\n"_s + error, windowTitle(), ui::Buttons::Ok,
+    ui::msgBox(m_kind.readFailure + u"\r\n\r\n"_s + error, windowTitle(), ui::Buttons::Ok,
                ui::Icon::Exclamation);
     return false;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reports/queryreportwindow.h"
-#include "workorders/workorderquery.h"
+#include "reports/workorderreport.h"
 
 namespace korva {
 
@@ -9,23 +9,12 @@ namespace korva {
 // the work-order report options or the work-order search list ("Print List
 // As Shown": its query as shown, nine fields, the first eight printed) hand
 // over, and brings that window back when it closes.
-class WorkOrderReportWindow : public QueryReportWindow
+class WorkOrderReportWindow
+    : public TitledQueryReport<workorders::WorkOrderCriteria, &reports::buildWorkOrderReport>
 {
     Q_OBJECT
 public:
     WorkOrderReportWindow();
-
-    void print(const data::SqlStatement &query, const workorders::WorkOrderCriteria &title,
-               ui::Form *opener);
-
-protected:
-    reports::ReportOutcome layOut(reports::Document &document, data::Database &korva,
-                                  const data::SqlStatement &query, QString *error) override;
-    reports::ReportMessage noDataMessage() const override;
-    QString readFailure() const override;
-
-private:
-    workorders::WorkOrderCriteria m_title;
 };
 
 } // namespace korva

@@ -45,6 +45,16 @@ CrewList::CrewList()
     setObjectName(u"frmCrews"_s);
     setWindowTitle(kTitle);
 
+    // Created in tab order.
+    buildListPanel();
+    buildEditPanel();
+    layOutPanels();
+    installKeyFilters();
+    connectControls();
+}
+
+void CrewList::buildListPanel()
+{
     frameMain = new QGroupBox(this);
     frameMain->setObjectName(u"frameMain"_s);
     DBGrid1 = new ui::DataGrid(frameMain);
@@ -82,7 +92,10 @@ CrewList::CrewList()
     auto *mainLayout = new QHBoxLayout(frameMain);
     mainLayout->addWidget(DBGrid1, 1);
     mainLayout->addLayout(listButtons);
+}
 
+void CrewList::buildEditPanel()
+{
     frameEdit = new QGroupBox(this);
     frameEdit->setObjectName(u"frameEdit"_s);
     // The panel's caption says what is being done; it stands out.
@@ -116,7 +129,10 @@ CrewList::CrewList()
     editLayout->addSpacing(16);
     editLayout->addLayout(editButtons);
     editLayout->addStretch(2);
+}
 
+void CrewList::layOutPanels()
+{
     // One panel at a time, in the same place.
     auto *panels = new QStackedLayout;
     panels->setStackingMode(QStackedLayout::StackAll);
@@ -126,7 +142,10 @@ CrewList::CrewList()
     layout->addLayout(panels);
     frameEdit->hide();
     setFixedSize(540, 380);
+}
 
+void CrewList::installKeyFilters()
+{
     // Number boxes take the keys of a number; Enter moves on in the edit
     // panel and finds in the find box.
     ui::KeyPressFilter::install(txtCode, [this](int &keyAscii) {
@@ -151,7 +170,10 @@ CrewList::CrewList()
         }
         ui::numericKeyOnly(keyAscii);
     });
+}
 
+void CrewList::connectControls()
+{
     connect(cmdFind, &QPushButton::clicked, this, &CrewList::onFindClicked);
     connect(cmdAdd, &QPushButton::clicked, this, &CrewList::onAddClicked);
     connect(cmdEdit, &QPushButton::clicked, this, &CrewList::onEditClicked);

@@ -62,6 +62,12 @@ protected:
     void onUnload() override;
 
 private:
+    void buildListPanel();
+    void buildEditPanel();
+    void layOutPanels();
+    void installKeyFilters();
+    void connectControls();
+
     // Runs the list's query again; false (after saying so) when it failed.
     bool refreshList();
     void enableRowButtons();

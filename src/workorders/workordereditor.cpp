@@ -43,11 +43,36 @@ const QString kPeloSetLocation =
     u"Please go to the File Maint/Config tab on the main screen to set the location for "
     "PELO.MDB!"_s;
 
-QLabel *label(const QString &name, const QString &caption, QWidget *parent)
+QFont boldFont(const QWidget *window)
 {
-    auto *created = new QLabel(caption, parent);
-    created->setObjectName(name);
-    return created;
+    QFont bold = window->font();
+    bold.setBold(true);
+    return bold;
+}
+
+// The numbers at the top: bold, two points larger.
+QFont numberFont(const QWidget *window)
+{
+    QFont number = boldFont(window);
+    number.setPointSize(number.pointSize() + 2);
+    return number;
+}
+
+// A frame of check boxes named "<boxName>(i)", five to a column, appended to
+// boxes in order.
+QGroupBox *checkBoxFrame(const QString &name, const QString &caption, const QStringList &captions,
+                         const QString &boxName, QList<QCheckBox *> &boxes, QWidget *parent)
+{
+    auto *frame = new QGroupBox(caption, parent);
+    frame->setObjectName(name);
+    auto *frameLayout = new QGridLayout(frame);
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *box = new QCheckBox(captions[i], frame);
+        box->setObjectName(u"%1(%2)"_s.arg(boxName).arg(i));
+        boxes << box;
+        frameLayout->addWidget(box, i % 5, i / 5);
+    }
+    return frame;
 }
 
 QLineEdit *lineEdit(const QString &name, int maxLength, QWidget *parent)
@@ -100,35 +125,47 @@ const QStringList &WorkOrderEditor::equipmentColumns()
 }
 
 WorkOrderEditor::WorkOrderEditor()
+    : ui::RecordEditor(u"frmWorkOrder"_s, u"Work Order"_s, u"work order"_s)
 {
-    setObjectName(u"frmWorkOrder"_s);
-    setWindowTitle(u"Work Order"_s);
-
-    QFont bold = font();
-    bold.setBold(true);
-    QFont number = bold;
-    number.setPointSize(number.pointSize() + 2);
-
     // Created in tab order.
+    buildNumbers();
+    buildLocationFrame();
+    buildEstimateFrame();
+    buildAssignment();
+    buildReinspection();
+    buildFlags();
+    buildTabs();
+    buildButtons();
+    layOutWindow();
+    installKeyFilters();
+    setTabOrderChain();
+    connectControls();
+}
+
+void WorkOrderEditor::buildNumbers()
+{
     lblWONumberCaption = label(u"lblWONumberCaption"_s, u"Work Order Number"_s, this);
     // Shows the number; Print reads it, so it cannot be typed over.
     txtWONumber = lineEdit(u"txtWONumber"_s, 0, this);
     txtWONumber->setReadOnly(true);
     txtWONumber->setFocusPolicy(Qt::ClickFocus);
     txtWONumber->setFixedWidth(110);
-    txtWONumber->setFont(number);
+    txtWONumber->setFont(numberFont(this));
     lblComplaintNumCaption = label(u"lblComplaintNumCaption"_s, u"Compliant Number"_s, this);
     lblComplaintNum = label(u"lblComplaintNum"_s, {}, this);
-    lblComplaintNum->setFont(number);
+    lblComplaintNum->setFont(numberFont(this));
     lblComplaintNum->setStyleSheet(u"color: #8a1a1a;"_s);
     lblComplaintNum->setMinimumWidth(90);
+}
 
+void WorkOrderEditor::buildLocationFrame()
+{
     frameLocation = new QGroupBox(u"Location of Damaged Tree (Street #/Name)"_s, this);
     frameLocation->setObjectName(u"frameLocation"_s);
     lblAddress_Num = label(u"lblAddress_Num"_s, {}, frameLocation);
     lblStreet = label(u"lblStreet"_s, {}, frameLocation);
     for (QLabel *each : {lblAddress_Num, lblStreet}) {
-        each->setFont(bold);
+        each->setFont(boldFont(this));
         each->setFrameShape(QFrame::Panel);
         each->setFrameShadow(QFrame::Sunken);
         each->setFixedHeight(26);
@@ -144,7 +181,10 @@ WorkOrderEditor::WorkOrderEditor()
     locationLayout->addWidget(txtNMI, 1, 1);
     locationLayout->setColumnStretch(1, 1);
     locationLayout->setRowStretch(2, 1);
+}
 
+void WorkOrderEditor::buildEstimateFrame()
+{
     frameEstimate = new QGroupBox(u"Estimated Start Date / Duration"_s, this);
     frameEstimate->setObjectName(u"frameEstimate"_s);
     dtPickerJobStart = new ui::DatePicker(frameEstimate, u"MMM dd, yyyy"_s);
@@ -160,7 +200,10 @@ WorkOrderEditor::WorkOrderEditor()
     estimateLayout->addWidget(lblWorkDaysCaption);
     estimateLayout->addWidget(txtWorkDays);
     estimateLayout->addStretch(1);
+}
 
+void WorkOrderEditor::buildAssignment()
+{
     lblPriorityCaption = label(u"lblPriorityCaption"_s, u"Priority"_s, this);
     dbcmbPriority = new ui::CodeComboBox(this);
     dbcmbPriority->setObjectName(u"dbcmbPriority"_s);
@@ -169,7 +212,10 @@ WorkOrderEditor::WorkOrderEditor()
     dbCmbCrew = new ui::CodeComboBox(this);
     dbCmbCrew->setObjectName(u"dbCmbCrew"_s);
     dbCmbCrew->setMinimumWidth(220);
+}
 
+void WorkOrderEditor::buildReinspection()
+{
     lblReinspectionCaption = label(u"lblReinspectionCaption"_s, u"Reinspection Date"_s, this);
     dtPickerReinspectionDate = new ui::CheckableDatePicker(this);
     dtPickerReinspectionDate->setObjectName(u"dtPickerReinspectionDate"_s);
@@ -178,7 +224,10 @@ WorkOrderEditor::WorkOrderEditor()
         label(u"lblReinspectionNote"_s,
               u"(Make sure the box is UNCHECKED to set NO Reinspection Date)"_s, this);
     lblReinspectionNote->setStyleSheet(u"color: #555555;"_s);
+}
 
+void WorkOrderEditor::buildFlags()
+{
     lblLocalIDCaption = label(u"lblLocalIDCaption"_s, u"Local ID #"_s, this);
     txtLocalID = lineEdit(u"txtLocalID"_s, 20, this);
     txtLocalID->setFixedWidth(170);
@@ -189,43 +238,31 @@ WorkOrderEditor::WorkOrderEditor()
     lblClosed = label(u"lblClosed"_s, u"Date Closed: "_s, this);
     lblDateClosed = label(u"lblDateClosed"_s, {}, this);
     lblDateClosed->setMinimumWidth(90);
-    lblDateClosed->setFont(bold);
+    lblDateClosed->setFont(boldFont(this));
+}
 
+void WorkOrderEditor::buildTabs()
+{
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(u"SSTab1"_s);
+    buildDetailsPage();
+    RichTextBox1 = addNotesPage(SSTab1, u"RichTextBox1"_s, u"Description of Job/Notes"_s);
+}
+
+void WorkOrderEditor::buildDetailsPage()
+{
     auto *details = new QWidget;
-    frameWorkType = new QGroupBox(u"Work Type"_s, details);
-    frameWorkType->setObjectName(u"frameWorkType"_s);
-    const QStringList workTypes = {
-        u"Prune/Trim"_s,       u"Remove"_s, u"Plant"_s,       u"Stump Grind"_s,
-        u"Fertilize"_s,        u"Mulch"_s,  u"Cable/Brace"_s, u"Other1 (see Note)"_s,
-        u"Other2 (see Note)"_s};
-    auto *workTypeLayout = new QGridLayout(frameWorkType);
-    for (int i = 0; i < workTypes.size(); ++i) {
-        auto *box = new QCheckBox(workTypes[i], frameWorkType);
-        box->setObjectName(u"chkWorkType(%1)"_s.arg(i));
-        chkWorkType << box;
-        workTypeLayout->addWidget(box, i % 5, i / 5);
-    }
-    frameEquipment = new QGroupBox(u"Equipment/Personnel  Needed "_s, details);
-    frameEquipment->setObjectName(u"frameEquipment"_s);
-    const QStringList equipment = {u"Chipper"_s,
-                                   u"Crew"_s,
-                                   u"Stump Grinder"_s,
-                                   u"Dump/Pickup Truck"_s,
-                                   u"Aerial Lift/Skyworker"_s,
-                                   u"Police Detail"_s,
-                                   u"Overhead Electric Wire"_s,
-                                   u"Overhead - other"_s,
-                                   u"Contract (see note)"_s,
-                                   u"Other (see Note)"_s};
-    auto *equipmentLayout = new QGridLayout(frameEquipment);
-    for (int i = 0; i < equipment.size(); ++i) {
-        auto *box = new QCheckBox(equipment[i], frameEquipment);
-        box->setObjectName(u"chkEquipment(%1)"_s.arg(i));
-        chkEquipment << box;
-        equipmentLayout->addWidget(box, i % 5, i / 5);
-    }
+    frameWorkType = checkBoxFrame(u"frameWorkType"_s, u"Work Type"_s,
+                                  {u"Prune/Trim"_s, u"Remove"_s, u"Plant"_s, u"Stump Grind"_s,
+                                   u"Fertilize"_s, u"Mulch"_s, u"Cable/Brace"_s,
+                                   u"Other1 (see Note)"_s, u"Other2 (see Note)"_s},
+                                  u"chkWorkType"_s, chkWorkType, details);
+    frameEquipment =
+        checkBoxFrame(u"frameEquipment"_s, u"Equipment/Personnel  Needed "_s,
+                      {u"Chipper"_s, u"Crew"_s, u"Stump Grinder"_s, u"Dump/Pickup Truck"_s,
+                       u"Aerial Lift/Skyworker"_s, u"Police Detail"_s, u"Overhead Electric Wire"_s,
+                       u"Overhead - other"_s, u"Contract (see note)"_s, u"Other (see Note)"_s},
+                      u"chkEquipment"_s, chkEquipment, details);
     lblNumStaffCaption = label(u"lblNumStaffCaption"_s, u"# Staff Needed"_s, details);
     txtNumStaff = lineEdit(u"txtNumStaff"_s, 3, details);
     txtNumStaff->setText(u"0"_s);
@@ -233,7 +270,7 @@ WorkOrderEditor::WorkOrderEditor()
     lblStaffHoursCaption =
         label(u"lblStaffHoursCaption"_s, u"Calculated Staff Hrs. (work days x # staff)"_s, details);
     lblStaffHours = label(u"lblStaffHours"_s, u"1.5"_s, details);
-    lblStaffHours->setFont(bold);
+    lblStaffHours->setFont(boldFont(this));
     lblStaffHours->setFrameShape(QFrame::Panel);
     lblStaffHours->setFrameShadow(QFrame::Sunken);
     lblStaffHours->setMinimumWidth(60);
@@ -242,8 +279,7 @@ WorkOrderEditor::WorkOrderEditor()
         u"lblPELOCaption"_s,
         u"PELO ID's for Affected Trees (if known) - separate with commas (max of 15)"_s, details);
     txtPELO = lineEdit(u"txtPELO"_s, 150, details);
-    cmdPELO = new QPushButton(u"Look for potential tree matches in PELO"_s, details);
-    cmdPELO->setObjectName(u"cmdPELO"_s);
+    cmdPELO = button(u"cmdPELO"_s, u"Look for potential tree matches in PELO"_s, details);
 
     auto *staffRow = new QHBoxLayout;
     staffRow->addWidget(lblNumStaffCaption);
@@ -266,31 +302,27 @@ WorkOrderEditor::WorkOrderEditor()
     detailsLayout->addLayout(peloRow);
     detailsLayout->addStretch(1);
     SSTab1->addTab(details, u"Details"_s);
+}
 
-    auto *notes = new QWidget;
-    RichTextBox1 = new ui::RichTextBox(notes);
-    RichTextBox1->setObjectName(u"RichTextBox1"_s);
-    auto *notesLayout = new QVBoxLayout(notes);
-    notesLayout->addWidget(RichTextBox1);
-    SSTab1->addTab(notes, u"Description of Job/Notes"_s);
-
-    cmdSave = new QPushButton(u"&Save and Exit"_s, this);
-    cmdSave->setObjectName(u"cmdSave"_s);
-    cmdCancel = new QPushButton(u"&Cancel"_s, this);
-    cmdCancel->setObjectName(u"cmdCancel"_s);
+void WorkOrderEditor::buildButtons()
+{
+    cmdSave = button(u"cmdSave"_s, u"&Save and Exit"_s, this);
+    cmdCancel = button(u"cmdCancel"_s, u"&Cancel"_s, this);
     auto *outline = new QFrame(this);
     outline->setObjectName(u"Shape1(0)"_s);
     outline->setFrameShape(QFrame::Box);
     outline->setStyleSheet(u"QFrame#Shape1\\(0\\) { border: 2px solid #1a4f8a; }"_s);
-    cmdPrint = new QPushButton(u"&Print this WO"_s, outline);
-    cmdPrint->setObjectName(u"cmdPrint"_s);
+    cmdPrint = button(u"cmdPrint"_s, u"&Print this WO"_s, outline);
     auto *outlineLayout = new QHBoxLayout(outline);
     outlineLayout->setContentsMargins(3, 3, 3, 3);
     outlineLayout->addWidget(cmdPrint);
     Shape1 << outline;
     for (QPushButton *each : {cmdSave, cmdCancel, cmdPrint})
         each->setMinimumSize(130, 34);
+}
 
+void WorkOrderEditor::layOutWindow()
+{
     // The heading: numbers, location, estimates and assignment.
     auto *numbers = new QHBoxLayout;
     numbers->addWidget(lblWONumberCaption);
@@ -332,7 +364,7 @@ WorkOrderEditor::WorkOrderEditor()
     flags->addStretch(1);
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(outline);
+    buttons->addWidget(Shape1[0]);
     buttons->addStretch(1);
     buttons->addWidget(cmdSave);
     buttons->addWidget(cmdCancel);
@@ -345,7 +377,10 @@ WorkOrderEditor::WorkOrderEditor()
     layout->addWidget(SSTab1, 1);
     layout->addLayout(buttons);
     resize(820, 620);
+}
 
+void WorkOrderEditor::installKeyFilters()
+{
     // The two number boxes take the keys of a number; Enter moves on in
     // every box of one line, as Tab does.
     for (QLineEdit *box : {txtNumStaff, txtWorkDays}) {
@@ -367,38 +402,29 @@ WorkOrderEditor::WorkOrderEditor()
             }
         });
     }
+}
 
-    QWidget::setTabOrder(txtNMI, dtPickerJobStart);
-    QWidget::setTabOrder(dtPickerJobStart, txtWorkDays);
-    QWidget::setTabOrder(txtWorkDays, dbcmbPriority);
-    QWidget::setTabOrder(dbcmbPriority, dbCmbCrew);
-    QWidget::setTabOrder(dbCmbCrew, dtPickerReinspectionDate);
-    QWidget::setTabOrder(dtPickerReinspectionDate, txtLocalID);
-    QWidget::setTabOrder(txtLocalID, chkStormDamage);
-    QWidget::setTabOrder(chkStormDamage, chkCompleted);
-    QWidget::setTabOrder(chkCompleted, SSTab1);
-    QWidget *previous = SSTab1;
-    for (QCheckBox *box : std::as_const(chkWorkType)) {
-        QWidget::setTabOrder(previous, box);
-        previous = box;
-    }
-    for (QCheckBox *box : std::as_const(chkEquipment)) {
-        QWidget::setTabOrder(previous, box);
-        previous = box;
-    }
-    QWidget::setTabOrder(previous, txtNumStaff);
-    QWidget::setTabOrder(txtNumStaff, txtPELO);
-    QWidget::setTabOrder(txtPELO, cmdPELO);
-    QWidget::setTabOrder(cmdPELO, RichTextBox1);
-    QWidget::setTabOrder(RichTextBox1, cmdPrint);
-    QWidget::setTabOrder(cmdPrint, cmdSave);
-    QWidget::setTabOrder(cmdSave, cmdCancel);
+void WorkOrderEditor::setTabOrderChain()
+{
+    QList<QWidget *> chain = {txtNMI,        dtPickerJobStart, txtWorkDays,
+                              dbcmbPriority, dbCmbCrew,        dtPickerReinspectionDate,
+                              txtLocalID,    chkStormDamage,   chkCompleted,
+                              SSTab1};
+    for (QCheckBox *box : std::as_const(chkWorkType))
+        chain << box;
+    for (QCheckBox *box : std::as_const(chkEquipment))
+        chain << box;
+    chain << txtNumStaff << txtPELO << cmdPELO << RichTextBox1 << cmdPrint << cmdSave << cmdCancel;
+    setTabChain(chain);
+}
 
+void WorkOrderEditor::connectControls()
+{
     connect(chkCompleted, &QCheckBox::clicked, this, &WorkOrderEditor::onCompletedClicked);
     connect(cmdPELO, &QPushButton::clicked, this, &WorkOrderEditor::onInventoryClicked);
     connect(cmdPrint, &QPushButton::clicked, this, &WorkOrderEditor::onPrintClicked);
     connect(cmdSave, &QPushButton::clicked, this, &WorkOrderEditor::onSaveClicked);
-    connect(cmdCancel, &QPushButton::clicked, this, &WorkOrderEditor::onCancelClicked);
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cancelEdits(m_adding); });
 }
 
 WorkOrderEditor::~WorkOrderEditor() = default;
@@ -494,18 +520,6 @@ bool WorkOrderEditor::LoadDataSources(const Opening &opener, QString &problem)
     return true;
 }
 
-void WorkOrderEditor::keepUnknownCode(ui::CodeComboBox *list, const QString &column,
-                                      const QString &unknownText)
-{
-    // A code the list does not hold is shown as it is, so that storing the
-    // window's values does not wipe it.
-    const QVariant code = m_data1->value(column);
-    if (code.isNull() || !list->code().isNull())
-        return;
-    list->addCode(code, unknownText.arg(code.toString()));
-    list->setCode(code);
-}
-
 void WorkOrderEditor::showNumbers()
 {
     m_shownStaff = numberText(m_data1->value(u"NumberStaff"_s));
@@ -522,11 +536,8 @@ void WorkOrderEditor::onLoad()
 
     QString problem;
     if (!checkOpening(problem) || !LoadDataSources(m_opening, problem)) {
-        m_openFailed = true;
-        m_writeOnClose = false;
         ui::setMousePointer(ui::MousePointer::Default);
-        ui::msgBox(u"The work order cannot be shown.\r\n\r\n"_s + problem, u"Work Order"_s,
-                   ui::Buttons::Ok, ui::Icon::Exclamation);
+        refuseOpen(problem);
         QTimer::singleShot(0, this, &WorkOrderEditor::unloadForm);
         return;
     }
@@ -623,33 +634,16 @@ bool WorkOrderEditor::hasChangesSinceLoad()
     return false;
 }
 
-bool WorkOrderEditor::saveRow()
-{
-    if (m_data1->update())
-        return true;
-    ui::msgBox(u"The work order could not be saved. Everything you typed is still in the window; "
-               "save again once the problem is solved, or Cancel to leave it.\r\n\r\n"_s +
-                   m_data1->errorText(),
-               u"Work Order Not Saved"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
-    return false;
-}
-
 bool WorkOrderEditor::checkMissing()
 {
-    const auto missing = [](const QString &text, QWidget *focus) {
-        ui::msgBox(text, u"Missing Information"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
-        focus->setFocus();
-        return false;
-    };
-    if (txtNumStaff->text().trimmed().isEmpty())
-        return missing(u"Please enter the number of staff required"_s, txtNumStaff);
-    if (txtWorkDays->text().trimmed().isEmpty())
-        return missing(u"Please enter the number of work days required"_s, txtWorkDays);
-    if (dbcmbPriority->code().isNull())
-        return missing(u"No Priority was specified"_s, dbcmbPriority);
-    if (dbCmbCrew->code().isNull())
-        return missing(u"No Crew was assigned"_s, dbCmbCrew);
-    return true;
+    return checkRequired({
+        {txtNumStaff->text().trimmed().isEmpty(), u"Please enter the number of staff required"_s,
+         txtNumStaff},
+        {txtWorkDays->text().trimmed().isEmpty(),
+         u"Please enter the number of work days required"_s, txtWorkDays},
+        {dbcmbPriority->code().isNull(), u"No Priority was specified"_s, dbcmbPriority},
+        {dbCmbCrew->code().isNull(), u"No Crew was assigned"_s, dbCmbCrew},
+    });
 }
 
 bool WorkOrderEditor::saveNew()
@@ -663,8 +657,7 @@ bool WorkOrderEditor::saveNew()
     ui::doEvents();
     if (!saveRow())
         return false;
-    ui::msgBox(u"Work Order # "_s + m_data1->key().toString() + u" created"_s, u"New Work Order"_s,
-               ui::Buttons::Ok, ui::Icon::Information);
+    announceNew();
     return true;
 }
 
@@ -678,24 +671,6 @@ void WorkOrderEditor::onSaveClicked()
         m_writeOnClose = false;
     }
     // In view/edit mode the edits are stored as the window closes.
-    unloadForm();
-}
-
-void WorkOrderEditor::onCancelClicked()
-{
-    if (m_adding) {
-        m_data1->cancelUpdate();
-        m_writeOnClose = false;
-        unloadForm();
-        return;
-    }
-    const ui::Answer answer = ui::msgBox(u"Exit without saving changes?"_s, u"Confirm Cancel"_s,
-                                         ui::Buttons::YesNo, ui::Icon::Question, ui::Answer::No);
-    if (answer != ui::Answer::Yes)
-        return;
-    m_data1->cancelUpdate();
-    m_bound->reload();
-    m_writeOnClose = false;
     unloadForm();
 }
 
@@ -771,35 +746,25 @@ void WorkOrderEditor::onPrintClicked()
     windows::get<WorkOrderPrintWindow>()->print({number}, this);
 }
 
-bool WorkOrderEditor::onQueryUnload()
+bool WorkOrderEditor::closeNewRow()
 {
-    if (!m_writeOnClose || m_openFailed || !m_data1 || !m_bound)
-        return true;
-    if (m_adding) {
-        // A half-filled new work order is neither stored unchecked nor
-        // dropped without asking.
-        if (!hasChangesSinceLoad()) {
-            m_data1->cancelUpdate();
-            return true;
-        }
-        const ui::Answer answer = ui::msgBox(
-            u"This new work order has not been saved.\r\n\r\nDo you want to save it now?"_s,
-            u"Adding a WorkOrder"_s, ui::Buttons::YesNoCancel, ui::Icon::Question, ui::Answer::Yes);
-        if (answer == ui::Answer::No) {
-            m_data1->cancelUpdate();
-            return true;
-        }
-        if (answer != ui::Answer::Yes || !checkMissing() || !saveNew())
-            return false;
-        m_writeOnClose = false;
+    // A half-filled new work order is neither stored unchecked nor dropped
+    // without asking.
+    if (!hasChangesSinceLoad()) {
+        m_data1->cancelUpdate();
         return true;
     }
-    // Leaving other than by Cancel keeps the edits, as the record binding
-    // did; a failed write keeps the window and the edits.
-    writeControls();
-    if (!m_data1->isDirty())
+    const ui::Answer answer = ui::msgBox(
+        u"This new work order has not been saved.\r\n\r\nDo you want to save it now?"_s,
+        u"Adding a WorkOrder"_s, ui::Buttons::YesNoCancel, ui::Icon::Question, ui::Answer::Yes);
+    if (answer == ui::Answer::No) {
+        m_data1->cancelUpdate();
         return true;
-    return saveRow();
+    }
+    if (answer != ui::Answer::Yes || !checkMissing() || !saveNew())
+        return false;
+    m_writeOnClose = false;
+    return true;
 }
 
 void WorkOrderEditor::onUnload()

@@ -1,30 +1,21 @@
 #pragma once
 
-#include "data/database.h"
-#include "ui/form.h"
+#include "ui/recordeditor.h"
 #include "workorders/workorderstore.h"
 
 #include <QList>
 #include <QSqlRecord>
-#include <memory>
 
+// QLabel, QPushButton, QTabWidget, ui::CodeComboBox and ui::RichTextBox come
+// with ui/recordeditor.h.
 class QCheckBox;
 class QFrame;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class QTabWidget;
 
-namespace korva::data {
-class RecordSource;
-}
 namespace korva::ui {
-class BoundControls;
 class CheckableDatePicker;
-class CodeComboBox;
 class DatePicker;
-class RichTextBox;
 } // namespace korva::ui
 
 namespace korva {
@@ -33,7 +24,7 @@ namespace korva {
 // view/edit mode shows a work order chosen in the complaint editor's list or
 // in the work-order search list, and stores the changes. Closing shows the
 // window that opened it.
-class WorkOrderEditor : public ui::Form
+class WorkOrderEditor : public ui::RecordEditor
 {
     Q_OBJECT
 public:
@@ -109,9 +100,6 @@ public:
     // number.
     void UpdateStaffHours();
 
-    data::RecordSource *Data1() const { return m_data1.get(); }
-    bool isAdding() const { return m_adding; }
-
     // The columns of the work-type and equipment boxes, by index.
     static const QStringList &workTypeColumns();
     static const QStringList &equipmentColumns();
@@ -119,35 +107,40 @@ public:
 protected:
     void onLoad() override;
     void onActivate() override;
-    bool onQueryUnload() override;
     void onUnload() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void writeControls() override;
+    bool closeNewRow() override;
 
 private:
+    void buildNumbers();
+    void buildLocationFrame();
+    void buildEstimateFrame();
+    void buildAssignment();
+    void buildReinspection();
+    void buildFlags();
+    void buildTabs();
+    void buildDetailsPage();
+    void buildButtons();
+    void layOutWindow();
+    void installKeyFilters();
+    void setTabOrderChain();
+    void connectControls();
+
     void open(const Opening &opening, bool adding, ui::Form *opener);
     bool checkOpening(QString &problem) const;
     bool LoadDataSources(const Opening &opener, QString &problem);
-    void keepUnknownCode(ui::CodeComboBox *list, const QString &column, const QString &unknownText);
     void showNumbers();
-    void writeControls();
     bool hasChangesSinceLoad();
-    bool saveRow();
     bool checkMissing();
     bool saveNew();
     void onCompletedClicked();
     void onInventoryClicked();
     void onPrintClicked();
     void onSaveClicked();
-    void onCancelClicked();
 
-    data::Database m_korva;
     workorders::WorkOrderStore m_store{m_korva};
-    std::unique_ptr<data::RecordSource> m_data1;
-    std::unique_ptr<ui::BoundControls> m_bound;
     Opening m_opening;
-    bool m_adding = false;
-    bool m_openFailed = false;
-    bool m_writeOnClose = true;
     // The number boxes as last shown from the row (their columns are written
     // only when the text changed).
     QString m_shownStaff;

@@ -1,8 +1,6 @@
 #include "workorders/workorderlist.h"
 
-#include "data/clock.h"
 #include "data/codetables.h"
-#include "data/programfolder.h"
 #include "printwo/workorderprintwindow.h"
 #include "reports/workorderreportwindow.h"
 #include "ui/columnwidths.h"
@@ -10,7 +8,6 @@
 #include "ui/datepicker.h"
 #include "ui/datepresets.h"
 #include "ui/dialogs.h"
-#include "ui/optionframe.h"
 #include "ui/streetfilter.h"
 #include "ui/window.h"
 #include "ui/windowregistry.h"
@@ -22,73 +19,59 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQueryModel>
-#include <QStackedLayout>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace korva {
 
-namespace {
-
-const QString kTitle = u"Find a Work Order"_s;
-
-QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *created = new QPushButton(caption, parent);
-    created->setObjectName(name);
-    created->setMinimumHeight(30);
-    return created;
-}
-
-void showProblem(const QString &what, const QString &detail)
-{
-    ui::msgBox(what + u"\r\n\r\n"_s + detail, kTitle, ui::Buttons::Ok, ui::Icon::Exclamation);
-}
-
-} // namespace
-
 WorkOrderList::WorkOrderList()
+    : ui::SearchList(u"frmFindWO"_s, u"Find a Work Order"_s, u"work order"_s, u"Work Order"_s)
 {
-    setObjectName(u"frmFindWO"_s);
-    setWindowTitle(kTitle);
+    // Created in tab order.
+    buildStreetFilter(StreetFilter::Use::WorkOrderSearch);
+    buildDateFrame(u"Include Work Order Dates  (Start Date if multiple days)"_s);
+    buildChoices();
+    buildSortFrame(
+        {u"Work Order #"_s, u"Start Date (most recent first)"_s, u"&Location"_s, u"Crew"_s});
+    buildSearchButton();
+    cmdSearch->setMinimumSize(150, 44);
+    buildGrid(
+        {
+            {u"WO #"_s, u"WO_Number"_s, {}},
+            {u"Street"_s, u"Street"_s, {}},
+            {u"Address #"_s, u"Address_Num"_s, {}},
+            {u"Priority"_s, u"Priority"_s, {}},
+            {u"Complaint #"_s, u"ComplaintNumber"_s, {}},
+            {u"Crew Code"_s, u"CrewCode"_s, {}},
+            {u"Start Date"_s, u"sDate"_s, u"ddd mm/dd/yyyy"_s},
+            {u"Completed"_s, u"IsComplete"_s, u"YES/NO"_s},
+        },
+        u"No Work Orders Match the Selected Search Criteria"_s);
+    buildClickLabel(u"RIGHT Click on a Work Order to Change It's Status"_s);
+    const QList<QPushButton *> printing =
+        buildButtons({},
+                     {{u"cmdPrintOpen"_s, u"&Print Selected WO's"_s},
+                      {u"cmdSelectAll"_s, u"&Select ALL Above"_s}},
+                     24);
+    cmdPrintOpen = printing[0];
+    cmdSelectAll = printing[1];
+    cmdPrintOpen->setEnabled(false);
+    cmdSelectAll->setEnabled(false);
+    layOutWindow(filtersLayout(), 6, QSize(1020, 680));
 
-    streetFilter = new StreetFilter(StreetFilter::Use::WorkOrderSearch, this);
-    frameAddress = streetFilter->frameAddress;
-    optAddress = streetFilter->optAddress;
-    txtAddRange = streetFilter->txtAddRange;
-    Label1 = streetFilter->Label1;
-    frameStreet = streetFilter->frameStreet;
-    Combo2 = streetFilter->Combo2;
+    QWidget::setTabOrder(Combo2, optAddress[0]);
+    connectControls();
+}
 
-    Frame2 = new QGroupBox(u"Include Work Order Dates  (Start Date if multiple days)"_s, this);
-    Frame2->setObjectName(u"Frame2"_s);
-    combo1 = new QComboBox(Frame2);
-    combo1->setObjectName(u"combo1"_s);
-    combo1->setFixedWidth(180);
-    dtPickerBegin = new ui::DatePicker(Frame2);
-    dtPickerBegin->setObjectName(u"dtPickerBegin"_s);
-    dtPickerEnd = new ui::DatePicker(Frame2);
-    dtPickerEnd->setObjectName(u"dtPickerEnd"_s);
-    dtPickerBegin->setFixedWidth(130);
-    dtPickerEnd->setFixedWidth(130);
-    Label3 = new QLabel(u"TO"_s, Frame2);
-    Label3->setObjectName(u"Label3"_s);
-    auto *datesLayout = new QGridLayout(Frame2);
-    datesLayout->addWidget(combo1, 0, 0, 1, 3, Qt::AlignLeft);
-    datesLayout->addWidget(dtPickerBegin, 1, 0);
-    datesLayout->addWidget(Label3, 1, 1, Qt::AlignCenter);
-    datesLayout->addWidget(dtPickerEnd, 1, 2);
-    datesLayout->setColumnStretch(3, 1);
-    datesLayout->setRowStretch(2, 1);
+WorkOrderList::~WorkOrderList() = default;
 
+void WorkOrderList::buildChoices()
+{
     Label2 = new QLabel(u"Priority"_s, this);
     Label2->setObjectName(u"Label2"_s);
     cmbPriority = new QComboBox(this);
@@ -96,54 +79,10 @@ WorkOrderList::WorkOrderList()
     cmbPriority->setMinimumWidth(170);
     chkCompleted = new QCheckBox(u"Include COMPLETED Work Orders in Search"_s, this);
     chkCompleted->setObjectName(u"chkCompleted"_s);
+}
 
-    Frame4 = ui::optionFrame(
-        u"Frame4"_s, u"Sort By "_s,
-        {u"Work Order #"_s, u"Start Date (most recent first)"_s, u"&Location"_s, u"Crew"_s},
-        u"optSort"_s, optSort, this);
-
-    cmdSearch = button(u"cmdSearch"_s, u"Search/Refresh"_s, this);
-    cmdSearch->setMinimumSize(150, 44);
-
-    DBGrid1 = new ui::DataGrid(this);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
-    DBGrid1->setColumns({
-        {u"WO #"_s, u"WO_Number"_s, {}},
-        {u"Street"_s, u"Street"_s, {}},
-        {u"Address #"_s, u"Address_Num"_s, {}},
-        {u"Priority"_s, u"Priority"_s, {}},
-        {u"Complaint #"_s, u"ComplaintNumber"_s, {}},
-        {u"Crew Code"_s, u"CrewCode"_s, {}},
-        {u"Start Date"_s, u"sDate"_s, u"ddd mm/dd/yyyy"_s},
-        {u"Completed"_s, u"IsComplete"_s, u"YES/NO"_s},
-    });
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    lblNoMatch = ui::noMatchLabel(u"No Work Orders Match the Selected Search Criteria"_s, this);
-    // The label lies under the grid: hiding the grid uncovers it.
-    auto *gridArea = new QWidget(this);
-    m_gridStack = new QStackedLayout(gridArea);
-    m_gridStack->addWidget(DBGrid1);
-    m_gridStack->addWidget(lblNoMatch);
-
-    lblClick = new QLabel(u"RIGHT Click on a Work Order to Change It's Status"_s, this);
-    lblClick->setObjectName(u"lblClick"_s);
-    lblClick->setStyleSheet(u"color: #1a4f8a; font-weight: bold;"_s);
-
-    frameButtons = new QFrame(this);
-    frameButtons->setObjectName(u"frameButtons"_s);
-    cmdView = button(u"cmdView"_s, u"View Selected Item"_s, frameButtons);
-    cmdDelete = button(u"cmdDelete"_s, u"&Delete Selected Item"_s, frameButtons);
-    cmdPrint = button(u"cmdPrint"_s, u"Print List As Shown"_s, frameButtons);
-    cmdPrintOpen = button(u"cmdPrintOpen"_s, u"&Print Selected WO's"_s, frameButtons);
-    cmdSelectAll = button(u"cmdSelectAll"_s, u"&Select ALL Above"_s, frameButtons);
-    cmdExit = button(u"cmdExit"_s, u"E&xit"_s, frameButtons);
-    auto *buttonsLayout = new QHBoxLayout(frameButtons);
-    buttonsLayout->setContentsMargins(0, 0, 0, 0);
-    for (QPushButton *each : {cmdView, cmdDelete, cmdPrint, cmdPrintOpen, cmdSelectAll})
-        buttonsLayout->addWidget(each, 1);
-    buttonsLayout->addSpacing(24);
-    buttonsLayout->addWidget(cmdExit, 1);
-
+QGridLayout *WorkOrderList::filtersLayout()
+{
     auto *priorityRow = new QHBoxLayout;
     priorityRow->addWidget(Label2);
     priorityRow->addWidget(cmbPriority, 1);
@@ -166,79 +105,34 @@ WorkOrderList::WorkOrderList()
     filters->addLayout(choices, 1, 1);
     filters->addLayout(searchColumn, 1, 3, Qt::AlignRight);
     filters->setColumnStretch(2, 1);
+    return filters;
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(filters);
-    layout->addWidget(gridArea, 1);
-    layout->addWidget(lblClick);
-    layout->addSpacing(6);
-    layout->addWidget(frameButtons);
-
-    // The narrowest and lowest the list may be made.
-    setMinimumSize(ui::twips(11265), ui::twips(6000));
-    resize(1020, 680);
-
-    QWidget::setTabOrder(Combo2, optAddress[0]);
-
+void WorkOrderList::connectControls()
+{
     connect(chkCompleted, &QCheckBox::clicked, this, [this] {
         if (!m_loading)
             SearchWorkOrders();
     });
     connect(cmbPriority, &QComboBox::activated, this, &WorkOrderList::SearchWorkOrders);
-    for (QRadioButton *option : std::as_const(optSort))
-        connect(option, &QRadioButton::clicked, this, &WorkOrderList::SearchWorkOrders);
+    connectSharedControls();
     connect(streetFilter, &StreetFilter::extentChanged, this, [this](int index) {
         if (index == 1)
             Combo2->setFocus(Qt::OtherFocusReason);
         SearchWorkOrders();
     });
-    connect(streetFilter, &StreetFilter::streetAccepted, this, &WorkOrderList::SearchWorkOrders);
-    connect(cmdSearch, &QPushButton::clicked, this, &WorkOrderList::SearchWorkOrders);
-    connect(cmdView, &QPushButton::clicked, this, &WorkOrderList::onViewClicked);
-    connect(cmdDelete, &QPushButton::clicked, this, &WorkOrderList::onDeleteClicked);
     connect(cmdSelectAll, &QPushButton::clicked, this, &WorkOrderList::onSelectAllClicked);
     connect(cmdPrintOpen, &QPushButton::clicked, this, &WorkOrderList::onPrintSelectedClicked);
-    connect(cmdPrint, &QPushButton::clicked, this, &WorkOrderList::onPrintClicked);
-    connect(cmdExit, &QPushButton::clicked, this, &WorkOrderList::unloadForm);
-    connect(DBGrid1, &ui::DataGrid::rowDoubleClicked, this, [this] {
-        if (DBGrid1->loadedRowCount() > 0)
-            onViewClicked();
-    });
-    connect(DBGrid1, &ui::DataGrid::rightClicked, this, &WorkOrderList::onGridRightClicked);
-
-    for (QPushButton *each : {cmdView, cmdDelete, cmdPrint, cmdPrintOpen, cmdSelectAll})
-        each->setEnabled(false);
 }
-
-WorkOrderList::~WorkOrderList() = default;
 
 void WorkOrderList::onLoad()
 {
-    m_loading = true;
-    for (QLineEdit *box : std::as_const(txtAddRange))
-        box->clear();
-    ui::centerOnScreen(this);
-
-    QString problem;
-    if (!m_korva.open(data::korvaPath(programFolder())))
-        problem = m_korva.errorText();
-    else if (!streetFilter->openStreets(programFolder()))
-        problem = streetFilter->errorText();
-    if (!problem.isEmpty()) {
-        ui::setMousePointer(ui::MousePointer::Default);
-        showProblem(u"The work orders cannot be listed."_s, problem);
-        // Closed once the main menu has finished opening this window.
-        QTimer::singleShot(0, this, &WorkOrderList::unloadForm);
-        m_loading = false;
+    if (!openFiles(OpenFirst::Korva, u"The work orders cannot be listed."_s))
         return;
-    }
-    if (!streetFilter->FillStreetCombo())
-        showProblem(u"The street list could not be read."_s, streetFilter->errorText());
+    fillStreets();
     setupDatePresets(combo1, dtPickerBegin, dtPickerEnd);
     fillPriorities();
-    const QDate today = Clock::today();
-    dtPickerBegin->setDate(QDate(today.year(), 1, 1));
-    dtPickerEnd->setDate(today);
+    setDefaultDates();
     m_loading = false;
     m_firstActivation = true;
     SearchWorkOrders();
@@ -259,19 +153,13 @@ void WorkOrderList::fillPriorities()
 
 void WorkOrderList::onActivate()
 {
-    ui::setMousePointer(ui::MousePointer::Default);
+    ui::SearchList::onActivate();
     if (m_firstActivation) {
         // The first showing: the list was just searched.
         m_firstActivation = false;
         return;
     }
     reloadData1();
-}
-
-void WorkOrderList::onUnload()
-{
-    // The opener comes back; a clerk is never left without a window.
-    showReturnWindow();
 }
 
 workorders::WorkOrderCriteria WorkOrderList::criteria() const
@@ -313,6 +201,11 @@ void WorkOrderList::SearchWorkOrders()
     ui::doEvents();
 }
 
+bool WorkOrderList::listsRows() const
+{
+    return DBGrid1->loadedRowCount() > 0;
+}
+
 void WorkOrderList::showOutcome()
 {
     setColumnWidths(DBGrid1, {{u"WO_Number", 70},
@@ -325,7 +218,7 @@ void WorkOrderList::showOutcome()
     // Whether any row was found is known from the first rows read: counting
     // them all would read every match of a long list.
     const bool rows = DBGrid1->loadedRowCount() > 0;
-    m_gridStack->setCurrentWidget(rows ? static_cast<QWidget *>(DBGrid1) : lblNoMatch);
+    showRows(rows);
     cmdView->setEnabled(rows);
     cmdPrint->setEnabled(rows);
     cmdSelectAll->setEnabled(rows);
@@ -415,21 +308,14 @@ void WorkOrderList::onViewClicked()
 void WorkOrderList::onDeleteClicked()
 {
     const QVariant number = currentWONumber();
-    if (number.isNull())
-        return;
-    const ui::Answer answer = ui::msgBox(u"Delete the selected work order?  Are you sure?"_s,
-                                         u"Work Order # "_s + number.toString(), ui::Buttons::YesNo,
-                                         ui::Icon::Question, ui::Answer::No);
-    if (answer != ui::Answer::Yes)
+    if (number.isNull() || !confirmDelete(number))
         return;
     const GridState state = captureGrid();
     releaseGrid();
     const data::Result deleted = m_store.remove(number);
     restoreGrid(state);
     if (!deleted)
-        ui::msgBox(u"The work order could not be deleted; it is still on file.\r\n\r\n"_s +
-                       deleted.error,
-                   u"Work Order # "_s + number.toString(), ui::Buttons::Ok, ui::Icon::Exclamation);
+        showNotDeleted(number, deleted.error);
 }
 
 void WorkOrderList::onGridRightClicked()
@@ -491,7 +377,7 @@ void WorkOrderList::onPrintSelectedClicked()
     windows::get<WorkOrderPrintWindow>()->print(numbers, this);
 }
 
-void WorkOrderList::onPrintClicked()
+void WorkOrderList::printList()
 {
     // The report prints the list's query under the title settings the
     // controls show.

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "data/database.h"
-#include "ui/form.h"
+#include "ui/searchlist.h"
 #include "workorders/workorderquery.h"
 #include "workorders/workorderstore.h"
 
@@ -9,68 +8,32 @@
 
 class QCheckBox;
 class QComboBox;
-class QFrame;
-class QGroupBox;
+class QGridLayout;
 class QLabel;
-class QLineEdit;
 class QPushButton;
-class QRadioButton;
-class QStackedLayout;
-
-namespace korva::ui {
-class DataGrid;
-class DatePicker;
-} // namespace korva::ui
 
 namespace korva {
-
-class StreetFilter;
 
 // The work-order search list: work orders by street or address range, start
 // date, priority and completion, in one of four orders. From here the clerk
 // views, deletes and flips work orders, selects rows to print as work orders,
 // and prints the list as shown (the work-order report reads the query and the
 // title settings from this window's controls).
-class WorkOrderList : public ui::Form
+class WorkOrderList : public ui::SearchList
 {
     Q_OBJECT
 public:
     WorkOrderList();
     ~WorkOrderList() override;
 
-    StreetFilter *streetFilter;
-    // The filter's controls, under the names the window gives them.
-    QGroupBox *frameAddress;
-    QList<QRadioButton *>
-        optAddress; // "All ", "All for Selected Street", "Address Range for Street"
-    QList<QLineEdit *> txtAddRange;
-    QLabel *Label1; // "TO" between the range boxes
-    QGroupBox *frameStreet;
-    QComboBox *Combo2;
-
-    QGroupBox *Frame2; // "Include Work Order Dates  (Start Date if multiple days)"
-    QComboBox *combo1;
-    ui::DatePicker *dtPickerBegin;
-    ui::DatePicker *dtPickerEnd;
-    QLabel *Label3;         // "TO" between the dates
+    // Frame2: "Include Work Order Dates  (Start Date if multiple days)"
     QLabel *Label2;         // "Priority"
     QComboBox *cmbPriority; // "** ALL **", then the priorities
     QCheckBox *chkCompleted;
-    QGroupBox *Frame4; // "Sort By "
-    QList<QRadioButton *>
-        optSort; // "Work Order #", "Start Date (most recent first)", "&Location", "Crew"
+    // Frame4's optSort: "Work Order #", "Start Date (most recent first)", "&Location", "Crew"
 
-    QPushButton *cmdSearch;
-    ui::DataGrid *DBGrid1; // the list: Data1's rows
-    QLabel *lblNoMatch;
-    QLabel *lblClick;
-    QFrame *frameButtons;
-    QPushButton *cmdView;
-    QPushButton *cmdDelete;
-    QPushButton *cmdPrint;     // "Print List As Shown"
     QPushButton *cmdPrintOpen; // "&Print Selected WO's"
     QPushButton *cmdSelectAll;
-    QPushButton *cmdExit;
 
     // Builds the statement from the filters and runs it. An address range
     // without a street says so and leaves the list as it was.
@@ -94,13 +57,9 @@ public:
     // they were selected, to the printed work order.
     void onPrintSelectedClicked();
 
-    // The window's connection to KORVA.MDB.
-    data::Database &korva() { return m_korva; }
-
 protected:
     void onLoad() override;
     void onActivate() override;
-    void onUnload() override;
 
 private:
     // What the clerk had chosen in the list: the current row and the
@@ -111,23 +70,26 @@ private:
         QList<qint64> chosen;
         int lastChosenRow = -1;
     };
+    void buildChoices();
+    QGridLayout *filtersLayout();
+    void connectControls();
+
+    void search() override { SearchWorkOrders(); }
+    bool listsRows() const override;
     GridState captureGrid() const;
     void releaseGrid();
     // Runs the list's query again and chooses the rows of the state again
     // where they are still listed.
     void restoreGrid(const GridState &state);
     void showOutcome();
-    void onViewClicked();
-    void onDeleteClicked();
+    void onViewClicked() override;
+    void onDeleteClicked() override;
     void onSelectAllClicked();
-    void onPrintClicked();
-    void onGridRightClicked();
+    void printList() override;
+    void onGridRightClicked() override;
     void fillPriorities();
 
-    QStackedLayout *m_gridStack = nullptr;
-    data::Database m_korva;
     workorders::WorkOrderStore m_store{m_korva};
-    bool m_loading = false;
     bool m_firstActivation = false;
 };
 

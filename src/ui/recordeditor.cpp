@@ -1,0 +1,149 @@
+#include "ui/recordeditor.h"
+
+#include "data/recordsource.h"
+#include "ui/boundcontrols.h"
+#include "ui/codecombo.h"
+#include "ui/dialogs.h"
+#include "ui/richtextbox.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace korva::ui {
+
+RecordEditor::RecordEditor(const QString &name, const QString &title, const QString &record)
+    : m_title(title), m_record(record)
+{
+    setObjectName(name);
+    setWindowTitle(title);
+}
+
+RecordEditor::~RecordEditor() = default;
+
+void RecordEditor::refuseOpen(const QString &problem)
+{
+    m_openFailed = true;
+    m_writeOnClose = false;
+    msgBox(u"The %1 cannot be shown.\r\n\r\n"_s.arg(m_record) + problem, m_title, Buttons::Ok,
+           Icon::Exclamation);
+}
+
+QLabel *RecordEditor::label(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *created = new QLabel(caption, parent);
+    created->setObjectName(name);
+    return created;
+}
+
+QPushButton *RecordEditor::button(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *created = new QPushButton(caption, parent);
+    created->setObjectName(name);
+    return created;
+}
+
+RichTextBox *RecordEditor::addNotesPage(QTabWidget *tabs, const QString &boxName,
+                                        const QString &caption)
+{
+    auto *page = new QWidget;
+    auto *notes = new RichTextBox(page);
+    notes->setObjectName(boxName);
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->addWidget(notes);
+    tabs->addTab(page, caption);
+    return notes;
+}
+
+void RecordEditor::setTabChain(const QList<QWidget *> &chain)
+{
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+bool RecordEditor::checkRequired(const QList<Required> &required)
+{
+    for (const Required &each : required) {
+        if (each.missing) {
+            msgBox(each.text, u"Missing Information"_s, Buttons::Ok, Icon::Exclamation);
+            each.focus->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RecordEditor::saveRow()
+{
+    if (m_data1->update())
+        return true;
+    msgBox(u"The %1 could not be saved. Everything you typed is still in the window; save again "
+           "once the problem is solved, or Cancel to leave it.\r\n\r\n"_s.arg(m_record) +
+               m_data1->errorText(),
+           m_title + u" Not Saved"_s, Buttons::Ok, Icon::Exclamation);
+    return false;
+}
+
+void RecordEditor::announceNew()
+{
+    msgBox(m_title + u" # "_s + m_data1->key().toString() + u" created"_s, u"New "_s + m_title,
+           Buttons::Ok, Icon::Information);
+}
+
+void RecordEditor::cancelEdits(bool newRow)
+{
+    if (newRow) {
+        m_data1->cancelUpdate();
+        m_writeOnClose = false;
+        unloadForm();
+        return;
+    }
+    const Answer answer = msgBox(u"Exit without saving changes?"_s, u"Confirm Cancel"_s,
+                                 Buttons::YesNo, Icon::Question, Answer::No);
+    if (answer != Answer::Yes)
+        return;
+    m_data1->cancelUpdate();
+    m_bound->reload();
+    m_writeOnClose = false;
+    unloadForm();
+}
+
+void RecordEditor::keepUnknownCode(CodeComboBox *list, const QString &column,
+                                   const QString &unknownText)
+{
+    const QVariant code = m_data1->value(column);
+    if (code.isNull() || !list->code().isNull())
+        return;
+    list->addCode(code, unknownText.arg(code.toString()));
+    list->setCode(code);
+}
+
+void RecordEditor::writeControls()
+{
+    m_bound->write();
+}
+
+bool RecordEditor::closeNewRow()
+{
+    return writeEdits();
+}
+
+bool RecordEditor::onQueryUnload()
+{
+    if (!m_writeOnClose || m_openFailed || !m_data1 || !m_bound)
+        return true;
+    return m_adding ? closeNewRow() : writeEdits();
+}
+
+bool RecordEditor::writeEdits()
+{
+    writeControls();
+    if (!m_data1->isNew() && !m_data1->isDirty())
+        return true;
+    return saveRow();
+}
+
+} // namespace korva::ui

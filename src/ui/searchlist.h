@@ -1,0 +1,152 @@
+#pragma once
+
+#include "data/database.h"
+#include "ui/datagrid.h"
+#include "ui/form.h"
+#include "ui/streetfilter.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLayout;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSize;
+class QStackedLayout;
+
+namespace korva::ui {
+
+class DatePicker;
+
+// What the two search lists (complaints, work orders) share: the date frame,
+// the sort frame, the street filter, "Search/Refresh", the grid with the
+// no-match label in its place, the row of buttons under it, and opening the
+// files. The window builds its controls with the builders below in the order
+// that gives its tab order, and supplies the steps the shared controls call.
+class SearchList : public Form
+{
+    Q_OBJECT
+public:
+    ~SearchList() override;
+
+    QGroupBox *Frame2 = nullptr; // the dates: the preset list and the two pickers
+    QComboBox *combo1 = nullptr;
+    DatePicker *dtPickerBegin = nullptr;
+    DatePicker *dtPickerEnd = nullptr;
+    QLabel *Label3 = nullptr;    // "TO" between the dates
+    QGroupBox *Frame4 = nullptr; // "Sort By "
+    QList<QRadioButton *> optSort;
+
+    StreetFilter *streetFilter = nullptr;
+    // The filter's controls, under the names the window gives them.
+    QGroupBox *frameAddress = nullptr;
+    QList<QRadioButton *>
+        optAddress; // "All ", "All for Selected Street", "Address Range for Street"
+    QList<QLineEdit *> txtAddRange;
+    QLabel *Label1 = nullptr; // "TO" between the range boxes
+    QGroupBox *frameStreet = nullptr;
+    QComboBox *Combo2 = nullptr;
+
+    QPushButton *cmdSearch = nullptr;
+    DataGrid *DBGrid1 = nullptr; // the list: Data1's rows
+    QLabel *lblNoMatch = nullptr;
+    QLabel *lblClick = nullptr;
+    QFrame *frameButtons = nullptr;
+    QPushButton *cmdView = nullptr;
+    QPushButton *cmdDelete = nullptr;
+    QPushButton *cmdPrint = nullptr; // "Print List As Shown"
+    QPushButton *cmdExit = nullptr;
+
+    // The window's connection to KORVA.MDB.
+    data::Database &korva() { return m_korva; }
+
+protected:
+    // name: the window's objectName; title: its caption and the title of its
+    // messages; record: a listed row in the messages about one row
+    // ("complaint"), recordTitle: their title before the number ("Complaint").
+    SearchList(const QString &name, const QString &title, const QString &record,
+               const QString &recordTitle);
+
+    // The window's steps behind the shared controls: "Search/Refresh", a sort
+    // order or an accepted street searches; the buttons and the grid's
+    // double and right clicks act on the current row.
+    virtual void search() = 0;
+    virtual void onViewClicked() = 0;
+    virtual void onDeleteClicked() = 0;
+    virtual void onGridRightClicked() = 0;
+    // "Print List As Shown".
+    virtual void printList() = 0;
+    // Whether a double click on the grid views the current row.
+    virtual bool listsRows() const = 0;
+
+    // A button of the list, at least 30 pixels high.
+    static QPushButton *button(const QString &name, const QString &caption, QWidget *parent);
+
+    // The builders, each creating its controls in their tab order.
+    void buildDateFrame(const QString &caption);
+    void buildSortFrame(const QStringList &orders);
+    void buildStreetFilter(StreetFilter::Use use);
+    void buildSearchButton();
+    // The grid and the no-match label behind it.
+    void buildGrid(const QList<GridColumn> &columns, const QString &noMatchText);
+    void buildClickLabel(const QString &text);
+    // A button of the window's own under the grid.
+    struct OwnButton {
+        QString name;
+        QString caption;
+    };
+    // The buttons under the grid, left to right: View, the window's own
+    // before Delete, Delete, Print, the window's own after Print, then Exit
+    // after a gap. View, Delete and Print start disabled. Returns the
+    // window's own buttons in the order given.
+    QList<QPushButton *> buildButtons(const QList<OwnButton> &beforeDelete,
+                                      const QList<OwnButton> &afterPrint, int exitGap);
+    // The window's layout: the filters, the grid, the click label, a gap and
+    // the buttons; the smallest size the list may be made, then its size.
+    void layOutWindow(QLayout *filters, int gapAboveButtons, const QSize &size);
+    // Connects the shared controls to the window's steps.
+    void connectSharedControls();
+
+    // The first steps of loading: the range boxes are emptied, the window
+    // centred, KORVA.MDB and the filter's Streets.MDB opened in the order
+    // given. When one cannot be opened, says so under cannotList and closes
+    // the window once its opener has finished opening it; false then.
+    enum class OpenFirst { Streets, Korva };
+    bool openFiles(OpenFirst first, const QString &cannotList);
+    // Fills the street drop-down; says so when the streets cannot be read.
+    void fillStreets();
+    // The pickers from the first of January to today.
+    void setDefaultDates();
+    // The grid when rows were found, the no-match label when none were.
+    void showRows(bool rows);
+    // A problem under the window's title: what, a blank line, the detail.
+    void showProblem(const QString &what, const QString &detail) const;
+    // "Delete the selected <record>?  Are you sure?"; true when the clerk
+    // answers Yes.
+    bool confirmDelete(const QVariant &number) const;
+    // The row could not be deleted: it is still on file.
+    void showNotDeleted(const QVariant &number, const QString &error) const;
+
+    void onActivate() override;
+    void onUnload() override;
+
+    data::Database m_korva;
+    bool m_loading = false;
+
+private:
+    QString recordCaption(const QVariant &number) const;
+
+    QString m_title;
+    QString m_record;
+    QString m_recordTitle;
+    QWidget *m_gridArea = nullptr;
+    QStackedLayout *m_gridStack = nullptr;
+};
+
+} // namespace korva::ui

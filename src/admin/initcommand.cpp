@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/demodata.h"
 #include "data/schema.h"
+#include "data/scratchfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,12 +14,6 @@ using namespace Qt::StringLiterals;
 namespace korva::admin {
 
 namespace {
-
-void removeDatabaseFile(const QString &path)
-{
-    for (const QString &suffix : {QString(), u"-wal"_s, u"-shm"_s})
-        QFile::remove(path + suffix);
-}
 
 int runInit(const Command &self, const QStringList &arguments, Console &console)
 {
@@ -35,9 +30,51 @@ int runInit(const Command &self, const QStringList &arguments, Console &console)
         return Failure;
     }
     QString error;
-    if (!data::createEmptyDatabases(folder, &error)) {
+    if (!data::refuseExistingDatabases(folder, &error)) {
         console.err << "korva-admin init: " << error << '\n';
         return Failure;
+    }
+    if (!QDir().mkpath(folder)) {
+        console.err << "korva-admin init: The folder " << QDir::toNativeSeparators(folder)
+                    << " could not be created.\n";
+        return Failure;
+    }
+
+    // The files are made in a scratch folder inside the target and moved into
+    // place once complete, so a run that fails or is killed half way leaves
+    // no half-made files for the program (or a second init) to meet.
+    const data::ScratchFolder scratch(folder, u".korva-init-"_s);
+    if (!scratch.isValid()) {
+        console.err << "korva-admin init: " << scratch.errorText() << '\n';
+        return Failure;
+    }
+    // Messages name the files where they are meant to be.
+    const auto placed = [&](QString text) { return text.replace(scratch.path(), folder); };
+    if (!data::createEmptyDatabases(scratch.path(), &error)) {
+        console.err << "korva-admin init: " << placed(error) << '\n';
+        return Failure;
+    }
+    const data::DemoSize size;
+    if (demo && !data::generateDemoData(scratch.path(), size, &error, folder)) {
+        console.err << "korva-admin init: the demo data could not be written; nothing was kept.\n"
+                    << placed(error) << '\n';
+        return Failure;
+    }
+    // KORVA.MDB last: it is what the program and the other commands look for.
+    QStringList files{data::streetsPath(folder), data::korvaPath(folder)};
+    if (demo)
+        files.prepend(data::peloPath(folder));
+    QStringList moved;
+    for (const QString &file : std::as_const(files)) {
+        if (!scratch.moveOut(QFileInfo(file).fileName(), file)) {
+            for (const QString &done : std::as_const(moved))
+                QFile::remove(done);
+            console.err << "korva-admin init: " << displayPath(file)
+                        << (QFileInfo::exists(file) ? " already exists" : " could not be written")
+                        << "; nothing was changed.\n";
+            return Failure;
+        }
+        moved << file;
     }
     if (!demo) {
         console.out << "Created " << displayPath(data::korvaPath(folder))
@@ -45,16 +82,6 @@ int runInit(const Command &self, const QStringList &arguments, Console &console)
                     << "Created " << displayPath(data::streetsPath(folder))
                     << " (empty street list)\n";
         return Success;
-    }
-
-    const data::DemoSize size;
-    if (!data::generateDemoData(folder, size, &error)) {
-        // Leave nothing half made behind: the files were new a moment ago.
-        removeDatabaseFile(data::korvaPath(folder));
-        removeDatabaseFile(data::streetsPath(folder));
-        console.err << "korva-admin init: the demo data could not be written; nothing was kept.\n"
-                    << error << '\n';
-        return Failure;
     }
     console.out << "Created " << displayPath(data::korvaPath(folder)) << " (demo data)\n"
                 << "Created " << displayPath(data::streetsPath(folder)) << " (demo streets)\n"

@@ -77,7 +77,7 @@ int runPrintWO(const Command &self, const QStringList &arguments, Console &conso
         return Failure;
     }
     data::Database korva;
-    if (!korva.open(data::korvaPath(folder))) {
+    if (!korva.open(data::korvaPath(folder), data::Database::OpenMode::ExistingReadOnly)) {
         console.err << kPrefix << korva.errorText() << '\n';
         return Failure;
     }
@@ -99,7 +99,7 @@ int runPrintWO(const Command &self, const QStringList &arguments, Console &conso
     }
     reports::PdfError failure;
     if (!reports::writePdf(document, pdf, &failure)) {
-        console.err << kPrefix << failure.number << " - " << failure.description << '\n';
+        console.err << kPrefix << failure.text() << '\n';
         return Failure;
     }
     // What was printed in place of what is missing, said where a script reads it.

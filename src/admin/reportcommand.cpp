@@ -126,8 +126,7 @@ int writeDocument(const reports::Document &document, const QString &path, Consol
 {
     reports::PdfError error;
     if (!reports::writePdf(document, path, &error))
-        return refuse(console,
-                      {u"Error"_s, QString::number(error.number) + u" - "_s + error.description});
+        return refuse(console, {u"Error"_s, error.text()});
     console.out << displayPath(path) << '\n';
     return Success;
 }

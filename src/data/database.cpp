@@ -9,6 +9,8 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QStorageInfo>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -52,11 +54,62 @@ bool registerFunctions(QSqlDatabase &db)
                                    &sqlVal, nullptr, nullptr) == SQLITE_OK;
 }
 
+// The engine's result code of a failure, without its extended part.
+int primaryCode(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? code & 0xff : -1;
+}
+
 bool isBusyError(const QSqlError &error)
 {
-    const QString code = error.nativeErrorCode();
-    return code == u"5"_s || code == u"6"_s ||
+    const int code = primaryCode(error);
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED ||
            error.text().contains(u"locked"_s, Qt::CaseInsensitive);
+}
+
+bool isReadOnlyError(const QSqlError &error)
+{
+    return primaryCode(error) == SQLITE_READONLY ||
+           error.databaseText().contains(u"readonly"_s, Qt::CaseInsensitive) ||
+           error.databaseText().contains(u"read-only"_s, Qt::CaseInsensitive);
+}
+
+// Less room than the write-ahead log's index file takes counts as a full disk.
+bool diskIsFull(const QString &folder)
+{
+    const QStorageInfo storage(folder);
+    return storage.isValid() && storage.bytesAvailable() < 64 * 1024;
+}
+
+QString folderOf(const QString &file)
+{
+    return QFileInfo(file).absolutePath();
+}
+
+// The file of the connection a query ran on (empty for a database in memory).
+QString connectionFile(const QSqlQuery &query)
+{
+    const QSqlDriver *driver = query.driver();
+    if (!driver)
+        return {};
+    const QVariant handle = driver->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return {};
+    auto *raw = *static_cast<sqlite3 *const *>(handle.constData());
+    const char *name = raw ? sqlite3_db_filename(raw, "main") : nullptr;
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+// Reading the schema proves the file is a readable database (and not
+// damaged or encrypted) before anyone relies on it.
+QSqlError probe(const QString &connection)
+{
+    QSqlQuery query(QSqlDatabase::database(connection, false));
+    if (query.exec(u"SELECT count(*) FROM sqlite_master"_s))
+        return {};
+    return query.lastError();
 }
 
 } // namespace
@@ -135,6 +188,35 @@ bool Database::fail(const QString &what, const QString &detail)
     return false;
 }
 
+bool Database::connect(const QString &nativePath, OpenMode mode, bool immutable, QString *detail)
+{
+    const QString name = u"korva-%1"_s.arg(g_connectionCounter.fetchAndAddRelaxed(1));
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+    QString options = u"QSQLITE_BUSY_TIMEOUT=%1"_s.arg(g_busyTimeoutMs);
+    if (immutable) {
+        // Nothing changes a file on read-only media, so SQLite may read it
+        // without the index file of the write-ahead log, which it cannot make there.
+        QUrl url = QUrl::fromLocalFile(nativePath);
+        url.setQuery(u"immutable=1"_s);
+        db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+        options += u";QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"_s;
+    } else {
+        db.setDatabaseName(mode == OpenMode::Memory ? u":memory:"_s : nativePath);
+        if (mode == OpenMode::ExistingReadOnly)
+            options += u";QSQLITE_OPEN_READONLY"_s;
+    }
+    db.setConnectOptions(options);
+    if (!db.open()) {
+        *detail = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        return false;
+    }
+    m_name = name;
+    m_path = nativePath;
+    return true;
+}
+
 bool Database::open(const QString &path, OpenMode mode)
 {
     close();
@@ -166,31 +248,48 @@ bool Database::open(const QString &path, OpenMode mode)
             u"The database file %1 is damaged or is not a KORVA database."_s.arg(nativePath), {});
     }
 
-    const QString name = u"korva-%1"_s.arg(g_connectionCounter.fetchAndAddRelaxed(1));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
-        db.setDatabaseName(memory ? u":memory:"_s : nativePath);
-        QString options = u"QSQLITE_BUSY_TIMEOUT=%1"_s.arg(g_busyTimeoutMs);
-        if (mode == OpenMode::ExistingReadOnly)
-            options += u";QSQLITE_OPEN_READONLY"_s;
-        db.setConnectOptions(options);
-        if (!db.open()) {
-            const QString detail = db.lastError().text();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name);
-            return fail(u"The database file %1 could not be opened."_s.arg(nativePath), detail);
+    const QString folder = folderOf(nativePath);
+    QString detail;
+    if (!connect(nativePath, mode, false, &detail)) {
+        if (mode == OpenMode::Create && !QFileInfo(folder).isWritable())
+            return fail(
+                u"The database file %1 cannot be created: the folder %2 is read-only."_s.arg(
+                    nativePath, folder),
+                {});
+        if (mode == OpenMode::Create && diskIsFull(folder))
+            return fail(
+                u"The database file %1 cannot be created: the disk is full."_s.arg(nativePath), {});
+        return fail(u"The database file %1 could not be opened."_s.arg(nativePath), detail);
+    }
+
+    QSqlError error = probe(m_name);
+    bool immutable = false;
+    const int code = primaryCode(error);
+    if (!memory && (code == SQLITE_CANTOPEN || code == SQLITE_IOERR)) {
+        // Reading a file in write-ahead log mode takes the log's index file
+        // (-shm) beside it, which cannot be made in a folder that cannot be
+        // written (read-only media) nor on a full disk.
+        const bool full = diskIsFull(folder);
+        if (full || !QFileInfo(folder).isWritable()) {
+            close();
+            if (full && mode != OpenMode::ExistingReadOnly)
+                return fail(
+                    u"The database file %1 cannot be opened: the disk is full."_s.arg(nativePath),
+                    {});
+            // Saved changes not yet moved into the file would be missed.
+            const QString log = nativePath + u"-wal"_s;
+            if (QFileInfo(log).size() > 0)
+                return fail(u"The database file %1 cannot be read in a folder that cannot be "
+                            "written: its latest changes are still in %2. Open it once where "
+                            "it can be written."_s.arg(nativePath, log),
+                            {});
+            if (!connect(nativePath, mode, true, &detail))
+                return fail(u"The database file %1 could not be opened."_s.arg(nativePath), detail);
+            immutable = true;
+            error = probe(m_name);
         }
     }
-    m_name = name;
-    m_path = nativePath;
-
-    QSqlDatabase db = sql();
-    QSqlQuery probe(db);
-    // Reading the schema proves the file is a readable database (and not
-    // damaged or encrypted) before anyone relies on it.
-    if (!probe.exec(u"SELECT count(*) FROM sqlite_master"_s)) {
-        const QSqlError error = probe.lastError();
-        probe = QSqlQuery();
+    if (error.isValid()) {
         close();
         if (isBusyError(error))
             return fail(u"The database file %1 is locked by another program."_s.arg(nativePath),
@@ -199,17 +298,22 @@ bool Database::open(const QString &path, OpenMode mode)
             u"The database file %1 is damaged or is not a KORVA database."_s.arg(nativePath),
             error.databaseText());
     }
-    probe.finish();
-    if (mode != OpenMode::ExistingReadOnly && !memory) {
-        // Both may fail on a read-only file; reading still works then, and a
-        // later write reports the real reason.
-        probe.exec(u"PRAGMA journal_mode=WAL"_s);
-        probe.finish();
+    {
+        QSqlQuery pragma(sql());
+        if (mode != OpenMode::ExistingReadOnly && !memory && !immutable) {
+            // Both may fail on a read-only file; reading still works then, and a
+            // later write reports the real reason.
+            pragma.exec(u"PRAGMA journal_mode=WAL"_s);
+            pragma.finish();
+        }
+        pragma.exec(u"PRAGMA synchronous=FULL"_s);
     }
-    probe.exec(u"PRAGMA synchronous=FULL"_s);
-    probe.finish();
-    if (!registerFunctions(db)) {
-        probe = QSqlQuery();
+    bool registered = false;
+    {
+        QSqlDatabase db = sql();
+        registered = registerFunctions(db);
+    }
+    if (!registered) {
         close();
         return fail(u"The database file %1 could not be prepared for use."_s.arg(nativePath),
                     u"val() could not be registered"_s);
@@ -240,13 +344,13 @@ QSqlQuery Database::exec(const SqlStatement &statement)
     QSqlQuery query(sql());
     query.setForwardOnly(true);
     if (!query.prepare(statement.text)) {
-        m_error = describeSqlError(query);
+        m_error = describeSqlError(query, m_path);
         return query;
     }
     for (const QVariant &value : statement.values)
         query.addBindValue(value);
     if (!query.exec())
-        m_error = describeSqlError(query);
+        m_error = describeSqlError(query, m_path);
     return query;
 }
 
@@ -274,7 +378,9 @@ qint64 Database::countRows(const SqlStatement &select)
 
 bool Database::beginTransaction()
 {
-    return run(u"BEGIN"_s);
+    // A deferred transaction would read first and then, wanting to write after
+    // another program's save, fail at once instead of waiting its turn.
+    return run(u"BEGIN IMMEDIATE"_s);
 }
 
 bool Database::commit()
@@ -305,19 +411,24 @@ bool Database::hasTable(const QString &table)
     return scalar(statement).isValid();
 }
 
-QString describeSqlError(const QSqlQuery &query)
+QString describeSqlError(const QSqlQuery &query, const QString &file)
 {
     const QSqlError error = query.lastError();
+    const QString path = file.isEmpty() ? connectionFile(query) : file;
+    const QString subject = path.isEmpty() ? u"The database"_s : u"The database file "_s + path;
+    const int code = primaryCode(error);
     QString reason;
     if (isBusyError(error))
-        reason = u"The database is locked by another program."_s;
-    else if (error.databaseText().contains(u"readonly"_s, Qt::CaseInsensitive) ||
-             error.databaseText().contains(u"read-only"_s, Qt::CaseInsensitive))
-        reason = u"The database file cannot be written (it is read-only)."_s;
-    else if (error.databaseText().contains(u"disk"_s, Qt::CaseInsensitive))
-        reason = u"The disk could not be written (it may be full)."_s;
+        reason = subject + u" is locked by another program."_s;
+    else if (isReadOnlyError(error))
+        reason = subject + u" cannot be written (it is read-only)."_s;
+    else if (code == SQLITE_FULL ||
+             (code == SQLITE_IOERR && !path.isEmpty() && diskIsFull(folderOf(path))))
+        reason = subject + u" cannot be written: the disk is full."_s;
+    else if (code == SQLITE_IOERR || error.databaseText().contains(u"disk"_s, Qt::CaseInsensitive))
+        reason = subject + u" could not be written to the disk."_s;
     else
-        reason = u"The database refused the operation."_s;
+        reason = subject + u" refused the operation."_s;
     const QString detail = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     if (!detail.trimmed().isEmpty())
         reason += u" ("_s + detail.trimmed() + u")"_s;

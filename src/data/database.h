@@ -23,14 +23,18 @@ FileKind fileKind(const QString &path);
 // Every connection uses the write-ahead log with full sync (a save that
 // returned has reached the disk), waits a while for a lock held by another
 // program, and knows the SQL function val().
+//
+// A file on read-only media, in a folder that cannot be written, or that
+// cannot be written itself, opens for reading (unless it must be created): a
+// write then fails saying the file is read-only. Every failure text names the file.
 class Database
 {
 public:
     enum class OpenMode {
-        Existing, // the file must exist and be a SQLite database
-        Create,   // create the file when it is missing
-        ExistingReadOnly,
-        Memory, // a private in-memory database; the path only names it in messages
+        Existing,         // the file must exist and be a SQLite database
+        Create,           // create the file when it is missing
+        ExistingReadOnly, // only reads, never writes
+        Memory,           // a private in-memory database; the path only names it in messages
     };
 
     Database() = default;
@@ -61,6 +65,8 @@ public:
     // Counts the rows a SELECT returns.
     qint64 countRows(const SqlStatement &select);
 
+    // Begins a transaction that will write: it takes the write lock at once,
+    // waiting the busy timeout for another program's write to end.
     bool beginTransaction();
     bool commit();
     void rollback();
@@ -75,12 +81,14 @@ public:
 
 private:
     bool fail(const QString &what, const QString &detail);
+    bool connect(const QString &nativePath, OpenMode mode, bool immutable, QString *detail);
     QString m_name;
     QString m_path;
     QString m_error;
 };
 
-// A readable reason for a failed query, without relying on the engine's text alone.
-QString describeSqlError(const QSqlQuery &query);
+// A readable reason for a failed query, without relying on the engine's text
+// alone, naming the database file (by default the file of the query's connection).
+QString describeSqlError(const QSqlQuery &query, const QString &file = {});
 
 } // namespace korva::data

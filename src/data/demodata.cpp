@@ -1204,7 +1204,8 @@ int maxDemoStreets()
     return int(streetNamePool(rng).size());
 }
 
-bool generateDemoData(const QString &folder, const DemoSize &size, QString *error)
+bool generateDemoData(const QString &folder, const DemoSize &size, QString *error,
+                      const QString &inventoryFolder)
 {
     auto failed = [error](const QString &why) {
         if (error)
@@ -1264,7 +1265,8 @@ bool generateDemoData(const QString &folder, const DemoSize &size, QString *erro
     const QDateTime now = Clock::now();
     Planner planner(size, rng, now);
     const Plan plan = planner.make();
-    Writer writer(plan, planner, rng, folder, now.date());
+    Writer writer(plan, planner, rng, inventoryFolder.isEmpty() ? folder : inventoryFolder,
+                  now.date());
     if (!writer.writeStreets(streets) || !writer.writeInventory(inventory) ||
         !writer.writeKorva(korva))
         return abandon(writer.error());

@@ -29,6 +29,10 @@ int maxDemoStreets();
 // is already there. Each file is written in one transaction: when a write
 // fails, KORVA.MDB and Streets.MDB keep what they had, PELO.MDB is removed
 // again, and error says why.
-bool generateDemoData(const QString &folder, const DemoSize &size, QString *error);
+//
+// Files made in one folder and then moved to another give that other folder
+// as inventoryFolder, the folder Config.PELO_Location names.
+bool generateDemoData(const QString &folder, const DemoSize &size, QString *error,
+                      const QString &inventoryFolder = {});
 
 } // namespace korva::data

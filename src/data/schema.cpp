@@ -241,11 +241,9 @@ bool createPeloSchema(Database &db)
                   });
 }
 
-bool createEmptyDatabases(const QString &folder, QString *error)
+bool refuseExistingDatabases(const QString &folder, QString *error)
 {
-    const QString korva = korvaPath(folder);
-    const QString streets = streetsPath(folder);
-    for (const QString &path : {korva, streets}) {
+    for (const QString &path : {korvaPath(folder), streetsPath(folder)}) {
         if (QFileInfo::exists(path)) {
             if (error)
                 *error = u"%1 already exists; nothing was changed. Remove or move the file "
@@ -254,6 +252,15 @@ bool createEmptyDatabases(const QString &folder, QString *error)
             return false;
         }
     }
+    return true;
+}
+
+bool createEmptyDatabases(const QString &folder, QString *error)
+{
+    const QString korva = korvaPath(folder);
+    const QString streets = streetsPath(folder);
+    if (!refuseExistingDatabases(folder, error))
+        return false;
     if (!QDir().mkpath(folder)) {
         if (error)
             *error = u"The folder %1 could not be created."_s.arg(QDir::toNativeSeparators(folder));

@@ -27,6 +27,8 @@ bool createPeloSchema(Database &db);
 // Creates empty KORVA.MDB and Streets.MDB in a folder. Refuses when either
 // file is already there. On failure, error says why.
 bool createEmptyDatabases(const QString &folder, QString *error);
+// False, with error saying why, when KORVA.MDB or Streets.MDB is already in the folder.
+bool refuseExistingDatabases(const QString &folder, QString *error);
 
 // Descriptions stored in the code tables of a new installation.
 QString statusDescription(int code);

@@ -23,28 +23,37 @@ UpgradeResult UpgradeDatabase(const QString &folder)
         }
     }
 
+    // Each check compares names character for character; the three steps do
+    // not depend on one another.
+    const auto missingSteps = [&db] {
+        const QStringList columns = db.columnNames(u"Complaints"_s);
+        QStringList statements;
+        if (!columns.contains(u"Inspection_Date"_s, Qt::CaseSensitive))
+            statements << u"ALTER TABLE Complaints ADD COLUMN Inspection_Date TEXT"_s;
+        if (!columns.contains(u"Local_ID"_s, Qt::CaseSensitive)) {
+            statements << u"ALTER TABLE Complaints ADD COLUMN Local_ID TEXT(20) COLLATE NOCASE"_s
+                       << u"ALTER TABLE WorkOrders ADD COLUMN Local_ID TEXT(20) COLLATE NOCASE"_s;
+        }
+        if (!columns.contains(u"LastUpDated"_s, Qt::CaseSensitive)) {
+            statements << u"ALTER TABLE Complaints ADD COLUMN LastUpDated TEXT"_s
+                       << u"INSERT INTO Complaint_Status (Code,Description) VALUES (5,'Closed')"_s
+                       << u"UPDATE Complaints SET LastUpdated=Complaint_Date"_s;
+        }
+        return statements;
+    };
+    // A current file is only read, so it may lie on read-only media.
+    if (missingSteps().isEmpty()) {
+        result.ok = true;
+        return result;
+    }
     if (!db.beginTransaction()) {
         result.error =
             u"The database file %1 could not be changed: %2"_s.arg(db.path(), db.errorText());
         return result;
     }
-
-    // Each check compares names character for character; the three steps do
-    // not depend on one another.
-    const QStringList columns = db.columnNames(u"Complaints"_s);
-    QStringList statements;
-    if (!columns.contains(u"Inspection_Date"_s, Qt::CaseSensitive))
-        statements << u"ALTER TABLE Complaints ADD COLUMN Inspection_Date TEXT"_s;
-    if (!columns.contains(u"Local_ID"_s, Qt::CaseSensitive)) {
-        statements << u"ALTER TABLE Complaints ADD COLUMN Local_ID TEXT(20) COLLATE NOCASE"_s
-                   << u"ALTER TABLE WorkOrders ADD COLUMN Local_ID TEXT(20) COLLATE NOCASE"_s;
-    }
-    if (!columns.contains(u"LastUpDated"_s, Qt::CaseSensitive)) {
-        statements << u"ALTER TABLE Complaints ADD COLUMN LastUpDated TEXT"_s
-                   << u"INSERT INTO Complaint_Status (Code,Description) VALUES (5,'Closed')"_s
-                   << u"UPDATE Complaints SET LastUpdated=Complaint_Date"_s;
-    }
-
+    // Looked at again under the write lock: another program may have
+    // brought the file up to date meanwhile.
+    const QStringList statements = missingSteps();
     for (const QString &statement : statements) {
         if (!db.run(statement)) {
             const QString reason = db.errorText();

@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QPicture>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -31,7 +32,27 @@ bool fail(PdfError *error, int number, const QString &description)
     return false;
 }
 
+// Why a file could not be made in its folder, in words.
+QString whyNotWritten(const QFileInfo &file, const QString &systemReason)
+{
+    const QFileInfo folder(file.absolutePath());
+    const QString shown = QDir::toNativeSeparators(folder.absoluteFilePath());
+    if (!folder.isDir())
+        return u"the folder %1 does not exist"_s.arg(shown);
+    if (!folder.isWritable())
+        return u"the folder %1 is read-only"_s.arg(shown);
+    const QStorageInfo storage(folder.absoluteFilePath());
+    if (storage.isValid() && storage.bytesAvailable() == 0)
+        return u"the disk is full"_s;
+    return systemReason;
+}
+
 } // namespace
+
+QString PdfError::text() const
+{
+    return description + u" (error %1)"_s.arg(number);
+}
 
 QPageLayout letterLayout(const Page &page)
 {
@@ -130,15 +151,15 @@ void paintPage(QPainter &painter, const Page &page, const QRectF &target)
 
 bool writePdf(const Document &document, const QString &path, PdfError *error)
 {
-    if (document.pages().isEmpty())
-        return fail(error, kFileAccessError, u"There is no document to write."_s);
     const QFileInfo info(path);
+    const QString notWritten =
+        u"The PDF file %1 could not be written: "_s.arg(QDir::toNativeSeparators(path));
+    if (document.pages().isEmpty())
+        return fail(error, kFileAccessError, notWritten + u"there is no document to write."_s);
     if (info.isDir())
-        return fail(error, kFileAccessError,
-                    u"%1 is a folder, not a file name."_s.arg(QDir::toNativeSeparators(path)));
+        return fail(error, kFileAccessError, notWritten + u"it is a folder, not a file name."_s);
     if (info.exists() && !info.isWritable())
-        return fail(error, kPermissionDenied,
-                    u"Permission denied: %1 is read-only."_s.arg(QDir::toNativeSeparators(path)));
+        return fail(error, kPermissionDenied, notWritten + u"it is read-only."_s);
 
     // The PDF is made in memory first: the file only sees complete bytes.
     QByteArray bytes;
@@ -152,7 +173,8 @@ bool writePdf(const Document &document, const QString &path, PdfError *error)
         writer.setPageLayout(letterLayout(document.pages().constFirst()));
         QPainter painter;
         if (!painter.begin(&writer))
-            return fail(error, kFileAccessError, u"The PDF document could not be started."_s);
+            return fail(error, kFileAccessError,
+                        notWritten + u"the PDF document could not be started."_s);
         bool first = true;
         for (const Page &page : document.pages()) {
             if (!first) {
@@ -171,18 +193,18 @@ bool writePdf(const Document &document, const QString &path, PdfError *error)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(error, kFileAccessError,
-                    u"The PDF file %1 could not be written: %2"_s.arg(
-                        QDir::toNativeSeparators(path), file.errorString()));
+                    notWritten + whyNotWritten(info, file.errorString()) + u'.');
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return fail(error, kFileAccessError,
-                    u"The PDF file %1 could not be written completely (is the disk full?)"_s.arg(
-                        QDir::toNativeSeparators(path)));
+                    notWritten +
+                        whyNotWritten(info, u"not every byte reached the disk (is it "
+                                            "full?)"_s) +
+                        u'.');
     }
     if (!file.commit())
         return fail(error, kFileAccessError,
-                    u"The PDF file %1 could not be written: %2"_s.arg(
-                        QDir::toNativeSeparators(path), file.errorString()));
+                    notWritten + whyNotWritten(info, file.errorString()) + u'.');
     return true;
 }
 

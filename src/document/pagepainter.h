@@ -22,10 +22,14 @@ void paintPage(QPainter &painter, const Page &page, const QRectF &target);
 QPageLayout letterLayout(const Page &page);
 
 // Why writing a PDF failed: a number in the manner of the program's error
-// boxes and a description a clerk can read.
+// boxes and a description a clerk can read, which says what happened to
+// which file.
 struct PdfError {
     int number = 0;
     QString description;
+
+    // The description with the number after it: "... (error 75)".
+    QString text() const;
 };
 
 // Writes the whole document to a PDF file with real, searchable text. The

@@ -53,7 +53,8 @@ bool checkTables(Database &db, const QString &shown, const QStringList &linked, 
 
 } // namespace
 
-bool openInventory(const QString &folder, Database &out, QString *error, InventoryKind *kind)
+bool openInventory(const QString &folder, Database &out, QString *error, InventoryKind *kind,
+                   Database::OpenMode mode)
 {
     out.close();
     if (kind)
@@ -98,7 +99,7 @@ bool openInventory(const QString &folder, Database &out, QString *error, Invento
     }
     default:
         // A SQLite stand-in, or a file Database explains (empty, damaged, unreadable).
-        if (!out.open(path)) {
+        if (!out.open(path, mode)) {
             *error = out.errorText().replace(u"The database file"_s, u"The inventory database"_s);
             return false;
         }

@@ -1,12 +1,12 @@
 #include "mdb/accesscopy.h"
 
+#include "data/scratchfolder.h"
 #include "mdb/mdbreader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
-#include <QTemporaryFile>
 
 using namespace Qt::StringLiterals;
 
@@ -178,30 +178,30 @@ bool convertAccessFile(const QString &mdbPath, const QString &sqlitePath, Access
         return false;
     }
 
-    // Written under a temporary name beside the result and renamed at the
-    // end, so a failure leaves no half-written file behind.
-    QTemporaryFile partial(out.absoluteDir().filePath(u".korva-convert-XXXXXX"_s));
-    if (!partial.open()) {
-        *error = u"The file %1 cannot be written in %2 (%3)."_s.arg(
-            out.fileName(), QDir::toNativeSeparators(out.absolutePath()), partial.errorString());
+    // Written in a scratch folder beside the result and renamed at the end,
+    // so a failure leaves no half-written file behind.
+    const ScratchFolder scratch(out.absolutePath(), u".korva-convert-"_s);
+    if (!scratch.isValid()) {
+        *error = scratch.errorText();
         return false;
     }
-    partial.close();
+    const QString partial = scratch.filePath(out.fileName());
     {
         Database target;
-        if (!target.open(partial.fileName(), Database::OpenMode::Create)) {
-            *error = target.errorText();
+        if (!target.open(partial, Database::OpenMode::Create)) {
+            *error = target.errorText().replace(scratch.path(), out.absolutePath());
             return false;
         }
-        if (!copyAccessTables(reader, target, report, error))
+        if (!copyAccessTables(reader, target, report, error)) {
+            error->replace(scratch.path(), out.absolutePath());
             return false;
+        }
         target.close();
     }
-    if (!QFile::rename(partial.fileName(), out.absoluteFilePath())) {
+    if (!scratch.moveOut(out.fileName(), out.absoluteFilePath())) {
         *error = u"%1 could not be written."_s.arg(shown(sqlitePath));
         return false;
     }
-    partial.setAutoRemove(false);
     QFile::setPermissions(out.absoluteFilePath(), kNewFilePermissions);
     return true;
 }

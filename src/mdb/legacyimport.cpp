@@ -1,14 +1,14 @@
 #include "mdb/legacyimport.h"
 
 #include "data/schema.h"
+#include "data/scratchfolder.h"
 #include "mdb/accesscopy.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlQuery>
-#include <QTemporaryDir>
-#include <QTemporaryFile>
 
 #include <cmath>
 #include <functional>
@@ -352,10 +352,22 @@ bool importLegacy(const QString &oldFolder, const QString &newFolder, LegacyImpo
         return false;
     }
 
-    // Step one: both old files as SQLite databases in a scratch folder.
-    QTemporaryDir scratch;
+    // Everything is made in a scratch folder inside the new folder, never in
+    // the shared temporary folder: step one, both old files as SQLite
+    // databases; step two, the new files, moved into place once both are complete.
+    const bool madeFolder = !QFileInfo::exists(newFolder);
+    if (!QDir().mkpath(newFolder)) {
+        *error = u"The folder %1 could not be created."_s.arg(QDir::toNativeSeparators(newFolder));
+        return false;
+    }
+    // A folder made for a failed import goes again (once the scratch folder has gone).
+    auto dropFolder = qScopeGuard([&] {
+        if (madeFolder)
+            QDir().rmdir(newFolder);
+    });
+    const ScratchFolder scratch(newFolder, u".korva-import-"_s);
     if (!scratch.isValid()) {
-        *error = u"No temporary folder could be made (%1)."_s.arg(scratch.errorString());
+        *error = scratch.errorText();
         return false;
     }
     QString korvaCopy;
@@ -363,21 +375,8 @@ bool importLegacy(const QString &oldFolder, const QString &newFolder, LegacyImpo
     if (!readableCopy(oldKorva, scratch.path(), &korvaCopy, error) ||
         !readableCopy(oldStreets, scratch.path(), &streetsCopy, error))
         return false;
-
-    // Step two: the mapping into new files, written under temporary names in
-    // the new folder and renamed once both are complete.
-    if (!QDir().mkpath(newFolder)) {
-        *error = u"The folder %1 could not be created."_s.arg(QDir::toNativeSeparators(newFolder));
-        return false;
-    }
-    QTemporaryFile korvaPart(QDir(newFolder).filePath(u".korva-import-XXXXXX"_s));
-    QTemporaryFile streetsPart(QDir(newFolder).filePath(u".korva-import-XXXXXX"_s));
-    if (!korvaPart.open() || !streetsPart.open()) {
-        *error = u"The folder %1 cannot be written."_s.arg(QDir::toNativeSeparators(newFolder));
-        return false;
-    }
-    korvaPart.close();
-    streetsPart.close();
+    const QString korvaPart = scratch.filePath(kKorva);
+    const QString streetsPart = scratch.filePath(kStreets);
 
     LegacyImportReport local;
     LegacyImportReport &out = report ? *report : local;
@@ -385,8 +384,7 @@ bool importLegacy(const QString &oldFolder, const QString &newFolder, LegacyImpo
     {
         Database old;
         Database target;
-        if (!old.open(korvaCopy) ||
-            !target.open(korvaPart.fileName(), Database::OpenMode::Create) ||
+        if (!old.open(korvaCopy) || !target.open(korvaPart, Database::OpenMode::Create) ||
             !createKorvaSchema(target)) {
             *error = !old.errorText().isEmpty() ? old.errorText() : target.errorText();
             return false;
@@ -397,8 +395,7 @@ bool importLegacy(const QString &oldFolder, const QString &newFolder, LegacyImpo
     {
         Database old;
         Database target;
-        if (!old.open(streetsCopy) ||
-            !target.open(streetsPart.fileName(), Database::OpenMode::Create) ||
+        if (!old.open(streetsCopy) || !target.open(streetsPart, Database::OpenMode::Create) ||
             !createStreetsSchema(target)) {
             *error = !old.errorText().isEmpty() ? old.errorText() : target.errorText();
             return false;
@@ -406,19 +403,18 @@ bool importLegacy(const QString &oldFolder, const QString &newFolder, LegacyImpo
         if (!mapLegacyStreets(old, target, &out, error))
             return false;
     }
-    if (!QFile::rename(korvaPart.fileName(), newKorva)) {
+    if (!scratch.moveOut(kKorva, newKorva)) {
         *error = u"%1 could not be written."_s.arg(QDir::toNativeSeparators(newKorva));
         return false;
     }
-    korvaPart.setAutoRemove(false);
     QFile::setPermissions(newKorva, kNewFilePermissions);
-    if (!QFile::rename(streetsPart.fileName(), newStreets)) {
+    if (!scratch.moveOut(kStreets, newStreets)) {
         QFile::remove(newKorva);
         *error = u"%1 could not be written."_s.arg(QDir::toNativeSeparators(newStreets));
         return false;
     }
-    streetsPart.setAutoRemove(false);
     QFile::setPermissions(newStreets, kNewFilePermissions);
+    dropFolder.dismiss();
     return true;
 }
 

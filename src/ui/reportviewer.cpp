@@ -145,8 +145,7 @@ void ReportViewer::onSavePdfClicked()
     const bool written = reports::writePdf(m_document, path, &error);
     ui::setMousePointer(ui::MousePointer::Default);
     if (!written) {
-        ui::msgBox(QString::number(error.number) + u" - "_s + error.description, u"Error"_s,
-                   ui::Buttons::Ok, ui::Icon::Exclamation);
+        ui::msgBox(error.text(), u"Error"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }
     ui::msgBox(name + u" created!"_s, u"PDF File Created"_s, ui::Buttons::Ok,

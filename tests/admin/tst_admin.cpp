@@ -5,22 +5,32 @@
 #include "data/database.h"
 #include "data/demodata.h"
 #include "data/schema.h"
+#include "data/scratchfolder.h"
 #include "data/values.h"
+#include "mdbfixture.h"
+#include "mediasupport.h"
 #include "testsupport.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLockFile>
+#include <QProcess>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using korva::data::Database;
@@ -264,6 +274,66 @@ void checkDemoTown(const QString &folder, const QDateTime &earliest, const QDate
              QStringList{QDir(folder).absolutePath()});
 }
 
+// A small town (demo data) in a folder, its inventory beside it.
+void makeTown(const QString &folder)
+{
+    korva::data::DemoSize size;
+    size.streets = 20;
+    size.crews = 2;
+    size.complaints = 20;
+    size.workOrders = 12;
+    size.trees = 100;
+    QString error;
+    if (!korva::data::createEmptyDatabases(folder, &error) ||
+        !korva::data::generateDemoData(folder, size, &error))
+        qWarning("the town could not be made: %s", qPrintable(error));
+}
+
+// An older installation's files (converted to SQLite) for import-legacy.
+void makeOldInstallation(const QString &folder)
+{
+    QDir().mkpath(folder);
+    Database korva;
+    Database streets;
+    if (!korva.open(korva::data::korvaPath(folder), Database::OpenMode::Create) ||
+        !korva::data::createKorvaSchema(korva, KorvaGeneration::NoLastUpdated) ||
+        !streets.open(korva::data::streetsPath(folder), Database::OpenMode::Create) ||
+        !korva::data::createStreetsSchema(streets))
+        qWarning("the old installation could not be made");
+}
+
+// The commands that write new files, with the prefix of their scratch folders.
+void writingCommands()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("init") << u"init"_s << u".korva-init-"_s;
+    QTest::newRow("import-legacy") << u"import-legacy"_s << u".korva-import-"_s;
+    QTest::newRow("convert-mdb") << u"convert-mdb"_s << u".korva-convert-"_s;
+}
+
+// The arguments of a run of one of them that writes into the folder target
+// (made here); what it reads is made in work.
+QStringList writingRun(const QString &command, const QString &target, const QString &work)
+{
+    QDir().mkpath(target);
+    if (command == u"init"_s)
+        return {command, target};
+    if (command == u"import-legacy"_s) {
+        makeOldInstallation(work + u"/old"_s);
+        return {command, work + u"/old"_s, target};
+    }
+    return {command, korva::test::accessFixturePath(), target + u"/out.sqlite"_s};
+}
+
+// Sets a file's or folder's time of last change into the past.
+bool makeOld(const QString &path)
+{
+    const timespec hourAgo{::time(nullptr) - 3600, 0};
+    const timespec times[2] = {hourAgo, hourAgo};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
 } // namespace
 
 class TestAdmin : public QObject
@@ -291,6 +361,19 @@ private slots:
 
     void demoDataIsDeterministic_data();
     void demoDataIsDeterministic();
+
+    void secondWriterWaitsItsTurn_data();
+    void secondWriterWaitsItsTurn();
+    void readOnlyMedia_data();
+    void readOnlyMedia();
+    void fullDisk_data();
+    void fullDisk();
+
+    void killedInitLeavesFolderAsItWas();
+    void leftoversOfKilledRunsGo_data();
+    void leftoversOfKilledRunsGo();
+    void noSharedTemporaryFolder_data();
+    void noSharedTemporaryFolder();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -636,6 +719,262 @@ void TestAdmin::demoDataIsDeterministic()
     const QStringList rows = dump(first);
     QCOMPARE(dump(second), rows);
     QVERIFY(dump(other) != rows);
+}
+
+void TestAdmin::secondWriterWaitsItsTurn_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("import-streets") << u"import-streets"_s;
+    QTest::newRow("upgrade (the program's start-up)") << u"upgrade"_s;
+}
+
+// Two programs write at once: the second waits for the first to finish its
+// write instead of failing with "database is locked".
+void TestAdmin::secondWriterWaitsItsTurn()
+{
+    QFETCH(QString, command);
+    const QString folder = m_dir->path();
+    QString error;
+    QVERIFY2(korva::data::createEmptyDatabases(folder, &error), qPrintable(error));
+    QStringList arguments{command, folder};
+    QString file = korva::data::streetsPath(folder);
+    QString othersRow = u"INSERT INTO StreetList (StreetName) VALUES ('MAIN ST')"_s;
+    if (command == u"upgrade"_s) {
+        // An older generation, which the upgrade must change.
+        file = korva::data::korvaPath(folder);
+        QVERIFY(QFile::remove(file));
+        Database old;
+        QVERIFY(old.open(file, Database::OpenMode::Create));
+        QVERIFY(korva::data::createKorvaSchema(old, KorvaGeneration::NoLastUpdated));
+        othersRow = u"INSERT INTO Crews (Code, Description) VALUES (9, 'Other')"_s;
+    } else {
+        const QString csv = folder + u"/streets.csv"_s;
+        QVERIFY(korva::test::writeFile(csv, "Elm St\r\nOak Ave\r\n"));
+        arguments << csv;
+    }
+
+    // This test is the other program: it holds the file's write lock...
+    Database other;
+    QVERIFY(other.open(file));
+    QVERIFY(other.beginTransaction());
+    QVERIFY(other.run(othersRow));
+    QProcess admin;
+    admin.start(adminProgram(), arguments);
+    QVERIFY(admin.waitForStarted());
+    // ...while korva-admin waits its turn (it would have failed at once)...
+    QVERIFY2(!admin.waitForFinished(1500), qPrintable(QString::fromUtf8(admin.readAll())));
+    QVERIFY(other.commit());
+    other.close();
+    // ...and then does its work, the other program's row kept.
+    QVERIFY(admin.waitForFinished(60000));
+    QVERIFY2(admin.exitCode() == 0, qPrintable(QString::fromUtf8(admin.readAllStandardError())));
+    if (command == u"upgrade"_s) {
+        QVERIFY(openFile(file).columnNames(u"Complaints"_s).contains(u"LastUpDated"_s));
+        QCOMPARE(columnValues(file, u"SELECT Description FROM Crews"_s), QStringList{u"Other"_s});
+    } else {
+        QCOMPARE(columnValues(file, u"SELECT StreetName FROM StreetList ORDER BY StreetName"_s),
+                 (QStringList{u"ELM ST"_s, u"MAIN ST"_s, u"OAK AVE"_s}));
+    }
+}
+
+void TestAdmin::readOnlyMedia_data()
+{
+    // In the arguments FOLDER is the read-only folder, OUT a folder that can be written.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("expected"); // in what it printed
+
+    const QString korvaReadOnly =
+        u"The database file FOLDER/KORVA.MDB cannot be written (it is read-only)."_s;
+    QTest::newRow("report") << QStringList{u"report"_s,          u"street-summary"_s,
+                                           u"FOLDER"_s,          u"--pdf"_s,
+                                           u"OUT/summary.pdf"_s, u"--from"_s,
+                                           u"2000-01-01"_s,      u"--to"_s,
+                                           u"2100-12-31"_s}
+                            << 0 << u"OUT/summary.pdf"_s;
+    QTest::newRow("print-wo, with the probable matches")
+        << QStringList{u"print-wo"_s, u"FOLDER"_s, u"1"_s, u"2"_s, u"--pdf"_s, u"OUT/wo.pdf"_s} << 0
+        << u"OUT/wo.pdf"_s;
+    QTest::newRow("upgrade of a current file")
+        << QStringList{u"upgrade"_s, u"FOLDER"_s} << 0 << u"already up to date"_s;
+    QTest::newRow("import-streets")
+        << QStringList{u"import-streets"_s, u"FOLDER"_s, u"OUT/streets.csv"_s} << 1
+        << u"The database file FOLDER/Streets.MDB cannot be written (it is read-only)."_s;
+    QTest::newRow("close-wo") << QStringList{u"close-wo"_s, u"FOLDER"_s, u"OPEN_WO"_s} << 1
+                              << korvaReadOnly;
+}
+
+// What only reads works on read-only media; what writes says the file is
+// read-only and names it; nothing calls the files damaged.
+void TestAdmin::readOnlyMedia()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, expected);
+    const QString folder = m_dir->path() + u"/town"_s;
+    const QString out = m_dir->path() + u"/out"_s;
+    QVERIFY(QDir().mkpath(out));
+    makeTown(folder);
+    QVERIFY(korva::test::writeFile(out + u"/streets.csv"_s, "NEW ST\n"));
+    const QString openWorkOrder =
+        scalarIn(korva::data::korvaPath(folder),
+                 u"SELECT MIN(WO_Number) FROM WorkOrders WHERE Completed=0"_s)
+            .toString();
+    QVERIFY(!openWorkOrder.isEmpty());
+    korva::test::ReadOnlyMedium medium(folder);
+    KORVA_REQUIRE_MEDIUM(medium);
+
+    for (QString &argument : arguments) {
+        argument.replace(u"FOLDER"_s, folder).replace(u"OUT"_s, out);
+        argument.replace(u"OPEN_WO"_s, openWorkOrder);
+    }
+    expected.replace(u"FOLDER"_s, folder).replace(u"OUT"_s, out);
+    const korva::test::AdminRun run = runAdmin(arguments);
+    const QString printed = run.out + run.err;
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(printed.contains(expected), qPrintable(printed));
+    QVERIFY2(!printed.contains(u"damaged"_s), qPrintable(printed));
+    // The inventory beside the databases is read as well.
+    QVERIFY2(!printed.contains(u"probable matches are not printed"_s), qPrintable(printed));
+}
+
+void TestAdmin::fullDisk_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("file"); // the file the command opens to write
+    QTest::newRow("import-streets") << u"import-streets"_s << u"Streets.MDB"_s;
+    QTest::newRow("close-wo") << u"close-wo"_s << u"KORVA.MDB"_s;
+}
+
+// A full disk is called a full disk, not a damaged file.
+void TestAdmin::fullDisk()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, file);
+    const QString folder = m_dir->path() + u"/disk"_s;
+    QVERIFY(QDir().mkpath(folder));
+    korva::test::SmallDisk disk(folder, 1024 * 1024);
+    KORVA_REQUIRE_MEDIUM(disk);
+    QString error;
+    QVERIFY2(korva::data::createEmptyDatabases(folder, &error), qPrintable(error));
+    const QString csv = m_dir->path() + u"/streets.csv"_s;
+    QVERIFY(korva::test::writeFile(csv, "NEW ST\n"));
+    QVERIFY(disk.fill());
+
+    const korva::test::AdminRun run =
+        runAdmin({command, folder, command == u"close-wo"_s ? u"1"_s : csv});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(u"The database file %1/%2 cannot be opened: the disk is full."_s.arg(
+                 folder, file)),
+             qPrintable(run.err));
+}
+
+// init builds its files aside: a run killed half way leaves the folder as it
+// was, and the next run does the whole job.
+void TestAdmin::killedInitLeavesFolderAsItWas()
+{
+    const QString folder = m_dir->path() + u"/town"_s;
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(korva::test::writeFile(folder + u"/notes.txt"_s, "kept"));
+    const QHash<QString, QByteArray> before = folderContents(folder);
+
+    QProcess admin;
+    admin.start(adminProgram(), {u"init"_s, u"--demo"_s, folder});
+    QVERIFY(admin.waitForStarted());
+    // Killed (as kill -9 does) the moment its first file exists.
+    const QDeadlineTimer deadline(60000);
+    bool begun = false;
+    const auto firstFileMade = [&folder] {
+        QStringList places{folder};
+        const QStringList scratch =
+            QDir(folder).entryList({u".korva-init-*"_s}, QDir::Dirs | QDir::Hidden);
+        for (const QString &name : scratch)
+            places << folder + u'/' + name;
+        return std::any_of(places.cbegin(), places.cend(), [](const QString &place) {
+            return QFileInfo::exists(korva::data::korvaPath(place));
+        });
+    };
+    while (!begun && admin.state() == QProcess::Running && !deadline.hasExpired()) {
+        begun = firstFileMade();
+        if (!begun)
+            QThread::msleep(2);
+    }
+    if (admin.state() != QProcess::Running)
+        QSKIP("korva-admin init finished before it could be stopped");
+    admin.kill();
+    QVERIFY(admin.waitForFinished());
+    QCOMPARE(folderContents(folder), before);
+
+    const korva::test::AdminRun again = runAdmin({u"init"_s, u"--demo"_s, folder});
+    QVERIFY2(again.exitCode == 0, qPrintable(again.err));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                                    QDir::Name),
+             (QStringList{u"KORVA.MDB"_s, u"PELO.MDB"_s, u"Streets.MDB"_s, u"notes.txt"_s}));
+}
+
+void TestAdmin::leftoversOfKilledRunsGo_data()
+{
+    writingCommands();
+}
+
+// What killed runs left beside the target goes at the next run; the scratch
+// folder of a run that goes on stays.
+void TestAdmin::leftoversOfKilledRunsGo()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, prefix);
+    if (command == u"convert-mdb"_s)
+        KORVA_REQUIRE_ACCESS_FIXTURE();
+    const QString target = m_dir->path() + u"/target"_s;
+    const QStringList arguments = writingRun(command, target, m_dir->path());
+    // A scratch folder whose run ended long ago, a temporary file of an
+    // earlier version with its log...
+    const QString ended = target + u'/' + prefix + u"Ab12Cd"_s;
+    QVERIFY(QDir().mkpath(ended));
+    QVERIFY(korva::test::writeFile(ended + u"/KORVA.MDB"_s, "half made"));
+    QVERIFY(makeOld(ended));
+    const QString earlier = target + u'/' + prefix + u"Xy34Zw"_s;
+    QVERIFY(korva::test::writeFile(earlier, "a whole copy of the old data"));
+    QVERIFY(korva::test::writeFile(earlier + u"-wal"_s, "its log"));
+    // ...and the folder of a run that goes on (this test holds its lock).
+    const QString running = target + u'/' + prefix + u"Live56"_s;
+    QVERIFY(QDir().mkpath(running));
+    QLockFile lock(running + u'/' + korva::data::ScratchFolder::lockFileName());
+    QVERIFY(lock.tryLock(0));
+
+    const korva::test::AdminRun run = runAdmin(arguments);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(QDir(target).entryList({prefix + u'*'},
+                                    QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{prefix + u"Live56"_s});
+}
+
+void TestAdmin::noSharedTemporaryFolder_data()
+{
+    writingCommands();
+}
+
+// The commands keep their temporary files beside their results: they work
+// when the system's shared temporary folder cannot be written.
+void TestAdmin::noSharedTemporaryFolder()
+{
+    QFETCH(QString, command);
+    if (command == u"convert-mdb"_s)
+        KORVA_REQUIRE_ACCESS_FIXTURE();
+    const QString target = m_dir->path() + u"/new"_s;
+    const QStringList arguments = writingRun(command, target, m_dir->path());
+    QTemporaryDir shared;
+    korva::test::ReadOnlyMedium medium(shared.path());
+    KORVA_REQUIRE_MEDIUM(medium);
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(shared.path()));
+    const korva::test::AdminRun run = runAdmin(arguments);
+    if (saved.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", saved);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(QDir(shared.path()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestAdmin)

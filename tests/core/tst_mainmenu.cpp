@@ -2,6 +2,7 @@
 #include "app/mainmenu.h"
 #include "app/splashwindow.h"
 #include "data/upgrade.h"
+#include "mediasupport.h"
 #include "testsupport.h"
 #include "ui/windowregistry.h"
 
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void startupFailures_data();
     void startupFailures();
     void clickOnSplashEndsProgram();
+    void startsFromReadOnlyMedia();
 
     void menuCaptions();
     void menuKeepsTabWhileHidden();
@@ -122,7 +124,24 @@ void TestMainMenu::startupFailures_data()
     jet.replace(0, 19, QByteArray("\x00\x01\x00\x00Standard Jet DB", 19));
     QTest::newRow("access file") << jet << true << u"Access (Jet) file"_s;
     QTest::newRow("damaged") << QByteArray(8192, 'x') << true << u"damaged"_s;
+    // A SQLite file whose pages are spoilt: the engine itself finds the damage.
+    QByteArray spoilt("SQLite format 3\0", 16);
+    spoilt += QByteArray(8176, '\x7f');
+    QTest::newRow("damaged database") << spoilt << true << u"damaged"_s;
 }
+
+namespace {
+// What Qt warned about while a test ran.
+QStringList g_warnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+void keepWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg)
+        g_warnings << message;
+    g_previousHandler(type, context, message);
+}
+} // namespace
 
 void TestMainMenu::startupFailures()
 {
@@ -137,8 +156,13 @@ void TestMainMenu::startupFailures()
         file.write(content);
     }
     ui::script::queueAnswer(ui::Answer::Ok);
+    g_warnings.clear();
+    g_previousHandler = qInstallMessageHandler(&keepWarnings);
     auto *splash = windows::get<SplashWindow>();
     splash->showForm();
+    qInstallMessageHandler(g_previousHandler);
+    // The connection to the refused file was closed cleanly.
+    QVERIFY2(g_warnings.filter(u"still in use"_s).isEmpty(), qPrintable(g_warnings.join(u'\n')));
     QVERIFY(splash->startupFailed());
     QVERIFY(!splash->isVisible());
     QVERIFY(!splash->Timer1->isActive());
@@ -162,6 +186,24 @@ void TestMainMenu::clickOnSplashEndsProgram()
     QVERIFY(windows::programEnding());
     QVERIFY(!windows::loaded<MainMenu>());
     QTRY_VERIFY(!windows::loaded<SplashWindow>());
+}
+
+// A current database on read-only media needs no write to start: the
+// program comes up (its saves then say the file is read-only).
+void TestMainMenu::startsFromReadOnlyMedia()
+{
+    test::Fixture fixture;
+    test::ReadOnlyMedium medium(fixture.data().path());
+    KORVA_REQUIRE_MEDIUM(medium);
+    setLogicalDpiOverride(96);
+    auto *splash = windows::get<SplashWindow>();
+    splash->showForm();
+    QVERIFY2(!splash->startupFailed(), qPrintable(splash->failureMessage()));
+    test::fire(splash->Timer1);
+    auto *menu = windows::loaded<MainMenu>();
+    QVERIFY(menu);
+    QVERIFY(menu->isVisible());
+    QVERIFY(ui::script::shown().isEmpty());
 }
 
 void TestMainMenu::menuCaptions()

@@ -5,6 +5,7 @@
 #include "data/schema.h"
 #include "data/upgrade.h"
 #include "data/values.h"
+#include "mediasupport.h"
 #include "testsupport.h"
 
 #include <QFile>
@@ -75,6 +76,12 @@ private Q_SLOTS:
     void openFailures();
     void lockedDatabase();
     void startupMessageSaysWhatToDo();
+    void readOnlyMedia_data();
+    void readOnlyMedia();
+    void logLeftOnReadOnlyMedia_data();
+    void logLeftOnReadOnlyMedia();
+    void createInReadOnlyFolder();
+    void fullDisk();
 
     void valFunction_data();
     void valFunction();
@@ -352,6 +359,144 @@ void TestData::startupMessageSaysWhatToDo()
     QVERIFY(message.contains(u"The database file X was not found."_s));
     QVERIFY(message.contains(u"korva-admin init \"/srv/korva\""_s));
     QVERIFY(message.contains(u"backup"_s));
+}
+
+void TestData::readOnlyMedia_data()
+{
+    QTest::addColumn<bool>("wholeFolder"); // else the file alone
+    QTest::addColumn<bool>("readOnly");    // OpenMode::ExistingReadOnly, else Existing
+
+    QTest::newRow("read-only folder, opened to read") << true << true;
+    QTest::newRow("read-only folder, opened to write") << true << false;
+    QTest::newRow("read-only file, opened to read") << false << true;
+    QTest::newRow("read-only file, opened to write") << false << false;
+}
+
+// What only reads works on read-only media; a write says the file is
+// read-only and names it, and nothing calls the file damaged.
+void TestData::readOnlyMedia()
+{
+    QFETCH(bool, wholeFolder);
+    QFETCH(bool, readOnly);
+    GenerationFolder folder{KorvaGeneration::Current};
+    const QString path = korvaPath(folder.path());
+    test::ReadOnlyMedium medium(wholeFolder ? folder.path() : path);
+    KORVA_REQUIRE_MEDIUM(medium);
+
+    Database db;
+    QVERIFY2(db.open(path, readOnly ? Database::OpenMode::ExistingReadOnly
+                                    : Database::OpenMode::Existing),
+             qPrintable(db.errorText()));
+    QCOMPARE(db.scalar(SqlStatement(u"SELECT COUNT(*) FROM Complaints"_s)).toInt(), 3);
+    QCOMPARE(db.scalar(SqlStatement(u"SELECT val('12B')"_s)).toInt(), 12);
+
+    const QString readOnlyText = u"The database file %1 cannot be written (it is read-only)."_s;
+    QVERIFY(!db.run(u"UPDATE Complaints SET Street='ELM ST'"_s));
+    QVERIFY2(db.errorText().startsWith(readOnlyText.arg(path)), qPrintable(db.errorText()));
+    // A statement run on the connection directly is described the same way.
+    QSqlQuery query(db.sql());
+    QVERIFY(!query.exec(u"DELETE FROM Complaints"_s));
+    QVERIFY2(describeSqlError(query).startsWith(readOnlyText.arg(path)),
+             qPrintable(describeSqlError(query)));
+    query = QSqlQuery();
+
+    // The start-up finds the file current and needs no write.
+    const UpgradeResult upgrade = UpgradeDatabase(folder.path());
+    QVERIFY2(upgrade.ok, qPrintable(upgrade.error));
+    QVERIFY(upgrade.applied.isEmpty());
+}
+
+void TestData::logLeftOnReadOnlyMedia_data()
+{
+    QTest::addColumn<bool>("withIndex"); // the -shm beside the -wal
+    QTest::newRow("log and its index") << true;
+    QTest::newRow("log without its index") << false;
+}
+
+// A program that was killed leaves its last saves in the -wal: read where
+// SQLite can, said plainly where it cannot, never lost nor "damaged".
+void TestData::logLeftOnReadOnlyMedia()
+{
+    QFETCH(bool, withIndex);
+    GenerationFolder source{KorvaGeneration::Current};
+    QTemporaryDir copy;
+    const QString path = korvaPath(copy.path());
+    {
+        Database writer;
+        QVERIFY(writer.open(korvaPath(source.path())));
+        QVERIFY(writer.run(u"UPDATE Complaints SET Street='ELM ST' WHERE Complaint_ID=1"_s));
+        // The files as a killed program leaves them: the change only in the log.
+        QStringList suffixes{QString(), u"-wal"_s};
+        if (withIndex)
+            suffixes << u"-shm"_s;
+        for (const QString &suffix : std::as_const(suffixes))
+            QVERIFY(QFile::copy(korvaPath(source.path()) + suffix, path + suffix));
+    }
+    QVERIFY(QFileInfo(path + u"-wal"_s).size() > 0);
+    test::ReadOnlyMedium medium(copy.path());
+    KORVA_REQUIRE_MEDIUM(medium);
+
+    Database db;
+    const bool opened = db.open(path, Database::OpenMode::ExistingReadOnly);
+    if (withIndex) {
+        QVERIFY2(opened, qPrintable(db.errorText()));
+        QCOMPARE(db.scalar(SqlStatement(u"SELECT Street FROM Complaints WHERE Complaint_ID=1"_s))
+                     .toString(),
+                 u"ELM ST"_s);
+        return;
+    }
+    QVERIFY(!opened);
+    QVERIFY2(db.errorText().contains(path + u"-wal"_s), qPrintable(db.errorText()));
+    QVERIFY2(!db.errorText().contains(u"damaged"_s), qPrintable(db.errorText()));
+}
+
+void TestData::createInReadOnlyFolder()
+{
+    QTemporaryDir dir;
+    test::ReadOnlyMedium medium(dir.path());
+    KORVA_REQUIRE_MEDIUM(medium);
+    Database db;
+    QVERIFY(!db.open(korvaPath(dir.path()), Database::OpenMode::Create));
+    QCOMPARE(db.errorText(),
+             u"The database file %1 cannot be created: the folder %2 is read-only."_s.arg(
+                 korvaPath(dir.path()), dir.path()));
+    QString error;
+    QVERIFY(!createEmptyDatabases(dir.path(), &error));
+    QVERIFY2(error.contains(u"is read-only"_s), qPrintable(error));
+}
+
+// A full disk is called full, whether it shows when the file is opened or
+// when it is written; reading still works.
+void TestData::fullDisk()
+{
+    QTemporaryDir dir;
+    test::SmallDisk disk(dir.path(), 512 * 1024);
+    KORVA_REQUIRE_MEDIUM(disk);
+    QVERIFY(createEmptyDatabases(dir.path(), nullptr));
+    const QString path = korvaPath(dir.path());
+    Database writer;
+    QVERIFY(writer.open(path));
+    QVERIFY(disk.fill());
+
+    SqlStatement insert(u"INSERT INTO Complaints (Street, Description) VALUES ('MAIN ST', "_s);
+    insert.bind(QString(8000, u'x')).add(u")"_s);
+    bool written = true;
+    for (int i = 0; i < 20 && written; ++i)
+        written = writer.run(insert);
+    QVERIFY(!written);
+    QVERIFY2(writer.errorText().startsWith(
+                 u"The database file %1 cannot be written: the disk is full."_s.arg(path)),
+             qPrintable(writer.errorText()));
+    writer.close();
+    QVERIFY(disk.fill()); // the room the closed connection's files gave back
+
+    const QString streets = streetsPath(dir.path());
+    Database db;
+    QVERIFY(!db.open(streets));
+    QCOMPARE(db.errorText(),
+             u"The database file %1 cannot be opened: the disk is full."_s.arg(streets));
+    QVERIFY2(db.open(streets, Database::OpenMode::ExistingReadOnly), qPrintable(db.errorText()));
+    QCOMPARE(db.scalar(SqlStatement(u"SELECT COUNT(*) FROM StreetList"_s)).toInt(), 0);
 }
 
 void TestData::valFunction_data()

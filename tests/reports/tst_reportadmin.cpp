@@ -302,7 +302,9 @@ void TestReportAdmin::fileThatCannotBeWritten()
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QString());
         QVERIFY2(run.err.startsWith(u"korva-admin report: Error: "_s), qPrintable(run.err));
-        QVERIFY(run.err.contains(u" - "_s));
+        QVERIFY2(run.err.contains(u"The PDF file %1 could not be written: "_s.arg(pdf)),
+                 qPrintable(run.err));
+        QVERIFY(run.err.contains(u"(error 75)"_s));
     }
     QVERIFY(QFileInfo(data.path() + u"/taken.pdf"_s).isDir());
     QVERIFY(!QFileInfo::exists(data.path() + u"/none"_s));

@@ -5,6 +5,7 @@
 #include "data/helpers.h"
 #include "data/values.h"
 #include "document/document.h"
+#include "document/isolate.h"
 #include "inventory/inventoryfile.h"
 #include "inventory/treelookup.h"
 #include "printwo/barcode.h"
@@ -46,6 +47,13 @@ QString valueText(const QVariant &value)
     case QMetaType::Float: return data::plainNumber(value.toDouble());
     default: return value.toString();
     }
+}
+
+// A stored value printed among the form's own words: isolated, so that a
+// right-to-left override in it cannot turn them round.
+QString shown(const QVariant &value)
+{
+    return reports::isolated(valueText(value));
 }
 
 // NullToZero as a number: an empty or missing value counts 0; text counts
@@ -192,8 +200,8 @@ void layoutWorkOrder(reports::Document &doc, const QSqlRecord &row, data::Databa
     setFont(doc, 10, false);
     textAt(doc, 1.0, 1.0, u"WO #: "_s + QString::number(number));
     textAt(doc, 1.0, 1.25, u"Date Issued/Printed: "_s + usDate(today, u"MM/dd/yyyy"_s) + kNewLine);
-    doc.text(u"Priority: "_s + valueText(row.value(u"Priority"_s)) + kNewLine);
-    doc.text(u"Re: Complaint # "_s + valueText(row.value(u"ComplaintNumber"_s)));
+    doc.text(u"Priority: "_s + shown(row.value(u"Priority"_s)) + kNewLine);
+    doc.text(u"Re: Complaint # "_s + shown(row.value(u"ComplaintNumber"_s)));
 
     // 9 to 14: the estimates box.
     doc.drawRect(4.5, 0.75, 8.0, 1.75);
@@ -203,8 +211,8 @@ void layoutWorkOrder(reports::Document &doc, const QSqlRecord &row, data::Databa
     const QDateTime start = data::toDateTime(row.value(u"StartDate"_s));
     textAt(doc, 4.85, 0.85,
            u"Estimated Start Date :  "_s + usDate(start.date(), u"ddd, MM/dd/yyyy"_s) + kNewLine);
-    textAtX(doc, 4.85, u" # Work Days : "_s + valueText(duration) + kNewLine);
-    textAtX(doc, 4.85, u" # Staff Needed : "_s + valueText(staff) + kNewLine);
+    textAtX(doc, 4.85, u" # Work Days : "_s + shown(duration) + kNewLine);
+    textAtX(doc, 4.85, u" # Staff Needed : "_s + shown(staff) + kNewLine);
     textAtX(doc, 4.85,
             u" Estimated Time (days) : "_s +
                 data::plainNumber(numberOrZero(staff) * numberOrZero(duration)) + kNewLine);
@@ -212,17 +220,19 @@ void layoutWorkOrder(reports::Document &doc, const QSqlRecord &row, data::Databa
 
     // 15 to 17: location and crew.
     textAt(doc, doc.marginLeft(), kLocationTop,
-           u"Location of Damaged Tree : "_s + valueText(row.value(u"Address_Num"_s)) + u' ' +
-               valueText(row.value(u"Street"_s)) + kNewLine);
-    doc.text(u"Nearest Major Intersection : "_s + NullToSpace(row.value(u"NMI"_s)).toString() +
-             kNewLine);
+           u"Location of Damaged Tree : "_s + shown(row.value(u"Address_Num"_s)) + u' ' +
+               shown(row.value(u"Street"_s)) + kNewLine);
+    doc.text(u"Nearest Major Intersection : "_s +
+             reports::isolated(NullToSpace(row.value(u"NMI"_s)).toString()) + kNewLine);
     doc.setFontBold(false);
     const QString crewCode = valueText(row.value(u"CrewCode"_s));
     QString crew;
     switch (crewOf(row)) {
     case Crew::None: crew = noCrewAssignedMark(); break;
-    case Crew::NotOnFile: crew = crewNotOnFileMark(crewCode); break;
-    case Crew::OnFile: crew = crewCode + u'-' + valueText(row.value(u"Description"_s)); break;
+    case Crew::NotOnFile: crew = crewNotOnFileMark(reports::isolated(crewCode)); break;
+    case Crew::OnFile:
+        crew = reports::isolated(crewCode) + u'-' + shown(row.value(u"Description"_s));
+        break;
     }
     textAt(doc, doc.marginLeft(), 2.25, u"Assigned Crew : "_s + crew + kNewLine);
 
@@ -321,14 +331,15 @@ QStringList LoadProbableMatches(data::Database &inventory, const QString &peloId
             continue;
         std::optional<inventory::TreeFacts> tree;
         if (!trees.find(id, &tree)) {
-            matches[i] = id + kInventoryReadFailed;
+            matches[i] = reports::isolated(id) + kInventoryReadFailed;
         } else if (!tree) {
-            matches[i] = id + kNoInfoOnFile;
+            matches[i] = reports::isolated(id) + kNoInfoOnFile;
         } else {
-            matches[i] = valueText(tree->treeId) + u" ("_s + valueText(tree->addressNumber) + u' ' +
-                         valueText(tree->address).toUpper() + u"), "_s + valueText(tree->species) +
-                         u'-' + valueText(tree->commonName).toUpper() + u", (DBH= "_s +
-                         valueText(tree->dbh) + u')';
+            matches[i] = shown(tree->treeId) + u" ("_s + shown(tree->addressNumber) + u' ' +
+                         reports::isolated(valueText(tree->address).toUpper()) + u"), "_s +
+                         shown(tree->species) + u'-' +
+                         reports::isolated(valueText(tree->commonName).toUpper()) + u", (DBH= "_s +
+                         shown(tree->dbh) + u')';
         }
     }
     return matches;

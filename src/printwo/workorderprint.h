@@ -63,7 +63,8 @@ bool openConfiguredInventory(data::Database &korva, data::Database &inventory,
 // filling slot i. A tree found prints as
 //   "Tree_ID (Address_Number ADDRESS), Species-COMMON NAME, (DBH= DBH)"
 // and an identifier that no tree has as the identifier + " - NO INFO ON FILE".
-// An empty part leaves its slot empty. Always sixteen slots.
+// An empty part leaves its slot empty. Always sixteen slots. Each stored
+// value in a line is isolated (reports::isolated), as on the rest of the form.
 QStringList LoadProbableMatches(data::Database &inventory, const QString &peloIds);
 
 // Called after each work order is laid out with the count done and the

@@ -13,13 +13,14 @@ namespace korva::reports {
 
 namespace {
 
-// Both bounds at midnight: the end day itself counts only at 00:00:00.
+// From the start of the first day to the end of the last (23:59:59), as in
+// the complaint and work-order reports.
 data::SqlStatement countsBetween(const QString &head, const QString &column, const QDate &begin,
                                  const QDate &end)
 {
     data::SqlStatement query(head);
     query.add(u" WHERE "_s + column + u">="_s).bind(data::dayStartText(begin));
-    query.add(u" AND "_s + column + u"<="_s).bind(data::dayStartText(end));
+    query.add(u" AND "_s + column + u"<="_s).bind(data::dayEndText(end));
     query.add(u" GROUP BY Street ORDER BY Street"_s);
     return query;
 }

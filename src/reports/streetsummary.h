@@ -11,9 +11,9 @@ class Document;
 // The street summary: for every street with a complaint or a work order in a
 // date range, five counts, then a shaded totals row.
 //
-// Both bounds of the range are at midnight: begin at 00:00:00 of its day and
-// end at 00:00:00 of the end day, so a record dated on the end day after
-// midnight is left out of the street list and of the counts.
+// The range takes its days whole: from 00:00:00 of the first day to 23:59:59
+// of the last, as in the complaint and work-order reports, so a record dated
+// on the end day counts whatever its time.
 
 struct StreetCounts {
     QString street;        // empty for records whose street is empty

@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/helpers.h"
+#include "document/isolate.h"
 #include "streets/streetstore.h"
 
 #include <QDir>
@@ -52,10 +53,51 @@ bool hasUtf16Bom(QByteArrayView bytes)
     return startsWith(bytes, {0xFF, 0xFE}) || startsWith(bytes, {0xFE, 0xFF});
 }
 
-// "Line 12 (MAIN ST)": where in the file an import stopped.
+// Blanks, control characters and characters that show nothing: the
+// byte-order mark, zero-width spaces and joiners, direction marks.
+bool invisible(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph: return true;
+    default: return false;
+    }
+}
+
+// The text without invisible characters at either end.
+QString trimmedName(const QString &text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end) {
+        const bool pair = start + 1 < end && text.at(start).isHighSurrogate() &&
+                          text.at(start + 1).isLowSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(text.at(start), text.at(start + 1))
+                                : text.at(start).unicode();
+        if (!invisible(c))
+            break;
+        start += pair ? 2 : 1;
+    }
+    while (end > start) {
+        const bool pair = end - 2 >= start && text.at(end - 1).isLowSurrogate() &&
+                          text.at(end - 2).isHighSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(text.at(end - 2), text.at(end - 1))
+                                : text.at(end - 1).unicode();
+        if (!invisible(c))
+            break;
+        end -= pair ? 2 : 1;
+    }
+    return text.sliced(start, end - start);
+}
+
+// "Line 12 (MAIN ST)": where in the file an import stopped. The name is
+// isolated from the words around it.
 QString lineText(int index, const QString &name)
 {
-    return u"Line %1 (%2)"_s.arg(QString::number(index + 1), name);
+    return u"Line %1 (%2)"_s.arg(QString::number(index + 1), reports::isolated(name));
 }
 
 ImportResult failed(ImportResult result, const QString &error)
@@ -116,10 +158,37 @@ QStringList csvLines(const QString &text)
     return lines;
 }
 
+QString firstCsvField(const QString &line)
+{
+    if (line.startsWith(u'"')) {
+        QString field;
+        for (qsizetype i = 1; i < line.size(); ++i) {
+            const QChar c = line.at(i);
+            if (c != u'"') {
+                field += c;
+            } else if (i + 1 < line.size() && line.at(i + 1) == u'"') {
+                field += c;
+                ++i;
+            } else {
+                return field + line.mid(i + 1).section(u',', 0, 0);
+            }
+        }
+    }
+    return line.section(u',', 0, 0);
+}
+
 QString streetNameFromLine(const QString &line)
 {
-    QString field = line.section(u',', 0, 0).toUpper();
-    return storedStreetName(RemoveApostrophes(field));
+    QString field = firstCsvField(line).toUpper();
+    const QString name = trimmedName(RemoveApostrophes(field));
+    // The cut may leave a blank at the end.
+    return trimmedName(storedStreetName(name));
+}
+
+bool isColumnHeading(const QString &line)
+{
+    static const QStringList headings = {u"STREETNAME"_s, u"STREET NAME"_s, u"STREET"_s, u"NAME"_s};
+    return headings.contains(streetNameFromLine(line));
 }
 
 ImportResult importStreets(const QString &folder, const QString &csvPath,
@@ -171,7 +240,7 @@ ImportResult importStreets(const QString &folder, const QString &csvPath,
         if (progress && i % 250 == 0)
             progress(i, total);
         const QString name = streetNameFromLine(lines.at(i));
-        if (name.isEmpty())
+        if (name.isEmpty() || (i == 0 && isColumnHeading(lines.at(i))))
             continue;
         bool onFile = false;
         if (const data::Result checked = batch.contains(name, &onFile); !checked) {

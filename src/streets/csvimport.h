@@ -25,10 +25,24 @@ QString decodeCsv(const QByteArray &bytes);
 // the very end does not start another line.
 QStringList csvLines(const QString &text);
 
-// The street name that one line of a CSV file gives: the text before the first
-// comma (quote characters are part of it), in capitals, without apostrophes,
-// cut to the stored length. Blanks are kept. Empty when the field is empty.
+// The first field of a line of a CSV file. A field that begins with a double
+// quote is read as a spreadsheet writes it: up to the closing quote, "" being
+// one quote and commas inside kept (what follows the closing quote, up to the
+// next comma, is kept too). Otherwise, and when the closing quote is missing,
+// it is the text before the first comma, quote characters and all.
+QString firstCsvField(const QString &line);
+
+// The street name that one line of a CSV file gives: its first field in
+// capitals, without apostrophes, without blanks, control characters or
+// characters that show nothing (a byte-order mark, zero-width spaces, direction
+// marks) at either end, cut to the stored length. Empty when nothing visible
+// is left: such a line is skipped like an empty one.
 QString streetNameFromLine(const QString &line);
+
+// Whether the line is a column heading (StreetName, Street Name, Street or
+// Name, in any case, blanks around allowed, quoted or not). Such a first line
+// is no street.
+bool isColumnHeading(const QString &line);
 
 struct ImportResult {
     bool ok = true;
@@ -42,7 +56,8 @@ using ImportProgress = std::function<void(int done, int total)>;
 
 // Adds every name of the CSV file that StreetList does not hold yet (compared
 // without regard to case) to Streets.MDB in the folder, in one transaction.
-// Empty names are skipped; a name repeated in the file is added once. When a
+// Empty names and a first line that is a column heading are skipped; a name
+// repeated in the file is added once. When a
 // failure stops the import part way, the names added before it are kept and
 // counted.
 ImportResult importStreets(const QString &folder, const QString &csvPath,

@@ -1,6 +1,7 @@
 #include "streets/streetlist.h"
 
 #include "data/programfolder.h"
+#include "document/isolate.h"
 #include "streets/csvimport.h"
 #include "streets/streetimport.h"
 #include "streets/streetstore.h"
@@ -30,6 +31,34 @@ W *placed(W *control, const QString &name, int left, int top, int width, int hei
     control->setObjectName(name);
     control->setGeometry(ui::twips(left), ui::twips(top), ui::twips(width), ui::twips(height));
     return control;
+}
+
+// "4 complaints (1 open)", "1 work order (0 open)".
+QString counted(qint64 all, qint64 open, const QString &one, const QString &many)
+{
+    return u"%1 %2 (%3 open)"_s.arg(QString::number(all), all == 1 ? one : many,
+                                    QString::number(open));
+}
+
+// The delete question, with what still uses the street when anything does
+// (or that this could not be read): those records keep its name, which then
+// is no longer in the list.
+QString deleteQuestion(const QString &name, const streets::StreetUse &use,
+                       const data::Result &checked)
+{
+    QString text = u"Please confirm deletion of "_s + reports::isolated(name);
+    if (!checked) {
+        text +=
+            u"\n\nWhether complaints or work orders use this street could not be checked.\n\n"_s +
+            checked.error;
+    } else if (use.any()) {
+        text += u"\n\nThis street is used by "_s +
+                counted(use.complaints, use.openComplaints, u"complaint"_s, u"complaints"_s) +
+                u" and "_s +
+                counted(use.workOrders, use.openWorkOrders, u"work order"_s, u"work orders"_s) +
+                u". They keep the street name, but it will no longer be in the street list."_s;
+    }
+    return text;
 }
 
 } // namespace
@@ -183,28 +212,41 @@ void StreetList::onAddClicked()
         return;
     }
     ShowMatchingStreets(name);
-    ui::msgBox(name + u" ADDED"_s, u"New Street"_s, ui::Buttons::Ok, ui::Icon::Information);
+    ui::msgBox(reports::isolated(name) + u" ADDED"_s, u"New Street"_s, ui::Buttons::Ok,
+               ui::Icon::Information);
 }
 
 void StreetList::onDeleteClicked()
 {
-    const qint64 count = DBGrid1->recordCount();
-    if (count == 1) {
+    // The rule is about the streets on file, whatever the match box shows.
+    qint64 onFile = 0;
+    if (const data::Result read = streets::StreetStore(m_db).count(&onFile); !read) {
+        ui::msgBox(u"The street list could not be read.\n\n"_s + read.error, kTitle,
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
+        return;
+    }
+    if (onFile == 1) {
         ui::msgBox(u"There must be at least ONE street on file.  If you cannot EDIT this street "
                    "name and still want to delete this one, first add another."_s,
                    u"Cannot Delete"_s, ui::Buttons::Ok, ui::Icon::Information);
         return;
     }
     const int row = DBGrid1->currentRow();
-    if (count == 0 || row < 0) {
+    if (DBGrid1->recordCount() == 0 || row < 0) {
         ui::msgBox(u"There is no street in the list to delete."_s, u"Cannot Delete"_s,
                    ui::Buttons::Ok, ui::Icon::Information);
         return;
     }
     const QString name = DBGrid1->value(row, u"StreetName"_s).toString();
     const qint64 id = DBGrid1->value(row, u"ID"_s).toLongLong();
-    if (ui::msgBox(u"Please confirm deletion of "_s + name, u"Confirm Delete"_s,
-                   ui::Buttons::OkCancel) != ui::Answer::Ok)
+    // Complaints and work orders that name the street are told before the
+    // clerk answers; then Cancel is the default.
+    streets::StreetUse use;
+    const data::Result checked = streets::StreetStore::use(programFolder(), name, &use);
+    const bool warn = !checked || use.any();
+    if (ui::msgBox(deleteQuestion(name, use, checked), u"Confirm Delete"_s, ui::Buttons::OkCancel,
+                   warn ? ui::Icon::Exclamation : ui::Icon::None,
+                   warn ? ui::Answer::Cancel : ui::Answer::None) != ui::Answer::Ok)
         return;
 
     const data::SqlStatement shown = releaseGrid(); // writes need a fresh snapshot

@@ -37,6 +37,17 @@ data::Result StreetStore::names(QStringList *names)
     return data::Result::success();
 }
 
+data::Result StreetStore::count(qint64 *streets)
+{
+    *streets = 0;
+    const QVariant counted =
+        m_streets.scalar(data::SqlStatement(u"SELECT COUNT(*) FROM StreetList"_s));
+    if (!counted.isValid())
+        return data::Result::failure(m_streets.errorText());
+    *streets = counted.toLongLong();
+    return data::Result::success();
+}
+
 data::Result StreetStore::findListed(const QString &name, std::optional<QString> *listed)
 {
     *listed = std::nullopt;
@@ -83,6 +94,30 @@ data::SqlStatement StreetStore::matching(const QString &prefix)
     data::SqlStatement statement(u"SELECT ID, StreetName FROM StreetList WHERE StreetName LIKE "_s);
     statement.bind(data::likeLiteral(prefix) + u'%').add(u" ESCAPE '\\' ORDER BY StreetName"_s);
     return statement;
+}
+
+data::Result StreetStore::use(const QString &folder, const QString &street, StreetUse *use)
+{
+    *use = {};
+    data::Database korva;
+    if (!korva.open(data::korvaPath(folder), data::Database::OpenMode::ExistingReadOnly))
+        return data::Result::failure(korva.errorText());
+    // The rows of one table that name the street: in all, and those open.
+    auto count = [&](const QString &table, const QString &open, qint64 *all, qint64 *opened) {
+        data::SqlStatement counts(u"SELECT COUNT(*),COALESCE(SUM(CASE WHEN "_s + open +
+                                  u" THEN 1 ELSE 0 END),0) FROM "_s + table + u" WHERE Street="_s);
+        counts.bind(street);
+        QSqlQuery row = korva.exec(counts);
+        if (!row.isActive() || !row.next())
+            return false;
+        *all = row.value(0).toLongLong();
+        *opened = row.value(1).toLongLong();
+        return true;
+    };
+    if (!count(u"Complaints"_s, u"Status='0'"_s, &use->complaints, &use->openComplaints) ||
+        !count(u"WorkOrders"_s, u"NOT Completed"_s, &use->workOrders, &use->openWorkOrders))
+        return data::Result::failure(korva.errorText());
+    return data::Result::success();
 }
 
 // ---------------------------------------------------------------- Batch

@@ -15,6 +15,18 @@
 // in words, which the caller puts under its own first line.
 namespace korva::streets {
 
+// How many complaints and work orders of KORVA.MDB have a street as their
+// Street (any case), in all and still open: complaints of status 0 (the
+// "ONLY OPEN" of the complaint list), work orders not completed.
+struct StreetUse {
+    qint64 complaints = 0;
+    qint64 openComplaints = 0;
+    qint64 workOrders = 0;
+    qint64 openWorkOrders = 0;
+
+    bool any() const { return complaints > 0 || workOrders > 0; }
+};
+
 class StreetStore
 {
 public:
@@ -22,6 +34,8 @@ public:
 
     // Every StreetName, alphabetically.
     data::Result names(QStringList *names);
+    // How many streets are on file.
+    data::Result count(qint64 *streets);
 
     // The name as the list spells it when one of the list, with blanks around
     // it dropped, is the given name trimmed, in any case; none otherwise (and
@@ -39,6 +53,10 @@ public:
     // The text is a plain prefix: "%" and "_" in it match only themselves. An
     // empty text gives every street.
     static data::SqlStatement matching(const QString &prefix);
+
+    // What uses the street, read from KORVA.MDB in the folder, which is opened
+    // read-only for it (the street list itself is in Streets.MDB).
+    static data::Result use(const QString &folder, const QString &street, StreetUse *use);
 
     // The checks and additions of an import: each statement is prepared once
     // and run for every name, within the caller's transaction, so a file of

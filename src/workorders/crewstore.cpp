@@ -32,6 +32,20 @@ data::Result CrewStore::remove(qint64 code)
     return data::Result::success();
 }
 
+data::Result CrewStore::workOrders(qint64 code, CrewWorkOrders *count)
+{
+    *count = {};
+    data::SqlStatement counts(u"SELECT COUNT(*),COALESCE(SUM(CASE WHEN NOT Completed THEN 1 "
+                              "ELSE 0 END),0) FROM WorkOrders WHERE CrewCode="_s);
+    counts.bind(code);
+    QSqlQuery row = m_korva.exec(counts);
+    if (!row.isActive() || !row.next())
+        return data::Result::failure(m_korva.errorText());
+    count->all = row.value(0).toLongLong();
+    count->open = row.value(1).toLongLong();
+    return data::Result::success();
+}
+
 std::unique_ptr<data::RecordSource> CrewStore::editorSource()
 {
     return std::make_unique<data::RecordSource>(&m_korva, u"Crews"_s, u"Code"_s);

@@ -12,6 +12,12 @@ class RecordSource;
 
 namespace korva::workorders {
 
+// The work orders assigned to a crew: in all, and not completed.
+struct CrewWorkOrders {
+    qint64 all = 0;
+    qint64 open = 0;
+};
+
 // Every statement about the crews of KORVA.MDB (the crew list), over a
 // connection the caller owns. Failures come back as data::Result with the
 // engine's reason.
@@ -25,6 +31,8 @@ public:
     // Whether a crew has the code.
     data::Result isOnFile(qint64 code, bool *onFile);
     data::Result remove(qint64 code);
+    // How many work orders have the crew's code as their CrewCode.
+    data::Result workOrders(qint64 code, CrewWorkOrders *count);
 
     // The edit panel's record source on the Crews table, not opened yet;
     // its key is the crew's code.

@@ -6,6 +6,7 @@
 #include "data/database.h"
 #include "printwo/workorderform.h"
 
+#include <QTextLayout>
 #include <QtTest>
 #include <cmath>
 
@@ -73,6 +74,53 @@ QList<PageItem> textsOfSize(const reports::Page &page, double size)
     return found;
 }
 
+// Where each cursor position of a text run is drawn: its x in a line laid out
+// as the page painter draws the run (a left-to-right line in the run's font).
+QList<double> drawnAt(const PageItem &item)
+{
+    QTextLayout layout(item.text, item.style.font());
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    QList<double> at;
+    for (int i = 0; i <= item.text.size(); ++i)
+        at << line.cursorToX(i);
+    return at;
+}
+
+// Whether the run ends in the words, drawn left to right and right of
+// everything before them.
+bool endsReadingLeftToRight(const PageItem &item, const QString &words)
+{
+    if (!item.text.endsWith(words))
+        return false;
+    const QList<double> at = drawnAt(item);
+    const qsizetype from = item.text.size() - words.size();
+    for (qsizetype i = from; i < item.text.size(); ++i) {
+        if (!(at.at(i) < at.at(i + 1)))
+            return false;
+    }
+    for (qsizetype i = 0; i < from; ++i) {
+        if (at.at(i) > at.at(from) + 1e-6)
+            return false;
+    }
+    return true;
+}
+
+// The text without bidirectional controls, paragraph separators as blanks.
+QString withoutControls(QString text)
+{
+    for (char16_t c :
+         {0x200E, 0x200F, 0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069})
+        text.remove(QChar(c));
+    text.replace(QChar(0x2029), u' ');
+    return text;
+}
+
 } // namespace
 
 class TestPrintWOLayout : public QObject
@@ -108,6 +156,8 @@ private Q_SLOTS:
     void crewMarks();
     void notesRunOntoFurtherPages();
     void unreadableDatabaseFails();
+    void storedTextCannotTurnTheFormsWords_data();
+    void storedTextCannotTurnTheFormsWords();
 
 private:
     std::unique_ptr<test::Fixture> m_fixture;
@@ -734,6 +784,74 @@ void TestPrintWOLayout::unreadableDatabaseFails()
     QCOMPARE(printed.outcome, printwo::PrintOutcome::Failed);
     QVERIFY(!printed.error.isEmpty());
     QVERIFY(!printed.document->isFinished());
+}
+
+void TestPrintWOLayout::storedTextCannotTurnTheFormsWords_data()
+{
+    QTest::addColumn<QString>("control");
+    const QList<std::pair<const char *, char16_t>> controls = {
+        {"LRE", 0x202A}, {"RLE", 0x202B}, {"PDF", 0x202C}, {"LRO", 0x202D},
+        {"RLO", 0x202E}, {"LRI", 0x2066}, {"RLI", 0x2067}, {"FSI", 0x2068},
+        {"PDI", 0x2069}, {"LRM", 0x200E}, {"RLM", 0x200F}};
+    for (const auto &[name, code] : controls)
+        QTest::newRow(name) << QString(QChar(code));
+    // Ways to end an isolate early, each followed by an override.
+    QTest::newRow("PDI of no isolate, then RLO") << u"\u2069\u202E"_s;
+    QTest::newRow("paragraph separator, then RLO") << u"\u2029\u202E"_s;
+    QTest::newRow("RLI left open, then RLO") << u"\u2067\u202E"_s;
+    QTest::newRow("Hebrew letters") << u"\u05D0\u05D1"_s;
+}
+
+// A right-to-left override or any other bidirectional control in stored text
+// turns only that text: the form's own words beside it read left to right.
+void TestPrintWOLayout::storedTextCannotTurnTheFormsWords()
+{
+    QFETCH(QString, control);
+    test::Fixture fixture;
+    test::addCrews(fixture.data());
+    test::makeInventory(fixture.data(), {{u"20"_s, u"elm"_s + control + u" st"_s, u"5"_s}},
+                        {{u"ACRU"_s, u"red maple"_s}});
+    // The crew code is no crew's: its line ends in the form's mark.
+    const QString id = u"99"_s + control + u"8"_s;
+    const QString crewCode = u"31"_s + control;
+    const int number = int(test::workOrder(fixture.data(), {{u"PELO_IDs"_s, id + u", 20"_s},
+                                                            {u"CrewCode"_s, crewCode},
+                                                            {u"Address_Num"_s, u"12"_s + control},
+                                                            {u"Street"_s, u"MAIN ST"_s}}));
+    const test::Printed printed = test::printWorkOrders(fixture.data(), {number});
+    QCOMPARE(printed.outcome, printwo::PrintOutcome::Printed);
+    QVERIFY(printed.inventory);
+    const reports::Page &page = printed.page(0);
+
+    struct Line {
+        QString starts;
+        QString stored;
+        QString words; // the form's own words that end the line
+    };
+    const QList<Line> lines = {
+        {id, id, u" - NO INFO ON FILE"_s},
+        {u"20 (5 ELM"_s, u"ELM"_s + control + u" ST"_s, u"), ACRU-RED MAPLE, (DBH= 14)"_s},
+        {u"Assigned Crew : "_s, crewCode, u" - CREW CODE NOT ON FILE"_s},
+        // The street, another stored value, is not turned by the number before it.
+        {u"Location of Damaged Tree : "_s, u"12"_s + control, u"MAIN ST"_s},
+    };
+    const QList<PageItem> runs = page.texts();
+    for (const Line &line : lines) {
+        const PageItem *found = nullptr;
+        for (const PageItem &item : runs) {
+            if (withoutControls(item.text).startsWith(withoutControls(line.starts))) {
+                found = &item;
+                break;
+            }
+        }
+        QVERIFY2(found, qPrintable(line.starts));
+        QVERIFY2(endsReadingLeftToRight(*found, line.words), qPrintable(found->text));
+        // The stored text is all there, readable.
+        QVERIFY2(withoutControls(found->text).contains(withoutControls(line.stored)),
+                 qPrintable(found->text));
+    }
+    // Lines without such characters print as they always did.
+    QCOMPARE(test::textsEqual(page, u"Nearest Major Intersection : ELM ST"_s).size(), 1);
 }
 
 QTEST_MAIN(TestPrintWOLayout)

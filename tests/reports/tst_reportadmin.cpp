@@ -197,8 +197,8 @@ void TestReportAdmin::streetSummary()
     test::DataFolder data;
     fillTown(data);
     const QString pdf = data.path() + u"/summary.pdf"_s;
-    // The end day counts only at midnight: the complaint of Mar 10 16:45 is
-    // left out, the work order started Mar 10 is in.
+    // The end day counts whole, as in the other two reports: the complaint of
+    // Mar 10 16:45 and the work order started Mar 10 are both in.
     const test::AdminRun run = runAdmin(
         QStringList{u"report"_s, u"street-summary"_s, data.path(), u"--pdf"_s, pdf} + kRange);
     QCOMPARE(run.err, QString());
@@ -211,9 +211,9 @@ void TestReportAdmin::streetSummary()
     QVERIFY(QString(text).remove(u' ').contains(u"COMPLAINTSWORKORDERS"_s));
     QVERIFY(text.contains(u"STREET NAME TOTAL NO CITY TREE TOTAL OPEN CLOSED"_s));
     QVERIFY(text.contains(u"ELM ST 0 0 1 1 0"_s));
-    QVERIFY(text.contains(u"MAIN ST 1 0 2 1 1"_s));
+    QVERIFY2(text.contains(u"MAIN ST 2 0 2 1 1"_s), qPrintable(text));
     QVERIFY(text.contains(u"O'BRIEN WAY 1 1 0 0 0"_s));
-    QVERIFY(text.contains(u"Total for 3 Streets 2 1 3 2 1"_s));
+    QVERIFY(text.contains(u"Total for 3 Streets 3 1 3 2 1"_s));
 }
 
 void TestReportAdmin::refusals_data()

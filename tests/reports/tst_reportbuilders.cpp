@@ -526,14 +526,19 @@ void TestReportBuilders::streetSummaryCounts()
     workOrder(data, u"ELM ST"_s, u"2026-02-02 00:00:00"_s, true);
     complaint(data, u"OAK ST"_s, u"1"_s, u"2026-01-01 00:00:00"_s, u"1"_s);
     complaint(data, u"OAK ST"_s, u"2"_s, u"2026-02-15 10:00:00"_s, u"3"_s);
-    // The end day counts only at midnight: for records and for the street list.
+    // The end day counts whole, to 23:59:59, as in the other two reports: for
+    // records and for the street list.
     complaint(data, u"MAIN ST"_s, u"3"_s, u"2026-03-10 00:00:00"_s, u"1"_s);
     workOrder(data, u"MAIN ST"_s, u"2026-03-10 00:00:00"_s, true);
     complaint(data, u"MAIN ST"_s, u"4"_s, u"2026-03-10 00:00:01"_s, u"0"_s);
     workOrder(data, u"MAIN ST"_s, u"2026-03-10 09:00:00"_s, false);
     complaint(data, u"PINE ST"_s, u"5"_s, u"2026-03-10 08:00:00"_s);
     workOrder(data, u"PINE ST"_s, u"2026-03-10 14:00:00"_s, false);
+    complaint(data, u"PINE ST"_s, u"9"_s, u"2026-03-10 23:59:59"_s, u"1"_s);
+    // Outside the range: the day before the first, the day after the last.
     complaint(data, u"BIRCH ST"_s, u"6"_s, u"2025-12-31 23:59:59"_s);
+    complaint(data, u"ASH ST"_s, u"10"_s, u"2026-03-11 00:00:00"_s);
+    workOrder(data, u"ASH ST"_s, u"2026-03-11 00:00:00"_s, false);
     // Letter case does not make another street; another spelling does.
     complaint(data, u"Main St"_s, u"7"_s, u"2026-02-20 10:00:00"_s, u"0"_s);
     workOrder(data, u"MAIN STREET"_s, u"2026-02-21 00:00:00"_s, false);
@@ -548,8 +553,8 @@ void TestReportBuilders::streetSummaryCounts()
     QStringList names;
     for (const StreetCounts &street : streets)
         names << street.street.toUpper();
-    QCOMPARE(names,
-             (QStringList{QString(), u"ELM ST"_s, u"MAIN ST"_s, u"MAIN STREET"_s, u"OAK ST"_s}));
+    QCOMPARE(names, (QStringList{QString(), u"ELM ST"_s, u"MAIN ST"_s, u"MAIN STREET"_s,
+                                 u"OAK ST"_s, u"PINE ST"_s}));
 
     Document document;
     QCOMPARE(buildStreetSummary(document, db, begin, end, kToday), ReportOutcome::Built);
@@ -558,15 +563,16 @@ void TestReportBuilders::streetSummaryCounts()
     QCOMPARE(rows, (QList<QStringList>{
                        summaryRow(QString(), 1, 1, 1, 1),
                        summaryRow(u"ELM ST"_s, 0, 0, 1, 1),
-                       summaryRow(u"MAIN ST"_s, 2, 1, 0, 1),
+                       summaryRow(u"MAIN ST"_s, 3, 1, 1, 1),
                        summaryRow(u"MAIN STREET"_s, 0, 0, 1, 0),
                        summaryRow(u"OAK ST"_s, 2, 1, 0, 0),
-                       summaryRow(u"Total for 5 Streets"_s, 5, 3, 3, 3),
+                       summaryRow(u"PINE ST"_s, 2, 1, 1, 0),
+                       summaryRow(u"Total for 6 Streets"_s, 8, 4, 5, 3),
                    }));
 
     // The totals row is shaded, every cell of it.
     const Page &page = document.pages().constLast();
-    const PageItem *total = page.findText(u"Total for 5 Streets"_s);
+    const PageItem *total = page.findText(u"Total for 6 Streets"_s);
     QVERIFY(total);
     int shaded = 0;
     for (const PageItem &item : page.items) {
@@ -602,9 +608,10 @@ void TestReportBuilders::streetSummaryOneStreet()
 void TestReportBuilders::streetSummaryNoData()
 {
     test::Fixture fixture;
-    // Only after midnight of the end day: nothing in the range.
-    complaint(fixture.data(), u"ELM ST"_s, u"1"_s, u"2026-03-11 00:00:01"_s);
-    workOrder(fixture.data(), u"ELM ST"_s, u"2025-12-31 00:00:00"_s);
+    // Only the day after the end day and the day before the first: nothing in
+    // the range.
+    complaint(fixture.data(), u"ELM ST"_s, u"1"_s, u"2026-03-12 00:00:00"_s);
+    workOrder(fixture.data(), u"ELM ST"_s, u"2025-12-31 23:59:59"_s);
     data::Database db = fixture.data().open();
     Document document;
     QCOMPARE(buildStreetSummary(document, db, QDate(2026, 1, 1), kToday, kToday),
@@ -627,7 +634,7 @@ void TestReportBuilders::streetSummaryMatchesCountingEachStreet()
     const QDate begin = kToday.addYears(-1);
     const QDate end = kToday.addDays(-20);
     const QString from = data::dayStartText(begin);
-    const QString to = data::dayStartText(end);
+    const QString to = data::dayEndText(end);
 
     data::Database db = fixture.data().open();
     QList<StreetCounts> streets;

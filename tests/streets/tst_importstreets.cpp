@@ -34,6 +34,30 @@ StreetImport *openImportFromList()
     return window;
 }
 
+// Imports the file as the clerk does, from the import window opened from the
+// street list; the box that reports the import.
+ui::script::Shown importThroughWindow(const QString &path)
+{
+    auto *window = openImportFromList();
+    if (!window)
+        return {};
+    ui::script::queueFile(path);
+    ui::script::queueAnswer(ui::Answer::Ok);
+    if (!test::click(window, u"cmdDoIt"_s))
+        qWarning("the import button could not be clicked");
+    return ui::script::last();
+}
+
+// Writes a CSV file into the data folder; its path.
+QString csvFile(const test::DataFolder &data, const QByteArray &bytes)
+{
+    const QString path = data.path() + u"/streets.csv"_s;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qWarning("cannot write %s", qPrintable(path));
+    return path;
+}
+
 } // namespace
 
 class TestImportStreets : public QObject
@@ -51,6 +75,7 @@ private Q_SLOTS:
     void importsFiles();
     void largeFile();
     void longListShowsImportedStreets();
+    void spreadsheetFile();
     void failures_data();
     void failures();
 };
@@ -241,6 +266,20 @@ void TestImportStreets::longListShowsImportedStreets()
     QVERIFY(test::listedStreets(list->DBGrid1).contains(u"ONEIL WAY"_s));
 }
 
+// A spreadsheet's CSV: the heading line, quoted names with commas, blanks
+// around names and lines that show nothing are not streets of their own; the
+// count says how many streets went in.
+void TestImportStreets::spreadsheetFile()
+{
+    const auto box = importThroughWindow(
+        csvFile(fixture.data(), "Street Name,Ward\r\n\"Saint Mary's, Place\",2\r\n  Spruce "
+                                "Ct\r\n\xEF\xBB\xBF\r\n\x08\r\n\"Smith, John Rd\"\r\n"));
+    QCOMPARE(box.title, u"Done"_s);
+    QCOMPARE(box.text, u"3 street names imported"_s);
+    QCOMPARE(storedStreets(fixture.data()),
+             (QStringList{u"SAINT MARYS, PLACE"_s, u"SPRUCE CT"_s, u"SMITH, JOHN RD"_s}));
+}
+
 void TestImportStreets::failures_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -263,18 +302,9 @@ void TestImportStreets::failures()
     QFETCH(QString, reason);
     QFETCH(QStringList, stored);
     test::refuseStreet(fixture.data(), u"BAD ST"_s);
-    const QString path = fixture.data().path() + u"/streets.csv"_s;
-    if (!bytes.isEmpty()) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    auto *window = openImportFromList();
-    QVERIFY(window);
-    ui::script::queueFile(path);
-    ui::script::queueAnswer(ui::Answer::Ok);
-    QVERIFY(test::click(window, u"cmdDoIt"_s));
-    const auto box = ui::script::last();
+    const QString path = bytes.isEmpty() ? fixture.data().path() + u"/streets.csv"_s
+                                         : csvFile(fixture.data(), bytes);
+    const auto box = importThroughWindow(path);
     QCOMPARE(box.title, u"Cancelled"_s);
     QCOMPARE(box.icon, ui::Icon::Exclamation);
     QVERIFY2(box.text.startsWith(text + u"\n\n"_s), qPrintable(box.text));

@@ -39,6 +39,10 @@ private Q_SLOTS:
     void splitsLines();
     void nameFromLine_data();
     void nameFromLine();
+    void columnHeading_data();
+    void columnHeading();
+    void importsSpreadsheetLines_data();
+    void importsSpreadsheetLines();
 
     void importsFixtures_data();
     void importsFixtures();
@@ -48,6 +52,7 @@ private Q_SLOTS:
     void readFailuresImportNothing();
     void failurePartWayKeepsAndCountsEarlierNames();
     void lockedListImportsNothing();
+    void failureNamesTheLineIsolated();
     void messages();
 
     void matchingIsPlainPrefix_data();
@@ -107,10 +112,29 @@ void TestStreetImport::nameFromLine_data()
     QTest::newRow("first field") << u"Main St,1,Downtown"_s << u"MAIN ST"_s;
     QTest::newRow("one field") << u"Oak Ave"_s << u"OAK AVE"_s;
     QTest::newRow("apostrophes removed") << u"O'Neil Way"_s << u"ONEIL WAY"_s;
-    QTest::newRow("quotes kept") << u"\"Main St\",1"_s << u"\"MAIN ST\""_s;
-    QTest::newRow("comma inside quotes splits") << u"\"Smith, John Rd\",3"_s << u"\"SMITH"_s;
-    QTest::newRow("blanks kept") << u"  Elm St ,x"_s << u"  ELM ST "_s;
-    QTest::newRow("blanks only") << u"   "_s << u"   "_s;
+    // A field that begins with a quote is read as the spreadsheet wrote it.
+    QTest::newRow("quoted") << u"\"Main St\",1"_s << u"MAIN ST"_s;
+    QTest::newRow("comma inside quotes kept")
+        << u"\"Saint Mary's, Place\",3"_s << u"SAINT MARYS, PLACE"_s;
+    QTest::newRow("doubled quote is one")
+        << u"\"The \"\"Old\"\" Mill, Rd\""_s << u"THE \"OLD\" MILL, RD"_s;
+    QTest::newRow("text after the closing quote") << u"\"Main\" St,1"_s << u"MAIN ST"_s;
+    QTest::newRow("quoted, empty") << u"\"\",Downtown"_s << QString();
+    // A quote anywhere else is part of the name, as is an unclosed one.
+    QTest::newRow("quote inside kept") << u"Main \"St\",1"_s << u"MAIN \"ST\""_s;
+    QTest::newRow("no closing quote") << u"\"Smith, John Rd,3"_s << u"\"SMITH"_s;
+    // Blanks and what shows nothing go from both ends.
+    QTest::newRow("blanks trimmed") << u"  Elm St ,x"_s << u"ELM ST"_s;
+    QTest::newRow("blanks inside quotes trimmed") << u"\"  Spruce Ct \",x"_s << u"SPRUCE CT"_s;
+    QTest::newRow("blanks left by apostrophes") << u"' Main St '"_s << u"MAIN ST"_s;
+    QTest::newRow("tab and no-break space") << u"\t\u00A0Oak Ave\u00A0"_s << u"OAK AVE"_s;
+    QTest::newRow("byte-order mark before a name") << u"\uFEFFOak Ave"_s << u"OAK AVE"_s;
+    QTest::newRow("blanks only") << u"   "_s << QString();
+    QTest::newRow("byte-order mark only") << u"\uFEFF"_s << QString();
+    QTest::newRow("backspace only") << u"\u0008"_s << QString();
+    QTest::newRow("zero-width and format characters")
+        << u"\u200B\u200D\u2060\u202E\u00AD ,x"_s << QString();
+    QTest::newRow("control characters") << u"\u0001\u001F\u007F\u0085"_s << QString();
     QTest::newRow("accented letters") << u"élysée blvd"_s << u"ÉLYSÉE BLVD"_s;
     QTest::newRow("empty line") << QString() << QString();
     QTest::newRow("empty first field") << u",Downtown"_s << QString();
@@ -118,6 +142,75 @@ void TestStreetImport::nameFromLine_data()
                                << test::longStreetName();
     // A character of two UTF-16 units at the cut is left out whole.
     QTest::newRow("no half character") << QString(49, u'A') + u"\U0001F333B"_s << QString(49, u'A');
+    QTest::newRow("no blank left by the cut") << QString(49, u'A') + u" B"_s << QString(49, u'A');
+}
+
+void TestStreetImport::columnHeading_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("heading");
+    QTest::newRow("StreetName") << u"StreetName"_s << true;
+    QTest::newRow("Street Name, more columns") << u"Street Name,City,Zip"_s << true;
+    QTest::newRow("Street") << u"street"_s << true;
+    QTest::newRow("Name") << u"NAME"_s << true;
+    QTest::newRow("blanks around") << u"  StreetName  ,x"_s << true;
+    QTest::newRow("quoted") << u"\"Street Name\",\"City\""_s << true;
+    QTest::newRow("quoted with blanks") << u"\" streetname \""_s << true;
+    QTest::newRow("a street") << u"Main Street"_s << false;
+    QTest::newRow("plural") << u"Street Names"_s << false;
+    QTest::newRow("two blanks inside") << u"Street  Name"_s << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestStreetImport::columnHeading()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, heading);
+    QCOMPARE(streets::isColumnHeading(line), heading);
+}
+
+// A spreadsheet's CSV: a heading line, quoted names with commas and quotes,
+// blanks around names, lines that show nothing.
+void TestStreetImport::importsSpreadsheetLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("imported");
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("heading, quotes, blanks")
+        << QByteArray("Street Name,Ward\r\n"
+                      "\"Saint Mary's, Place\",2\r\n"
+                      "  Spruce Ct  ,3\r\n"
+                      "\"The \"\"Old\"\" Mill Rd\"\r\n"
+                      "Main \"St\"\r\n")
+        << 4
+        << QStringList{u"SAINT MARYS, PLACE"_s, u"SPRUCE CT"_s, u"THE \"OLD\" MILL RD"_s,
+                       u"MAIN \"ST\""_s};
+    QTest::newRow("quoted heading with a byte-order mark")
+        << QByteArray("\xEF\xBB\xBF\"StreetName\"\r\nOak Ave\r\n") << 1
+        << QStringList{u"OAK AVE"_s};
+    // Only the first line can be a heading.
+    QTest::newRow("heading word later is a street")
+        << QByteArray("Elm St\r\nName\r\n") << 2 << QStringList{u"ELM ST"_s, u"NAME"_s};
+    // Invisible lines are skipped like empty ones: the names after them come.
+    QTest::newRow("lines that show nothing")
+        << QByteArray("Elm St\r\n\xEF\xBB\xBF\r\n\x08\r\n   \r\n\xE2\x80\x8B,x\r\n\r\nOak Ave\r\n")
+        << 2 << QStringList{u"ELM ST"_s, u"OAK AVE"_s};
+    // Blanks around a name do not make another street.
+    QTest::newRow("blanks do not make a new name")
+        << QByteArray("  oak ave\r\nOAK AVE  \r\n") << 1 << QStringList{u"OAK AVE"_s};
+}
+
+void TestStreetImport::importsSpreadsheetLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, imported);
+    QFETCH(QStringList, stored);
+    test::DataFolder folder;
+    const QString csv = writeFile(folder, u"sheet.csv"_s, bytes);
+    const streets::ImportResult result = streets::importStreets(folder.path(), csv);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.imported, imported);
+    QCOMPARE(storedStreets(folder), stored);
 }
 
 void TestStreetImport::nameFromLine()
@@ -259,6 +352,19 @@ void TestStreetImport::lockedListImportsNothing()
     QVERIFY(storedStreets(folder).isEmpty());
     QVERIFY(streets::importFailedText(result).startsWith(
         u"Operation Cancelled.  No streets were imported\n\n"_s));
+}
+
+// An override in the name that stopped the import turns only the name, not
+// the words of the message after it.
+void TestStreetImport::failureNamesTheLineIsolated()
+{
+    test::DataFolder folder;
+    test::refuseStreet(folder, u"BAD\u202E ST"_s);
+    const QString csv = writeFile(folder, u"bad.csv"_s, "Main St\r\nBad\xE2\x80\xAE St\r\n");
+    const streets::ImportResult result = streets::importStreets(folder.path(), csv);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.startsWith(u"Line 2 (\u2068BAD\u202E ST\u2069) could not be added"_s),
+             qPrintable(result.error));
 }
 
 void TestStreetImport::messages()

@@ -56,7 +56,12 @@ private Q_SLOTS:
     void add();
     void longListStaysCurrentAndWritable();
 
-    void deleteRefusedForTheOnlyStreetShown();
+    void deleteRefusedForTheOnlyStreetOnFile_data();
+    void deleteRefusedForTheOnlyStreetOnFile();
+    void deleteOneRowShownOfSeveralOnFile();
+    void deleteStreetInUseSaysHowMany_data();
+    void deleteStreetInUseSaysHowMany();
+    void deleteWhenUseCannotBeChecked();
     void deleteAsksAndDeletesTheCurrentRow_data();
     void deleteAsksAndDeletesTheCurrentRow();
     void deleteWithEmptyList();
@@ -248,6 +253,10 @@ void TestStreetList::add_data()
     QTest::newRow("blanks kept") << std::optional<QString>(u" elm "_s)
                                  << before + QStringList{u" ELM "_s} << u"New Street"_s
                                  << u" ELM  ADDED"_s << QStringList{u" ELM "_s};
+    // An override in the name turns only the name, not the words after it.
+    QTest::newRow("right-to-left override")
+        << std::optional<QString>(u"elm\u202E st"_s) << before + QStringList{u"ELM\u202E ST"_s}
+        << u"New Street"_s << u"\u2068ELM\u202E ST\u2069 ADDED"_s << QStringList{u"ELM\u202E ST"_s};
     // No message in these two, and the list stays as it was.
     QTest::newRow("cancelled") << std::optional<QString>() << before << QString() << QString()
                                << QStringList{u"ELM STREET EXT"_s, u"main st"_s};
@@ -328,7 +337,39 @@ void TestStreetList::longListStaysCurrentAndWritable()
     QVERIFY(!storedStreets(fixture.data()).contains(u"STREET 0000"_s));
 }
 
-void TestStreetList::deleteRefusedForTheOnlyStreetShown()
+void TestStreetList::deleteRefusedForTheOnlyStreetOnFile_data()
+{
+    QTest::addColumn<QString>("match");
+    QTest::newRow("shown") << QString();
+    QTest::newRow("not shown") << u"ZZ"_s;
+}
+
+void TestStreetList::deleteRefusedForTheOnlyStreetOnFile()
+{
+    QFETCH(QString, match);
+    test::Fixture fixture;
+    test::ScriptedDialogs check;
+    fixture.data().addStreets({u"OAK AVE"_s});
+    auto *list = openStreetList();
+    QTest::keyClicks(list->txtMatch, match);
+    QTest::keyClick(list->txtMatch, Qt::Key_Return);
+
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(list, u"Command1"_s));
+    QCOMPARE(ui::script::shown().size(), 1);
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"Cannot Delete"_s);
+    QCOMPARE(box.text, u"There must be at least ONE street on file.  If you cannot EDIT this "
+                       "street name and still want to delete this one, first add another."_s);
+    QCOMPARE(box.icon, ui::Icon::Information);
+    QCOMPARE(box.buttons, ui::Buttons::Ok);
+    QCOMPARE(storedStreets(fixture.data()), QStringList{u"OAK AVE"_s});
+    KORVA_VERIFY_DIALOGS(check);
+}
+
+// The one-street rule counts the streets on file, not the rows the match box
+// leaves in the list.
+void TestStreetList::deleteOneRowShownOfSeveralOnFile()
 {
     test::Fixture fixture;
     test::ScriptedDialogs check;
@@ -341,24 +382,126 @@ void TestStreetList::deleteRefusedForTheOnlyStreetShown()
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(list, u"Command1"_s));
     QCOMPARE(ui::script::shown().size(), 1);
-    auto box = ui::script::last();
-    QCOMPARE(box.title, u"Cannot Delete"_s);
-    QCOMPARE(box.text, u"There must be at least ONE street on file.  If you cannot EDIT this "
-                       "street name and still want to delete this one, first add another."_s);
-    QCOMPARE(box.icon, ui::Icon::Information);
-    QCOMPARE(box.buttons, ui::Buttons::Ok);
-    QCOMPARE(storedStreets(fixture.data()).size(), 3);
-
-    // With every street shown, the same street can go.
-    QVERIFY(test::click(list, u"cmdShowAll"_s));
-    clickRow(list->DBGrid1, 2);
-    ui::script::queueAnswer(ui::Answer::Ok);
-    QVERIFY(test::click(list, u"Command1"_s));
-    box = ui::script::last();
+    const auto box = ui::script::last();
     QCOMPARE(box.title, u"Confirm Delete"_s);
     QCOMPARE(box.text, u"Please confirm deletion of OAK AVE"_s);
+    QCOMPARE(box.buttons, ui::Buttons::OkCancel);
     QCOMPARE(storedStreets(fixture.data()), (QStringList{u"MAIN ST"_s, u"ELM ST"_s}));
-    QCOMPARE(listedStreets(list->DBGrid1), (QStringList{u"ELM ST"_s, u"MAIN ST"_s}));
+    // The list shows what is left of the matches.
+    QCOMPARE(list->txtMatch->text(), u"OAK"_s);
+    QCOMPARE(list->DBGrid1->recordCount(), 0);
+    KORVA_VERIFY_DIALOGS(check);
+}
+
+void TestStreetList::deleteStreetInUseSaysHowMany_data()
+{
+    QTest::addColumn<QList<QVariantMap>>("complaints");
+    QTest::addColumn<QList<QVariantMap>>("workOrders");
+    QTest::addColumn<ui::Answer>("answer");
+    QTest::addColumn<QString>("use"); // what the question adds; empty: nothing uses it
+    const QString street = u"Street"_s;
+    const QString status = u"Status"_s;
+    const QString completed = u"Completed"_s;
+    // Records of other streets never count, nor one of a longer name.
+    const QList<QVariantMap> elsewhere = {{{street, u"OAK AVE"_s}, {status, u"0"_s}},
+                                          {{street, u"MAIN STREET"_s}, {status, u"0"_s}}};
+    const QList<QVariantMap> otherOrders = {{{street, u"OAK AVE"_s}, {completed, 0}}};
+    const QList<QVariantMap> complaints =
+        elsewhere + QList<QVariantMap>{{{street, u"MAIN ST"_s}, {status, u"0"_s}},
+                                       {{street, u"Main St"_s}, {status, u"3"_s}},
+                                       {{street, u"MAIN ST"_s}, {status, u"5"_s}}};
+    const QList<QVariantMap> workOrders =
+        otherOrders + QList<QVariantMap>{{{street, u"MAIN ST"_s}, {completed, 0}},
+                                         {{street, u"MAIN ST"_s}, {completed, 1}}};
+    const QString both = u"This street is used by 3 complaints (1 open) and 2 work orders (1 "
+                         "open). They keep the street name, but it will no longer be in the "
+                         "street list."_s;
+    QTest::newRow("both, Cancel keeps it")
+        << complaints << workOrders << ui::Answer::Cancel << both;
+    QTest::newRow("both, OK deletes it") << complaints << workOrders << ui::Answer::Ok << both;
+    QTest::newRow("one work order")
+        << elsewhere << (otherOrders + QList<QVariantMap>{{{street, u"MAIN ST"_s}, {completed, 0}}})
+        << ui::Answer::Cancel
+        << u"This street is used by 0 complaints (0 open) and 1 work order (1 open). They keep "
+           "the street name, but it will no longer be in the street list."_s;
+    QTest::newRow("one closed complaint")
+        << (elsewhere + QList<QVariantMap>{{{street, u"MAIN ST"_s}, {status, u"5"_s}}})
+        << otherOrders << ui::Answer::Cancel
+        << u"This street is used by 1 complaint (0 open) and 0 work orders (0 open). They keep "
+           "the street name, but it will no longer be in the street list."_s;
+    QTest::newRow("used elsewhere only: the question as ever")
+        << elsewhere << otherOrders << ui::Answer::Ok << QString();
+}
+
+// Complaints and work orders that name the street are counted before the
+// clerk answers; deleting stays possible.
+void TestStreetList::deleteStreetInUseSaysHowMany()
+{
+    QFETCH(QList<QVariantMap>, complaints);
+    QFETCH(QList<QVariantMap>, workOrders);
+    QFETCH(ui::Answer, answer);
+    QFETCH(QString, use);
+    test::Fixture fixture;
+    test::ScriptedDialogs check;
+    fixture.data().addStreets({u"MAIN ST"_s, u"OAK AVE"_s});
+    for (const QVariantMap &columns : complaints)
+        test::addComplaint(fixture.data(), columns);
+    for (const QVariantMap &columns : workOrders)
+        test::addWorkOrder(fixture.data(), columns);
+    auto named = [&fixture] {
+        return fixture.data()
+                   .scalar(u"SELECT COUNT(*) FROM Complaints WHERE Street='MAIN ST'"_s)
+                   .toInt() +
+               fixture.data()
+                   .scalar(u"SELECT COUNT(*) FROM WorkOrders WHERE Street='MAIN ST'"_s)
+                   .toInt();
+    };
+    const int namedBefore = named();
+
+    auto *list = openStreetList();
+    clickRow(list->DBGrid1, 0);
+    QCOMPARE(list->DBGrid1->currentValue(u"StreetName"_s).toString(), u"MAIN ST"_s);
+    ui::script::queueAnswer(answer);
+    QVERIFY(test::click(list, u"Command1"_s));
+    QCOMPARE(ui::script::shown().size(), 1);
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"Confirm Delete"_s);
+    QCOMPARE(box.buttons, ui::Buttons::OkCancel);
+    if (use.isEmpty()) {
+        QCOMPARE(box.text, u"Please confirm deletion of MAIN ST"_s);
+        QCOMPARE(box.icon, ui::Icon::None);
+        QCOMPARE(box.defaultButton, ui::Answer::Ok);
+    } else {
+        QCOMPARE(box.text, u"Please confirm deletion of MAIN ST\n\n"_s + use);
+        QCOMPARE(box.icon, ui::Icon::Exclamation);
+        QCOMPARE(box.defaultButton, ui::Answer::Cancel);
+    }
+    QCOMPARE(storedStreets(fixture.data()), answer == ui::Answer::Ok
+                                                ? QStringList{u"OAK AVE"_s}
+                                                : (QStringList{u"MAIN ST"_s, u"OAK AVE"_s}));
+    // The records keep their street.
+    QCOMPARE(named(), namedBefore);
+    KORVA_VERIFY_DIALOGS(check);
+}
+
+// When KORVA.MDB cannot be read the question says so, and Cancel is the default.
+void TestStreetList::deleteWhenUseCannotBeChecked()
+{
+    test::Fixture fixture;
+    test::ScriptedDialogs check;
+    fixture.data().addStreets({u"MAIN ST"_s, u"OAK AVE"_s});
+    QVERIFY(QFile::remove(fixture.data().korva()));
+    auto *list = openStreetList();
+    clickRow(list->DBGrid1, 0);
+    ui::script::queueAnswer(ui::Answer::Cancel);
+    QVERIFY(test::click(list, u"Command1"_s));
+    const auto box = ui::script::last();
+    QVERIFY2(box.text.startsWith(u"Please confirm deletion of MAIN ST\n\nWhether complaints or "
+                                 "work orders use this street could not be checked.\n\n"_s),
+             qPrintable(box.text));
+    QVERIFY2(box.text.contains(u"KORVA.MDB"_s), qPrintable(box.text));
+    QCOMPARE(box.defaultButton, ui::Answer::Cancel);
+    QCOMPARE(storedStreets(fixture.data()), (QStringList{u"MAIN ST"_s, u"OAK AVE"_s}));
     KORVA_VERIFY_DIALOGS(check);
 }
 

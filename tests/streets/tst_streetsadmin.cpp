@@ -2,6 +2,7 @@
 // setup script runs it.
 #include "streetsupport.h"
 
+#include <QFile>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -22,6 +23,7 @@ class TestStreetsAdmin : public QObject
 private Q_SLOTS:
     void importsAndCounts();
     void failurePartWay();
+    void spreadsheetFile();
     void usage_data();
     void usage();
 };
@@ -54,7 +56,26 @@ void TestStreetsAdmin::failurePartWay()
     QVERIFY2(run.err.startsWith(u"korva-admin import-streets: Operation Cancelled.  3 street names "
                                 "were imported before the import stopped.\n\nLine 4 (ONEIL WAY)"_s),
              qPrintable(run.err));
-    QCOMPARE(storedStreets(folder), (QStringList{u"\"MAIN ST\""_s, u"OAK AVE"_s, u"\"SMITH"_s}));
+    QCOMPARE(storedStreets(folder), (QStringList{u"MAIN ST"_s, u"OAK AVE"_s, u"SMITH, JOHN RD"_s}));
+}
+
+// A spreadsheet's CSV: a heading, a quoted name with a comma, blanks around a
+// name, a line holding only a byte-order mark and one only a backspace.
+void TestStreetsAdmin::spreadsheetFile()
+{
+    test::DataFolder folder;
+    const QString file = folder.path() + u"/sheet.csv"_s;
+    QFile csv(file);
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("\xEF\xBB\xBFStreetName,Ward\r\n\"Saint Mary's, Place\",2\r\n  Spruce Ct  \r\n"
+              "\xEF\xBB\xBF\r\n\x08\r\nOak Ave\r\n");
+    csv.close();
+    const test::AdminRun run = runAdmin({u"import-streets"_s, folder.path(), file});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, u"3 street names imported\n"_s);
+    QCOMPARE(storedStreets(folder),
+             (QStringList{u"SAINT MARYS, PLACE"_s, u"SPRUCE CT"_s, u"OAK AVE"_s}));
 }
 
 void TestStreetsAdmin::usage_data()

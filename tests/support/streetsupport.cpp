@@ -26,15 +26,17 @@ void streetFileRows()
     QTest::newRow("spreadsheet: byte-order mark, CR LF")
         << QStringList{u"oak ave"_s} << u"excel_utf8_bom_crlf.csv"_s << 3
         << QStringList{u"oak ave"_s, u"MAIN ST"_s, u"ÉLYSÉE BLVD"_s, u"MÜLLER WAY"_s};
+    // Quoted names are read as the spreadsheet wrote them, commas inside kept.
     QTest::newRow("quotes and extra columns")
         << QStringList{} << u"quotes_extra_columns.csv"_s << 5
-        << QStringList{u"\"MAIN ST\""_s, u"OAK AVE"_s, u"\"SMITH"_s, u"ONEIL WAY"_s,
+        << QStringList{u"MAIN ST"_s, u"OAK AVE"_s, u"SMITH, JOHN RD"_s, u"ONEIL WAY"_s,
                        u"ST. JOHNS PL"_s};
     // Repeats in any case go in once, the three long names share their first
-    // 50 characters, the empty line is skipped and the names after it still come.
+    // 50 characters, the empty line and the line of blanks are skipped and the
+    // names after them still come.
     QTest::newRow("repeats, long names, empty line")
-        << QStringList{u"ELM ST"_s} << u"repeats_long_empty.csv"_s << 4
-        << QStringList{u"ELM ST"_s, u"MAIN ST"_s, u"OAK AVE"_s, longStreetName(), u"   "_s};
+        << QStringList{u"ELM ST"_s} << u"repeats_long_empty.csv"_s << 3
+        << QStringList{u"ELM ST"_s, u"MAIN ST"_s, u"OAK AVE"_s, longStreetName()};
     QTest::newRow("Windows-1252") << QStringList{} << u"windows1252.csv"_s << 4
                                   << QStringList{u"CAFÉ CT"_s, u"ÉGLISE ST"_s, u"MÜLLER WAY"_s,
                                                  u"O\u2019BRIEN RD"_s};

@@ -4,6 +4,7 @@
 #include "ui/window.h"
 #include "ui/windowregistry.h"
 #include "workorders/crewlist.h"
+#include "workorders/crewstore.h"
 #include "workordersupport.h"
 
 #include <QGroupBox>
@@ -78,6 +79,8 @@ private Q_SLOTS:
     void dataErrorAsksToTryAgain_data();
     void dataErrorAsksToTryAgain();
     void exitShowsMainMenu();
+    void workOrdersOfACrew_data();
+    void workOrdersOfACrew();
 };
 
 void TestCrews::opensFromMainMenu()
@@ -421,6 +424,47 @@ void TestCrews::exitShowsMainMenu()
     QVERIFY(test::click(crews, u"cmdExit"_s));
     QTRY_VERIFY(!guard);
     QVERIFY(windows::loaded<MainMenu>()->isVisible());
+}
+
+void TestCrews::workOrdersOfACrew_data()
+{
+    QTest::addColumn<qint64>("code");
+    QTest::addColumn<qint64>("all");
+    QTest::addColumn<qint64>("open");
+    QTest::newRow("open and completed") << qint64(7) << qint64(3) << qint64(2);
+    QTest::newRow("none") << qint64(12) << qint64(0) << qint64(0);
+    QTest::newRow("a code not on file") << qint64(31) << qint64(1) << qint64(0);
+}
+
+// The store's count of the work orders assigned to a crew, which the crew
+// list's delete question reports.
+void TestCrews::workOrdersOfACrew()
+{
+    QFETCH(qint64, code);
+    QFETCH(qint64, all);
+    QFETCH(qint64, open);
+    test::addCrews(fixture.data());
+    const QString crew = u"CrewCode"_s;
+    const QString completed = u"Completed"_s;
+    test::workOrder(fixture.data(), {{crew, 7}, {completed, 0}});
+    test::workOrder(fixture.data(), {{crew, 7}, {completed, 0}});
+    test::workOrder(fixture.data(), {{crew, 7}, {completed, 1}});
+    test::workOrder(fixture.data(), {{crew, 31}, {completed, 1}});
+    test::workOrder(fixture.data(), {{crew, QVariant()}, {completed, 0}});
+
+    data::Database korva = fixture.data().open();
+    workorders::CrewStore store(korva);
+    workorders::CrewWorkOrders count;
+    QVERIFY(store.workOrders(code, &count));
+    QCOMPARE(count.all, all);
+    QCOMPARE(count.open, open);
+
+    // A table that cannot be read is a failure, not a count of none.
+    QVERIFY(korva.run(u"DROP TABLE WorkOrders"_s));
+    const data::Result failed = store.workOrders(code, &count);
+    QVERIFY(!failed);
+    QVERIFY(!failed.error.isEmpty());
+    QCOMPARE(count.all, 0);
 }
 
 QTEST_MAIN(TestCrews)

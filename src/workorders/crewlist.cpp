@@ -447,10 +447,21 @@ void CrewList::onDeleteClicked()
     if (!code)
         return;
     const QString description = DBGrid1->currentValue(u"Description"_s).toString();
+    QString question = u"Delete Crew # "_s + QString::number(*code) + u" - "_s + description +
+                       u"?\r\n               ARE YOU SURE? "_s;
+    // Work orders keep the code of a deleted crew, so the clerk hears how
+    // many before answering, and No becomes the safe default.
+    ui::Answer safe = ui::Answer::Yes;
+    workorders::CrewWorkOrders assigned;
+    if (m_store.workOrders(*code, &assigned) && assigned.all > 0) {
+        question +=
+            u"\r\n\r\n%1 work order(s) are assigned to this crew (%2 open); they will "
+            "keep the crew number, which will no longer be on the crew list."_s.arg(assigned.all)
+                .arg(assigned.open);
+        safe = ui::Answer::No;
+    }
     const ui::Answer answer =
-        ui::msgBox(u"Delete Crew # "_s + QString::number(*code) + u" - "_s + description +
-                       u"?\r\n               ARE YOU SURE? "_s,
-                   u"Confirm Delete"_s, ui::Buttons::YesNo, ui::Icon::Question, ui::Answer::Yes);
+        ui::msgBox(question, u"Confirm Delete"_s, ui::Buttons::YesNo, ui::Icon::Question, safe);
     if (answer == ui::Answer::Yes) {
         DBGrid1->queryModel()->clear();
         const data::Result removed = m_store.remove(*code);

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void cancel();
     void deleteCrew_data();
     void deleteCrew();
+    void deleteCrewInUseSaysHowMany();
     void dataErrorAsksToTryAgain_data();
     void dataErrorAsksToTryAgain();
     void exitShowsMainMenu();
@@ -373,6 +374,28 @@ void TestCrews::deleteCrew()
     QCOMPARE(crewCount(fixture.data()), left.size());
     QVERIFY(window->cmdEdit->isEnabled());
     QVERIFY(window->cmdDelete->isEnabled());
+}
+
+void TestCrews::deleteCrewInUseSaysHowMany()
+{
+    // Work orders keep a deleted crew's code: the question says how many,
+    // and No is the default.
+    test::addCrews(fixture.data());
+    test::workOrder(fixture.data(), {{u"CrewCode"_s, 12}, {u"Completed"_s, 0}});
+    test::workOrder(fixture.data(), {{u"CrewCode"_s, 12}, {u"Completed"_s, 1}});
+    test::workOrder(fixture.data(), {{u"CrewCode"_s, 7}, {u"Completed"_s, 0}});
+    auto *window = openCrews();
+    QVERIFY(window);
+    window->DBGrid1->setCurrentRow(1);
+    ui::script::queueAnswer(ui::Answer::No);
+    QVERIFY(test::click(window, u"cmdDelete"_s));
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"Confirm Delete"_s);
+    QCOMPARE(box.text, u"Delete Crew # 12 - Green Contractors?\r\n               ARE YOU SURE? "
+                       "\r\n\r\n2 work order(s) are assigned to this crew (1 open); they will "
+                       "keep the crew number, which will no longer be on the crew list."_s);
+    QCOMPARE(box.defaultButton, ui::Answer::No);
+    QCOMPARE(codes(window), (QList<qint64>{7, 12}));
 }
 
 void TestCrews::dataErrorAsksToTryAgain_data()

@@ -462,6 +462,20 @@ bool ComplaintEditor::checkMissing()
     });
 }
 
+bool ComplaintEditor::closeNewRow()
+{
+    if (!checkMissing())
+        return false;
+    return writeEdits();
+}
+
+void ComplaintEditor::writeControls()
+{
+    RecordEditor::writeControls();
+    if (m_data1->isNew() || m_data1->isDirty())
+        m_data1->setValue(u"LastUpdated"_s, data::dateTimeText(Clock::now()));
+}
+
 void ComplaintEditor::onSaveClicked()
 {
     if (!checkMissing())

@@ -103,6 +103,11 @@ private:
     void showUnknownStatus();
     void onSaveClicked();
     bool checkMissing();
+    // Leaving a new complaint by Exit or the close box runs Save's checks: a
+    // complaint without a status would never show in the open lists.
+    bool closeNewRow() override;
+    // Whatever writes a changed complaint stamps LastUpdated.
+    void writeControls() override;
 
     complaints::ComplaintStore m_store{m_korva};
     StreetCombo *m_street;

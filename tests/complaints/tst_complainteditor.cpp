@@ -11,6 +11,7 @@
 #include "ui/richtextbox.h"
 #include "ui/streetfilter.h"
 #include "ui/windowregistry.h"
+#include "workordersupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -364,20 +365,33 @@ void TestComplaintEditor::exitWritesBoundFields()
     auto *editor = adding ? openForAdding(u"MAIN ST"_s) : openForViewing(old);
     QVERIFY(editor);
     replaceText(editor->txtNMI, u"BIRCH RD"_s);
-    if (closeBox)
-        editor->close();
-    else
-        QVERIFY(test::click(editor, u"cmdExit"_s));
+    const auto leave = [&] {
+        if (closeBox)
+            editor->close();
+        else
+            QVERIFY(test::click(editor, u"cmdExit"_s));
+    };
+    if (adding) {
+        // A new complaint that fails Save's checks is not stored by leaving:
+        // Save's message shows and the window stays.
+        ui::script::queueAnswer(ui::Answer::Ok);
+        leave();
+        const auto box = ui::script::last();
+        QCOMPARE(box.title, u"Missing Information"_s);
+        QCOMPARE(box.text, u"Please enter a STATUS code"_s);
+        QVERIFY(windows::loaded<ComplaintEditor>());
+        QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 1);
+        test::chooseCode(editor->dbCmbStatus, 0);
+        replaceText(editor->txtDescription, u"Limb down"_s);
+    }
+    leave();
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     const qint64 id = adding ? old + 1 : old;
     QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), adding ? 2 : 1);
     QCOMPARE(stored(fixture.data(), u"NMI"_s, id).toString(), u"BIRCH RD"_s);
     QCOMPARE(stored(fixture.data(), u"Street"_s, id).toString(), u"MAIN ST"_s);
-    // Leaving without Save does not stamp the row.
-    if (adding)
-        QVERIFY(stored(fixture.data(), u"LastUpdated"_s, id).isNull());
-    else
-        QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), u"2026-02-01 14:05:33"_s);
+    // Whatever writes a changed complaint stamps it.
+    QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), u"2026-03-11 10:30:00"_s);
     QVERIFY(windows::loaded<ComplaintList>()->isVisible());
 }
 

@@ -10,6 +10,7 @@
 #include "ui/dialogs.h"
 #include "ui/optionframe.h"
 #include "ui/streetfilter.h"
+#include "ui/window.h"
 #include "ui/windowregistry.h"
 
 #include <QComboBox>
@@ -148,14 +149,11 @@ void ComplaintList::dateChanged()
 complaints::ComplaintCriteria ComplaintList::criteria() const
 {
     complaints::ComplaintCriteria chosen;
-    if (optStatus[1]->isChecked())
-        chosen.status = complaints::StatusFilter::Open;
-    else if (optStatus[2]->isChecked())
-        chosen.status = complaints::StatusFilter::NeedsWO;
-    if (optSort[1]->isChecked())
-        chosen.order = complaints::ComplaintOrder::DateDesc;
-    else if (optSort[2]->isChecked())
-        chosen.order = complaints::ComplaintOrder::Location;
+    // The options are in the order of the enumerations.
+    if (const int status = ui::checkedIndex(optStatus); status > 0)
+        chosen.status = complaints::StatusFilter(status);
+    if (const int order = ui::checkedIndex(optSort); order > 0)
+        chosen.order = complaints::ComplaintOrder(order);
     chosen.begin = dtPickerBegin->date();
     chosen.end = dtPickerEnd->date();
     chosen.location = streetFilter->choice();

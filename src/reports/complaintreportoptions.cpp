@@ -3,6 +3,7 @@
 #include "reports/complaintreportwindow.h"
 #include "ui/datepicker.h"
 #include "ui/optionframe.h"
+#include "ui/window.h"
 #include "ui/windowregistry.h"
 
 #include <QComboBox>
@@ -56,14 +57,11 @@ void ComplaintReportOptions::onLoad()
 complaints::ComplaintCriteria ComplaintReportOptions::criteria() const
 {
     complaints::ComplaintCriteria chosen;
-    if (optStatus[1]->isChecked())
-        chosen.status = complaints::StatusFilter::Open;
-    else if (optStatus[2]->isChecked())
-        chosen.status = complaints::StatusFilter::NeedsWO;
-    if (optSort[1]->isChecked())
-        chosen.order = complaints::ComplaintOrder::DateDesc;
-    else if (optSort[2]->isChecked())
-        chosen.order = complaints::ComplaintOrder::Location;
+    // The options are in the order of the enumerations.
+    if (const int status = ui::checkedIndex(optStatus); status > 0)
+        chosen.status = complaints::StatusFilter(status);
+    if (const int order = ui::checkedIndex(optSort); order > 0)
+        chosen.order = complaints::ComplaintOrder(order);
     chosen.dateField = optDate[1]->isChecked() ? complaints::ComplaintDateField::LastUpdated
                                                : complaints::ComplaintDateField::Created;
     chosen.begin = dtPickerBegin->date();

@@ -4,6 +4,7 @@
 #include "reports/workorderreportwindow.h"
 #include "ui/datepicker.h"
 #include "ui/dialogs.h"
+#include "ui/window.h"
 #include "ui/windowregistry.h"
 
 #include <QCheckBox>
@@ -104,10 +105,8 @@ workorders::WorkOrderCriteria WorkOrderReportOptions::criteria() const
     chosen.end = dtPickerEnd->date();
     chosen.includeCompleted = chkCompleted->isChecked();
     chosen.priorityPosition = std::max(0, cmbPriority->currentIndex());
-    for (int i = 0; i < optSort.size(); ++i) {
-        if (optSort[i]->isChecked())
-            chosen.order = workorders::WorkOrderOrder(i);
-    }
+    if (const int order = ui::checkedIndex(optSort); order >= 0)
+        chosen.order = workorders::WorkOrderOrder(order);
     return chosen;
 }
 

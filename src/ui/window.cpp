@@ -1,5 +1,7 @@
 #include "ui/window.h"
 
+#include <QRadioButton>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -87,6 +89,15 @@ void sendKeys(QWidget *target, const QString &text, bool thenTab)
             },
             Qt::QueuedConnection);
     }
+}
+
+int checkedIndex(const QList<QRadioButton *> &options)
+{
+    for (int i = 0; i < options.size(); ++i) {
+        if (options[i]->isChecked())
+            return i;
+    }
+    return -1;
 }
 
 } // namespace korva::ui

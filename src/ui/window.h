@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
+class QRadioButton;
 class QWidget;
 
 namespace korva::ui {
@@ -34,5 +36,8 @@ void focusNextControl(QWidget *from);
 // optionally a Tab. The characters are delivered literally: none of them is
 // read as a command ("{", "+", "^", "%" and "~" arrive as themselves).
 void sendKeys(QWidget *target, const QString &text, bool thenTab = false);
+
+// The index of the checked button of an option group, or -1 when none is.
+int checkedIndex(const QList<QRadioButton *> &options);
 
 } // namespace korva::ui

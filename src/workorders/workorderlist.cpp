@@ -169,10 +169,8 @@ workorders::WorkOrderCriteria WorkOrderList::criteria() const
     chosen.begin = dtPickerBegin->date();
     chosen.end = dtPickerEnd->date();
     chosen.priorityPosition = cmbPriority->currentIndex();
-    for (int i = 0; i < optSort.size(); ++i) {
-        if (optSort[i]->isChecked())
-            chosen.order = static_cast<workorders::WorkOrderOrder>(i);
-    }
+    if (const int order = ui::checkedIndex(optSort); order >= 0)
+        chosen.order = workorders::WorkOrderOrder(order);
     chosen.location = streetFilter->choice();
     return chosen;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages KORVA needs to build and run (and, with --test,
-# the tools its tests use). Packages already installed are left alone, so a
+# the tools its tests use; with --bench, those of scripts/bench.sh). Packages already installed are left alone, so a
 # second run is quick.
 set -euo pipefail
 
@@ -13,6 +13,8 @@ packages=(
 )
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(zbar-tools poppler-utils xvfb xauth imagemagick libbenchmark-dev clang-format)
+elif [[ "${1:-}" == "--bench" ]]; then
+  packages+=(libbenchmark-dev jq bsdextrautils)
 fi
 
 missing=()

@@ -9,19 +9,57 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <array>
+
 using namespace Qt::StringLiterals;
 
 namespace korva::admin {
 
 namespace {
 
+using data::DemoSize;
+
 int runInit(const Command &self, const QStringList &arguments, Console &console)
 {
-    CommandLine line(self, {QCommandLineOption(u"demo"_s)});
+    // The sizes of the demo town, for trying the program on a big one.
+    struct SizeOption {
+        QString name;
+        int DemoSize::*field;
+        int most;
+    };
+    const std::array<SizeOption, 6> sizes = {{
+        {u"streets"_s, &DemoSize::streets, data::maxDemoStreets()},
+        {u"crews"_s, &DemoSize::crews, 20},
+        {u"complaints"_s, &DemoSize::complaints, 5000000},
+        {u"work-orders"_s, &DemoSize::workOrders, 5000000},
+        {u"trees"_s, &DemoSize::trees, 999999},
+        {u"years"_s, &DemoSize::years, 50},
+    }};
+    QList<QCommandLineOption> options{QCommandLineOption(u"demo"_s)};
+    for (const SizeOption &option : sizes)
+        options << QCommandLineOption(option.name, {}, u"N"_s);
+    CommandLine line(self, options);
     if (const int exit = line.parse(arguments, 1, console); exit >= 0)
         return exit;
     const QString folder = QDir(line.positional().first()).absolutePath();
     const bool demo = line.isSet(u"demo"_s);
+    DemoSize size;
+    for (const SizeOption &option : sizes) {
+        if (!line.isSet(option.name))
+            continue;
+        bool number = false;
+        const int value = line.value(option.name).toInt(&number);
+        const int least = option.name == u"years"_s ? 1 : 0;
+        if (!demo || !number || value < least || value > option.most) {
+            return usageError(
+                console,
+                demo ? u"--%1 takes a whole number from %2 to %3."_s.arg(
+                           option.name, QString::number(least), QString::number(option.most))
+                     : u"--%1 goes with --demo."_s.arg(option.name),
+                self.usage(), u"korva-admin init --help"_s);
+        }
+        size.*option.field = value;
+    }
 
     // Refuse before anything is created, so a refused call changes nothing.
     if (demo && QFileInfo::exists(data::peloPath(folder))) {
@@ -54,7 +92,6 @@ int runInit(const Command &self, const QStringList &arguments, Console &console)
         console.err << "korva-admin init: " << placed(error) << '\n';
         return Failure;
     }
-    const data::DemoSize size;
     if (demo && !data::generateDemoData(scratch.path(), size, &error, folder)) {
         console.err << "korva-admin init: the demo data could not be written; nothing was kept.\n"
                     << placed(error) << '\n';

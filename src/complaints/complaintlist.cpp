@@ -172,7 +172,7 @@ void ComplaintList::SearchComplaints()
     m_counted = chosen;
     QVariant firstNumber;
     const data::Result counted = countData1(&firstNumber);
-    chosen.scanInOrder = m_found >= complaints::kScanInOrderFrom;
+    chosen.scanInOrder = m_store.walksInOrder(chosen, m_found);
     if (!firstNumber.isNull())
         chosen.firstNumber = firstNumber.toLongLong();
     const auto statement = complaints::ComplaintStore::searchStatement(chosen);

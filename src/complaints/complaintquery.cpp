@@ -38,9 +38,9 @@ data::SqlStatement statusPart(StatusFilter status)
 // Both end days in full: from the first day's 00:00:00 to the last day's 23:59:59.
 data::SqlStatement datePart(const ComplaintCriteria &criteria, bool indexed)
 {
-    // Dates are text; "||''" leaves the comparison as it is but keeps the
-    // date index out of the plan.
-    const QString column = dateColumn(criteria) + (indexed ? QString() : u"||''"_s);
+    // A unary "+" leaves the comparison of the text dates as it is but keeps
+    // the date index out of the plan.
+    const QString column = (indexed ? QString() : u"+"_s) + dateColumn(criteria);
     data::SqlStatement part;
     part.add(u" AND "_s + column + u">="_s).bind(data::dayStartText(criteria.begin));
     part.add(u" AND "_s + column + u"<="_s).bind(data::dayEndText(criteria.end));
@@ -76,18 +76,28 @@ std::optional<data::SqlStatement> buildComplaintCount(const ComplaintCriteria &c
 {
     if (criteria.location.extent == AddressExtent::AllStreets &&
         criteria.status == StatusFilter::All) {
-        // The days' rows less those marked '~', which the date and the status
-        // indexes count without reading a row; the lowest number of the days
-        // is a bound for the rows found.
+        // The days' rows less those marked '~'. When the dates take in the
+        // whole history (the widest search a clerk makes), the table's own
+        // count serves, which SQLite gives from the page counts of its
+        // smallest index, and no bound on the numbers is needed; otherwise
+        // the date index counts the days' rows and gives their lowest number.
         const QString column = dateColumn(criteria);
-        data::SqlStatement count(u"SELECT COUNT(*) - (SELECT COUNT(*) FROM Complaints "
-                                 "WHERE Status = '~' AND "_s +
-                                 column + u">="_s);
-        count.bind(data::dayStartText(criteria.begin)).add(u" AND "_s + column + u"<="_s);
-        count.bind(data::dayEndText(criteria.end));
-        count.add(u"), MIN(Complaint_ID) FROM Complaints WHERE "_s + column + u">="_s);
-        count.bind(data::dayStartText(criteria.begin)).add(u" AND "_s + column + u"<="_s);
-        count.bind(data::dayEndText(criteria.end));
+        const QString begin = data::dayStartText(criteria.begin);
+        const QString end = data::dayEndText(criteria.end);
+        const QString inDays = column + u">=? AND "_s + column + u"<=?"_s;
+        data::SqlStatement count(u"SELECT CASE WHEN (SELECT MIN("_s + column +
+                                 u") FROM Complaints)>=? AND (SELECT MAX("_s + column +
+                                 u") FROM Complaints)<=? "_s);
+        count.values << begin << end;
+        count.add(u"THEN (SELECT COUNT(*) FROM Complaints) - (SELECT COUNT(*) FROM Complaints "
+                  "WHERE "_s +
+                  column + u" IS NULL) ELSE (SELECT COUNT(*) FROM Complaints WHERE "_s + inDays +
+                  u") END - (SELECT COUNT(*) FROM Complaints WHERE Status = '~' AND "_s + inDays +
+                  u"), CASE WHEN (SELECT MIN("_s + column +
+                  u") FROM Complaints)>=? THEN NULL ELSE (SELECT MIN(Complaint_ID) FROM "
+                  "Complaints WHERE "_s +
+                  inDays + u") END"_s);
+        count.values << begin << end << begin << end << begin << begin << end;
         return count;
     }
     data::SqlStatement rest = statusPart(criteria.status);

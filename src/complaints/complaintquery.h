@@ -48,9 +48,9 @@ struct ComplaintCriteria {
     std::optional<qint64> firstNumber;
 };
 
-// From this many matches on, a search of all streets walks its order's index
-// (ComplaintCriteria::scanInOrder).
-constexpr qint64 kScanInOrderFrom = 5000;
+// From this many matches on (more on a long history; see data::walkFrom), a
+// search of all streets walks its order's index (ComplaintCriteria::scanInOrder).
+constexpr qint64 kScanInOrderFrom = 1000;
 
 // The query head up to and including "WHERE". Dates are selected raw (CompDate
 // is Complaint_Date); the grid and the report format them.
@@ -64,8 +64,9 @@ data::SqlStatement complaintQueryRest(const ComplaintCriteria &criteria);
 std::optional<data::SqlStatement> buildComplaintQuery(const ComplaintCriteria &criteria);
 
 // The number of rows buildComplaintQuery finds, and a number no higher than
-// the lowest Complaint_ID among them (Null when none): the same conditions
-// without the order, in a form the indexes answer alone where they can.
+// the lowest Complaint_ID among them (Null when none, or when the dates take
+// in the whole history and no bound is needed): the same conditions without
+// the order, in a form the indexes answer alone where they can.
 std::optional<data::SqlStatement> buildComplaintCount(const ComplaintCriteria &criteria);
 
 } // namespace korva::complaints

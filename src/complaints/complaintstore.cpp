@@ -1,6 +1,7 @@
 #include "complaints/complaintstore.h"
 
 #include "data/recordsource.h"
+#include "data/statistics.h"
 #include "data/values.h"
 
 #include <QSqlQuery>
@@ -46,6 +47,19 @@ data::Result ComplaintStore::countSearch(const ComplaintCriteria &criteria, qint
     *found = counted.value(0).toLongLong();
     *firstNumber = counted.value(1);
     return data::Result::success();
+}
+
+bool ComplaintStore::walksInOrder(const ComplaintCriteria &criteria, qint64 found)
+{
+    if (found < kScanInOrderFrom)
+        return false;
+    // The complaints a walk would pass over: those of the status searched for.
+    QString index = u"ixComplaintsDate"_s;
+    if (criteria.status == StatusFilter::Open)
+        index = u"ixComplaintsOpenNumber"_s;
+    else if (criteria.status == StatusFilter::NeedsWO)
+        index = u"ixComplaintsNeedsWONumber"_s;
+    return data::walkInOrder(found, data::analysedRows(m_korva, index));
 }
 
 data::Result ComplaintStore::remove(const QVariant &complaintId)

@@ -36,9 +36,12 @@ public:
     // address range without a street.
     static std::optional<data::SqlStatement> searchStatement(const ComplaintCriteria &criteria);
     // How many complaints a search finds and a number no higher than the
-    // lowest Complaint_ID among them (Null when none).
+    // lowest Complaint_ID among them (Null when none, or when no bound is needed).
     data::Result countSearch(const ComplaintCriteria &criteria, qint64 *found,
                              QVariant *firstNumber);
+    // Whether a search that finds `found` complaints shows its first screen
+    // sooner by walking its order's index (ComplaintCriteria::scanInOrder).
+    bool walksInOrder(const ComplaintCriteria &criteria, qint64 found);
 
     data::Result remove(const QVariant &complaintId);
 

@@ -207,6 +207,8 @@ QStringList streetNamePool(Random &rng)
         for (const char *word : kStreetWords) {
             pool << QLatin1StringView(direction) + u' ' + QLatin1StringView(word) + u" ST"_s;
             pool << QLatin1StringView(direction) + u' ' + QLatin1StringView(word) + u" RD"_s;
+            pool << QLatin1StringView(direction) + u' ' + QLatin1StringView(word) + u" AVE"_s;
+            pool << QLatin1StringView(direction) + u' ' + QLatin1StringView(word) + u" LN"_s;
         }
     }
     // Plain names first, direction-prefixed ones only when a big town needs them.
@@ -487,7 +489,7 @@ public:
         : m_size(size), m_rng(rng),
           m_now(momentOf(now.date(), now.time().msecsSinceStartOfDay() / 1000)),
           m_today(now.date().toJulianDay()), m_lastDay(m_today - 1),
-          m_firstDay(now.date().addYears(-2).addDays(1).toJulianDay())
+          m_firstDay(now.date().addYears(-qMax(1, size.years)).addDays(1).toJulianDay())
     {
     }
 
@@ -1271,6 +1273,9 @@ bool generateDemoData(const QString &folder, const DemoSize &size, QString *erro
         !writer.writeKorva(korva))
         return abandon(writer.error());
     if (!restoreIndexes(korva, indexes))
+        return abandon(korva.errorText());
+    // Statistics of the filled tables, as the start-up would gather them.
+    if (!korva.run(u"ANALYZE"_s))
         return abandon(korva.errorText());
     // The inventory first: a demo whose KORVA.MDB stayed empty is easier to
     // notice and redo than one that points at a missing inventory.

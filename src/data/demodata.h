@@ -13,6 +13,7 @@ struct DemoSize {
     int complaints = 400;
     int workOrders = 350;
     int trees = 3000;
+    int years = 2; // the history reaches back this many years from today
     quint32 seed = 20240601;
 };
 
@@ -20,7 +21,7 @@ struct DemoSize {
 int maxDemoStreets();
 
 // Fills the empty KORVA.MDB and Streets.MDB of a folder (made by
-// createEmptyDatabases) with a plausible history of the last two years up to
+// createEmptyDatabases) with a plausible history of the last size.years years up to
 // Clock::today(), and creates the SQLite stand-in PELO.MDB beside them with
 // the inventory trees of the same streets. Config.PELO_Location is set to the
 // folder, so the program finds that inventory.

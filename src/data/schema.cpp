@@ -168,6 +168,10 @@ bool createKorvaSchema(Database &db, KorvaGeneration generation)
     }
     if (ok)
         ok = createKorvaIndexes(db);
+    // Statistics of the empty tables: the start-up gathers them again once
+    // the tables have grown.
+    if (ok)
+        ok = db.run(u"ANALYZE"_s);
     if (ok)
         ok = db.commit();
     if (!ok)
@@ -175,23 +179,63 @@ bool createKorvaSchema(Database &db, KorvaGeneration generation)
     return ok;
 }
 
+QList<IndexStatement> korvaIndexes()
+{
+    // Each search of the lists walks one of these in its order. The dates (and
+    // the status or the priority the lists filter on) ride along in the order
+    // indexes, so that a walk skips the rows it does not want without reading
+    // them; the partial ones hold only the complaints of a status the list
+    // can filter on, or the work orders not completed.
+    const auto index = [](const char *name, const QString &on) {
+        return IndexStatement{QString::fromLatin1(name), u"CREATE INDEX IF NOT EXISTS "_s +
+                                                             QLatin1StringView(name) + u" ON "_s +
+                                                             on};
+    };
+    return {
+        index("ixComplaintsPlace", u"Complaints (Street, Address_Num, Complaint_Date, Status)"_s),
+        index("ixComplaintsDate", u"Complaints (Complaint_Date)"_s),
+        index("ixComplaintsStatus", u"Complaints (Status, Complaint_Date)"_s),
+        index("ixComplaintsUpdated", u"Complaints (LastUpDated)"_s),
+        index("ixComplaintsOpenNumber",
+              u"Complaints (Complaint_ID, Complaint_Date) WHERE Status = '0'"_s),
+        index("ixComplaintsOpenPlace",
+              u"Complaints (Street, Address_Num, Complaint_Date) WHERE Status = '0'"_s),
+        index("ixComplaintsNeedsWONumber",
+              u"Complaints (Complaint_ID, Complaint_Date) WHERE Status = '3'"_s),
+        index("ixComplaintsNeedsWOPlace",
+              u"Complaints (Street, Address_Num, Complaint_Date) WHERE Status = '3'"_s),
+        index("ixWorkOrdersPlace", u"WorkOrders (Street, Address_Num, StartDate, Priority)"_s),
+        index("ixWorkOrdersStart", u"WorkOrders (StartDate)"_s),
+        index("ixWorkOrdersComplaint", u"WorkOrders (ComplaintNumber)"_s),
+        index("ixWorkOrdersCrewPlace",
+              u"WorkOrders (CrewCode, Street, Address_Num, StartDate, Priority)"_s),
+        index("ixWorkOrdersOpenNumber",
+              u"WorkOrders (WO_Number, StartDate, Priority) WHERE NOT Completed"_s),
+        index("ixWorkOrdersOpenStart", u"WorkOrders (StartDate, Priority) WHERE NOT Completed"_s),
+        index("ixWorkOrdersOpenPlace",
+              u"WorkOrders (Street, Address_Num, StartDate, Priority) WHERE NOT Completed"_s),
+        index("ixWorkOrdersOpenCrew",
+              u"WorkOrders (CrewCode, Street, Address_Num, StartDate, Priority) "
+              "WHERE NOT Completed"_s),
+    };
+}
+
+QStringList supersededKorvaIndexes()
+{
+    // Replaced by the place and crew indexes that carry the dates.
+    return {u"ixComplaintsStreet"_s, u"ixWorkOrdersStreet"_s, u"ixWorkOrdersCrewOrder"_s};
+}
+
 bool createKorvaIndexes(Database &db)
 {
-    QStringList statements = {
-        u"CREATE INDEX IF NOT EXISTS ixComplaintsStreet ON Complaints (Street, Address_Num)"_s,
-        u"CREATE INDEX IF NOT EXISTS ixComplaintsDate ON Complaints (Complaint_Date)"_s,
-        u"CREATE INDEX IF NOT EXISTS ixComplaintsStatus ON Complaints (Status, Complaint_Date)"_s,
-        u"CREATE INDEX IF NOT EXISTS ixWorkOrdersStreet ON WorkOrders (Street, Address_Num)"_s,
-        u"CREATE INDEX IF NOT EXISTS ixWorkOrdersStart ON WorkOrders (StartDate)"_s,
-        u"CREATE INDEX IF NOT EXISTS ixWorkOrdersComplaint ON WorkOrders (ComplaintNumber)"_s,
-        // In the crew order of the work-order list, so that a long list by
-        // crew is read in its order instead of sorted.
-        u"CREATE INDEX IF NOT EXISTS ixWorkOrdersCrewOrder ON WorkOrders "
-        "(CrewCode, Street, Address_Num)"_s,
-    };
-    if (db.columnNames(u"Complaints"_s).contains(u"LastUpDated"_s, Qt::CaseInsensitive))
-        statements
-            << u"CREATE INDEX IF NOT EXISTS ixComplaintsUpdated ON Complaints (LastUpDated)"_s;
+    // An older generation gets the indexes of the columns it has.
+    const bool lastUpdated =
+        db.columnNames(u"Complaints"_s).contains(u"LastUpDated"_s, Qt::CaseInsensitive);
+    QStringList statements;
+    for (const IndexStatement &index : korvaIndexes()) {
+        if (lastUpdated || index.name != u"ixComplaintsUpdated"_s)
+            statements << index.statement;
+    }
     return runAll(db, statements);
 }
 

@@ -2,6 +2,9 @@
 
 #include "data/database.h"
 
+#include <QList>
+#include <QStringList>
+
 namespace korva::data {
 
 // The main database has had three older generations; the start-up upgrade
@@ -17,7 +20,17 @@ enum class KorvaGeneration {
 // filled (priorities 1 to 3, complaint statuses 0 to 5) and Config empty.
 // An older generation is created as it was, for tests and imports.
 bool createKorvaSchema(Database &db, KorvaGeneration generation = KorvaGeneration::Current);
-// The search indexes of KORVA.MDB (columns of older generations only where present).
+// One index of KORVA.MDB: its name and "CREATE INDEX IF NOT EXISTS ...".
+struct IndexStatement {
+    QString name;
+    QString statement;
+};
+// Every search index of a current KORVA.MDB.
+QList<IndexStatement> korvaIndexes();
+// Indexes older files may have that the current ones replace.
+QStringList supersededKorvaIndexes();
+// Creates the search indexes of KORVA.MDB that are missing (those of
+// columns an older generation lacks are left out).
 bool createKorvaIndexes(Database &db);
 // Creates StreetList of Streets.MDB.
 bool createStreetsSchema(Database &db);

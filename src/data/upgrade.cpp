@@ -1,12 +1,81 @@
 #include "data/upgrade.h"
 
 #include "data/database.h"
+#include "data/schema.h"
 
 #include <QDir>
+#include <QHash>
+#include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
 namespace korva::data {
+
+namespace {
+
+// Below this many rows a table's statistics do not change a plan.
+constexpr qint64 kStatisticsFrom = 1000;
+// Statistics this far below the rows a table now holds are out of date.
+constexpr qint64 kStatisticsGrowth = 10;
+
+QStringList indexNames(Database &db)
+{
+    QStringList names;
+    QSqlQuery q = db.exec(u"SELECT name FROM sqlite_master WHERE type='index'"_s);
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+// The search indexes a file lacks and the replaced ones it still has.
+QStringList indexSteps(Database &db)
+{
+    const QStringList present = indexNames(db);
+    QStringList statements;
+    for (const IndexStatement &index : korvaIndexes()) {
+        if (!present.contains(index.name, Qt::CaseInsensitive))
+            statements << index.statement;
+    }
+    for (const QString &old : supersededKorvaIndexes()) {
+        if (present.contains(old, Qt::CaseInsensitive))
+            statements << u"DROP INDEX IF EXISTS "_s + old;
+    }
+    return statements;
+}
+
+// Whether the planner's statistics are missing or out of date: a search
+// index without its row in sqlite_stat1 on a table of some size, or a table
+// that has grown far beyond what its statistics say.
+bool statisticsStale(Database &db)
+{
+    if (!db.hasTable(u"sqlite_stat1"_s))
+        return true;
+    QStringList analysed;                // the indexes that have statistics
+    QHash<QString, qint64> measuredRows; // table -> rows when it was measured
+    QSqlQuery stat = db.exec(u"SELECT tbl, idx, stat FROM sqlite_stat1 WHERE idx IS NOT NULL"_s);
+    while (stat.next()) {
+        const QString table = stat.value(0).toString().toLower();
+        analysed << stat.value(1).toString().toLower();
+        const qint64 rows = stat.value(2).toString().section(u' ', 0, 0).toLongLong();
+        measuredRows[table] = qMax(measuredRows.value(table), rows);
+    }
+    for (const QString &table : {u"Complaints"_s, u"WorkOrders"_s}) {
+        const qint64 now = db.scalar(SqlStatement(u"SELECT COUNT(*) FROM "_s + table)).toLongLong();
+        if (now < kStatisticsFrom)
+            continue;
+        if (measuredRows.value(table.toLower()) * kStatisticsGrowth < now)
+            return true;
+        // Partial indexes of a status nobody has get no statistics.
+        for (const IndexStatement &index : korvaIndexes()) {
+            if (index.statement.contains(u" ON "_s + table + u" ("_s) &&
+                !index.statement.contains(u" WHERE "_s) && !analysed.contains(index.name.toLower()))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 UpgradeResult UpgradeDatabase(const QString &folder)
 {
@@ -39,6 +108,11 @@ UpgradeResult UpgradeDatabase(const QString &folder)
                        << u"INSERT INTO Complaint_Status (Code,Description) VALUES (5,'Closed')"_s
                        << u"UPDATE Complaints SET LastUpdated=Complaint_Date"_s;
         }
+        statements << indexSteps(db);
+        // Last, so that new indexes are measured too. A whole measure (about
+        // a second on a million rows): a sample misjudges the status index.
+        if (statisticsStale(db))
+            statements << u"ANALYZE"_s;
         return statements;
     };
     // A current file is only read, so it may lie on read-only media.

@@ -30,6 +30,37 @@ QString dayEndText(const QDate &day)
     return day.toString(u"yyyy-MM-dd"_s) + u" 23:59:59"_s;
 }
 
+namespace {
+
+// The digits text[from, from + count) as a number; -1 unless all are digits.
+int digits(const QString &text, qsizetype from, qsizetype count)
+{
+    int number = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        number = number * 10 + (c - u'0');
+    }
+    return number;
+}
+
+// "yyyy-MM-dd HH:mm:ss" read directly: the grids format thousands of stored
+// dates per screen, and the general parser is many times slower.
+QDateTime storedMoment(const QString &text)
+{
+    if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u' ' ||
+        text[13] != u':' || text[16] != u':')
+        return {};
+    const QDate day(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+    const QTime time(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2));
+    if (!day.isValid() || !time.isValid())
+        return {};
+    return QDateTime(day, time);
+}
+
+} // namespace
+
 QDateTime toDateTime(const QVariant &stored)
 {
     if (stored.isNull())
@@ -37,6 +68,8 @@ QDateTime toDateTime(const QVariant &stored)
     const QString text = stored.toString().trimmed();
     if (text.isEmpty())
         return {};
+    if (QDateTime moment = storedMoment(text); moment.isValid())
+        return moment;
     QDateTime result = QDateTime::fromString(text, kFormat);
     if (!result.isValid()) {
         // A date without its time part.

@@ -19,28 +19,39 @@ bool canScanInOrder(const WorkOrderCriteria &criteria)
            criteria.order != WorkOrderOrder::StartDesc;
 }
 
-data::SqlStatement workOrderDateSpan(const WorkOrderCriteria &criteria)
+data::SqlStatement workOrderDateSpan(const WorkOrderCriteria &criteria, qint64 enough)
 {
-    if (criteria.order != WorkOrderOrder::Number) {
-        // Only whether there are many: the count stops at the threshold.
-        data::SqlStatement span(u"SELECT COUNT(*), NULL FROM (SELECT 1 FROM WorkOrders "
-                                "WHERE StartDate>="_s);
-        span.bind(data::dayStartText(criteria.begin)).add(u" AND StartDate<="_s);
-        span.bind(data::dayEndText(criteria.end)).add(u" LIMIT "_s).bind(kScanInOrderFrom);
-        return span.add(u")"_s);
-    }
-    data::SqlStatement span(u"SELECT COUNT(*), MIN(WO_Number) FROM WorkOrders WHERE StartDate>="_s);
-    span.bind(data::dayStartText(criteria.begin)).add(u" AND StartDate<="_s);
-    span.bind(data::dayEndText(criteria.end));
+    // Only whether there are many: the count stops at the threshold. The
+    // completed filter counts, so that a search of the few open work orders
+    // of a long history is not taken for a long one.
+    const QString open = criteria.includeCompleted ? QString() : u"NOT Completed AND "_s;
+    const QString begin = data::dayStartText(criteria.begin);
+    const QString end = data::dayEndText(criteria.end);
+    data::SqlStatement span(u"SELECT (SELECT COUNT(*) FROM (SELECT 1 FROM WorkOrders WHERE "_s +
+                            open + u"StartDate>=? AND StartDate<=?"_s);
+    span.values << begin << end;
+    if (const int position = criteria.priorityPosition;
+        criteria.location.extent == AddressExtent::AllStreets && position >= 1 && position <= 3)
+        span.add(u" AND Priority="_s).bind(QString::number(position));
+    span.add(u" LIMIT "_s).bind(enough).add(u")), "_s);
+    if (criteria.order != WorkOrderOrder::Number)
+        return span.add(u"NULL"_s);
+    // In number order the walk starts at the lowest number within the dates;
+    // dates that take in the whole history need no start.
+    span.add(u"CASE WHEN (SELECT MIN(StartDate) FROM WorkOrders"_s +
+             (criteria.includeCompleted ? QString() : u" WHERE NOT Completed"_s) +
+             u")>=? THEN NULL ELSE (SELECT MIN(WO_Number) FROM WorkOrders WHERE "_s + open +
+             u"StartDate>=? AND StartDate<=?) END"_s);
+    span.values << begin << begin << end;
     return span;
 }
 
 data::SqlStatement workOrderQueryRest(const WorkOrderCriteria &criteria)
 {
     const bool walk = criteria.scanInOrder && canScanInOrder(criteria);
-    // Dates are text; "||''" leaves the comparison as it is but keeps the
-    // start-date index out of the plan of a walk in order.
-    const QString start = walk ? u"StartDate||''"_s : u"StartDate"_s;
+    // A unary "+" leaves the comparison of the text dates as it is but keeps
+    // the start-date index out of the plan of a walk in order.
+    const QString start = walk ? u"+StartDate"_s : u"StartDate"_s;
     data::SqlStatement rest;
     rest.add(criteria.includeCompleted ? u" (Completed OR NOT Completed) "_s
                                        : u" NOT Completed "_s);

@@ -37,19 +37,21 @@ struct WorkOrderCriteria {
     std::optional<qint64> firstNumber;
 };
 
-// From this many work orders within the dates on, a search of every street in
-// number, location or crew order walks its order's index (scanInOrder).
-constexpr qint64 kScanInOrderFrom = 5000;
+// From this many work orders within the dates on (more on a long history; see
+// data::walkFrom), a search of every street in number, location or crew order
+// walks its order's index (scanInOrder).
+constexpr qint64 kScanInOrderFrom = 1000;
 
 // Whether a search would walk its order's index when enough work orders start
 // within its dates.
 bool canScanInOrder(const WorkOrderCriteria &criteria);
 
-// How many work orders start within the dates (for orders other than by
-// number, counted only up to kScanInOrderFrom) and, in number order, the
-// lowest of their numbers (Null otherwise): reads of the start-date index
-// only, no row read.
-data::SqlStatement workOrderDateSpan(const WorkOrderCriteria &criteria);
+// How many work orders of the search (completed ones only when included)
+// start within the dates, counted up to `enough`, and, in number
+// order, the lowest of their numbers (Null otherwise, and when the dates take
+// in the whole history): reads of the start-date indexes only, no row read.
+data::SqlStatement workOrderDateSpan(const WorkOrderCriteria &criteria,
+                                     qint64 enough = kScanInOrderFrom);
 
 // The query head up to and including "WHERE". The start date and the
 // completed flag are selected raw (sDate, IsComplete); the grid and the report

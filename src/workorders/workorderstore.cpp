@@ -2,6 +2,7 @@
 
 #include "data/programfolder.h"
 #include "data/recordsource.h"
+#include "data/statistics.h"
 #include "data/values.h"
 
 #include <QSqlQuery>
@@ -42,8 +43,11 @@ void WorkOrderStore::planScan(WorkOrderCriteria *criteria)
 {
     if (!canScanInOrder(*criteria))
         return;
-    QSqlQuery span = m_korva.exec(workOrderDateSpan(*criteria));
-    if (span.isActive() && span.next() && span.value(0).toLongLong() >= kScanInOrderFrom) {
+    // The work orders the walk would pass over: those not completed, or all.
+    const qint64 enough = data::walkFrom(data::analysedRows(
+        m_korva, criteria->includeCompleted ? u"ixWorkOrdersStart"_s : u"ixWorkOrdersOpenStart"_s));
+    QSqlQuery span = m_korva.exec(workOrderDateSpan(*criteria, enough));
+    if (span.isActive() && span.next() && span.value(0).toLongLong() >= enough) {
         criteria->scanInOrder = true;
         if (!span.value(1).isNull())
             criteria->firstNumber = span.value(1).toLongLong();

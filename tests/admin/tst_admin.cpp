@@ -354,6 +354,7 @@ private slots:
     void initRefusesExistingFiles_data();
     void initRefusesExistingFiles();
     void initDemoBuildsAConsistentTown();
+    void initDemoOfAGivenSize();
 
     void upgradeBringsOlderGenerationsUpToDate_data();
     void upgradeBringsOlderGenerationsUpToDate();
@@ -447,6 +448,15 @@ void TestAdmin::usageErrorsExitWithTwo_data()
                                  << u"unexpected argument 'there'"_s;
     QTest::newRow("upgrade two folders")
         << QStringList{u"upgrade"_s, u"here"_s, u"there"_s} << u"unexpected argument 'there'"_s;
+    QTest::newRow("a size without --demo")
+        << QStringList{u"init"_s, u"--streets"_s, u"5"_s, u"here"_s}
+        << u"--streets goes with --demo."_s;
+    QTest::newRow("no history") << QStringList{u"init"_s, u"--demo"_s, u"--years"_s, u"0"_s,
+                                               u"here"_s}
+                                << u"--years takes a whole number from 1 to 50."_s;
+    QTest::newRow("a size that is no number")
+        << QStringList{u"init"_s, u"--demo"_s, u"--complaints"_s, u"many"_s, u"here"_s}
+        << u"--complaints takes a whole number"_s;
 }
 
 void TestAdmin::usageErrorsExitWithTwo()
@@ -570,6 +580,35 @@ void TestAdmin::initDemoBuildsAConsistentTown()
     // A demo set is a current database: upgrading it changes nothing.
     const korva::test::AdminRun upgrade = runAdmin({u"upgrade"_s, folder});
     QCOMPARE(upgrade.exitCode, 0);
+    QVERIFY2(upgrade.out.contains(u"already up to date"_s), qPrintable(upgrade.out));
+}
+
+void TestAdmin::initDemoOfAGivenSize()
+{
+    // A town of another size and a longer history, as the benchmarks make.
+    const QString folder = m_dir->path() + u"/big"_s;
+    const korva::test::AdminRun run =
+        runAdmin({u"init"_s, u"--demo"_s, u"--streets"_s, u"40"_s, u"--crews"_s, u"3"_s,
+                  u"--complaints"_s, u"1500"_s, u"--work-orders"_s, u"900"_s, u"--trees"_s,
+                  u"200"_s, u"--years"_s, u"6"_s, folder});
+    QCOMPARE(run.exitCode, 0);
+    const QString korva = korva::data::korvaPath(folder);
+    QCOMPARE(rowsOf(korva::data::streetsPath(folder), u"StreetList"_s).size(), 40);
+    QCOMPARE(rowsOf(korva, u"Crews"_s).size(), 3);
+    QCOMPARE(rowsOf(korva, u"Complaints"_s).size(), 1500);
+    QCOMPARE(rowsOf(korva, u"WorkOrders"_s).size(), 900);
+    QCOMPARE(rowsOf(korva::data::peloPath(folder), u"Inventory"_s).size(), 200);
+    Database db;
+    QVERIFY(db.open(korva));
+    const QDate first =
+        QDate::fromString(db.scalar(SqlStatement(u"SELECT MIN(Complaint_Date) FROM Complaints"_s))
+                              .toString()
+                              .left(10),
+                          Qt::ISODate);
+    QVERIFY2(first < QDate::currentDate().addYears(-5), qPrintable(first.toString()));
+    // Its statistics are gathered, so the first start-up has nothing to do.
+    db.close();
+    const korva::test::AdminRun upgrade = runAdmin({u"upgrade"_s, folder});
     QVERIFY2(upgrade.out.contains(u"already up to date"_s), qPrintable(upgrade.out));
 }
 

@@ -207,9 +207,11 @@ void TestStreetFilter::complaintSearch()
     QSqlQuery counted = db.exec(*count);
     QVERIFY(counted.next());
     QCOMPARE(counted.value(0).toLongLong(), expected.size());
+    // (No bound is given either when the dates take in the whole history.)
     const QVariant lowest = counted.value(1);
-    QCOMPARE(lowest.isNull(), expected.isEmpty());
-    if (!expected.isEmpty())
+    if (expected.isEmpty())
+        QVERIFY(lowest.isNull());
+    else if (!lowest.isNull())
         QVERIFY(lowest.toLongLong() <= *std::min_element(expected.begin(), expected.end()));
     // Read in the order's own index from that number, the same rows come in
     // the same order.

@@ -69,6 +69,7 @@ private Q_SLOTS:
     void upgradeGenerations_data();
     void upgradeGenerations();
     void upgradeOfCurrentChangesNothing();
+    void upgradeBringsIndexesAndStatistics();
     void upgradeStepsAreIndependent();
     void upgradeFailureLeavesFileAsItWas();
 
@@ -191,9 +192,10 @@ void TestData::upgradeGenerations_data()
 {
     QTest::addColumn<int>("generation");
     QTest::addColumn<int>("statementsRun");
-    QTest::newRow("first generation") << int(KorvaGeneration::NoInspectionDate) << 6;
-    QTest::newRow("without Local_ID") << int(KorvaGeneration::NoLocalId) << 5;
-    QTest::newRow("without LastUpDated") << int(KorvaGeneration::NoLastUpdated) << 3;
+    // The column steps and the index of LastUpDated.
+    QTest::newRow("first generation") << int(KorvaGeneration::NoInspectionDate) << 7;
+    QTest::newRow("without Local_ID") << int(KorvaGeneration::NoLocalId) << 6;
+    QTest::newRow("without LastUpDated") << int(KorvaGeneration::NoLastUpdated) << 4;
 }
 
 void TestData::upgradeGenerations()
@@ -214,6 +216,9 @@ void TestData::upgradeGenerations()
     QVERIFY(columns.contains(u"Local_ID"_s, Qt::CaseSensitive));
     QVERIFY(columns.contains(u"LastUpDated"_s, Qt::CaseSensitive));
     QVERIFY(db.columnNames(u"WorkOrders"_s).contains(u"Local_ID"_s, Qt::CaseSensitive));
+    QVERIFY(
+        db.scalar(SqlStatement(u"SELECT 1 FROM sqlite_master WHERE name='ixComplaintsUpdated'"_s))
+            .isValid());
     // Every complaint was last updated when it came in; Local_ID starts empty.
     QCOMPARE(db.scalar(SqlStatement(u"SELECT COUNT(*) FROM Complaints WHERE "
                                     "LastUpdated IS NOT Complaint_Date"_s))
@@ -235,23 +240,59 @@ void TestData::upgradeGenerations()
 void TestData::upgradeOfCurrentChangesNothing()
 {
     GenerationFolder folder{KorvaGeneration::Current};
-    const QStringList before = statusRows(folder.path());
-    const QByteArray schemaBefore = [&] {
-        Database db;
-        db.open(korvaPath(folder.path()));
-        QSqlQuery q = db.exec(u"SELECT group_concat(sql, ';') FROM sqlite_master"_s);
-        q.next();
-        return q.value(0).toString().toUtf8();
-    }();
+    const auto fileBytes = [&] {
+        QFile file(korvaPath(folder.path()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = fileBytes();
+    QVERIFY(!before.isEmpty());
     const UpgradeResult result = UpgradeDatabase(folder.path());
     QVERIFY(result.ok);
-    QVERIFY(result.applied.isEmpty());
-    QCOMPARE(statusRows(folder.path()), before);
+    QVERIFY2(result.applied.isEmpty(), qPrintable(result.applied.join(u"; "_s)));
+    QVERIFY(fileBytes() == before);
+}
+
+void TestData::upgradeBringsIndexesAndStatistics()
+{
+    // A current-generation file from before the search indexes of today: the
+    // old street index, no partial indexes, no statistics, and enough rows
+    // for statistics to matter.
+    GenerationFolder folder{KorvaGeneration::Current};
+    {
+        Database db;
+        QVERIFY(db.open(korvaPath(folder.path())));
+        QVERIFY(db.run(u"DROP TABLE sqlite_stat1"_s));
+        for (const IndexStatement &index : korvaIndexes())
+            QVERIFY(db.run(u"DROP INDEX "_s + index.name));
+        QVERIFY(db.run(u"CREATE INDEX ixComplaintsStreet ON Complaints (Street, Address_Num)"_s));
+        QVERIFY(db.run(u"INSERT INTO Complaints (Complaint_Date,Street,Status) "
+                       "SELECT Complaint_Date,Street,Status FROM Complaints, "
+                       "(SELECT 1 FROM Complaints a, Complaints b, Complaints c, Complaints d, "
+                       "Complaints e, Complaints f, Complaints g)"_s));
+    }
+    const UpgradeResult result = UpgradeDatabase(folder.path());
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY(result.applied.contains(u"DROP INDEX IF EXISTS ixComplaintsStreet"_s));
+    QVERIFY(result.applied.contains(u"ANALYZE"_s));
+
     Database db;
-    db.open(korvaPath(folder.path()));
-    QSqlQuery q = db.exec(u"SELECT group_concat(sql, ';') FROM sqlite_master"_s);
-    q.next();
-    QCOMPARE(q.value(0).toString().toUtf8(), schemaBefore);
+    QVERIFY(db.open(korvaPath(folder.path())));
+    for (const IndexStatement &index : korvaIndexes()) {
+        SqlStatement find(u"SELECT 1 FROM sqlite_master WHERE type='index' AND name=?"_s);
+        find.values = {index.name};
+        QVERIFY2(db.scalar(find).isValid(), qPrintable(index.name));
+    }
+    QVERIFY(
+        !db.scalar(SqlStatement(u"SELECT 1 FROM sqlite_master WHERE name='ixComplaintsStreet'"_s))
+             .isValid());
+    QVERIFY(db.scalar(SqlStatement(u"SELECT COUNT(*) FROM sqlite_stat1 WHERE tbl='Complaints'"_s))
+                .toInt() > 0);
+    db.close();
+
+    // Now current: the next start-up finds nothing to do.
+    const UpgradeResult again = UpgradeDatabase(folder.path());
+    QVERIFY(again.ok);
+    QVERIFY2(again.applied.isEmpty(), qPrintable(again.applied.join(u"; "_s)));
 }
 
 void TestData::upgradeStepsAreIndependent()
@@ -268,7 +309,8 @@ void TestData::upgradeStepsAreIndependent()
     const QStringList before = statusRows(folder.path());
     const UpgradeResult result = UpgradeDatabase(folder.path());
     QVERIFY2(result.ok, qPrintable(result.error));
-    QCOMPARE(result.applied.size(), 2);
+    // Local_ID of both tables, and the index of the LastUpDated added by hand.
+    QCOMPARE(result.applied.size(), 3);
     QCOMPARE(statusRows(folder.path()), before);
     Database db;
     QVERIFY(db.open(korvaPath(folder.path())));

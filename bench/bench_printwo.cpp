@@ -2,10 +2,13 @@
 // databases to the finished PDF file, as "&Print Selected WO's" and
 // "korva-admin print-wo" do; then the layout and the PDF writing alone.
 //
-// The town (the demo generator's: 20,000 work orders, 100,000 inventory
-// trees) is made once per run in a temporary folder, by a child process so
-// that its memory does not count; KORVA_BENCH_TOWN=<folder> keeps it in that
-// folder and reuses it on the next run.
+// The town is twice a big town (4,000 streets, 400,000 complaints, 600,000
+// work orders and 200,000 inventory trees over 20 years; the streets are
+// capped at what the demo generator can name), the same as bench_reports
+// makes, so one KORVA_BENCH_TOWN folder serves both. It is made once per run
+// in a temporary folder, by a child process so that its memory does not
+// count; KORVA_BENCH_TOWN=<folder> keeps it in that folder and reuses it on
+// the next run.
 #include "data/clock.h"
 #include "data/database.h"
 #include "data/demodata.h"
@@ -32,9 +35,13 @@ using namespace korva;
 
 namespace {
 
-constexpr int kWorkOrders = 20000;
-constexpr int kComplaints = 20000;
-constexpr int kTrees = 100000;
+// The town's size.
+constexpr int kStreets = 4000;
+constexpr int kComplaints = 400000;
+constexpr int kWorkOrders = 600000;
+constexpr int kYears = 20;
+constexpr int kTrees = 200000;
+// The work orders printed.
 constexpr int kPrinted = 100;
 
 QString g_folder;
@@ -44,9 +51,11 @@ QDate g_today;
 data::DemoSize townSize()
 {
     data::DemoSize size;
+    size.streets = qMin(kStreets, data::maxDemoStreets());
     size.complaints = kComplaints;
     size.workOrders = kWorkOrders;
     size.trees = kTrees;
+    size.years = kYears;
     return size;
 }
 

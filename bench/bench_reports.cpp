@@ -1,11 +1,14 @@
 // The reports on a town's whole history, each from its query to the finished
 // PDF file: the complaint report of about 10,000 rows and the street summary
-// over every street (2,000 streets, 200,000 complaints and 200,000 work
-// orders). peakRSS_MB is the process's peak resident memory so far.
+// over every street and every year (twice a big town: 4,000 streets, 400,000
+// complaints, 600,000 work orders and 200,000 inventory trees over 20 years;
+// the streets are capped at what the demo generator can name). peakRSS_MB is
+// the process's peak resident memory so far.
 //
 // The town is generated once per run in a temporary folder, by a child
 // process so that its memory does not count; KORVA_BENCH_TOWN=<folder> keeps
-// it in that folder and reuses it on the next run.
+// it in that folder and reuses it on the next run. bench_printwo makes the
+// same town, so one folder serves both.
 #include "complaints/complaintquery.h"
 #include "data/database.h"
 #include "data/demodata.h"
@@ -32,9 +35,13 @@ using namespace korva;
 
 namespace {
 
-constexpr int kStreets = 2000;
-constexpr int kComplaints = 200000;
-constexpr int kWorkOrders = 200000;
+// The town's size.
+constexpr int kStreets = 4000;
+constexpr int kComplaints = 400000;
+constexpr int kWorkOrders = 600000;
+constexpr int kYears = 20;
+constexpr int kTrees = 200000;
+// The complaint report's rows.
 constexpr int kReportRows = 10000;
 
 QString g_folder;
@@ -48,7 +55,8 @@ data::DemoSize townSize()
     size.streets = qMin(kStreets, data::maxDemoStreets());
     size.complaints = kComplaints;
     size.workOrders = kWorkOrders;
-    size.trees = 1000;
+    size.trees = kTrees;
+    size.years = kYears;
     return size;
 }
 

@@ -4,13 +4,13 @@
 #include "data/schema.h"
 #include "ui/datagrid.h"
 #include "ui/dialogs.h"
+#include "ui/pagedquerymodel.h"
 #include "ui/windowregistry.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QSqlQueryModel>
 #include <QStyledItemDelegate>
 #include <cstdio>
 #include <sys/resource.h>
@@ -76,7 +76,7 @@ double peakMegabytes()
 qint64 readFirstScreen(ui::DataGrid *grid, int rows)
 {
     qint64 characters = 0;
-    QSqlQueryModel *model = grid->queryModel();
+    ui::PagedQueryModel *model = grid->queryModel();
     rows = qMin(rows, model->rowCount());
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < model->columnCount(); ++column) {

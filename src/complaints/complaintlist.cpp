@@ -9,6 +9,7 @@
 #include "ui/datepresets.h"
 #include "ui/dialogs.h"
 #include "ui/optionframe.h"
+#include "ui/pagedquerymodel.h"
 #include "ui/streetfilter.h"
 #include "ui/window.h"
 #include "ui/windowregistry.h"
@@ -21,7 +22,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQueryModel>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;

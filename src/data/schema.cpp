@@ -207,6 +207,8 @@ QList<IndexStatement> korvaIndexes()
         index("ixWorkOrdersPlace", u"WorkOrders (Street, Address_Num, StartDate, Priority)"_s),
         index("ixWorkOrdersStart", u"WorkOrders (StartDate)"_s),
         index("ixWorkOrdersComplaint", u"WorkOrders (ComplaintNumber)"_s),
+        // The street summary counts each street's work orders within its dates.
+        index("ixWorkOrdersStreetStart", u"WorkOrders (Street, StartDate, Completed)"_s),
         index("ixWorkOrdersCrewPlace",
               u"WorkOrders (CrewCode, Street, Address_Num, StartDate, Priority)"_s),
         index("ixWorkOrdersOpenNumber",

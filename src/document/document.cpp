@@ -556,7 +556,10 @@ void Document::beginPage()
     Page fresh;
     fresh.number = int(m_pages.size()) + 1;
     fresh.size = pageSize();
-    fresh.items.reserve(256);
+    // A report's pages are much alike: room for what the last one held, so
+    // that a page of a long table is not moved as it grows.
+    const qsizetype last = m_pages.isEmpty() ? 0 : m_pages.constLast().items.size();
+    fresh.items.reserve(std::max<qsizetype>(256, last + last / 8));
     m_pages.append(std::move(fresh));
     m_x = m_marginLeft;
     m_y = m_marginTop;

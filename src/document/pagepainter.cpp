@@ -3,12 +3,16 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPicture>
 #include <QSaveFile>
 #include <QStorageInfo>
+#include <QTextLayout>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +51,117 @@ QString whyNotWritten(const QFileInfo &file, const QString &systemReason)
     return systemReason;
 }
 
+// Text that drawText and a one-line QTextLayout shape alike: no controls,
+// tabs, separators, soft hyphens or right-to-left letters, nothing beyond
+// Latin Extended-B.
+bool shapesPlainly(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u > 0x7e && u < 0xa0) || u == 0xad || u > 0x24f)
+            return false;
+    }
+    return true;
+}
+
+// A coordinate as QPainter::drawText places glyphs: cut to 1/64 of a device
+// unit.
+double onGlyphGrid(double value)
+{
+    return double(qint64(value * 64)) / 64;
+}
+
+// Texts a document repeats (dates, streets, codes, the same description),
+// shaped once per font and drawn from their glyphs after that. Shaping is
+// what drawText spends most on, and a run drawn from the glyphs and
+// positions drawText would find comes out the same. A text is shaped on its
+// second use: one that comes once costs no more than drawText.
+class ShapedTexts
+{
+public:
+    // Makes the painter's current font (the style at that point size) the
+    // one texts are looked up in.
+    void useFont(const TextStyle &style, double size)
+    {
+        for (qsizetype i = 0; i < m_fonts.size(); ++i) {
+            if (m_fonts.at(i).style == style && m_fonts.at(i).size == size) {
+                m_current = i;
+                return;
+            }
+        }
+        m_fonts.append({style, size, {}});
+        m_current = m_fonts.size() - 1;
+    }
+
+    // Draws the text with the left end of its baseline at origin, when it
+    // has been shaped; false leaves it to drawText.
+    bool draw(QPainter &painter, const QString &text, const QPointF &origin)
+    {
+        if (m_current < 0)
+            return false;
+        Font &font = m_fonts[m_current];
+        if (font.style.underline || font.style.strikeOut)
+            return false;
+        // A long report names many things once: forget them now and then
+        // rather than hold them all.
+        if (font.texts.size() >= kMostTexts && !font.texts.contains(text))
+            font.texts.clear();
+        Shaped &shaped = font.texts[text];
+        if (!shaped.tried) {
+            if (++shaped.uses < 2)
+                return false;
+            shaped.tried = true;
+            shape(painter, text, &shaped);
+        }
+        if (!shaped.run)
+            return false;
+        painter.drawGlyphRun(
+            QPointF(onGlyphGrid(origin.x()), onGlyphGrid(origin.y()) - shaped.ascent), *shaped.run);
+        return true;
+    }
+
+private:
+    static constexpr qsizetype kMostTexts = 50000; // per font
+
+    struct Shaped {
+        int uses = 0;
+        bool tried = false;
+        std::optional<QGlyphRun> run; // none: drawText draws it
+        double ascent = 0;            // the run's baseline below its origin
+    };
+    struct Font {
+        TextStyle style;
+        double size = 0;
+        QHash<QString, Shaped> texts;
+    };
+
+    static void shape(QPainter &painter, const QString &text, Shaped *shaped)
+    {
+        if (!shapesPlainly(text))
+            return;
+        QTextLayout layout(text, painter.font(), painter.device());
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(painter.layoutDirection());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (!line.isValid() || layout.lineCount() != 1)
+            return;
+        const QList<QGlyphRun> runs = line.glyphRuns();
+        if (runs.size() != 1)
+            return;
+        shaped->run = runs.constFirst();
+        shaped->ascent = line.y() + line.ascent();
+    }
+
+    QList<Font> m_fonts;
+    qsizetype m_current = -1;
+};
+
+void paintItems(QPainter &painter, const Page &page, const QRectF &target, ShapedTexts *shaped);
+
 } // namespace
 
 QString PdfError::text() const
@@ -63,6 +178,13 @@ QPageLayout letterLayout(const Page &page)
 }
 
 void paintPage(QPainter &painter, const Page &page, const QRectF &target)
+{
+    paintItems(painter, page, target, nullptr);
+}
+
+namespace {
+
+void paintItems(QPainter &painter, const Page &page, const QRectF &target, ShapedTexts *shaped)
 {
     if (page.size.isEmpty() || target.isEmpty())
         return;
@@ -90,7 +212,7 @@ void paintPage(QPainter &painter, const Page &page, const QRectF &target)
             pen.setWidthF(std::max(item.penWidth / 72.0 * scale, 0.0));
             pen.setJoinStyle(Qt::MiterJoin);
             painter.setPen(pen);
-            penSet = false;
+            penSet = true;
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(toDevice(item.rect));
             break;
@@ -107,15 +229,25 @@ void paintPage(QPainter &painter, const Page &page, const QRectF &target)
                 painter.setFont(font);
                 lastStyle = item.style;
                 fontSet = true;
+                if (shaped)
+                    shaped->useFont(item.style, size);
             }
-            if (!penSet || painter.pen().color() != item.colour ||
-                painter.pen().style() != Qt::SolidLine || painter.pen().widthF() != 0) {
+            // Glyphs are filled with the pen's colour and nothing else of it,
+            // so a box's pen of that colour serves: a table's cells then
+            // draw without a pen change (each one costs the PDF a graphics
+            // state). Underline and strike-out lines take the pen's joins, so
+            // those runs keep a plain pen.
+            const bool lines = item.style.underline || item.style.strikeOut;
+            const QPen &pen = painter.pen();
+            if (!penSet || pen.color() != item.colour || pen.style() != Qt::SolidLine ||
+                pen.brush().style() != Qt::SolidPattern || (lines && pen.widthF() != 0)) {
                 painter.setPen(QPen(item.colour, 0));
                 penSet = true;
             }
-            painter.drawText(QPointF(target.left() + item.rect.left() * scale,
-                                     target.top() + item.baseline * scale),
-                             item.text);
+            const QPointF origin(target.left() + item.rect.left() * scale,
+                                 target.top() + item.baseline * scale);
+            if (!shaped || !shaped->draw(painter, item.text, origin))
+                painter.drawText(origin, item.text);
             break;
         }
         case PageItem::Kind::Picture: {
@@ -149,6 +281,8 @@ void paintPage(QPainter &painter, const Page &page, const QRectF &target)
     painter.restore();
 }
 
+} // namespace
+
 bool writePdf(const Document &document, const QString &path, PdfError *error)
 {
     const QFileInfo info(path);
@@ -172,6 +306,7 @@ bool writePdf(const Document &document, const QString &path, PdfError *error)
         writer.setTitle(info.completeBaseName());
         writer.setPageLayout(letterLayout(document.pages().constFirst()));
         QPainter painter;
+        ShapedTexts shaped;
         if (!painter.begin(&writer))
             return fail(error, kFileAccessError,
                         notWritten + u"the PDF document could not be started."_s);
@@ -182,8 +317,9 @@ bool writePdf(const Document &document, const QString &path, PdfError *error)
                 writer.newPage();
             }
             first = false;
-            paintPage(painter, page,
-                      QRectF(0, 0, page.size.width() * kPdfDpi, page.size.height() * kPdfDpi));
+            paintItems(painter, page,
+                       QRectF(0, 0, page.size.width() * kPdfDpi, page.size.height() * kPdfDpi),
+                       &shaped);
         }
         painter.end();
     }

@@ -14,15 +14,42 @@ namespace korva::reports {
 namespace {
 
 // From the start of the first day to the end of the last (23:59:59), as in
-// the complaint and work-order reports.
+// the complaint and work-order reports. Walking by street compares the dates
+// as "+column", which keeps them off the date index.
 data::SqlStatement countsBetween(const QString &head, const QString &column, const QDate &begin,
-                                 const QDate &end)
+                                 const QDate &end, CountWalk walk)
 {
+    const QString compared = walk == CountWalk::ByStreet ? u" +"_s + column : u" "_s + column;
     data::SqlStatement query(head);
-    query.add(u" WHERE "_s + column + u">="_s).bind(data::dayStartText(begin));
-    query.add(u" AND "_s + column + u"<="_s).bind(data::dayEndText(end));
+    query.add(u" WHERE"_s + compared + u">="_s).bind(data::dayStartText(begin));
+    query.add(u" AND"_s + compared + u"<="_s).bind(data::dayEndText(end));
     query.add(u" GROUP BY Street ORDER BY Street"_s);
     return query;
+}
+
+// The day of a table's first or last record by a date column (its index
+// finds it at once); invalid when the table is empty.
+QDate endDay(data::Database &korva, const QString &table, const QString &column, bool last)
+{
+    const QString sql =
+        (last ? u"SELECT MAX("_s : u"SELECT MIN("_s) + column + u") FROM "_s + table;
+    return QDate::fromString(korva.scalar(data::SqlStatement(sql)).toString().left(10),
+                             Qt::ISODate);
+}
+
+// A walk by street reads every record of the table, one by date only those
+// of the range but each from its row, and sorts them: by date pays while
+// the range holds less than about a tenth of the table's days.
+CountWalk walkFor(data::Database &korva, const QString &table, const QString &column,
+                  const QDate &begin, const QDate &end)
+{
+    const QDate first = endDay(korva, table, column, false);
+    const QDate last = endDay(korva, table, column, true);
+    if (!first.isValid() || !last.isValid() || last < first)
+        return CountWalk::ByStreet;
+    const qint64 held = std::max<qint64>(0, std::min(end, last).toJulianDay() -
+                                                std::max(begin, first).toJulianDay() + 1);
+    return held * 10 >= first.daysTo(last) + 1 ? CountWalk::ByStreet : CountWalk::ByDate;
 }
 
 // Street names compare as the Street columns do (COLLATE NOCASE): letters
@@ -81,19 +108,19 @@ bool readPairs(data::Database &korva, const data::SqlStatement &query, QList<Pai
 
 } // namespace
 
-data::SqlStatement streetComplaintCounts(const QDate &begin, const QDate &end)
+data::SqlStatement streetComplaintCounts(const QDate &begin, const QDate &end, CountWalk walk)
 {
     return countsBetween(u"SELECT Street,COUNT(Complaint_ID) AS Complaints,"
                          "SUM(CASE WHEN Status='1' THEN 1 ELSE 0 END) AS NoCityTree "
                          "FROM Complaints"_s,
-                         u"Complaint_Date"_s, begin, end);
+                         u"Complaint_Date"_s, begin, end, walk);
 }
 
-data::SqlStatement streetWorkOrderCounts(const QDate &begin, const QDate &end)
+data::SqlStatement streetWorkOrderCounts(const QDate &begin, const QDate &end, CountWalk walk)
 {
     return countsBetween(u"SELECT Street,SUM(CASE WHEN NOT Completed THEN 1 ELSE 0 END) AS OpenWO,"
                          "SUM(CASE WHEN Completed THEN 1 ELSE 0 END) AS ClosedWO FROM WorkOrders"_s,
-                         u"StartDate"_s, begin, end);
+                         u"StartDate"_s, begin, end, walk);
 }
 
 bool readStreetSummary(data::Database &korva, const QDate &begin, const QDate &end,
@@ -102,8 +129,11 @@ bool readStreetSummary(data::Database &korva, const QDate &begin, const QDate &e
     streets->clear();
     QList<Pair> complaints;
     QList<Pair> workOrders;
-    if (!readPairs(korva, streetComplaintCounts(begin, end), &complaints, error) ||
-        !readPairs(korva, streetWorkOrderCounts(begin, end), &workOrders, error))
+    const CountWalk complaintWalk =
+        walkFor(korva, u"Complaints"_s, u"Complaint_Date"_s, begin, end);
+    const CountWalk workOrderWalk = walkFor(korva, u"WorkOrders"_s, u"StartDate"_s, begin, end);
+    if (!readPairs(korva, streetComplaintCounts(begin, end, complaintWalk), &complaints, error) ||
+        !readPairs(korva, streetWorkOrderCounts(begin, end, workOrderWalk), &workOrders, error))
         return false;
 
     // Both lists are in street order: every street of either, once.

@@ -26,12 +26,22 @@ struct StreetCounts {
     bool operator==(const StreetCounts &) const = default;
 };
 
+// How a grouped query finds its records: walking an index in street order
+// that holds the date and the flag counted too (ixComplaintsPlace,
+// ixWorkOrdersStreetStart), without reading a row or sorting, for a range
+// over much of the history; or finding the range by the date index, then
+// reading each row and sorting them by street, for a short one. Both count
+// the same.
+enum class CountWalk { ByStreet, ByDate };
+
 // The counts come from two grouped queries, one per table, each in street
 // order; readStreetSummary joins them street by street. Street names compare
 // without regard to case, as everywhere; a street written two different ways
 // gives two rows. Empty and missing streets are one street with an empty name.
-data::SqlStatement streetComplaintCounts(const QDate &begin, const QDate &end);
-data::SqlStatement streetWorkOrderCounts(const QDate &begin, const QDate &end);
+data::SqlStatement streetComplaintCounts(const QDate &begin, const QDate &end,
+                                         CountWalk walk = CountWalk::ByStreet);
+data::SqlStatement streetWorkOrderCounts(const QDate &begin, const QDate &end,
+                                         CountWalk walk = CountWalk::ByStreet);
 
 // Every street with a complaint or a work order in the range, in street
 // order, with its counts. False when the counts cannot be read (error says why).

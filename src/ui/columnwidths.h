@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ui/datagrid.h"
+#include "ui/pagedquerymodel.h"
 
 #include <QHeaderView>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <utility>
 

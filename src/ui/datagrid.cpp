@@ -1,14 +1,14 @@
 #include "ui/datagrid.h"
 
 #include "data/values.h"
+#include "ui/gridheader.h"
+#include "ui/pagedquerymodel.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStyledItemDelegate>
 
@@ -63,8 +63,10 @@ private:
 
 } // namespace
 
-DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new QSqlQueryModel(this))
+DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new PagedQueryModel(this))
 {
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setModel(m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -150,19 +152,11 @@ bool DataGrid::refresh()
         return false;
     // The previous result goes first, so its read ends before the new one starts.
     m_model->clear();
-    QSqlQuery query(m_db->sql());
-    bool ok = query.prepare(m_statement.text);
-    if (ok) {
-        for (const QVariant &value : std::as_const(m_statement.values))
-            query.addBindValue(value);
-        ok = query.exec();
-    }
-    if (!ok) {
-        m_error = data::describeSqlError(query);
+    if (!m_model->setQuery(m_db->sql(), m_statement)) {
+        m_error = m_model->errorText();
         m_model->clear();
         return false;
     }
-    m_model->setQuery(std::move(query));
     applyColumns();
     if (m_model->rowCount() > 0)
         setCurrentRow(0);
@@ -192,8 +186,6 @@ qint64 DataGrid::recordCount()
 
 void DataGrid::fetchAll()
 {
-    if (!m_model->query().isActive())
-        return;
     while (m_model->canFetchMore()) {
         const int before = m_model->rowCount();
         m_model->fetchMore();
@@ -226,7 +218,7 @@ QVariant DataGrid::value(int row, const QString &field) const
 {
     if (row < 0 || row >= m_model->rowCount())
         return {};
-    return m_model->record(row).value(field);
+    return m_model->value(row, field);
 }
 
 QVariant DataGrid::currentValue(const QString &field) const

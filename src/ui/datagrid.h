@@ -7,9 +7,10 @@
 #include <memory>
 
 class QLabel;
-class QSqlQueryModel;
 
 namespace korva::ui {
+
+class PagedQueryModel;
 
 // One column of a grid: its caption, the query field it shows and the display
 // format of that field ("MM/DD/YYYY", "Short Date", "ddd mm/dd/yyyy",
@@ -24,7 +25,9 @@ struct GridColumn {
 // Formats a stored value for display with one of the grid formats above.
 QString formatValue(const QVariant &value, const QString &format);
 
-// A read-only grid over one query. Rows are fetched as they scroll into view.
+// A read-only grid over one query. Rows are fetched as they scroll into view;
+// only a bounded number of them stay in memory (PagedQueryModel), so a list
+// scrolled to the end of a long result stays small.
 // The first row becomes current after each query. Row selection (by the
 // row-selector column at the left, CTRL adding rows) remembers the order in
 // which the rows were selected.
@@ -74,7 +77,7 @@ public:
     // add is true, as with CTRL held).
     void selectRow(int row, bool add);
 
-    QSqlQueryModel *queryModel() const { return m_model; }
+    PagedQueryModel *queryModel() const { return m_model; }
 
 Q_SIGNALS:
     // The right mouse button was pressed over a row (which became current).
@@ -90,7 +93,7 @@ private:
     void applyColumns();
     void trackSelection(const QItemSelection &selected, const QItemSelection &deselected);
 
-    QSqlQueryModel *m_model;
+    PagedQueryModel *m_model;
     QList<GridColumn> m_columns;
     data::Database *m_db = nullptr;        // the connection the grid reads through
     std::unique_ptr<data::Database> m_own; // the grid's own connection, when it has one

@@ -1,11 +1,11 @@
 #include "ui/form.h"
 
+#include "ui/pagedquerymodel.h"
 #include "ui/windowregistry.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QPointer>
-#include <QSqlQueryModel>
 
 namespace korva::ui {
 
@@ -84,8 +84,8 @@ void Form::releaseQueries()
 {
     // Grids hold open queries on the window's connections; they go before the
     // connections do, which are members released right after.
-    const auto models = findChildren<QSqlQueryModel *>();
-    for (QSqlQueryModel *model : models)
+    const auto models = findChildren<PagedQueryModel *>();
+    for (PagedQueryModel *model : models)
         model->clear();
 }
 

@@ -6,6 +6,7 @@
 #include "ui/datagrid.h"
 #include "ui/dialogs.h"
 #include "ui/keypress.h"
+#include "ui/pagedquerymodel.h"
 #include "ui/window.h"
 #include "ui/windowregistry.h"
 
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSqlQueryModel>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>

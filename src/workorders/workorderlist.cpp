@@ -8,6 +8,7 @@
 #include "ui/datepicker.h"
 #include "ui/datepresets.h"
 #include "ui/dialogs.h"
+#include "ui/pagedquerymodel.h"
 #include "ui/streetfilter.h"
 #include "ui/window.h"
 #include "ui/windowregistry.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQueryModel>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -254,7 +254,7 @@ void WorkOrderList::restoreGrid(const GridState &state)
     // The rows are looked for near where they were: the grid fetches lazily,
     // and the rows shown before had been fetched before.
     const int reach = qMax(state.position, state.lastChosenRow) + 256;
-    QSqlQueryModel *model = DBGrid1->queryModel();
+    ui::PagedQueryModel *model = DBGrid1->queryModel();
     while (model->rowCount() <= reach && model->canFetchMore())
         model->fetchMore();
     QHash<qint64, int> rowOf;

@@ -5,6 +5,7 @@
 #include "complaintsupport.h"
 #include "ui/datagrid.h"
 #include "ui/datepicker.h"
+#include "ui/pagedquerymodel.h"
 #include "ui/streetfilter.h"
 #include "ui/window.h"
 #include "ui/windowregistry.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStyledItemDelegate>
 #include <QtTest>
@@ -319,7 +319,7 @@ void TestFindComplaint::gridShowsFormattedDates()
                                         {u"Inspection_Date"_s, u"2026-02-09 00:00:00"_s},
                                         {u"Status"_s, u"2"_s}});
     auto *list = test::openComplaintList();
-    QSqlQueryModel *model = list->DBGrid1->queryModel();
+    ui::PagedQueryModel *model = list->DBGrid1->queryModel();
     const int dateColumn = model->record().indexOf(u"CompDate"_s);
     const int inspectionColumn = model->record().indexOf(u"Inspection_Date"_s);
     auto shownText = [&](int column) {

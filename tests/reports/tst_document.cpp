@@ -10,6 +10,7 @@
 #include <QPicture>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -68,6 +69,36 @@ const PageItem *exactText(const Page &page, const QString &text)
         if (item.kind == PageItem::Kind::Text && item.text == text)
             return &item;
     return nullptr;
+}
+
+// The words of each page as a PDF reader places them (pdftotext -bbox), in
+// points from the top-left corner of the page.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+QList<QList<PdfWord>> pdfWords(const QString &path)
+{
+    QProcess process;
+    process.start(u"pdftotext"_s, {u"-bbox"_s, path, u"-"_s});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    static const QRegularExpression word(
+        u"<word xMin=\"([^\"]+)\" yMin=\"([^\"]+)\" xMax=\"([^\"]+)\" "
+        "yMax=\"([^\"]+)\">([^<]*)</word>"_s);
+    QList<QList<PdfWord>> pages;
+    const QStringList parts = QString::fromUtf8(process.readAllStandardOutput()).split(u"<page "_s);
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        QList<PdfWord> words;
+        for (const QRegularExpressionMatch &match : word.globalMatch(parts.at(i))) {
+            words.append(
+                {match.captured(5),
+                 QRectF(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
+                        QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()))});
+        }
+        pages << words;
+    }
+    return pages;
 }
 
 QByteArray readAll(const QString &path)
@@ -129,6 +160,7 @@ private Q_SLOTS:
     void richTextFlowsOverPages();
 
     void pdfHoldsTextAndPages();
+    void pdfRepeatedTextsKeepPlaceAndFont();
     void pdfWriteFailureKeepsOldFile_data();
     void pdfWriteFailureKeepsOldFile();
     void printsSelectedPages();
@@ -793,6 +825,69 @@ void TestDocument::pdfHoldsTextAndPages()
     }
     // Nothing is left beside it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"report.pdf"_s});
+}
+
+void TestDocument::pdfRepeatedTextsKeepPlaceAndFont()
+{
+    // A PDF draws a text it has drawn before from the glyphs it found then:
+    // every copy still lands where the layout put it, in its own font.
+    if (!havePdfTools())
+        QSKIP("pdftotext is not installed");
+    Document doc;
+    doc.startDoc();
+    doc.setFont(u"Arial"_s, 8);
+    Table table(30, 3);
+    for (int row = 0; row < table.rowCount(); ++row) {
+        table.setText(row, 0, u"ELM"_s);
+        table.setText(row, 1, row % 3 ? u"10/05/2026"_s : u"OAK"_s);
+        table.setText(row, 2, u"ELM"_s);
+    }
+    table.setColumnAlignment(1, Align::Center);
+    table.setColumnAlignment(2, Align::Right);
+    doc.addTable(table);
+    for (const double size : {12.0, 8.0, 12.0, 10.0}) {
+        doc.setFont(u"Arial"_s, size, size > 10);
+        doc.text(u"ELM\r\nOAK\r\n"_s);
+        doc.setCurrentX(2.0 + size / 10);
+        doc.text(u"10/05/2026\r\n"_s);
+    }
+    doc.endDoc();
+    QCOMPARE(doc.pageCount(), 1);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"repeated.pdf"_s);
+    QString error;
+    QVERIFY2(writePdf(doc, path, &error), qPrintable(error));
+    const QList<QList<PdfWord>> pages = pdfWords(path);
+    QCOMPARE(pages.size(), 1);
+    QList<PdfWord> words = pages.constFirst();
+    QList<PageItem> runs = doc.pages().constFirst().texts();
+    // Both in reading order: by line, then from the left.
+    std::sort(words.begin(), words.end(), [](const PdfWord &a, const PdfWord &b) {
+        return std::pair(qRound(a.box.top() * 10), a.box.left()) <
+               std::pair(qRound(b.box.top() * 10), b.box.left());
+    });
+    std::sort(runs.begin(), runs.end(), [](const PageItem &a, const PageItem &b) {
+        return std::pair(qRound(a.rect.top() * 720), a.rect.left()) <
+               std::pair(qRound(b.rect.top() * 720), b.rect.left());
+    });
+    QCOMPARE(words.size(), runs.size());
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const PdfWord &word = words.at(i);
+        const QRectF laid(runs.at(i).rect.topLeft() * 72, runs.at(i).rect.size() * 72);
+        const QString where =
+            u"%1 at %2,%3 (laid out at %4,%5, %6 wide; drawn %7 wide)"_s.arg(word.text)
+                .arg(word.box.left())
+                .arg(word.box.top())
+                .arg(laid.left())
+                .arg(laid.top())
+                .arg(laid.width())
+                .arg(word.box.width());
+        QCOMPARE(word.text, runs.at(i).text);
+        QVERIFY2(near(word.box.left(), laid.left(), 0.2), qPrintable(where));
+        QVERIFY2(near(word.box.right(), laid.right(), 0.2), qPrintable(where));
+        QVERIFY2(near(word.box.top(), laid.top(), 0.5), qPrintable(where));
+    }
 }
 
 void TestDocument::pdfWriteFailureKeepsOldFile_data()

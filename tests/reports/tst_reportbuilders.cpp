@@ -99,6 +99,17 @@ QList<QStringList> summaryTable(const Document &document)
     return rows;
 }
 
+// A town's history for comparing the street summary's counts.
+data::DemoSize smallTown()
+{
+    data::DemoSize size;
+    size.streets = 120;
+    size.complaints = 1500;
+    size.workOrders = 1200;
+    size.trees = 10;
+    return size;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(complaints::ComplaintCriteria)
@@ -134,6 +145,7 @@ private Q_SLOTS:
     void streetSummaryOneStreet();
     void streetSummaryNoData();
     void streetSummaryMatchesCountingEachStreet();
+    void streetSummaryWalksCountAlike();
     void streetSummaryHeadingsOnEveryPage();
     void tableGoesOnAfterNoticesInNewFonts();
 };
@@ -625,12 +637,7 @@ void TestReportBuilders::streetSummaryMatchesCountingEachStreet()
     // queries per street of the street list (street bound as typed).
     test::Fixture fixture;
     QString error;
-    data::DemoSize size;
-    size.streets = 120;
-    size.complaints = 1500;
-    size.workOrders = 1200;
-    size.trees = 10;
-    QVERIFY2(data::generateDemoData(fixture.data().path(), size, &error), qPrintable(error));
+    QVERIFY2(data::generateDemoData(fixture.data().path(), smallTown(), &error), qPrintable(error));
     const QDate begin = kToday.addYears(-1);
     const QDate end = kToday.addDays(-20);
     const QString from = data::dayStartText(begin);
@@ -673,6 +680,39 @@ void TestReportBuilders::streetSummaryMatchesCountingEachStreet()
                            "Complaint_Date<=?"_s);
     all.values = {from, to};
     QCOMPARE(complaints, db.scalar(all).toLongLong());
+}
+
+void TestReportBuilders::streetSummaryWalksCountAlike()
+{
+    // The grouped queries walk by street for a long range and by date for a
+    // short one: either way they give the same rows.
+    test::Fixture fixture;
+    QString error;
+    QVERIFY2(data::generateDemoData(fixture.data().path(), smallTown(), &error), qPrintable(error));
+    data::Database db = fixture.data().open();
+    auto rowsOf = [&](const data::SqlStatement &statement) {
+        QStringList rows;
+        QSqlQuery query = db.exec(statement);
+        while (query.next()) {
+            rows << query.value(0).toString().toUpper() + u'|' + query.value(1).toString() + u'|' +
+                        query.value(2).toString();
+        }
+        return rows;
+    };
+    const QList<std::pair<QDate, QDate>> ranges = {
+        {kToday.addYears(-5), kToday},
+        {kToday.addYears(-1), kToday.addDays(-20)},
+        {kToday.addMonths(-2), kToday.addMonths(-1)},
+        {kToday.addDays(-3), kToday.addDays(-3)},
+    };
+    for (const auto &[begin, end] : ranges) {
+        const QStringList complaints =
+            rowsOf(streetComplaintCounts(begin, end, CountWalk::ByStreet));
+        QVERIFY(!complaints.isEmpty() || begin == end);
+        QCOMPARE(complaints, rowsOf(streetComplaintCounts(begin, end, CountWalk::ByDate)));
+        QCOMPARE(rowsOf(streetWorkOrderCounts(begin, end, CountWalk::ByStreet)),
+                 rowsOf(streetWorkOrderCounts(begin, end, CountWalk::ByDate)));
+    }
 }
 
 void TestReportBuilders::streetSummaryHeadingsOnEveryPage()

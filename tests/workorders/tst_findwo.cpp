@@ -5,6 +5,7 @@
 #include "ui/codecombo.h"
 #include "ui/datagrid.h"
 #include "ui/datepicker.h"
+#include "ui/pagedquerymodel.h"
 #include "ui/window.h"
 #include "ui/windowregistry.h"
 #include "workorders/workordereditor.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStyledItemDelegate>
 #include <QtTest>

@@ -1,8 +1,11 @@
-// The inventory search on a companion inventory of 100,000 trees (the SQLite
-// stand-in): the search as the window runs it (the two tidying statements,
-// the query, the list lines) for a street and for a range of house numbers
-// on it, the query and the tidying alone, and the whole window step with its
-// list filled, the every-tree listing of an empty street included.
+// The inventory search on a companion inventory of 200,000 trees on 4,000
+// streets (the SQLite stand-in): the search of the store (the two tidying
+// statements, the query, the list lines of every tree found) for a street and
+// for a range of house numbers on it, the query and the tidying alone, and
+// the window: "Search/Refresh" until the first screen of its list is painted,
+// and until the whole list has been scrolled through. The streets searched
+// are the one with the most trees, the last one in the list's order (the
+// farthest for a walk in street order), and an empty street (every tree).
 //
 // The town is generated once per run in a temporary folder; KORVA_BENCH_TOWN=
 // <folder> keeps it in that folder and reuses it on the next run.
@@ -37,12 +40,13 @@ using namespace korva;
 
 namespace {
 
-constexpr int kTrees = 100000;
-constexpr int kStreets = 2200;
+constexpr int kTrees = 200000;
+constexpr int kStreets = 4000;
 
 struct Town {
     QString folder;
     QString busiestStreet; // the inventory street with the most trees
+    QString lastStreet;    // the last inventory street in the search's order
     qint64 trees = 0;
 };
 
@@ -67,13 +71,22 @@ bool describeTown(Town &town)
     town.busiestStreet = pelo.scalar(data::SqlStatement(u"SELECT Address FROM Inventory GROUP BY "
                                                         "Address ORDER BY COUNT(*) DESC LIMIT 1"_s))
                              .toString();
+    town.lastStreet =
+        pelo.scalar(data::SqlStatement(u"SELECT MAX(Address) FROM Inventory"_s)).toString();
     return true;
 }
 
+enum Extent { EmptyStreet, SelectedStreet, AddressRange, LastStreet };
+const char *kExtents[] = {"EmptyStreet", "SelectedStreet", "AddressRange", "LastStreet"};
+
 inventory::TreeSearch searchFor(int extent)
 {
-    // 1: the whole street; 2: house numbers 100 to 300 on it; 0: an empty street.
-    return {extent == 0 ? QString() : g_town.busiestStreet, extent == 2, u"100"_s, u"300"_s};
+    switch (extent) {
+    case SelectedStreet: return {g_town.busiestStreet, false, {}, {}};
+    case AddressRange: return {g_town.busiestStreet, true, u"100"_s, u"300"_s};
+    case LastStreet: return {g_town.lastStreet, false, {}, {}};
+    default: return {};
+    }
 }
 
 void BM_TreeSearch(benchmark::State &state)
@@ -109,23 +122,54 @@ void BM_Tidy(benchmark::State &state)
         benchmark::DoNotOptimize(store.tidy().ok);
 }
 
-// "Search/Refresh" in the window: the search and the list filled.
-void BM_WindowSearch(benchmark::State &state)
+InventorySearch *windowFor(int extent)
 {
     auto *window = windows::loaded<InventorySearch>();
-    const inventory::TreeSearch search = searchFor(int(state.range(0)));
+    const inventory::TreeSearch search = searchFor(extent);
     window->optAddress[search.range ? 2 : 1]->setChecked(true);
     window->Combo2->setEditText(search.street);
     window->txtAddRange[0]->setText(search.low);
     window->txtAddRange[1]->setText(search.high);
-    for (auto _ : state) {
-        window->cmdSearch->click();
-        benchmark::DoNotOptimize(window->List1->count());
-    }
-    state.counters["found"] = double(window->List1->count());
+    return window;
 }
 
-const char *kExtents[] = {"EmptyStreet", "SelectedStreet", "AddressRange"};
+// The lines the list shows, painted: what the clerk sees first.
+qint64 paintFirstScreen(QListWidget *list)
+{
+    list->viewport()->repaint();
+    qint64 characters = 0;
+    const int shown = list->viewport()->height() / qMax(1, list->sizeHintForRow(0)) + 1;
+    for (int row = 0; row < qMin(shown, list->count()); ++row)
+        characters += list->item(row)->text().size();
+    return characters;
+}
+
+// "Search/Refresh" in the window until the first screen of the list is painted.
+void BM_WindowSearch(benchmark::State &state)
+{
+    InventorySearch *window = windowFor(int(state.range(0)));
+    for (auto _ : state) {
+        window->cmdSearch->click();
+        benchmark::DoNotOptimize(paintFirstScreen(window->List1));
+    }
+    state.counters["listed"] = double(window->List1->count());
+}
+
+// The same, then the list scrolled through to its last line.
+void BM_WindowSearchToEnd(benchmark::State &state)
+{
+    InventorySearch *window = windowFor(int(state.range(0)));
+    for (auto _ : state) {
+        window->cmdSearch->click();
+        int listed = -1;
+        while (listed != window->List1->count()) {
+            listed = window->List1->count();
+            window->List1->scrollToBottom();
+        }
+        benchmark::DoNotOptimize(paintFirstScreen(window->List1));
+    }
+    state.counters["listed"] = double(window->List1->count());
+}
 
 } // namespace
 
@@ -147,8 +191,10 @@ int main(int argc, char **argv)
                      qPrintable(error));
         return 1;
     }
-    std::fprintf(stderr, "inventory: %lld trees (ready in %lld ms); busiest street %s\n",
-                 g_town.trees, timer.elapsed(), qPrintable(g_town.busiestStreet));
+    std::fprintf(stderr,
+                 "inventory: %lld trees (ready in %lld ms); busiest street %s, last street %s\n",
+                 g_town.trees, timer.elapsed(), qPrintable(g_town.busiestStreet),
+                 qPrintable(g_town.lastStreet));
 
     // The window as the clerk has it, on the town's inventory.
     bench::openAsProgramFolder(g_town.folder);
@@ -156,7 +202,7 @@ int main(int argc, char **argv)
     request.folder = g_town.folder;
     windows::get<InventorySearch>()->openFor(request, nullptr);
 
-    for (int extent = 0; extent <= 2; ++extent) {
+    for (int extent = EmptyStreet; extent <= LastStreet; ++extent) {
         benchmark::RegisterBenchmark((std::string("TreeSearch/") + kExtents[extent]).c_str(),
                                      BM_TreeSearch)
             ->Args({extent, 1})
@@ -167,9 +213,13 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("TreeSearch/Tidy", BM_Tidy)->Unit(benchmark::kMillisecond);
-    for (int extent = 0; extent <= 2; ++extent) {
+    for (int extent = EmptyStreet; extent <= LastStreet; ++extent) {
         benchmark::RegisterBenchmark((std::string("WindowSearch/") + kExtents[extent]).c_str(),
                                      BM_WindowSearch)
+            ->Arg(extent)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            (std::string("WindowSearch/ToEnd/") + kExtents[extent]).c_str(), BM_WindowSearchToEnd)
             ->Arg(extent)
             ->Unit(benchmark::kMillisecond);
     }

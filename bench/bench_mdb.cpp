@@ -1,6 +1,11 @@
 // Access files: reading the real Jet 4 fixture through libmdb and copying it
-// into SQLite (rows per second), and the mapping step of import-legacy on a
-// town's whole history (the step that meets the converted files in SQLite).
+// into SQLite (rows per second), the mapping step of import-legacy on a
+// town's whole history (the step that meets the converted files in SQLite),
+// and the whole of korva-admin import-legacy on such a town.
+//
+// KORVA_BENCH_TOWN=<folder> keeps the old installation of the import-legacy
+// case in that folder and reuses it on the next run.
+#include "benchsupport.h"
 #include "data/database.h"
 #include "data/demodata.h"
 #include "data/schema.h"
@@ -9,6 +14,7 @@
 #include "mdb/mdbreader.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -114,12 +120,48 @@ void BM_LegacyMapping(benchmark::State &state)
     state.counters["rows/s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsRate);
 }
 
+// korva-admin import-legacy as a whole: an older installation of arg(0)
+// complaints and as many work orders (SQLite files, which the command takes
+// as it takes Access ones) into a new folder: the copy of the old files, the
+// new schema, the mapping and the files moved into place.
+void BM_ImportLegacy(benchmark::State &state)
+{
+    // Made once: the benchmark runs more than once while it settles its count.
+    static const bench::TownFolder old;
+    data::DemoSize size;
+    size.streets = 2000;
+    size.complaints = int(state.range(0));
+    size.workOrders = int(state.range(0));
+    size.trees = 10;
+    QString error;
+    if (!bench::makeTown(old.path(), size, &error)) {
+        state.SkipWithError("the old installation could not be made");
+        return;
+    }
+    QTemporaryDir targets;
+    qint64 rows = 0;
+    int run = 0;
+    for (auto _ : state) {
+        const QString target = QDir(targets.path()).filePath(QString::number(++run));
+        data::LegacyImportReport report;
+        if (!data::importLegacy(old.path(), target, &report, &error))
+            state.SkipWithError("import-legacy failed");
+        state.PauseTiming();
+        for (const auto &table : report.tables)
+            rows += table.rows;
+        QDir(target).removeRecursively();
+        state.ResumeTiming();
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsRate);
+}
+
 } // namespace
 
 BENCHMARK(BM_OpenFixture)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadFixtureRows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ConvertFixtureIntoMemory)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LegacyMapping)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportLegacy)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

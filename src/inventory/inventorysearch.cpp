@@ -16,6 +16,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +29,17 @@ namespace {
 const QString kTitle = u"Find Potential Matching Trees in PELO for Work Order"_s;
 // "Select Up to 10 Tree IDs"
 constexpr int kMostTrees = 10;
+// Trees listed first: several screens of the list. Each time the list is
+// scrolled to its end it doubles (the list lays out every line again when
+// lines are added), so that reading to the end of a long list costs about
+// what listing it whole at once did.
+constexpr int kFirstTrees = 100;
+
+void searchFailed(const QString &error)
+{
+    ui::msgBox(u"The inventory could not be searched.\r\n\r\n"_s + error, kTitle, ui::Buttons::Ok,
+               ui::Icon::Exclamation);
+}
 
 template <class W> W *named(W *control, const QString &name)
 {
@@ -150,6 +164,11 @@ InventorySearch::InventorySearch()
     connect(m_street, &StreetCombo::addDeclined, this, [this] { Combo2->setEditText(QString()); });
     connect(m_street, &StreetCombo::checked, this, &InventorySearch::streetChecked);
     connect(cmdSearch, &QPushButton::clicked, this, &InventorySearch::Search);
+    // The list at its end asks for more, as a grid fetches its rows.
+    connect(List1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value == List1->verticalScrollBar()->maximum() && !m_trees.atEnd())
+            listMore();
+    });
     connect(Command1, &QPushButton::clicked, this, &InventorySearch::onIncludeClicked);
     connect(cmdExit, &QPushButton::clicked, this, &InventorySearch::unloadForm);
 }
@@ -214,6 +233,7 @@ void InventorySearch::onUnload()
         if (m_requester && m_requester->isVisible())
             m_requester->activateWindow();
     }
+    m_trees.finish();
     m_pelo.close();
 }
 
@@ -238,18 +258,29 @@ void InventorySearch::Search()
     if (!m_pelo.isOpen())
         return;
     ui::setMousePointer(ui::MousePointer::Hourglass);
+    // The search before lets go of the inventory first: the tidying writes.
+    m_trees.finish();
+    List1->clear();
     // Rows without a house number or a street get a blank, so an empty
     // street lists them too. An inventory that cannot be written (a
     // read-only stand-in) is still searched.
-    inventory::InventoryStore store(m_pelo);
-    store.tidy();
+    inventory::InventoryStore(m_pelo).tidy();
     const inventory::TreeSearch search{Combo2->currentText(), optAddress[2]->isChecked(),
                                        txtAddRange[0]->text(), txtAddRange[1]->text()};
-    QList<inventory::FoundTree> trees;
-    const data::Result found = store.findTrees(search, &trees);
+    const data::Result started = m_trees.start(search);
+    ui::setMousePointer(ui::MousePointer::Default);
+    if (started)
+        listMore();
+    else
+        searchFailed(started.error);
+    Q_EMIT searched();
+}
 
+void InventorySearch::listMore()
+{
+    QList<inventory::FoundTree> trees;
+    const data::Result found = m_trees.fetch(std::max(kFirstTrees, List1->count()), &trees);
     List1->setUpdatesEnabled(false);
-    List1->clear();
     for (const inventory::FoundTree &tree : std::as_const(trees)) {
         auto *item = new QListWidgetItem(tree.line);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -258,11 +289,8 @@ void InventorySearch::Search()
         List1->addItem(item);
     }
     List1->setUpdatesEnabled(true);
-    ui::setMousePointer(ui::MousePointer::Default);
     if (!found)
-        ui::msgBox(u"The inventory could not be searched.\r\n\r\n"_s + found.error, kTitle,
-                   ui::Buttons::Ok, ui::Icon::Exclamation);
-    Q_EMIT searched();
+        searchFailed(found.error);
 }
 
 void InventorySearch::onIncludeClicked()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/database.h"
+#include "inventory/inventorystore.h"
 #include "ui/form.h"
 
 #include <QList>
@@ -26,7 +27,9 @@ class StreetCombo;
 // txtPELO and closes. "&Cancel" and the close box leave txtPELO as it was.
 // Opened by the work-order editor, which stays open and usable behind it;
 // the window closes with its editor. It searches again each time it becomes
-// the active window, and after the street check.
+// the active window, and after the street check. The list is read as it is
+// shown: a search lists its first trees, and more follow as the list is
+// scrolled to its end.
 class InventorySearch : public ui::Form
 {
     Q_OBJECT
@@ -66,7 +69,7 @@ public:
     QString folder() const { return m_request.folder; }
 
 Q_SIGNALS:
-    // A search has filled the list (tests wait for it).
+    // A search has listed its first trees (tests wait for it).
     void searched();
 
 protected:
@@ -76,12 +79,15 @@ protected:
 
 private:
     void Search();
+    // Lists the next trees of the search; a failure is told in a message box.
+    void listMore();
     void onExtentClicked(int index);
     void onIncludeClicked();
     void streetChecked();
     bool openDatabases(QString &problem);
 
     data::Database m_pelo;
+    inventory::TreeReader m_trees{m_pelo}; // the search being listed
     StreetCombo *m_street;
     Request m_request;
     QPointer<ui::Form> m_requester;

@@ -5,6 +5,8 @@
 #include "inventory/treesearch.h"
 
 #include <QList>
+#include <QSqlQuery>
+#include <QStringList>
 
 namespace korva::inventory {
 
@@ -22,6 +24,7 @@ public:
     // tidying that precedes every search finds its rows without reading the
     // whole table. Fails when they cannot be made (a read-only file): the
     // tidying then reads the table, which is slower but gives the same result.
+    // The connection also gets room to keep the street index in memory.
     data::Result prepare();
 
     // Gives a row without a house number or a street one blank instead (so
@@ -34,6 +37,38 @@ public:
 
 private:
     data::Database &m_pelo;
+};
+
+// A search read as a list shows it: the first trees at once, more when asked
+// for. The trees and their order are those of InventoryStore::findTrees().
+// Street by street when the inventory's street index allows it (see
+// matchingStreetsStatement()), so the first trees of a street late in the
+// order come without a walk past every tree before them; otherwise the one
+// statement of the search, read as far as asked.
+//
+// An unfinished search holds a statement on the inventory: finish() it (or
+// start another) before the inventory is written or closed.
+class TreeReader
+{
+public:
+    explicit TreeReader(data::Database &pelo) : m_pelo(pelo) {}
+
+    data::Result start(const TreeSearch &search);
+    // Appends up to count more trees of the search.
+    data::Result fetch(int count, QList<FoundTree> *trees);
+    bool atEnd() const { return m_atEnd; }
+    void finish();
+
+private:
+    bool streetIndexServesWalk();
+    data::Result nextStreet();
+
+    data::Database &m_pelo;
+    TreeSearch m_search;
+    QSqlQuery m_rows;
+    QStringList m_streets; // street by street: those still to read
+    bool m_byStreet = false;
+    bool m_atEnd = true;
 };
 
 } // namespace korva::inventory

@@ -35,6 +35,23 @@ QList<data::SqlStatement> tidyStatements();
 // the val() of the bounds; ordered by Address, then Address_Number as text.
 data::SqlStatement treeSearchStatement(const TreeSearch &search);
 
+// The same search read street by street, so that its first trees come at
+// once rather than after a walk past every tree of the inventory:
+//
+// The inventory's streets that contain the searched one, each once (one of
+// the spellings that differ only in letter case), in the order of
+// treeSearchStatement(). Found by one step along the street index per street.
+data::SqlStatement matchingStreetsStatement(const TreeSearch &search);
+
+// The trees of one of those streets (every spelling of it in letter case), in
+// the order of treeSearchStatement(). The street is the first value bound.
+data::SqlStatement streetTreesStatement(const TreeSearch &search, const QString &street);
+
+// Whether the inventory's street index makes one step of
+// matchingStreetsStatement() a search in the index (its query plan); without
+// such an index every step reads the whole table.
+data::SqlStatement streetStepPlanStatement();
+
 // A tree's list line, which the printed work order repeats:
 // "Tree_ID (Address_Number ADDRESS), Species-COMMON NAME, (DBH= DBH)".
 // A Null value shows as nothing.

@@ -1,12 +1,12 @@
 #include "mdb/accesscopy.h"
 
 #include "data/scratchfolder.h"
+#include "mdb/bulkcopy.h"
 #include "mdb/mdbreader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -52,11 +52,9 @@ bool copyTable(MdbReader &reader, Database &target, const QString &table, qint64
     }
     QStringList definitions;
     QStringList names;
-    QStringList marks;
     for (const MdbColumnInfo &column : std::as_const(info.columns)) {
         definitions << sqlIdentifier(column.name) + u' ' + sqlType(column.type);
         names << sqlIdentifier(column.name);
-        marks << u"?"_s;
     }
     if (definitions.isEmpty()) {
         *error = u"The table %1 has no columns."_s.arg(table);
@@ -68,24 +66,19 @@ bool copyTable(MdbReader &reader, Database &target, const QString &table, qint64
         return false;
     }
 
-    QSqlQuery insert(target.sql());
-    if (!insert.prepare(
-            u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(name, names.join(u','), marks.join(u',')))) {
-        *error = u"The table %1 could not be filled: %2"_s.arg(info.name, describeSqlError(insert));
+    TableWriter insert(target, name, names);
+    if (!insert.isValid()) {
+        *error = u"The table %1 could not be filled: %2"_s.arg(info.name, insert.errorText());
         return false;
     }
     QString insertError;
     *rows = 0;
     const bool read = reader.readRows(table, [&](const QVariantList &row) {
-        for (qsizetype i = 0; i < row.size(); ++i) {
-            const QVariant &value = row.at(i);
-            // Yes/No is stored as 0/1.
-            insert.bindValue(int(i), value.typeId() == QMetaType::Bool && !value.isNull()
-                                         ? QVariant(value.toBool() ? 1 : 0)
-                                         : value);
-        }
-        if (!insert.exec()) {
-            insertError = describeSqlError(insert);
+        // Yes/No arrives as a bool and is stored as 0/1.
+        for (qsizetype i = 0; i < row.size(); ++i)
+            insert.bind(int(i), row.at(i));
+        if (!insert.write()) {
+            insertError = insert.failure(row);
             return false;
         }
         ++*rows;

@@ -3,6 +3,7 @@
 #include "data/schema.h"
 #include "data/scratchfolder.h"
 #include "mdb/accesscopy.h"
+#include "mdb/bulkcopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 
 #include <cmath>
 #include <functional>
+
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -77,19 +80,101 @@ bool yesNoValue(const QVariant &value)
     return value.toDouble() != 0; // Access's True is -1
 }
 
+// A number kept in a text column of the new schema (a complaint number in
+// WorkOrders.ComplaintNumber, a status code) is written as the digits.
+bool wholeNumber(double number, qint64 *whole)
+{
+    if (!std::isfinite(number) || number != std::trunc(number) || std::fabs(number) >= 1e15)
+        return false;
+    *whole = qint64(number);
+    return true;
+}
+
 // A value as the new column keeps it.
 QVariant targetValue(const TargetColumn &column, const QVariant &value)
 {
     if (column.yesNo)
         return yesNoValue(value) ? 1 : 0;
-    // A number kept in a text column of the new schema (a complaint number
-    // in WorkOrders.ComplaintNumber, a status code) is written as the digits.
-    if (column.text && value.typeId() == QMetaType::Double) {
-        const double number = value.toDouble();
-        if (std::isfinite(number) && number == std::trunc(number) && std::fabs(number) < 1e15)
-            return qint64(number);
-    }
+    qint64 whole = 0;
+    if (column.text && value.typeId() == QMetaType::Double && wholeNumber(value.toDouble(), &whole))
+        return whole;
     return value;
+}
+
+// The same for a value straight from the old file's statement, bound without
+// a QVariant where the type decides alone.
+void bindTargetValue(TableWriter &insert, int index, const TargetColumn &column,
+                     sqlite3_value *value)
+{
+    const int type = sqlite3_value_type(value);
+    qint64 whole = 0;
+    if (column.yesNo) {
+        bool yes = false;
+        switch (type) {
+        case SQLITE_NULL: break;
+        case SQLITE_INTEGER: yes = sqlite3_value_int64(value) != 0; break;
+        case SQLITE_FLOAT: yes = sqlite3_value_double(value) != 0; break;
+        default: yes = yesNoValue(readValue(value)); break;
+        }
+        insert.bindInteger(index, yes ? 1 : 0);
+    } else if (column.text && type == SQLITE_FLOAT &&
+               wholeNumber(sqlite3_value_double(value), &whole)) {
+        insert.bindInteger(index, whole);
+    } else if (type == SQLITE_BLOB && sqlite3_value_bytes(value) == 0) {
+        insert.bindNull(index); // QSqlQuery reads no bytes as a null QByteArray
+    } else {
+        insert.bindValue(index, value);
+    }
+}
+
+// An index of a table of the new file, set aside while the table is filled.
+struct SetAsideIndex {
+    QString name;
+    QString statement;   // its CREATE INDEX, as the file keeps it
+    QVariant statistics; // its row of sqlite_stat1, when it has one
+};
+
+// Filling a table without its indexes and making them afterwards sorts each
+// index once instead of searching every index for every row. DROP INDEX
+// takes the index's statistics with it; they are kept to be written back.
+bool setIndexesAside(Database &target, const QString &table, QList<SetAsideIndex> *indexes,
+                     QString *error)
+{
+    SqlStatement find(u"SELECT name, sql FROM sqlite_master WHERE type='index' AND tbl_name=? "
+                      "AND sql IS NOT NULL ORDER BY rowid"_s);
+    find.values << table;
+    {
+        QSqlQuery query = target.exec(find);
+        while (query.next())
+            indexes->append({query.value(0).toString(), query.value(1).toString(), {}});
+    }
+    const bool statistics = target.hasTable(u"sqlite_stat1"_s);
+    for (SetAsideIndex &index : *indexes) {
+        if (statistics) {
+            SqlStatement stat(u"SELECT stat FROM sqlite_stat1 WHERE tbl=? AND idx=?"_s);
+            stat.values << table << index.name;
+            index.statistics = target.scalar(stat);
+        }
+        if (!target.run(u"DROP INDEX "_s + sqlIdentifier(index.name))) {
+            *error = target.errorText();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool restoreIndexes(Database &target, const QString &table, const QList<SetAsideIndex> &indexes,
+                    QString *error)
+{
+    for (const SetAsideIndex &index : indexes) {
+        SqlStatement stat(u"INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES (?, ?, ?)"_s);
+        stat.values << table << index.name << index.statistics;
+        if (!target.run(index.statement) || (index.statistics.isValid() && !target.run(stat))) {
+            *error = u"The table %1 could not be written: %2"_s.arg(table, target.errorText());
+            return false;
+        }
+    }
+    return true;
 }
 
 using Fallback = std::function<QString(const QString &targetColumn)>;
@@ -124,34 +209,37 @@ bool copyTable(Database &old, Database &target, const QString &table, const Fall
         return true;
 
     QStringList names;
-    QStringList marks;
-    for (const TargetColumn &column : std::as_const(written)) {
+    for (const TargetColumn &column : std::as_const(written))
         names << sqlIdentifier(column.name);
-        marks << u"?"_s;
-    }
-    QSqlQuery insert(target.sql());
-    if (!insert.prepare(
-            u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, names.join(u','), marks.join(u',')))) {
-        *error = u"The table %1 could not be written: %2"_s.arg(table, describeSqlError(insert));
+    QList<SetAsideIndex> indexes;
+    if (!setIndexesAside(target, table, &indexes, error))
+        return false;
+    TableWriter insert(target, table, names);
+    if (!insert.isValid()) {
+        *error = u"The table %1 could not be written: %2"_s.arg(table, insert.errorText());
         return false;
     }
     // The old file's own order (its row ids), which is the order Access kept.
-    QSqlQuery rows = old.exec(
-        u"SELECT %1 FROM %2 ORDER BY rowid"_s.arg(selected.join(u','), sqlIdentifier(source)));
-    if (!rows.isActive()) {
-        *error = u"The old table %1 could not be read: %2"_s.arg(source, old.errorText());
-        return false;
-    }
+    RowReader rows(
+        old, u"SELECT %1 FROM %2 ORDER BY rowid"_s.arg(selected.join(u','), sqlIdentifier(source)));
+    const int count = int(written.size());
     while (rows.next()) {
-        for (qsizetype i = 0; i < written.size(); ++i)
-            insert.bindValue(int(i), targetValue(written.at(i), rows.value(int(i))));
-        if (!insert.exec()) {
-            *error = u"A row of table %1 could not be written: %2"_s.arg(table,
-                                                                         describeSqlError(insert));
+        for (int i = 0; i < count; ++i)
+            bindTargetValue(insert, i, written.at(i), rows.value(i));
+        if (!insert.write()) {
+            QVariantList row;
+            for (int i = 0; i < count; ++i)
+                row << targetValue(written.at(i), readValue(rows.value(i)));
+            *error =
+                u"A row of table %1 could not be written: %2"_s.arg(table, insert.failure(row));
             return false;
         }
     }
-    return true;
+    if (!rows.errorText().isEmpty()) {
+        *error = u"The old table %1 could not be read: %2"_s.arg(source, rows.errorText());
+        return false;
+    }
+    return restoreIndexes(target, table, indexes, error);
 }
 
 qint64 rowCount(Database &db, const QString &table)
@@ -161,6 +249,19 @@ qint64 rowCount(Database &db, const QString &table)
 
 bool inTransaction(Database &target, QString *error, const std::function<bool()> &work)
 {
+    // Each page of the new file written once, at the commit: room for a whole
+    // town's history in memory, so that no page goes out and comes back while
+    // the indexes are made, and a rollback journal instead of the write-ahead
+    // log, which would take every page first and then copy it into the file.
+    // Both as they were afterwards.
+    const qint64 cacheSize = target.scalar(SqlStatement(u"PRAGMA cache_size"_s)).toLongLong();
+    const QString journal = target.scalar(SqlStatement(u"PRAGMA journal_mode"_s)).toString();
+    target.run(u"PRAGMA cache_size=-262144"_s);
+    target.run(u"PRAGMA journal_mode=DELETE"_s);
+    const auto restore = qScopeGuard([&] {
+        target.run(u"PRAGMA cache_size="_s + QString::number(cacheSize));
+        target.run(u"PRAGMA journal_mode="_s + journal);
+    });
     if (!target.beginTransaction()) {
         *error = target.errorText();
         return false;

@@ -133,6 +133,7 @@ private Q_SLOTS:
     void unusableInventory();
     void closesWithItsEditor();
     void searchesOnEachActivation();
+    void longListReadToItsEnd();
 };
 
 void TestPelo::controls()
@@ -524,6 +525,46 @@ void TestPelo::searchesOnEachActivation()
     QVERIFY(QTest::qWaitForWindowActive(search));
     QCOMPARE(listedIds(search),
              (QStringList{u"00000000001"_s, u"00000000002"_s, u"00000000003"_s}));
+}
+
+// A street of many trees, and a longer name containing it: scrolled to its
+// end, the list holds every tree once, in the search's order, and a tree
+// listed last can be included.
+void TestPelo::longListReadToItsEnd()
+{
+    QList<test::Tree> trees;
+    QList<std::pair<QString, QString>> expected; // number as text, identifier
+    for (int i = 1; i <= 450; ++i) {
+        const QString id = u"M%1"_s.arg(i, 4, 10, QLatin1Char('0'));
+        trees.append({id, u"MAIN ST"_s, QString::number(i)});
+        expected.append({QString::number(i), id});
+    }
+    std::sort(expected.begin(), expected.end());
+    QStringList ids;
+    for (const auto &[number, id] : std::as_const(expected))
+        ids << id;
+    for (int i = 1; i <= 30; ++i)
+        trees.append({u"N%1"_s.arg(i, 4, 10, QLatin1Char('0')), u"N MAIN ST"_s, u"7"_s});
+    for (int i = 1; i <= 30; ++i)
+        ids << u"N%1"_s.arg(i, 4, 10, QLatin1Char('0'));
+    setUpInventory(fixture.data(), trees);
+    auto *editor = editorFor(fixture.data(), QVariant(QMetaType::fromType<QString>()));
+    QVERIFY(editor);
+    auto *search = openSearch(editor);
+    QVERIFY(search);
+    // Into the list first: leaving the street searches again.
+    search->List1->setFocus(Qt::MouseFocusReason);
+    int listed = -1;
+    while (listed != search->List1->count()) {
+        listed = search->List1->count();
+        search->List1->scrollToBottom();
+    }
+    QCOMPARE(listedIds(search), ids);
+    tick(search, {search->List1->count() - 1});
+    QVERIFY(test::click(search, u"Command1"_s));
+    QTRY_VERIFY(!windows::loaded<InventorySearch>());
+    QCOMPARE(editor->txtPELO->text(), u"N0030"_s);
+    QVERIFY(ui::script::shown().isEmpty());
 }
 
 QTEST_MAIN(TestPelo)

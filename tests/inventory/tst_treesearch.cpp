@@ -62,6 +62,8 @@ private Q_SLOTS:
     void search_data();
     void search();
     void statementBindsEveryValue();
+    void readerListsWhatFindTreesFinds_data();
+    void readerListsWhatFindTreesFinds();
     void tidyingLeavesNoEmptyStreetOrNumber_data();
     void tidyingLeavesNoEmptyStreetOrNumber();
     void tidyingFailureStillSearches();
@@ -167,6 +169,68 @@ void TestTreeSearch::statementBindsEveryValue()
              (QVariantList{u"O'NEIL' OR 1=1 --"_s, QVariant(10.0), QVariant(20.0)}));
     QCOMPARE(statement.text.count(u'?'), 3);
     QVERIFY(statement.text.endsWith(u" ORDER BY Address,Address_Number"_s));
+}
+
+void TestTreeSearch::readerListsWhatFindTreesFinds_data()
+{
+    QTest::addColumn<QString>("street");
+    QTest::addColumn<bool>("range");
+    QTest::addColumn<bool>("streetIndex");
+    for (const bool index : {true, false}) {
+        const char *how = index ? "street by street" : "without the street index";
+        for (const QString &street : {u"MAIN ST"_s, u"main"_s, u"O'NEIL WAY"_s, u"WAY"_s, u"A_B"_s,
+                                      u"K\\S"_s, u" "_s, QString(), u"ZZZ"_s}) {
+            for (const bool range : {false, true})
+                QTest::addRow("%s, '%s'%s", how, qPrintable(street), range ? ", range" : "")
+                    << street << range << index;
+        }
+    }
+}
+
+// The list reads the search in pieces, street by street where it can: the
+// same trees, in the same order, as the one statement of findTrees().
+void TestTreeSearch::readerListsWhatFindTreesFinds()
+{
+    QFETCH(QString, street);
+    QFETCH(bool, range);
+    QFETCH(bool, streetIndex);
+    // Spellings of a street that differ only in letter case, trees on the
+    // same street and number (their order is the order they were written
+    // in), and a street whose trees are all of unknown species.
+    const QList<QStringList> more = {
+        {u"T00"_s, u"main st"_s, u"12"_s, u"ACRU"_s},
+        {u"T19"_s, u"Main St"_s, u"12"_s, u"ULAM"_s},
+        {u"T20"_s, u"O'Neil Way"_s, u"10"_s, u"ACRU"_s},
+        {u"T21"_s, u"MAIN ST"_s, u"012"_s, u"ACRU"_s},
+        {u"T22"_s, u"OAK ST"_s, u"12"_s, u"NONE"_s},
+    };
+    for (const QStringList &tree : more) {
+        data::SqlStatement insert(u"INSERT INTO Inventory (Tree_ID,Address,Address_Number,Species,"
+                                  "DBH) VALUES (?,?,?,?,7)"_s);
+        insert.values = {tree.at(0), tree.at(1), tree.at(2), tree.at(3)};
+        QVERIFY2(m_inventory.run(insert), qPrintable(m_inventory.errorText()));
+    }
+    if (!streetIndex)
+        QVERIFY(m_inventory.run(u"DROP INDEX ixInventoryAddress"_s));
+    inventory::InventoryStore store(m_inventory);
+    QVERIFY(store.prepare());
+    QVERIFY(store.tidy());
+    const inventory::TreeSearch search{street, range, u"10"_s, u"12"_s};
+    QList<inventory::FoundTree> expected;
+    QVERIFY(store.findTrees(search, &expected));
+
+    inventory::TreeReader reader(m_inventory);
+    const data::Result started = reader.start(search);
+    QVERIFY2(started, qPrintable(started.error));
+    QList<inventory::FoundTree> listed;
+    while (!reader.atEnd()) {
+        const data::Result fetched = reader.fetch(2, &listed);
+        QVERIFY2(fetched, qPrintable(fetched.error));
+    }
+    QCOMPARE(ids(listed), ids(expected));
+    for (qsizetype i = 0; i < listed.size(); ++i)
+        QCOMPARE(listed.at(i).line, expected.at(i).line);
+    reader.finish();
 }
 
 void TestTreeSearch::tidyingLeavesNoEmptyStreetOrNumber_data()

@@ -191,6 +191,7 @@ private Q_SLOTS:
     void mapsEveryGeneration();
     void statusFiveOnce();
     void missingTableChangesNothing();
+    void storedFormsOfValues();
     void mapsStreets();
 
     void importCommand();
@@ -337,6 +338,57 @@ void TestLegacyImport::missingTableChangesNothing()
     QVERIFY2(error.contains(u"The old KORVA.MDB has no table WorkOrders."_s), qPrintable(error));
     QCOMPARE(target.db.scalar(SqlStatement(u"SELECT COUNT(*) FROM Complaints"_s)).toInt(), 0);
     QCOMPARE(target.db.scalar(SqlStatement(u"SELECT COUNT(*) FROM Priority"_s)).toInt(), 3);
+}
+
+// Yes/No values and numbers in text columns in each form an old file may
+// hold them, and the new file's indexes and statistics as its schema made them.
+void TestLegacyImport::storedFormsOfValues()
+{
+    QTemporaryDir oldDir;
+    createOldKorva(korvaPath(oldDir.path()), {});
+    {
+        Database old;
+        QVERIFY(old.open(korvaPath(oldDir.path())));
+        const QList<QVariantList> rows = {
+            {101, 3.0, -1},
+            {102, 3.5, 2.5},
+            {103, u"A12"_s, 0.0},
+            {104, QByteArray(""), u"Yes"_s},
+            {105, 7, u" no "_s},
+            {106, QVariant(), u"FALSE"_s},
+            {107, QVariant(), u"0"_s},
+            {108, QVariant(), u""_s},
+            {109, QVariant(), QByteArray("")},
+            {110, QVariant(), QByteArray("1")},
+            {111, QVariant(), u"x"_s},
+            {112, QVariant(), QVariant()},
+        };
+        for (const QVariantList &row : rows)
+            run(old,
+                u"INSERT INTO WorkOrders (WO_Number, ComplaintNumber, Completed) "
+                "VALUES (?, ?, ?)"_s,
+                row);
+    }
+    Database old;
+    QVERIFY(old.open(korvaPath(oldDir.path())));
+    Target target;
+    QString error;
+    QVERIFY2(mapLegacyKorva(old, target.db, nullptr, &error), qPrintable(error));
+    QCOMPARE(rowsOf(target.db,
+                    u"SELECT WO_Number, ComplaintNumber, typeof(ComplaintNumber), "
+                    "Completed FROM WorkOrders WHERE WO_Number > 100 ORDER BY WO_Number"_s),
+             (QStringList{u"101|3|text|1"_s, u"102|3.5|text|1"_s, u"103|A12|text|0"_s,
+                          u"104|NULL|null|1"_s, u"105|7|text|0"_s, u"106|NULL|null|0"_s,
+                          u"107|NULL|null|0"_s, u"108|NULL|null|0"_s, u"109|NULL|null|0"_s,
+                          u"110|NULL|null|1"_s, u"111|NULL|null|1"_s, u"112|NULL|null|0"_s}));
+
+    const QString schema = u"SELECT type, name, tbl_name, sql FROM sqlite_master WHERE type "
+                           "IN ('index', 'table') ORDER BY name"_s;
+    const QString statistics = u"SELECT tbl, idx, stat FROM sqlite_stat1 WHERE tbl IN "
+                               "('Complaints', 'WorkOrders') ORDER BY tbl, idx"_s;
+    Target fresh;
+    QCOMPARE(rowsOf(target.db, schema), rowsOf(fresh.db, schema));
+    QCOMPARE(rowsOf(target.db, statistics), rowsOf(fresh.db, statistics));
 }
 
 void TestLegacyImport::mapsStreets()

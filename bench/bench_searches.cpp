@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <time.h>
@@ -65,6 +66,15 @@ public:
     explicit BareDatabase(const QString &path)
     {
         sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+        // The program's statements call val(); the plain queries do not, but
+        // the plans of the program's statements are read here too.
+        sqlite3_create_function(
+            m_db, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+            [](sqlite3_context *context, int, sqlite3_value **values) {
+                const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(values[0]));
+                sqlite3_result_double(context, text ? std::atof(text) : 0.0);
+            },
+            nullptr, nullptr);
     }
     ~BareDatabase() { sqlite3_close(m_db); }
     BareDatabase(const BareDatabase &) = delete;

@@ -79,7 +79,7 @@ fi
 # the scan window closes work orders, the street import adds streets).
 for program in build-bench/bench/bench_*; do
   name="$(basename "$program")"
-  [[ "$name" == bench_searches || ! -x "$program" ]] && continue
+  [[ "$name" == bench_searches || ! -f "$program" || ! -x "$program" ]] && continue
   [[ -n "$only" && "$name" != *"$only"* ]] && continue
   copy="$work/copy-$name"
   mkdir -p "$copy"

@@ -3,8 +3,8 @@
 // town's whole history (the step that meets the converted files in SQLite),
 // and the whole of korva-admin import-legacy on such a town.
 //
-// KORVA_BENCH_TOWN=<folder> keeps the old installation of the import-legacy
-// case in that folder and reuses it on the next run.
+// The import-legacy case makes its old installation of 100,000 complaints and
+// work orders in a temporary folder each run.
 #include "benchsupport.h"
 #include "data/database.h"
 #include "data/demodata.h"
@@ -127,7 +127,9 @@ void BM_LegacyMapping(benchmark::State &state)
 void BM_ImportLegacy(benchmark::State &state)
 {
     // Made once: the benchmark runs more than once while it settles its count.
-    static const bench::TownFolder old;
+    // Always its own, of the size in the name: a town given to the other
+    // benchmarks (KORVA_BENCH_TOWN) may be of any size.
+    static const QTemporaryDir old;
     data::DemoSize size;
     size.streets = 2000;
     size.complaints = int(state.range(0));

@@ -9,9 +9,12 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPicture>
+#include <QRawFont>
 #include <QSaveFile>
 #include <QStorageInfo>
 #include <QTextLayout>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -71,6 +74,14 @@ double onGlyphGrid(double value)
     return double(qint64(value * 64)) / 64;
 }
 
+// A text's glyphs, placed as drawText would place them with the left end of
+// the baseline at (0, ascent).
+struct ShapedText {
+    QGlyphRun run;
+    double ascent = 0;
+    QRectF ink; // where the glyphs may paint, in the run's coordinates
+};
+
 // Texts a document repeats (dates, streets, codes, the same description),
 // shaped once per font and drawn from their glyphs after that. Shaping is
 // what drawText spends most on, and a run drawn from the glyphs and
@@ -93,15 +104,15 @@ public:
         m_current = m_fonts.size() - 1;
     }
 
-    // Draws the text with the left end of its baseline at origin, when it
-    // has been shaped; false leaves it to drawText.
-    bool draw(QPainter &painter, const QString &text, const QPointF &origin)
+    // The glyphs of the text in the current font, once it has been shaped;
+    // nullptr leaves the text to drawText. Valid until the next call.
+    const ShapedText *find(QPainter &painter, const QString &text)
     {
         if (m_current < 0)
-            return false;
+            return nullptr;
         Font &font = m_fonts[m_current];
         if (font.style.underline || font.style.strikeOut)
-            return false;
+            return nullptr;
         // A long report names many things once: forget them now and then
         // rather than hold them all.
         if (font.texts.size() >= kMostTexts && !font.texts.contains(text))
@@ -109,15 +120,11 @@ public:
         Shaped &shaped = font.texts[text];
         if (!shaped.tried) {
             if (++shaped.uses < 2)
-                return false;
+                return nullptr;
             shaped.tried = true;
             shape(painter, text, &shaped);
         }
-        if (!shaped.run)
-            return false;
-        painter.drawGlyphRun(
-            QPointF(onGlyphGrid(origin.x()), onGlyphGrid(origin.y()) - shaped.ascent), *shaped.run);
-        return true;
+        return shaped.glyphs ? &*shaped.glyphs : nullptr;
     }
 
 private:
@@ -126,8 +133,7 @@ private:
     struct Shaped {
         int uses = 0;
         bool tried = false;
-        std::optional<QGlyphRun> run; // none: drawText draws it
-        double ascent = 0;            // the run's baseline below its origin
+        std::optional<ShapedText> glyphs; // none: drawText draws it
     };
     struct Font {
         TextStyle style;
@@ -152,12 +158,137 @@ private:
         const QList<QGlyphRun> runs = line.glyphRuns();
         if (runs.size() != 1)
             return;
-        shaped->run = runs.constFirst();
-        shaped->ascent = line.y() + line.ascent();
+        ShapedText glyphs;
+        glyphs.run = runs.constFirst();
+        glyphs.ascent = line.y() + line.ascent();
+        const QRawFont font = glyphs.run.rawFont();
+        const QList<quint32> indexes = glyphs.run.glyphIndexes();
+        const QList<QPointF> positions = glyphs.run.positions();
+        for (qsizetype i = 0; i < std::min(indexes.size(), positions.size()); ++i)
+            glyphs.ink |= font.boundingRect(indexes.at(i)).translated(positions.at(i));
+        shaped->glyphs = std::move(glyphs);
     }
 
     QList<Font> m_fonts;
     qsizetype m_current = -1;
+};
+
+// Shaped texts of one font and colour held back to be drawn as one run: the
+// PDF then gets one text object (font, colour and state) for a table row
+// instead of one per cell. Holding a text back draws it after the items that
+// follow it, so that is done only past boxes and fills that stay clear of
+// its ink; the page looks the same whatever the order.
+class HeldTexts
+{
+public:
+    // Whether the text can be held at all: runs with lines or a direction
+    // of their own are drawn as they come.
+    static bool holds(const ShapedText &text)
+    {
+        return text.run.flags() == QGlyphRun::GlyphRunFlags() && !text.run.positions().isEmpty();
+    }
+
+    // Whether the text, its baseline starting at origin, can join the held
+    // ones; when not, they are drawn first.
+    bool joins(const ShapedText &text, const QPointF &origin, const QColor &colour) const
+    {
+        if (m_indexes.isEmpty())
+            return true;
+        if (text.run.rawFont() != m_font || colour != m_colour)
+            return false;
+        // The PDF places a run's glyphs by steps from one to the next: a step
+        // written short would move every glyph after it a little.
+        const QPointF first = runOrigin(text, origin) + text.run.positions().constFirst();
+        const QPointF last = m_positions.constLast();
+        return writtenExactly(onGlyphGrid(first.x()) - onGlyphGrid(last.x())) &&
+               writtenExactly(onGlyphGrid(first.y()) - onGlyphGrid(last.y()));
+    }
+
+    // Holds the text with the left end of its baseline at origin.
+    void add(const ShapedText &text, const QPointF &origin, const QColor &colour, double clearance)
+    {
+        const QPointF at = runOrigin(text, origin);
+        if (m_indexes.isEmpty()) {
+            m_font = text.run.rawFont();
+            m_colour = colour;
+        }
+        m_indexes.append(text.run.glyphIndexes());
+        // drawGlyphRun adds the run's origin to each position the same way.
+        for (const QPointF &position : text.run.positions())
+            m_positions.append(at + position);
+        m_inks.append(
+            text.ink.translated(at).adjusted(-clearance, -clearance, clearance, clearance));
+    }
+
+    // Whether painting the area could touch a held text's ink.
+    bool touches(const QRectF &area) const
+    {
+        for (const QRectF &ink : m_inks) {
+            if (ink.intersects(area))
+                return true;
+        }
+        return false;
+    }
+
+    // Whether the outline of the rectangle, half a pen wide on each side,
+    // could touch a held text's ink.
+    bool touchesOutline(const QRectF &rect, double halfPen) const
+    {
+        const QRectF outer = rect.adjusted(-halfPen, -halfPen, halfPen, halfPen);
+        const QRectF inner = rect.adjusted(halfPen, halfPen, -halfPen, -halfPen);
+        for (const QRectF &ink : m_inks) {
+            if (ink.intersects(outer) && !inner.contains(ink))
+                return true;
+        }
+        return false;
+    }
+
+    bool isEmpty() const { return m_indexes.isEmpty(); }
+    const QColor &colour() const { return m_colour; }
+
+    // Draws the held texts with the painter's pen and lets them go.
+    void draw(QPainter &painter)
+    {
+        if (m_indexes.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(m_font);
+        run.setGlyphIndexes(m_indexes);
+        run.setPositions(m_positions);
+        painter.drawGlyphRun(QPointF(), run);
+        m_indexes.clear();
+        m_positions.clear();
+        m_inks.clear();
+    }
+
+    // Where drawGlyphRun puts the run so that its glyphs land where
+    // drawText would put them.
+    static QPointF runOrigin(const ShapedText &text, const QPointF &origin)
+    {
+        return QPointF(onGlyphGrid(origin.x()), onGlyphGrid(origin.y()) - text.ascent);
+    }
+
+private:
+    // Whether a step between two glyph positions (on the glyph grid) is
+    // written exactly with the nine significant digits the PDF writer gives
+    // a number.
+    static bool writtenExactly(double step)
+    {
+        const double size = std::abs(step);
+        if (size >= 1e9)
+            return false;
+        int digits = 0;
+        for (double whole = std::floor(size); whole >= 1; whole = std::floor(whole / 10))
+            ++digits;
+        const double scaled = size * std::pow(10.0, 9 - digits);
+        return scaled == std::floor(scaled);
+    }
+
+    QRawFont m_font;
+    QColor m_colour;
+    QList<quint32> m_indexes;
+    QList<QPointF> m_positions;
+    QList<QRectF> m_inks;
 };
 
 void paintItems(QPainter &painter, const Page &page, const QRectF &target, ShapedTexts *shaped);
@@ -197,24 +328,56 @@ void paintItems(QPainter &painter, const Page &page, const QRectF &target, Shape
                       rect.width() * scale, rect.height() * scale);
     };
 
+    // Glyphs are filled with the pen's colour and nothing else of it, so a
+    // box's pen of that colour serves: a table's cells then draw without a
+    // pen change (each one costs the PDF a graphics state). Underline and
+    // strike-out lines take the pen's joins, so those runs keep a plain pen.
+    bool penSet = false;
+    auto useTextPen = [&](const QColor &colour, bool lines) {
+        const QPen &pen = painter.pen();
+        if (!penSet || pen.color() != colour || pen.style() != Qt::SolidLine ||
+            pen.brush().style() != Qt::SolidPattern || (lines && pen.widthF() != 0)) {
+            painter.setPen(QPen(colour, 0));
+            penSet = true;
+        }
+    };
+    // Items painted this far apart share no pixel at 150 dots per inch on
+    // either side, so their order does not show.
+    const double clearance = scale / 150.0;
+    HeldTexts held;
+    auto drawHeld = [&] {
+        if (held.isEmpty())
+            return;
+        useTextPen(held.colour(), false);
+        held.draw(painter);
+    };
+
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     TextStyle lastStyle;
     bool fontSet = false;
-    bool penSet = false;
     for (const PageItem &item : page.items) {
         switch (item.kind) {
-        case PageItem::Kind::Fill: painter.fillRect(toDevice(item.rect), item.colour); break;
+        case PageItem::Kind::Fill: {
+            const QRectF rect = toDevice(item.rect);
+            if (held.touches(rect.adjusted(-clearance, -clearance, clearance, clearance)))
+                drawHeld();
+            painter.fillRect(rect, item.colour);
+            break;
+        }
         case PageItem::Kind::Box: {
+            const QRectF rect = toDevice(item.rect);
             QPen pen(item.colour);
             pen.setWidthF(std::max(item.penWidth / 72.0 * scale, 0.0));
             pen.setJoinStyle(Qt::MiterJoin);
+            if (held.touchesOutline(rect, pen.widthF() / 2 + clearance))
+                drawHeld();
             painter.setPen(pen);
             penSet = true;
             painter.setBrush(Qt::NoBrush);
-            painter.drawRect(toDevice(item.rect));
+            painter.drawRect(rect);
             break;
         }
         case PageItem::Kind::Text: {
@@ -232,25 +395,25 @@ void paintItems(QPainter &painter, const Page &page, const QRectF &target, Shape
                 if (shaped)
                     shaped->useFont(item.style, size);
             }
-            // Glyphs are filled with the pen's colour and nothing else of it,
-            // so a box's pen of that colour serves: a table's cells then
-            // draw without a pen change (each one costs the PDF a graphics
-            // state). Underline and strike-out lines take the pen's joins, so
-            // those runs keep a plain pen.
-            const bool lines = item.style.underline || item.style.strikeOut;
-            const QPen &pen = painter.pen();
-            if (!penSet || pen.color() != item.colour || pen.style() != Qt::SolidLine ||
-                pen.brush().style() != Qt::SolidPattern || (lines && pen.widthF() != 0)) {
-                painter.setPen(QPen(item.colour, 0));
-                penSet = true;
-            }
             const QPointF origin(target.left() + item.rect.left() * scale,
                                  target.top() + item.baseline * scale);
-            if (!shaped || !shaped->draw(painter, item.text, origin))
+            const ShapedText *glyphs = shaped ? shaped->find(painter, item.text) : nullptr;
+            if (glyphs && HeldTexts::holds(*glyphs)) {
+                if (!held.joins(*glyphs, origin, item.colour))
+                    drawHeld();
+                held.add(*glyphs, origin, item.colour, clearance);
+                break;
+            }
+            drawHeld();
+            useTextPen(item.colour, item.style.underline || item.style.strikeOut);
+            if (glyphs)
+                painter.drawGlyphRun(HeldTexts::runOrigin(*glyphs, origin), glyphs->run);
+            else
                 painter.drawText(origin, item.text);
             break;
         }
         case PageItem::Kind::Picture: {
+            drawHeld();
             const QRectF rect = toDevice(item.rect);
             if (!item.picture)
                 break;
@@ -278,6 +441,7 @@ void paintItems(QPainter &painter, const Page &page, const QRectF &target, Shape
         }
         }
     }
+    drawHeld();
     painter.restore();
 }
 

@@ -14,6 +14,9 @@ GridHeader::GridHeader(Qt::Orientation orientation, QWidget *parent)
 
 QString GridHeader::captions() const
 {
+    // The row header shows the row numbers: its size follows their digits.
+    if (orientation() == Qt::Vertical)
+        return QString::number(QString::number(count()).size());
     // The sections Qt measures: the first and the last hundred shown.
     QString shown = QString::number(count());
     if (!model())

@@ -6,7 +6,8 @@ namespace korva::ui {
 
 // A header of the grids. Qt measures the captions again for the header's size
 // after each new result, although a new search brings the same captions in
-// the same font: the size is kept for as long as they stay.
+// the same font: the size is kept for as long as they stay (for the row
+// header, the row numbers, as long as they have as many digits).
 class GridHeader : public QHeaderView
 {
 public:

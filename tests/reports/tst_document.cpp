@@ -829,8 +829,9 @@ void TestDocument::pdfHoldsTextAndPages()
 
 void TestDocument::pdfRepeatedTextsKeepPlaceAndFont()
 {
-    // A PDF draws a text it has drawn before from the glyphs it found then:
-    // every copy still lands where the layout put it, in its own font.
+    // A PDF draws a text it has drawn before from the glyphs it found then,
+    // and a row's texts as one: every copy still lands where the layout put
+    // it, in its own font.
     if (!havePdfTools())
         QSKIP("pdftotext is not installed");
     Document doc;
@@ -844,6 +845,10 @@ void TestDocument::pdfRepeatedTextsKeepPlaceAndFont()
     }
     table.setColumnAlignment(1, Align::Center);
     table.setColumnAlignment(2, Align::Right);
+    // Shaded captions and a shaded column: the cells' texts are drawn
+    // together, past the boxes and fills around them.
+    table.setHeader({u"Species"_s, u"Date"_s, u"Kind"_s});
+    table.setBackground(Table::AllRows, 1, QColor(255, 255, 200));
     doc.addTable(table);
     for (const double size : {12.0, 8.0, 12.0, 10.0}) {
         doc.setFont(u"Arial"_s, size, size > 10);

@@ -150,8 +150,8 @@ bool DataGrid::refresh()
     m_selectionOrder.clear();
     if (!m_db)
         return false;
-    // The previous result goes first, so its read ends before the new one starts.
-    m_model->clear();
+    // The model ends the previous result's reads before the new one starts
+    // (one reset of the view, not two).
     if (!m_model->setQuery(m_db->sql(), m_statement)) {
         m_error = m_model->errorText();
         m_model->clear();

@@ -192,7 +192,7 @@ void WorkOrderList::SearchWorkOrders()
         workorders::workOrderQueryHead(), workorders::workOrderQueryRest(chosen));
     if (!statement)
         return;
-    releaseGrid();
+    // The grid ends the old result's reads before it runs the new query.
     if (!DBGrid1->setQuery(m_korva, *statement))
         showProblem(u"The work orders could not be read."_s, DBGrid1->errorText());
     showOutcome();

@@ -346,7 +346,8 @@ void Runner::complaintCases()
     const char *statusNames[] = {"all", "open", "needs WO"};
     const char *statusSql[] = {"", " AND Status = '0'", " AND Status = '3'"};
     const char *orderNames[] = {"by number", "newest first", "by street"};
-    const char *orderSql[] = {"Complaint_ID", "Complaint_Date DESC", "Street, Address_Num"};
+    const char *orderSql[] = {"Complaint_ID", "Complaint_Date DESC",
+                              "Street, Address_Num, Complaint_ID"};
     for (const Span &span : spans(m_town.firstComplaintDay)) {
         for (int status = 0; status < 3; ++status) {
             for (int extent = 0; extent < 3; ++extent) {
@@ -401,8 +402,8 @@ void Runner::workOrderCases()
 {
     auto *list = windows::show<WorkOrderList>();
     const char *orderNames[] = {"by number", "newest first", "by location", "by crew"};
-    const char *orderSql[] = {"WO_Number", "StartDate DESC", "Street, Address_Num",
-                              "CrewCode, Street, Address_Num"};
+    const char *orderSql[] = {"WO_Number", "StartDate DESC", "Street, Address_Num, WO_Number",
+                              "CrewCode, Street, Address_Num, WO_Number"};
     struct Filter {
         const char *name;
         bool completed;

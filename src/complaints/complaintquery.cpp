@@ -61,7 +61,10 @@ data::SqlStatement complaintQueryRest(const ComplaintCriteria &criteria)
     switch (criteria.order) {
     case ComplaintOrder::Number: rest.add(u" ORDER BY Complaint_ID"_s); break;
     case ComplaintOrder::DateDesc: rest.add(u" ORDER BY Complaint_Date DESC"_s); break;
-    case ComplaintOrder::Location: rest.add(u" ORDER BY Street, Address_Num"_s); break;
+    // Complaints at the same address by their number, whichever index serves.
+    case ComplaintOrder::Location:
+        rest.add(u" ORDER BY Street, Address_Num, Complaint_ID"_s);
+        break;
     }
     return rest;
 }

@@ -181,7 +181,8 @@ bool createKorvaSchema(Database &db, KorvaGeneration generation)
 
 QList<IndexStatement> korvaIndexes()
 {
-    // Each search of the lists walks one of these in its order. The dates (and
+    // Each search of the lists walks one of these in its order (records at
+    // the same address by their number, as the orders say). The dates (and
     // the status or the priority the lists filter on) ride along in the order
     // indexes, so that a walk skips the rows it does not want without reading
     // them; the partial ones hold only the complaints of a status the list
@@ -192,32 +193,37 @@ QList<IndexStatement> korvaIndexes()
                                                              on};
     };
     return {
-        index("ixComplaintsPlace", u"Complaints (Street, Address_Num, Complaint_Date, Status)"_s),
+        index("ixComplaintsPlace",
+              u"Complaints (Street, Address_Num, Complaint_ID, Complaint_Date, Status)"_s),
         index("ixComplaintsDate", u"Complaints (Complaint_Date)"_s),
         index("ixComplaintsStatus", u"Complaints (Status, Complaint_Date)"_s),
         index("ixComplaintsUpdated", u"Complaints (LastUpDated)"_s),
         index("ixComplaintsOpenNumber",
               u"Complaints (Complaint_ID, Complaint_Date) WHERE Status = '0'"_s),
-        index("ixComplaintsOpenPlace",
-              u"Complaints (Street, Address_Num, Complaint_Date) WHERE Status = '0'"_s),
+        index(
+            "ixComplaintsOpenPlace",
+            u"Complaints (Street, Address_Num, Complaint_ID, Complaint_Date) WHERE Status = '0'"_s),
         index("ixComplaintsNeedsWONumber",
               u"Complaints (Complaint_ID, Complaint_Date) WHERE Status = '3'"_s),
-        index("ixComplaintsNeedsWOPlace",
-              u"Complaints (Street, Address_Num, Complaint_Date) WHERE Status = '3'"_s),
-        index("ixWorkOrdersPlace", u"WorkOrders (Street, Address_Num, StartDate, Priority)"_s),
+        index(
+            "ixComplaintsNeedsWOPlace",
+            u"Complaints (Street, Address_Num, Complaint_ID, Complaint_Date) WHERE Status = '3'"_s),
+        index("ixWorkOrdersPlace",
+              u"WorkOrders (Street, Address_Num, WO_Number, StartDate, Priority)"_s),
         index("ixWorkOrdersStart", u"WorkOrders (StartDate)"_s),
         index("ixWorkOrdersComplaint", u"WorkOrders (ComplaintNumber)"_s),
         // The street summary counts each street's work orders within its dates.
         index("ixWorkOrdersStreetStart", u"WorkOrders (Street, StartDate, Completed)"_s),
         index("ixWorkOrdersCrewPlace",
-              u"WorkOrders (CrewCode, Street, Address_Num, StartDate, Priority)"_s),
+              u"WorkOrders (CrewCode, Street, Address_Num, WO_Number, StartDate, Priority)"_s),
         index("ixWorkOrdersOpenNumber",
               u"WorkOrders (WO_Number, StartDate, Priority) WHERE NOT Completed"_s),
         index("ixWorkOrdersOpenStart", u"WorkOrders (StartDate, Priority) WHERE NOT Completed"_s),
-        index("ixWorkOrdersOpenPlace",
-              u"WorkOrders (Street, Address_Num, StartDate, Priority) WHERE NOT Completed"_s),
+        index(
+            "ixWorkOrdersOpenPlace",
+            u"WorkOrders (Street, Address_Num, WO_Number, StartDate, Priority) WHERE NOT Completed"_s),
         index("ixWorkOrdersOpenCrew",
-              u"WorkOrders (CrewCode, Street, Address_Num, StartDate, Priority) "
+              u"WorkOrders (CrewCode, Street, Address_Num, WO_Number, StartDate, Priority) "
               "WHERE NOT Completed"_s),
     };
 }

@@ -68,8 +68,11 @@ data::SqlStatement workOrderQueryRest(const WorkOrderCriteria &criteria)
     switch (criteria.order) {
     case WorkOrderOrder::Number: rest.add(u" ORDER BY WO_Number"_s); break;
     case WorkOrderOrder::StartDesc: rest.add(u" ORDER BY StartDate DESC"_s); break;
-    case WorkOrderOrder::Location: rest.add(u" ORDER BY Street, Address_Num"_s); break;
-    case WorkOrderOrder::Crew: rest.add(u" ORDER BY CrewCode,Street, Address_Num"_s); break;
+    // Work orders at the same address by their number, whichever index serves.
+    case WorkOrderOrder::Location: rest.add(u" ORDER BY Street, Address_Num, WO_Number"_s); break;
+    case WorkOrderOrder::Crew:
+        rest.add(u" ORDER BY CrewCode,Street, Address_Num, WO_Number"_s);
+        break;
     }
     return rest;
 }

@@ -48,10 +48,6 @@ struct ComplaintCriteria {
     std::optional<qint64> firstNumber;
 };
 
-// From this many matches on (more on a long history; see data::walkFrom), a
-// search of all streets walks its order's index (ComplaintCriteria::scanInOrder).
-constexpr qint64 kScanInOrderFrom = 1000;
-
 // The query head up to and including "WHERE". Dates are selected raw (CompDate
 // is Complaint_Date); the grid and the report format them.
 QString complaintQueryHead(ComplaintColumns columns);

@@ -51,7 +51,8 @@ data::Result ComplaintStore::countSearch(const ComplaintCriteria &criteria, qint
 
 bool ComplaintStore::walksInOrder(const ComplaintCriteria &criteria, qint64 found)
 {
-    if (found < kScanInOrderFrom)
+    // Few matches sort quickly whatever the total: no statistics needed.
+    if (!data::walkInOrder(found, -1))
         return false;
     // The complaints a walk would pass over: those of the status searched for.
     QString index = u"ixComplaintsDate"_s;

@@ -187,17 +187,17 @@ QList<IndexStatement> korvaIndexes()
     // indexes, so that a walk skips the rows it does not want without reading
     // them; the partial ones hold only the complaints of a status the list
     // can filter on, or the work orders not completed.
-    const auto index = [](const char *name, const QString &on) {
-        return IndexStatement{QString::fromLatin1(name), u"CREATE INDEX IF NOT EXISTS "_s +
-                                                             QLatin1StringView(name) + u" ON "_s +
-                                                             on};
+    const auto index = [](const char *name, const QString &on, const QString &needs = {}) {
+        return IndexStatement{
+            QString::fromLatin1(name), on.section(u' ', 0, 0),
+            u"CREATE INDEX IF NOT EXISTS "_s + QLatin1StringView(name) + u" ON "_s + on, needs};
     };
     return {
         index("ixComplaintsPlace",
               u"Complaints (Street, Address_Num, Complaint_ID, Complaint_Date, Status)"_s),
         index("ixComplaintsDate", u"Complaints (Complaint_Date)"_s),
         index("ixComplaintsStatus", u"Complaints (Status, Complaint_Date)"_s),
-        index("ixComplaintsUpdated", u"Complaints (LastUpDated)"_s),
+        index("ixComplaintsUpdated", u"Complaints (LastUpDated)"_s, u"LastUpDated"_s),
         index("ixComplaintsOpenNumber",
               u"Complaints (Complaint_ID, Complaint_Date) WHERE Status = '0'"_s),
         index(
@@ -237,11 +237,10 @@ QStringList supersededKorvaIndexes()
 bool createKorvaIndexes(Database &db)
 {
     // An older generation gets the indexes of the columns it has.
-    const bool lastUpdated =
-        db.columnNames(u"Complaints"_s).contains(u"LastUpDated"_s, Qt::CaseInsensitive);
     QStringList statements;
     for (const IndexStatement &index : korvaIndexes()) {
-        if (lastUpdated || index.name != u"ixComplaintsUpdated"_s)
+        if (index.needs.isEmpty() ||
+            db.columnNames(index.table).contains(index.needs, Qt::CaseInsensitive))
             statements << index.statement;
     }
     return runAll(db, statements);

@@ -20,10 +20,14 @@ enum class KorvaGeneration {
 // filled (priorities 1 to 3, complaint statuses 0 to 5) and Config empty.
 // An older generation is created as it was, for tests and imports.
 bool createKorvaSchema(Database &db, KorvaGeneration generation = KorvaGeneration::Current);
-// One index of KORVA.MDB: its name and "CREATE INDEX IF NOT EXISTS ...".
+// One index of KORVA.MDB.
 struct IndexStatement {
     QString name;
-    QString statement;
+    QString table;
+    QString statement; // "CREATE INDEX IF NOT EXISTS ..."
+    QString needs;     // a column older generations lack, or empty
+
+    bool partial() const { return statement.contains(QStringLiteral(" WHERE ")); }
 };
 // Every search index of a current KORVA.MDB.
 QList<IndexStatement> korvaIndexes();

@@ -67,8 +67,8 @@ bool statisticsStale(Database &db)
             return true;
         // Partial indexes of a status nobody has get no statistics.
         for (const IndexStatement &index : korvaIndexes()) {
-            if (index.statement.contains(u" ON "_s + table + u" ("_s) &&
-                !index.statement.contains(u" WHERE "_s) && !analysed.contains(index.name.toLower()))
+            if (index.table == table && !index.partial() &&
+                !analysed.contains(index.name.toLower()))
                 return true;
         }
     }

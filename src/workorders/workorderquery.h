@@ -37,11 +37,6 @@ struct WorkOrderCriteria {
     std::optional<qint64> firstNumber;
 };
 
-// From this many work orders within the dates on (more on a long history; see
-// data::walkFrom), a search of every street in number, location or crew order
-// walks its order's index (scanInOrder).
-constexpr qint64 kScanInOrderFrom = 1000;
-
 // Whether a search would walk its order's index when enough work orders start
 // within its dates.
 bool canScanInOrder(const WorkOrderCriteria &criteria);
@@ -50,8 +45,8 @@ bool canScanInOrder(const WorkOrderCriteria &criteria);
 // start within the dates, counted up to `enough`, and, in number
 // order, the lowest of their numbers (Null otherwise, and when the dates take
 // in the whole history): reads of the start-date indexes only, no row read.
-data::SqlStatement workOrderDateSpan(const WorkOrderCriteria &criteria,
-                                     qint64 enough = kScanInOrderFrom);
+// `enough` is the count from which the search walks (data::walkFrom).
+data::SqlStatement workOrderDateSpan(const WorkOrderCriteria &criteria, qint64 enough);
 
 // The query head up to and including "WHERE". The start date and the
 // completed flag are selected raw (sDate, IsComplete); the grid and the report

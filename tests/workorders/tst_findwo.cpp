@@ -1,6 +1,7 @@
 // The work-order search list, driven as a clerk uses it.
 #include "app/mainmenu.h"
 #include "complaints/complainteditor.h"
+#include "data/statistics.h"
 #include "printwo/workorderprintwindow.h"
 #include "ui/codecombo.h"
 #include "ui/datagrid.h"
@@ -278,7 +279,7 @@ void TestFindWO::search()
     if (!workorders::canScanInOrder(criteria))
         return;
     data::Database db = fixture.data().open();
-    QSqlQuery span = db.exec(workorders::workOrderDateSpan(criteria));
+    QSqlQuery span = db.exec(workorders::workOrderDateSpan(criteria, data::walkFrom(-1)));
     QVERIFY(span.next());
     criteria.scanInOrder = true;
     if (!span.value(1).isNull())

@@ -60,7 +60,7 @@ bool ComplaintStore::walksInOrder(const ComplaintCriteria &criteria, qint64 foun
         index = u"ixComplaintsOpenNumber"_s;
     else if (criteria.status == StatusFilter::NeedsWO)
         index = u"ixComplaintsNeedsWONumber"_s;
-    return data::walkInOrder(found, data::analysedRows(m_korva, index));
+    return data::walkInOrder(found, m_analysed.of(m_korva, index));
 }
 
 data::Result ComplaintStore::remove(const QVariant &complaintId)

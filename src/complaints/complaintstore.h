@@ -3,6 +3,7 @@
 #include "complaints/complaintquery.h"
 #include "data/database.h"
 #include "data/result.h"
+#include "data/statistics.h"
 
 #include <QDateTime>
 #include <QVariant>
@@ -65,6 +66,7 @@ public:
 
 private:
     data::Database &m_korva;
+    data::AnalysedRows m_analysed;
 };
 
 } // namespace korva::complaints

@@ -30,6 +30,14 @@ qint64 analysedRows(Database &db, const QString &index)
     return ok ? rows : -1;
 }
 
+qint64 AnalysedRows::of(Database &db, const QString &index)
+{
+    auto found = m_rows.constFind(index);
+    if (found == m_rows.constEnd())
+        found = m_rows.insert(index, analysedRows(db, index));
+    return *found;
+}
+
 qint64 walkFrom(qint64 total)
 {
     return qMax(kAlwaysSort, qint64(qCeil(kWalkFactor * qSqrt(double(qMax<qint64>(total, 0))))));

@@ -1,6 +1,7 @@
 #include "ui/datagrid.h"
 
 #include "data/values.h"
+#include "ui/celldelegate.h"
 #include "ui/gridheader.h"
 #include "ui/pagedquerymodel.h"
 
@@ -10,11 +11,43 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QSqlRecord>
-#include <QStyledItemDelegate>
 
 using namespace Qt::StringLiterals;
 
 namespace korva::ui {
+
+namespace {
+
+// The day of a value stored as "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss"; an
+// invalid date for anything else.
+QDate storedDay(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return {};
+    const QString text = value.toString();
+    if (text.size() != 10 && !(text.size() == 19 && text[10] == u' '))
+        return {};
+    const auto number = [&text](int from, int length) {
+        int result = 0;
+        for (int i = from; i < from + length; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            result = result * 10 + (c - u'0');
+        }
+        return result;
+    };
+    if (text[4] != u'-' || text[7] != u'-')
+        return {};
+    const int year = number(0, 4);
+    const int month = number(5, 2);
+    const int day = number(8, 2);
+    if (year < 1 || month < 0 || day < 0)
+        return {};
+    return QDate(year, month, day);
+}
+
+} // namespace
 
 QString formatValue(const QVariant &value, const QString &format)
 {
@@ -30,44 +63,33 @@ QString formatValue(const QVariant &value, const QString &format)
             return number != 0 ? u"Yes"_s : u"No"_s;
         return value.toBool() ? u"Yes"_s : u"No"_s;
     }
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const bool dayOnly = f == u"MM/DD/YYYY"_s || f == u"SHORT DATE"_s;
+    const bool weekday = f == u"DDD MM/DD/YYYY"_s;
+    if (dayOnly || weekday) {
+        // A grid shows hundreds of these: the day is read straight from the
+        // stored text, without building a moment in the local time zone.
+        if (const QDate day = storedDay(value); day.isValid())
+            return english.toString(day, weekday ? u"ddd MM/dd/yyyy"_s : u"MM/dd/yyyy"_s);
+    }
     const QDateTime moment = data::toDateTime(value);
     if (!moment.isValid())
         return value.toString();
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    if (f == u"MM/DD/YYYY"_s || f == u"SHORT DATE"_s)
+    if (dayOnly)
         return english.toString(moment.date(), u"MM/dd/yyyy"_s);
-    if (f == u"DDD MM/DD/YYYY"_s)
+    if (weekday)
         return english.toString(moment.date(), u"ddd MM/dd/yyyy"_s);
     if (f == u"MM/DD/YYYY HH:MM AM/PM"_s)
         return english.toString(moment, u"MM/dd/yyyy hh:mm AP"_s);
     return value.toString();
 }
 
-namespace {
-
-class FormatDelegate : public QStyledItemDelegate
-{
-public:
-    FormatDelegate(QString format, QObject *parent)
-        : QStyledItemDelegate(parent), m_format(std::move(format))
-    {
-    }
-    QString displayText(const QVariant &value, const QLocale &) const override
-    {
-        return formatValue(value, m_format);
-    }
-
-private:
-    QString m_format;
-};
-
-} // namespace
-
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new PagedQueryModel(this))
 {
     setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setModel(m_model);
+    setItemDelegate(new CellDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -113,7 +135,7 @@ void DataGrid::applyColumns()
         setColumnHidden(logical, false);
         m_model->setHeaderData(logical, Qt::Horizontal, column.caption);
         if (!column.format.isEmpty())
-            setItemDelegateForColumn(logical, new FormatDelegate(column.format, this));
+            setItemDelegateForColumn(logical, new CellDelegate(this, column.format));
         const int visual = horizontalHeader()->visualIndex(logical);
         if (visual != position)
             horizontalHeader()->moveSection(visual, position);
@@ -123,15 +145,21 @@ void DataGrid::applyColumns()
 bool DataGrid::setQuery(data::Database &db, const data::SqlStatement &statement)
 {
     const QString path = db.path();
-    const bool onDisk = !path.isEmpty() && !path.contains(u":memory:"_s) && QFileInfo::exists(path);
+    const bool reuse = m_own && m_own->path() == path;
+    const bool onDisk =
+        reuse || (!path.isEmpty() && !path.contains(u":memory:"_s) && QFileInfo::exists(path));
     if (!onDisk) {
         m_model->clear();
         m_own.reset();
         m_db = &db;
-    } else if (!m_own || m_own->path() != path) {
+    } else if (!reuse) {
         m_model->clear();
         auto own = std::make_unique<data::Database>();
         if (own->open(path)) {
+            // A search of one busy street sorts a thousand rows spread over as
+            // many pages: with the default two megabytes they would be read
+            // from the file again on every search.
+            own->exec(u"PRAGMA cache_size = -16384"_s);
             m_own = std::move(own);
             m_db = m_own.get();
         } else {

@@ -10,8 +10,7 @@ namespace korva::ui {
 
 namespace {
 
-// Rows one fetchMore() adds, as QSqlQueryModel does: the first read reaches
-// row 255, each further one 255 rows more.
+// Rows each fetchMore() adds, as QSqlQueryModel does.
 constexpr int kFetchStep = 255;
 // Some 8,000 rows: a few megabytes of a complaint list, hundreds of screens.
 constexpr int kDefaultPageLimit = 32;
@@ -61,7 +60,7 @@ bool PagedQueryModel::setQuery(const QSqlDatabase &db, const data::SqlStatement 
     m_record.clearValues();
     m_cursor = std::move(query);
     m_atEnd = false;
-    m_rows = readForward(kFetchStep + 1);
+    m_rows = readForward(kFirstRows);
     endResetModel();
     return true;
 }

@@ -15,9 +15,9 @@ namespace korva::ui {
 // number of them, so that a list scrolled through hundreds of thousands of
 // rows stays small.
 //
-// Rows come in as the view asks for more (canFetchMore()/fetchMore(), in the
-// steps QSqlQueryModel takes): one forward-only cursor reads them in order,
-// in pages of kPageRows. Past cachedPageLimit() pages the least recently used
+// Rows come in as the view asks for more (canFetchMore()/fetchMore(): a first
+// screen, then the steps QSqlQueryModel takes): one forward-only cursor reads
+// them in order, in pages of kPageRows. Past cachedPageLimit() pages the least recently used
 // one is dropped; a dropped page asked for again is read anew, with a block of
 // pages around it, by a second cursor that starts at its first row and goes
 // on from there while the view goes on down the list.
@@ -30,6 +30,9 @@ class PagedQueryModel : public QAbstractTableModel
     Q_OBJECT
 public:
     static constexpr int kPageRows = 256;
+    // Rows the first read brings: a screen and a half of a tall window, so a
+    // search shows its first rows sooner; the view asks for the rest.
+    static constexpr int kFirstRows = 64;
 
     explicit PagedQueryModel(QObject *parent = nullptr);
     ~PagedQueryModel() override;

@@ -44,7 +44,7 @@ void WorkOrderStore::planScan(WorkOrderCriteria *criteria)
     if (!canScanInOrder(*criteria))
         return;
     // The work orders the walk would pass over: those not completed, or all.
-    const qint64 enough = data::walkFrom(data::analysedRows(
+    const qint64 enough = data::walkFrom(m_analysed.of(
         m_korva, criteria->includeCompleted ? u"ixWorkOrdersStart"_s : u"ixWorkOrdersOpenStart"_s));
     QSqlQuery span = m_korva.exec(workOrderDateSpan(*criteria, enough));
     if (span.isActive() && span.next() && span.value(0).toLongLong() >= enough) {

@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/result.h"
+#include "data/statistics.h"
 #include "workorders/closewo.h"
 #include "workorders/workorderquery.h"
 
@@ -69,6 +70,7 @@ public:
 
 private:
     data::Database &m_korva;
+    data::AnalysedRows m_analysed;
 };
 
 } // namespace korva::workorders

@@ -99,8 +99,8 @@ class TestPagedQueryModel : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void growsAsQSqlQueryModelDid_data();
-    void growsAsQSqlQueryModelDid();
+    void growsAsTheViewAsks_data();
+    void growsAsTheViewAsks();
     void everyWayOfReadingGivesTheRows_data();
     void everyWayOfReadingGivesTheRows();
     void readsAgainFromItsSnapshot();
@@ -108,15 +108,16 @@ private Q_SLOTS:
     void failedQueryLeavesItEmpty();
 };
 
-void TestPagedQueryModel::growsAsQSqlQueryModelDid_data()
+void TestPagedQueryModel::growsAsTheViewAsks_data()
 {
     QTest::addColumn<int>("rows");
-    for (int rows : {0, 1, 255, 256, 257, 511, 512, 700})
+    for (int rows : {0, 1, 63, 64, 65, 255, 256, 257, 511, 512, 700})
         QTest::newRow(qPrintable(QString::number(rows))) << rows;
 }
 
-// Row counts, fetching, fields, captions and cells as the grid's old model had them.
-void TestPagedQueryModel::growsAsQSqlQueryModelDid()
+// Fields, captions and cells as the grid's old model had them; rows come a
+// first screen at once, then in the old model's steps.
+void TestPagedQueryModel::growsAsTheViewAsks()
 {
     QFETCH(int, rows);
     test::Fixture fixture;
@@ -142,14 +143,17 @@ void TestPagedQueryModel::growsAsQSqlQueryModelDid()
     QVERIFY(paged.setHeaderData(1, Qt::Horizontal, u"Street Name"_s));
     QVERIFY(old.setHeaderData(1, Qt::Horizontal, u"Street Name"_s));
     QCOMPARE(paged.headerData(1, Qt::Horizontal), old.headerData(1, Qt::Horizontal));
-    while (true) {
-        QCOMPARE(paged.rowCount(), old.rowCount());
-        QCOMPARE(paged.canFetchMore(), old.canFetchMore());
-        if (!old.canFetchMore())
-            break;
-        old.fetchMore();
+    QCOMPARE(paged.rowCount(), qMin(rows, ui::PagedQueryModel::kFirstRows));
+    if (rows != ui::PagedQueryModel::kFirstRows) // at exactly a screen the end is not seen yet
+        QCOMPARE(paged.canFetchMore(), rows > ui::PagedQueryModel::kFirstRows);
+    while (paged.canFetchMore()) {
+        const int before = paged.rowCount();
         paged.fetchMore();
+        QCOMPARE(paged.rowCount(), qMin(rows, before + 255));
     }
+    while (old.canFetchMore())
+        old.fetchMore();
+    QCOMPARE(paged.rowCount(), old.rowCount());
     for (int row = 0; row < old.rowCount(); ++row) {
         for (int column = 0; column < old.columnCount(); ++column) {
             for (int role : {Qt::DisplayRole, Qt::EditRole, Qt::ToolTipRole}) {

@@ -3,6 +3,7 @@
 #include "data/values.h"
 #include "testsupport.h"
 #include "ui/boundcontrols.h"
+#include "ui/celldelegate.h"
 #include "ui/codecombo.h"
 #include "ui/datagrid.h"
 #include "ui/datepicker.h"
@@ -17,6 +18,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSqlQueryModel>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -59,6 +63,8 @@ private Q_SLOTS:
 
     void gridFormatsAndOrdersColumns();
     void gridRemembersSelectionOrder();
+    void gridCellsPaintAsTheStyleDoes_data();
+    void gridCellsPaintAsTheStyleDoes();
     void gridCountsAllRows();
     void gridReadDoesNotBlockWrites();
 
@@ -228,8 +234,69 @@ void TestUi::gridFormatsAndOrdersColumns()
     QCOMPARE(ui::formatValue(u"2004-03-31 16:45:00"_s, u"MM/DD/YYYY hh:mm AM/PM"_s),
              u"03/31/2004 04:45 PM"_s);
     QCOMPARE(ui::formatValue(QVariant(), u"MM/DD/YYYY"_s), QString());
+    QCOMPARE(ui::formatValue(u"2004-03-31"_s, u"MM/DD/YYYY"_s), u"03/31/2004"_s);
+    QCOMPARE(ui::formatValue(u"2004-03-31 23:59:59"_s, u"ddd mm/dd/yyyy"_s), u"Wed 03/31/2004"_s);
+    QCOMPARE(ui::formatValue(u"2004-02-30"_s, u"MM/DD/YYYY"_s), u"2004-02-30"_s); // no such day
+    QCOMPARE(ui::formatValue(u"-004-03-31"_s, u"MM/DD/YYYY"_s), u"-004-03-31"_s);
     QCOMPARE(grid.currentRow(), 0);
     QCOMPARE(grid.currentValue(u"WO_Number"_s).toInt(), 1);
+}
+
+void TestUi::gridCellsPaintAsTheStyleDoes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("wordWrap");
+    const int left = Qt::AlignLeft | Qt::AlignVCenter;
+    const int right = Qt::AlignRight | Qt::AlignVCenter;
+    const QString longText = u"O'NEIL WAY between the school and the old mill pond"_s;
+    QTest::newRow("short") << u"OAK AVE"_s << left << false << true;
+    QTest::newRow("selected") << u"OAK AVE"_s << left << true << true;
+    QTest::newRow("right aligned") << u"1234"_s << right << false << true;
+    QTest::newRow("centred") << u"No"_s << int(Qt::AlignCenter) << false << true;
+    QTest::newRow("empty") << QString() << left << true << true;
+    QTest::newRow("too wide, cut") << longText << left << false << false;
+    QTest::newRow("too wide, cut, right aligned") << longText << right << true << false;
+    QTest::newRow("too wide, wrapped") << longText << left << false << true;
+    QTest::newRow("two lines") << u"first line\nsecond line"_s << left << false << true;
+}
+
+// The grid's cells draw their texts from glyphs shaped once: the pixels stay
+// the style's own, cut, selected, aligned or wrapped.
+void TestUi::gridCellsPaintAsTheStyleDoes()
+{
+    QFETCH(QString, text);
+    QFETCH(int, alignment);
+    QFETCH(bool, selected);
+    QFETCH(bool, wordWrap);
+    QStandardItemModel model(3, 2);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            auto *item = new QStandardItem(text);
+            item->setTextAlignment(Qt::Alignment(alignment));
+            model.setItem(row, column, item);
+        }
+    }
+    const auto render = [&](QAbstractItemDelegate *delegate) {
+        QTableView view;
+        view.setItemDelegate(delegate);
+        view.setModel(&model);
+        view.setWordWrap(wordWrap);
+        view.setColumnWidth(0, 90);
+        view.setColumnWidth(1, 400);
+        view.resize(560, 140);
+        if (selected)
+            view.selectRow(1);
+        view.show();
+        return view.grab().toImage();
+    };
+    ui::CellDelegate fast;
+    QStyledItemDelegate standard;
+    const QImage shown = render(&fast);
+    QCOMPARE(shown, render(&standard));
+    if (!text.isEmpty() && !text.contains(u'\n'))
+        QVERIFY(fast.cachedTexts() > 0); // drawn by the delegate, not handed back
 }
 
 void TestUi::gridRemembersSelectionOrder()

@@ -6,13 +6,14 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-multimedia-dev libqt6sql6-sqlite libgl-dev
+  qt6-base-dev qt6-multimedia-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   libsqlite3-dev sqlite3
   libzint-dev mdbtools-dev
   fonts-liberation
 )
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(zbar-tools poppler-utils xvfb xauth imagemagick libbenchmark-dev clang-format)
+  packages+=(zbar-tools poppler-utils xvfb xauth imagemagick libbenchmark-dev clang-format
+    postgresql postgresql-contrib)
 elif [[ "${1:-}" == "--bench" ]]; then
   packages+=(libbenchmark-dev jq bsdextrautils)
 fi

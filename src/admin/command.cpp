@@ -1,5 +1,7 @@
 #include "admin/command.h"
 
+#include "data/database.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -111,6 +113,33 @@ int CommandLine::parse(const QStringList &arguments, int positional, Console &co
             m_command.usage(), helpCommand);
     }
     return -1;
+}
+
+bool givesOption(const QStringList &arguments, const QString &name)
+{
+    const QString option = u"--"_s + name;
+    for (const QString &argument : arguments) {
+        if (argument == u"--"_s)
+            return false;
+        if (argument == option || argument.startsWith(option + u'='))
+            return true;
+    }
+    return false;
+}
+
+bool connectServer(const QString &command, const QString &url, data::Database &db, Console &console)
+{
+    QString why;
+    const std::optional<data::ServerAddress> server = data::ServerAddress::parse(url, &why);
+    if (!server) {
+        console.err << kProgram << ' ' << command << ": " << why << '\n';
+        return false;
+    }
+    if (!db.openServer(*server)) {
+        console.err << kProgram << ' ' << command << ": " << db.errorText() << '\n';
+        return false;
+    }
+    return true;
 }
 
 QString displayPath(const QString &path)

@@ -9,6 +9,10 @@
 
 #include <vector>
 
+namespace korva::data {
+class Database;
+}
+
 namespace korva::admin {
 
 // Exit codes of korva-admin.
@@ -64,6 +68,15 @@ private:
 // Reports a usage error on err: the problem, the usage line and where to find help.
 int usageError(Console &console, const QString &problem, const QString &usage,
                const QString &helpCommand);
+
+// Whether the arguments give an option (as "--name VALUE" or "--name=VALUE"),
+// before they are parsed: the option may change what else the command expects.
+bool givesOption(const QStringList &arguments, const QString &name);
+
+// Connects to the server a --server URL names; on failure tells on err (as
+// "korva-admin COMMAND: why") and returns false.
+bool connectServer(const QString &command, const QString &url, data::Database &db,
+                   Console &console);
 
 // A path as the user should read it: absolute, with the platform's separators.
 QString displayPath(const QString &path);

@@ -4,6 +4,7 @@
 #include "data/demodata.h"
 #include "data/schema.h"
 #include "data/scratchfolder.h"
+#include "data/serverschema.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,21 @@ namespace korva::admin {
 namespace {
 
 using data::DemoSize;
+
+int initServer(const QString &url, Console &console)
+{
+    data::Database db;
+    if (!connectServer(u"init"_s, url, db, console))
+        return Failure;
+    QString error;
+    if (!data::createServerSchema(db, &error)) {
+        console.err << "korva-admin init: " << error << '\n';
+        return Failure;
+    }
+    console.out << "Created KORVA's tables in " << db.path()
+                << " (complaints, work orders, crews, streets and the code tables; no records)\n";
+    return Success;
+}
 
 int runInit(const Command &self, const QStringList &arguments, Console &console)
 {
@@ -35,12 +51,23 @@ int runInit(const Command &self, const QStringList &arguments, Console &console)
         {u"trees"_s, &DemoSize::trees, 999999},
         {u"years"_s, &DemoSize::years, 50},
     }};
-    QList<QCommandLineOption> options{QCommandLineOption(u"demo"_s)};
+    QList<QCommandLineOption> options{QCommandLineOption(u"demo"_s),
+                                      QCommandLineOption(u"server"_s, {}, u"URL"_s)};
     for (const SizeOption &option : sizes)
         options << QCommandLineOption(option.name, {}, u"N"_s);
     CommandLine line(self, options);
-    if (const int exit = line.parse(arguments, 1, console); exit >= 0)
+    // A server takes the place of the folder.
+    const bool toServer = givesOption(arguments, u"server"_s);
+    if (const int exit = line.parse(arguments, toServer ? 0 : 1, console); exit >= 0)
         return exit;
+    if (toServer) {
+        if (line.isSet(u"demo"_s))
+            return usageError(console,
+                              u"--demo makes files; make a demo office with init --demo FOLDER "
+                              "and copy it to the server with copy-to-server."_s,
+                              self.usage(), u"korva-admin init --help"_s);
+        return initServer(line.value(u"server"_s), console);
+    }
     const QString folder = QDir(line.positional().first()).absolutePath();
     const bool demo = line.isSet(u"demo"_s);
     DemoSize size;
@@ -137,17 +164,24 @@ Command initCommand()
 {
     return {
         u"init"_s,
-        u"[--demo] FOLDER"_s,
+        u"[--demo] FOLDER | --server URL"_s,
         u"Create new, empty KORVA.MDB and Streets.MDB in a folder (--demo: with demo data)."_s,
         u"Creates the folder if needed and in it new KORVA.MDB and Streets.MDB with every\n"
         "table KORVA uses. The code tables (priorities, complaint statuses) are filled;\n"
         "everything else is empty. Existing files are never overwritten: when KORVA.MDB\n"
         "or Streets.MDB is already in the folder, nothing is changed.\n"
         "\n"
+        "With --server, creates the same tables (and those of the street list) in an\n"
+        "empty database on a PostgreSQL server instead, for an office with several\n"
+        "desks. A database that already holds KORVA's tables is refused.\n"
+        "\n"
         "Options:\n"
         "  --demo      Fill the new files with two years of made-up history (streets,\n"
         "              crews, complaints, work orders) and create a demo tree inventory\n"
         "              PELO.MDB in the same folder, which KORVA is set up to use.\n"
+        "  --server URL The server's database, as a libpq URL such as\n"
+        "              postgresql://clerk@dbhost/korva. Never put the password in it:\n"
+        "              libpq reads it from ~/.pgpass or PGPASSWORD.\n"
         "  -h, --help  Show this help.\n"_s,
         &runInit,
     };

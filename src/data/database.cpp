@@ -155,7 +155,8 @@ Database::~Database()
 
 Database::Database(Database &&other) noexcept
     : m_name(std::exchange(other.m_name, {})), m_path(std::exchange(other.m_path, {})),
-      m_error(std::exchange(other.m_error, {}))
+      m_error(std::exchange(other.m_error, {})),
+      m_engine(std::exchange(other.m_engine, Engine::SQLite))
 {
 }
 
@@ -166,6 +167,7 @@ Database &Database::operator=(Database &&other) noexcept
         m_name = std::exchange(other.m_name, {});
         m_path = std::exchange(other.m_path, {});
         m_error = std::exchange(other.m_error, {});
+        m_engine = std::exchange(other.m_engine, Engine::SQLite);
     }
     return *this;
 }
@@ -214,6 +216,66 @@ bool Database::connect(const QString &nativePath, OpenMode mode, bool immutable,
     }
     m_name = name;
     m_path = nativePath;
+    return true;
+}
+
+bool Database::openServer(const ServerAddress &server)
+{
+    close();
+    m_error.clear();
+    const QString where = server.effectiveServer();
+    const QString who = server.effectiveUser();
+    if (!QSqlDatabase::isDriverAvailable(u"QPSQL"_s))
+        return fail(u"The database server (%1) cannot be reached: Qt's PostgreSQL driver is not "
+                    "installed (Debian package libqt6sql6-psql)."_s.arg(where),
+                    {});
+    const QString name = u"korva-%1"_s.arg(g_connectionCounter.fetchAndAddRelaxed(1));
+    QString detail;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, name);
+        if (!server.host().isEmpty())
+            db.setHostName(server.host());
+        if (server.port() > 0)
+            db.setPort(server.port());
+        db.setDatabaseName(server.database());
+        db.setUserName(server.user());
+        // No password is ever set here: libpq reads its password file or
+        // PGPASSWORD itself.
+        QStringList options;
+        bool named = false;
+        bool timed = false;
+        for (const auto &[key, value] : server.options()) {
+            options << key + u"="_s + value;
+            named = named || key == u"application_name"_s;
+            timed = timed || key == u"connect_timeout"_s;
+        }
+        if (!named)
+            options << u"application_name=KORVA"_s;
+        if (!timed)
+            options << u"connect_timeout=10"_s;
+        db.setConnectOptions(options.join(u';'));
+        if (!db.open())
+            detail = db.lastError().databaseText().trimmed();
+    }
+    if (!detail.isEmpty() || !QSqlDatabase::database(name, false).isOpen()) {
+        QSqlDatabase::removeDatabase(name);
+        const bool refused = detail.contains(u"authentication"_s, Qt::CaseInsensitive) ||
+                             detail.contains(u"password"_s, Qt::CaseInsensitive) ||
+                             detail.contains(u"pg_hba.conf"_s) ||
+                             (detail.contains(u"role"_s) && detail.contains(u"does not exist"_s));
+        if (refused)
+            return fail(u"The database server (%1) refused the login of user %2. Put the "
+                        "password in the PostgreSQL password file (~/.pgpass) or in PGPASSWORD, "
+                        "or ask the server's administrator for access."_s.arg(where, who),
+                        detail);
+        return fail(u"The database server (%1) could not be reached as user %2."_s.arg(where, who),
+                    detail);
+    }
+    m_name = name;
+    m_path = server.url();
+    m_engine = Engine::PostgreSQL;
+    // The server's notices ("already exists, skipping") are not the clerk's business.
+    run(u"SET client_min_messages TO warning"_s);
     return true;
 }
 
@@ -332,6 +394,7 @@ void Database::close()
     }
     QSqlDatabase::removeDatabase(m_name);
     m_name.clear();
+    m_engine = Engine::SQLite;
 }
 
 QSqlDatabase Database::sql() const
@@ -343,6 +406,13 @@ QSqlQuery Database::exec(const SqlStatement &statement)
 {
     QSqlQuery query(sql());
     query.setForwardOnly(true);
+    // The server prepares only reads and writes of rows; a statement with no
+    // values (a transaction's start, a table's creation) goes as it is.
+    if (m_engine == Engine::PostgreSQL && statement.values.isEmpty()) {
+        if (!query.exec(statement.text))
+            m_error = describeSqlError(query, m_path);
+        return query;
+    }
     if (!query.prepare(statement.text)) {
         m_error = describeSqlError(query, m_path);
         return query;
@@ -378,9 +448,10 @@ qint64 Database::countRows(const SqlStatement &select)
 
 bool Database::beginTransaction()
 {
-    // A deferred transaction would read first and then, wanting to write after
-    // another program's save, fail at once instead of waiting its turn.
-    return run(u"BEGIN IMMEDIATE"_s);
+    // A deferred SQLite transaction would read first and then, wanting to
+    // write after another program's save, fail at once instead of waiting its
+    // turn. A server locks row by row as the writes come.
+    return run(m_engine == Engine::PostgreSQL ? u"BEGIN"_s : u"BEGIN IMMEDIATE"_s);
 }
 
 bool Database::commit()
@@ -406,14 +477,48 @@ QStringList Database::columnNames(const QString &table)
 bool Database::hasTable(const QString &table)
 {
     SqlStatement statement(
-        u"SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"_s);
+        m_engine == Engine::PostgreSQL
+            ? u"SELECT 1 FROM information_schema.tables WHERE table_schema=current_schema() "
+              "AND lower(table_name)=lower(?)"_s
+            : u"SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"_s);
     statement.values.append(table);
     return scalar(statement).isValid();
 }
 
+namespace {
+
+// The same for a server's refusal, judged from its SQLSTATE code.
+QString describeServerError(const QSqlError &error, const QString &server)
+{
+    const QString subject =
+        server.isEmpty() ? u"The database server"_s : u"The database server "_s + server;
+    const QString state = error.nativeErrorCode();
+    QString reason;
+    if (state == u"40001"_s || state == u"40P01"_s || state == u"55P03"_s)
+        reason = subject + u" was busy with a change made at another desk; try again."_s;
+    else if (state.startsWith(u"08"_s) || state == u"57P01"_s)
+        reason = subject + u" could not be reached (the connection was lost)."_s;
+    else if (state == u"25006"_s)
+        reason = subject + u" cannot be written (it is read-only)."_s;
+    else if (state == u"53100"_s)
+        reason = subject + u" cannot be written: its disk is full."_s;
+    else if (state == u"42501"_s)
+        reason = subject + u" refused the operation (no permission)."_s;
+    else
+        reason = subject + u" refused the operation."_s;
+    const QString detail = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    if (!detail.trimmed().isEmpty())
+        reason += u" ("_s + detail.trimmed() + u")"_s;
+    return reason;
+}
+
+} // namespace
+
 QString describeSqlError(const QSqlQuery &query, const QString &file)
 {
     const QSqlError error = query.lastError();
+    if (query.driver() && query.driver()->dbmsType() == QSqlDriver::PostgreSQL)
+        return describeServerError(error, file);
     const QString path = file.isEmpty() ? connectionFile(query) : file;
     const QString subject = path.isEmpty() ? u"The database"_s : u"The database file "_s + path;
     const int code = primaryCode(error);

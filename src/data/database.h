@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/serveraddress.h"
 #include "data/sqlstatement.h"
 
 #include <QSqlDatabase>
@@ -17,8 +18,13 @@ QString peloPath(const QString &folder);
 enum class FileKind { Missing, Empty, SQLite, Access, Other };
 FileKind fileKind(const QString &path);
 
-// One connection to one database file, owned by the window or procedure that
-// opened it and released when the owner goes (or on close()). Move-only.
+// The two engines KORVA keeps its records in: SQLite files in the program
+// folder (one desk), or a PostgreSQL server shared by an office's desks.
+enum class Engine { SQLite, PostgreSQL };
+
+// One connection to one database file, or to an office's database server,
+// owned by the window or procedure that opened it and released when the
+// owner goes (or on close()). Move-only.
 //
 // Every connection uses the write-ahead log with full sync (a save that
 // returned has reached the disk), waits a while for a lock held by another
@@ -46,9 +52,14 @@ public:
 
     // Opens the file; on failure errorText() says why, naming the file.
     bool open(const QString &path, OpenMode mode = OpenMode::Existing);
+    // Connects to the server; on failure errorText() says why, naming the
+    // server and the user tried.
+    bool openServer(const ServerAddress &server);
     void close();
 
     bool isOpen() const { return !m_name.isEmpty(); }
+    Engine engine() const { return m_engine; }
+    // The file, or the server's URL.
     QString path() const { return m_path; }
     QString errorText() const { return m_error; }
     QSqlDatabase sql() const;
@@ -85,6 +96,7 @@ private:
     QString m_name;
     QString m_path;
     QString m_error;
+    Engine m_engine = Engine::SQLite;
 };
 
 // A readable reason for a failed query, without relying on the engine's text

@@ -317,7 +317,7 @@ WorkOrderEditor::Opening ComplaintEditor::workOrderOpening() const
 
 bool ComplaintEditor::SetComplaintSources()
 {
-    if (!m_korva.open(data::korvaPath(programFolder())))
+    if (!data::openKorva(m_korva, programFolder()))
         return false;
     m_data1 = m_store.editorSource();
     bool ok = false;

@@ -51,8 +51,9 @@ data::Result ComplaintStore::countSearch(const ComplaintCriteria &criteria, qint
 
 bool ComplaintStore::walksInOrder(const ComplaintCriteria &criteria, qint64 found)
 {
-    // Few matches sort quickly whatever the total: no statistics needed.
-    if (!data::walkInOrder(found, -1))
+    // Few matches sort quickly whatever the total: no statistics needed. A
+    // server plans its own reads; the walk is SQLite's.
+    if (!data::walkInOrder(found, -1) || m_korva.engine() != data::Engine::SQLite)
         return false;
     // The complaints a walk would pass over: those of the status searched for.
     QString index = u"ixComplaintsDate"_s;

@@ -102,6 +102,25 @@ QString connectionFile(const QSqlQuery &query)
     return name ? QString::fromUtf8(name) : QString();
 }
 
+// A value bound on a server: its text, which the server types by where it
+// stands (Qt quotes and escapes it), so that a 1 fills a Yes/No column and a
+// date's text a timestamp. Null stays Null; a day or a moment goes in the
+// form the files keep.
+QVariant untypedValue(const QVariant &value)
+{
+    if (value.isNull())
+        return QVariant(QMetaType::fromType<QString>());
+    switch (value.typeId()) {
+    case QMetaType::Bool: return value.toBool() ? u"1"_s : u"0"_s;
+    case QMetaType::Double:
+    case QMetaType::Float: return QString::number(value.toDouble(), 'g', 17);
+    case QMetaType::QDateTime: return dateTimeText(value.toDateTime());
+    case QMetaType::QDate: return value.toDate().toString(u"yyyy-MM-dd"_s);
+    case QMetaType::QByteArray: return value;
+    default: return value.toString();
+    }
+}
+
 // Reading the schema proves the file is a readable database (and not
 // damaged or encrypted) before anyone relies on it.
 QSqlError probe(const QString &connection)
@@ -113,6 +132,34 @@ QSqlError probe(const QString &connection)
 }
 
 } // namespace
+
+namespace {
+std::optional<ServerAddress> g_officeServer;
+} // namespace
+
+void setOfficeServer(std::optional<ServerAddress> server)
+{
+    g_officeServer = std::move(server);
+}
+
+const std::optional<ServerAddress> &officeServer()
+{
+    return g_officeServer;
+}
+
+bool openKorva(Database &db, const QString &folder, Database::OpenMode mode)
+{
+    if (g_officeServer)
+        return db.openServer(*g_officeServer);
+    return db.open(korvaPath(folder), mode);
+}
+
+bool openStreets(Database &db, const QString &folder, Database::OpenMode mode)
+{
+    if (g_officeServer)
+        return db.openServer(*g_officeServer);
+    return db.open(streetsPath(folder), mode);
+}
 
 QString korvaPath(const QString &folder)
 {
@@ -156,7 +203,8 @@ Database::~Database()
 Database::Database(Database &&other) noexcept
     : m_name(std::exchange(other.m_name, {})), m_path(std::exchange(other.m_path, {})),
       m_error(std::exchange(other.m_error, {})),
-      m_engine(std::exchange(other.m_engine, Engine::SQLite))
+      m_engine(std::exchange(other.m_engine, Engine::SQLite)),
+      m_server(std::exchange(other.m_server, std::nullopt))
 {
 }
 
@@ -168,6 +216,7 @@ Database &Database::operator=(Database &&other) noexcept
         m_path = std::exchange(other.m_path, {});
         m_error = std::exchange(other.m_error, {});
         m_engine = std::exchange(other.m_engine, Engine::SQLite);
+        m_server = std::exchange(other.m_server, std::nullopt);
     }
     return *this;
 }
@@ -274,9 +323,17 @@ bool Database::openServer(const ServerAddress &server)
     m_name = name;
     m_path = server.url();
     m_engine = Engine::PostgreSQL;
+    m_server = server;
     // The server's notices ("already exists, skipping") are not the clerk's business.
     run(u"SET client_min_messages TO warning"_s);
     return true;
+}
+
+bool Database::openLike(const Database &other)
+{
+    if (other.m_server)
+        return openServer(*other.m_server);
+    return open(other.path());
 }
 
 bool Database::open(const QString &path, OpenMode mode)
@@ -395,6 +452,7 @@ void Database::close()
     QSqlDatabase::removeDatabase(m_name);
     m_name.clear();
     m_engine = Engine::SQLite;
+    m_server.reset();
 }
 
 QSqlDatabase Database::sql() const
@@ -418,7 +476,7 @@ QSqlQuery Database::exec(const SqlStatement &statement)
         return query;
     }
     for (const QVariant &value : statement.values)
-        query.addBindValue(value);
+        query.addBindValue(m_engine == Engine::PostgreSQL ? untypedValue(value) : value);
     if (!query.exec())
         m_error = describeSqlError(query, m_path);
     return query;
@@ -468,10 +526,16 @@ void Database::rollback()
 QStringList Database::columnNames(const QString &table)
 {
     QStringList names;
-    const QSqlRecord record = sql().record(table);
+    const QSqlRecord record = tableRecord(table);
     for (int i = 0; i < record.count(); ++i)
         names << record.fieldName(i);
     return names;
+}
+
+QSqlRecord Database::tableRecord(const QString &table) const
+{
+    // A server folds the names it was given unquoted to lower case.
+    return sql().record(m_engine == Engine::PostgreSQL ? table.toLower() : table);
 }
 
 bool Database::hasTable(const QString &table)

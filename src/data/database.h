@@ -5,6 +5,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 
 namespace korva::data {
@@ -55,6 +56,9 @@ public:
     // Connects to the server; on failure errorText() says why, naming the
     // server and the user tried.
     bool openServer(const ServerAddress &server);
+    // A second connection to where another one is open (its file or its
+    // server), for reads that must not wait on or end the other's.
+    bool openLike(const Database &other);
     void close();
 
     bool isOpen() const { return !m_name.isEmpty(); }
@@ -66,6 +70,9 @@ public:
 
     // Prepares and runs a statement with its bound values. On failure the
     // returned query is inactive and errorText() holds a readable reason.
+    // On a server every value goes as text of no stated type, which the server
+    // reads as the column or the comparison needs it (a 1 as true for a Yes/No
+    // column, a date's text as a timestamp), as SQLite's column affinity does.
     QSqlQuery exec(const SqlStatement &statement);
     QSqlQuery exec(const QString &fixedText) { return exec(SqlStatement(fixedText)); }
     // Runs a statement for its effect only.
@@ -86,7 +93,10 @@ public:
     static void setBusyTimeoutMs(int ms);
     static int busyTimeoutMs();
 
-    // Column names of a table, exactly as stored (letter case kept).
+    // A table's columns, without values.
+    QSqlRecord tableRecord(const QString &table) const;
+    // Column names of a table, exactly as stored (letter case kept; a server
+    // keeps them in lower case).
     QStringList columnNames(const QString &table);
     bool hasTable(const QString &table);
 
@@ -97,7 +107,21 @@ private:
     QString m_path;
     QString m_error;
     Engine m_engine = Engine::SQLite;
+    std::optional<ServerAddress> m_server;
 };
+
+// The server an office's programs share, chosen once at start-up (--server or
+// korva.ini); none means the SQLite files of the program folder.
+void setOfficeServer(std::optional<ServerAddress> server);
+const std::optional<ServerAddress> &officeServer();
+
+// Opens KORVA's records or the street list: on the office's server when one
+// is chosen (both live in its one database), else KORVA.MDB or Streets.MDB in
+// the folder.
+bool openKorva(Database &db, const QString &folder,
+               Database::OpenMode mode = Database::OpenMode::Existing);
+bool openStreets(Database &db, const QString &folder,
+                 Database::OpenMode mode = Database::OpenMode::Existing);
 
 // A readable reason for a failed query, without relying on the engine's text
 // alone, naming the database file (by default the file of the query's connection).

@@ -83,9 +83,17 @@ QVariant RecordSource::key() const
 
 QSqlRecord RecordSource::emptyRecord()
 {
-    QSqlRecord record = m_db->sql().record(m_table);
+    QSqlRecord record = m_db->tableRecord(m_table);
     // Yes/No columns start as No, as the engine's defaults give them.
-    QSqlQuery info = m_db->exec(u"PRAGMA table_info("_s + m_table + u")"_s);
+    SqlStatement columns(u"PRAGMA table_info("_s + m_table + u")"_s);
+    if (m_db->engine() == Engine::PostgreSQL) {
+        columns = SqlStatement(u"SELECT ordinal_position, column_name, data_type, "
+                               "is_nullable, CASE WHEN column_default = 'false' THEN '0' "
+                               "ELSE column_default END FROM information_schema.columns "
+                               "WHERE table_schema = current_schema() AND table_name = lower("_s);
+        columns.bind(m_table).add(u")"_s);
+    }
+    QSqlQuery info = m_db->exec(columns);
     while (info.next()) {
         const QString name = info.value(1).toString();
         const QVariant defaultValue = info.value(4);
@@ -176,12 +184,17 @@ bool RecordSource::update()
             }
             insert.add(u")"_s);
         }
+        // A server gives the new number back with the row; SQLite tells it after.
+        const bool returning = m_db->engine() == Engine::PostgreSQL;
+        if (returning)
+            insert.add(u" RETURNING "_s + m_keyColumn);
         QSqlQuery query = m_db->exec(insert);
         if (!query.isActive()) {
             m_error = m_db->errorText();
             return false;
         }
-        const QVariant newKey = query.lastInsertId();
+        const QVariant newKey =
+            returning ? (query.next() ? query.value(0) : QVariant()) : query.lastInsertId();
         query.finish();
         m_isNew = false;
         m_hasRow = true;

@@ -65,6 +65,11 @@ QDateTime toDateTime(const QVariant &stored)
 {
     if (stored.isNull())
         return {};
+    // A server's timestamps and dates come typed.
+    if (stored.typeId() == QMetaType::QDateTime)
+        return stored.toDateTime();
+    if (stored.typeId() == QMetaType::QDate)
+        return stored.toDate().startOfDay();
     const QString text = stored.toString().trimmed();
     if (text.isEmpty())
         return {};

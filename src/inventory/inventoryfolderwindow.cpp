@@ -161,7 +161,7 @@ void InventoryFolderWindow::onLoad()
                    ui::Buttons::Ok, ui::Icon::Exclamation);
         close(); // back to the main menu
     };
-    if (!m_korva.open(data::korvaPath(programFolderNow())))
+    if (!data::openKorva(m_korva, programFolderNow()))
         return fail(m_korva.errorText());
     QString setting;
     const data::Result read =

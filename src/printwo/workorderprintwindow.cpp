@@ -30,7 +30,7 @@ void WorkOrderPrintWindow::onLoad()
     ReportViewer::onLoad();
     m_peloAvailable = false;
     data::Database korva;
-    if (!korva.open(data::korvaPath(programFolder())))
+    if (!data::openKorva(korva, programFolder()))
         return; // the build says so
     m_peloAvailable = printwo::openConfiguredInventory(korva, m_inventory);
 }
@@ -55,7 +55,7 @@ bool WorkOrderPrintWindow::buildDocument(reports::Document &document)
         return refuse(u"No work orders were chosen for printing."_s);
 
     data::Database korva;
-    if (!korva.open(data::korvaPath(programFolder())))
+    if (!data::openKorva(korva, programFolder()))
         return refuse(u"The work orders could not be read.\r\n\r\n"_s + korva.errorText());
 
     // The interface catches up after each work order; closing the window

@@ -30,7 +30,7 @@ bool QueryReportWindow::buildDocument(reports::Document &document)
     QString error;
     if (!m_query.text.isEmpty()) {
         data::Database korva;
-        if (!korva.open(data::korvaPath(programFolder()))) {
+        if (!data::openKorva(korva, programFolder())) {
             error = korva.errorText();
             outcome = reports::ReportOutcome::Failed;
         } else {

@@ -94,7 +94,7 @@ bool ReportOptionsWindow::openDatabases(OpenOrder order)
         return false;
     };
     const auto openKorva = [this](QString *problem) {
-        if (m_korva.open(data::korvaPath(programFolder())))
+        if (data::openKorva(m_korva, programFolder()))
             return true;
         *problem = m_korva.errorText();
         return false;

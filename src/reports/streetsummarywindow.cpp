@@ -34,7 +34,7 @@ bool StreetSummaryWindow::buildDocument(reports::Document &document)
     QString error;
     if (m_range) {
         data::Database korva;
-        if (!korva.open(data::korvaPath(programFolder()))) {
+        if (!data::openKorva(korva, programFolder())) {
             error = korva.errorText();
             outcome = reports::ReportOutcome::Failed;
         } else {

@@ -219,7 +219,7 @@ ImportResult importStreets(const QString &folder, const QString &csvPath,
     result.lines = int(lines.size());
 
     data::Database db;
-    if (!db.open(data::streetsPath(folder)))
+    if (!data::openStreets(db, folder))
         return failed(result, db.errorText());
     // One transaction for the whole file: thousands of names take a fraction of
     // a second instead of one disk sync each.

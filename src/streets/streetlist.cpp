@@ -109,7 +109,7 @@ StreetList::~StreetList()
 
 void StreetList::onLoad()
 {
-    if (!m_db.open(data::streetsPath(programFolder()))) {
+    if (!data::openStreets(m_db, programFolder())) {
         ui::msgBox(m_db.errorText(), kTitle, ui::Buttons::Ok, ui::Icon::Critical);
         close(); // back to the main menu
         return;

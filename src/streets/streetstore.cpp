@@ -100,7 +100,7 @@ data::Result StreetStore::use(const QString &folder, const QString &street, Stre
 {
     *use = {};
     data::Database korva;
-    if (!korva.open(data::korvaPath(folder), data::Database::OpenMode::ExistingReadOnly))
+    if (!data::openKorva(korva, folder, data::Database::OpenMode::ExistingReadOnly))
         return data::Result::failure(korva.errorText());
     // The rows of one table that name the street: in all, and those open.
     auto count = [&](const QString &table, const QString &open, qint64 *all, qint64 *opened) {

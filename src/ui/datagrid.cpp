@@ -146,20 +146,24 @@ bool DataGrid::setQuery(data::Database &db, const data::SqlStatement &statement)
 {
     const QString path = db.path();
     const bool reuse = m_own && m_own->path() == path;
-    const bool onDisk =
-        reuse || (!path.isEmpty() && !path.contains(u":memory:"_s) && QFileInfo::exists(path));
-    if (!onDisk) {
+    // A server's connection reads one result at a time: the grid's lazy read
+    // needs a connection of its own there too.
+    const bool separate =
+        reuse || db.engine() == data::Engine::PostgreSQL ||
+        (!path.isEmpty() && !path.contains(u":memory:"_s) && QFileInfo::exists(path));
+    if (!separate) {
         m_model->clear();
         m_own.reset();
         m_db = &db;
     } else if (!reuse) {
         m_model->clear();
         auto own = std::make_unique<data::Database>();
-        if (own->open(path)) {
+        if (own->openLike(db)) {
             // A search of one busy street sorts a thousand rows spread over as
             // many pages: with the default two megabytes they would be read
             // from the file again on every search.
-            own->exec(u"PRAGMA cache_size = -16384"_s);
+            if (own->engine() == data::Engine::SQLite)
+                own->exec(u"PRAGMA cache_size = -16384"_s);
             m_own = std::move(own);
             m_db = m_own.get();
         } else {

@@ -188,7 +188,7 @@ bool SearchList::openFiles(OpenFirst first, const QString &cannotList)
 
     QString problem;
     const auto openKorva = [this, &problem] {
-        if (!m_korva.open(data::korvaPath(programFolder())))
+        if (!data::openKorva(m_korva, programFolder()))
             problem = m_korva.errorText();
         return problem.isEmpty();
     };

@@ -39,7 +39,7 @@ StreetCombo::StreetCombo(QComboBox *combo, Check check, QObject *parent)
 bool StreetCombo::openStreets(const QString &folder)
 {
     m_error.clear();
-    if (!m_streets.open(data::streetsPath(folder))) {
+    if (!data::openStreets(m_streets, folder)) {
         m_error = m_streets.errorText();
         return false;
     }

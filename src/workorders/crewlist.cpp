@@ -197,7 +197,7 @@ CrewList::~CrewList() = default;
 void CrewList::onLoad()
 {
     ui::centerOnScreen(this, 500, 500);
-    if (!m_korva.open(data::korvaPath(programFolder()))) {
+    if (!data::openKorva(m_korva, programFolder())) {
         ui::msgBox(u"The crew list cannot be shown.\r\n\r\n"_s + m_korva.errorText(), kTitle,
                    ui::Buttons::Ok, ui::Icon::Exclamation);
         QTimer::singleShot(0, this, &CrewList::unloadForm);

@@ -127,7 +127,7 @@ ScanCloseWindow::ScanCloseWindow()
 void ScanCloseWindow::onLoad()
 {
     ui::centerOnScreen(this);
-    if (!m_db.open(data::korvaPath(programFolder()))) {
+    if (!data::openKorva(m_db, programFolder())) {
         ui::msgBox(m_db.errorText(), kTitle, ui::Buttons::Ok, ui::Icon::Critical);
         close(); // back to the main menu
         return;

@@ -476,7 +476,7 @@ bool WorkOrderEditor::checkOpening(QString &problem) const
 
 bool WorkOrderEditor::LoadDataSources(const Opening &opener, QString &problem)
 {
-    if (!m_korva.open(data::korvaPath(programFolder()))) {
+    if (!data::openKorva(m_korva, programFolder())) {
         problem = m_korva.errorText();
         return false;
     }

@@ -41,7 +41,8 @@ data::Result ran(data::Database &db, const data::SqlStatement &statement)
 
 void WorkOrderStore::planScan(WorkOrderCriteria *criteria)
 {
-    if (!canScanInOrder(*criteria))
+    // A server plans its own reads; the walk is SQLite's.
+    if (!canScanInOrder(*criteria) || m_korva.engine() != data::Engine::SQLite)
         return;
     // The work orders the walk would pass over: those not completed, or all.
     const qint64 enough = data::walkFrom(m_analysed.of(
@@ -71,7 +72,7 @@ data::Result WorkOrderStore::setCompleted(const QVariant &number, bool completed
 data::Result WorkOrderStore::toggleCompleted(qint32 number)
 {
     data::Database db;
-    if (!db.open(data::korvaPath(programFolder())))
+    if (!data::openKorva(db, programFolder()))
         return data::Result::failure(db.errorText());
     data::SqlStatement flip(u"UPDATE WorkOrders SET Completed=NOT Completed WHERE Wo_Number="_s);
     flip.bind(number);
@@ -89,11 +90,13 @@ ScanResult WorkOrderStore::closeScanned(const QString &scanned, const QDateTime 
 
     // The check and the write in one statement: of two scans of the same
     // work order, or a scan racing another window, only one closes it.
-    data::SqlStatement close(u"UPDATE WorkOrders SET Completed=1,Date_Closed="_s);
-    close.bind(data::dateTimeText(now))
+    data::SqlStatement close(u"UPDATE WorkOrders SET Completed="_s);
+    close.bind(1)
+        .add(u",Date_Closed="_s)
+        .bind(data::dateTimeText(now))
         .add(u" WHERE WO_Number="_s)
         .bind(*number)
-        .add(u" AND COALESCE(Completed,0)=0"_s);
+        .add(u" AND (Completed IS NULL OR NOT Completed)"_s);
     {
         QSqlQuery update = m_korva.exec(close);
         if (!update.isActive())

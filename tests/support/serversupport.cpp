@@ -1,7 +1,11 @@
 #include "serversupport.h"
 
+#include "data/schema.h"
+#include "data/serverschema.h"
+
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -93,6 +97,57 @@ data::Database ServerDatabase::open() const
     if (!connectTo(m_url, db, &error))
         qWarning("%s", qPrintable(error));
     return db;
+}
+
+EngineDatabase::EngineDatabase(data::Engine engine) : m_engine(engine)
+{
+    if (engine == data::Engine::PostgreSQL) {
+        if (!ServerDatabase::serverGiven())
+            return;
+        m_server = std::make_unique<ServerDatabase>();
+        if (!m_server->available()) {
+            m_error = m_server->errorText();
+            return;
+        }
+        m_db = m_server->open();
+        if (!m_db.isOpen()) {
+            m_error = u"The test database could not be reached."_s;
+            return;
+        }
+        if (!data::createServerSchema(m_db, &m_error))
+            m_db.close();
+        return;
+    }
+    m_folder = std::make_unique<QTemporaryDir>();
+    const QString folder = m_folder->path();
+    if (!m_db.open(data::korvaPath(folder), data::Database::OpenMode::Create) ||
+        !data::createKorvaSchema(m_db)) {
+        m_error = m_db.errorText();
+        m_db.close();
+        return;
+    }
+    if (!m_streets.open(data::streetsPath(folder), data::Database::OpenMode::Create) ||
+        !data::createStreetsSchema(m_streets)) {
+        m_error = m_streets.errorText();
+        m_db.close();
+    }
+}
+
+EngineDatabase::~EngineDatabase()
+{
+    // The connections go before their database does.
+    m_db.close();
+    m_streets.close();
+}
+
+bool EngineDatabase::runs() const
+{
+    return m_engine == data::Engine::SQLite || ServerDatabase::serverGiven();
+}
+
+QList<QPair<QString, data::Engine>> engines()
+{
+    return {{u"SQLite"_s, data::Engine::SQLite}, {u"PostgreSQL"_s, data::Engine::PostgreSQL}};
 }
 
 } // namespace korva::test

@@ -2,9 +2,13 @@
 
 #include "data/database.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <memory>
+
+class QTemporaryDir;
 
 namespace korva::test {
 
@@ -37,6 +41,37 @@ private:
     QString m_error;
 };
 
+// KORVA's records, new and empty, on one engine: a KORVA.MDB (and
+// Streets.MDB) in a folder of its own, or a database of its own on the test
+// run's server. The store tests run each case on both.
+class EngineDatabase
+{
+public:
+    explicit EngineDatabase(data::Engine engine);
+    ~EngineDatabase();
+
+    data::Engine engine() const { return m_engine; }
+    // False when the server engine was asked for and no server was given.
+    bool runs() const;
+    // Whether the records were made; errorText() says why not.
+    bool available() const { return m_db.isOpen(); }
+    QString errorText() const { return m_error; }
+    data::Database &db() { return m_db; }
+    // The street list's connection (the same database on a server).
+    data::Database &streets() { return m_engine == data::Engine::SQLite ? m_streets : m_db; }
+
+private:
+    data::Engine m_engine;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<ServerDatabase> m_server;
+    data::Database m_db;
+    data::Database m_streets;
+    QString m_error;
+};
+
+// The engines a store test runs on, as named in its rows.
+QList<QPair<QString, data::Engine>> engines();
+
 } // namespace korva::test
 
 // Skips the test when no server was given, fails it when one was given but
@@ -46,4 +81,12 @@ private:
         if (!korva::test::ServerDatabase::serverGiven())                                           \
             QSKIP(qPrintable(korva::test::ServerDatabase::skipReason()));                          \
         QVERIFY2((server).available(), qPrintable((server).errorText()));                          \
+    } while (false)
+
+// The same for an EngineDatabase.
+#define KORVA_REQUIRE_ENGINE(records)                                                              \
+    do {                                                                                           \
+        if (!(records).runs())                                                                     \
+            QSKIP(qPrintable(korva::test::ServerDatabase::skipReason()));                          \
+        QVERIFY2((records).available(), qPrintable((records).errorText()));                        \
     } while (false)

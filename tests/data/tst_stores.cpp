@@ -1,0 +1,334 @@
+// The record stores on both engines: each case runs on a new KORVA.MDB and on
+// a new database of the test run's PostgreSQL server, and must give the same.
+#include "complaints/complaintquery.h"
+#include "complaints/complaintstore.h"
+#include "data/recordsource.h"
+#include "data/values.h"
+#include "serversupport.h"
+#include "workorders/closewo.h"
+#include "workorders/crewstore.h"
+#include "workorders/workorderquery.h"
+#include "workorders/workorderstore.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace korva;
+
+Q_DECLARE_METATYPE(korva::data::Engine)
+Q_DECLARE_METATYPE(korva::workorders::ScanOutcome)
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 11), QTime(10, 30));
+
+void addWorkOrder(data::Database &db, qint64 number, const QString &street, const QString &house,
+                  const QString &start, bool completed, int crew = 1)
+{
+    data::SqlStatement insert(u"INSERT INTO WorkOrders (WO_Number, Street, Address_Num, "
+                              "StartDate, Completed, CrewCode, Priority) VALUES ("_s);
+    insert.bind(number).add(u","_s).bind(street).add(u","_s).bind(house).add(u","_s);
+    insert.bind(start).add(u","_s).bind(completed ? 1 : 0).add(u","_s).bind(crew);
+    insert.add(u",'2')"_s);
+    QVERIFY2(db.run(insert), qPrintable(db.errorText()));
+}
+
+void addComplaint(data::Database &db, qint64 number, const QString &street, const QString &house,
+                  const QString &date, const QString &status)
+{
+    data::SqlStatement insert(u"INSERT INTO Complaints (Complaint_ID, Street, Address_Num, "
+                              "Complaint_Date, Status) VALUES ("_s);
+    insert.bind(number).add(u","_s).bind(street).add(u","_s).bind(house).add(u","_s);
+    insert.bind(date).add(u","_s).bind(status).add(u")"_s);
+    QVERIFY2(db.run(insert), qPrintable(db.errorText()));
+}
+
+QList<qint64> numbers(data::Database &db, const data::SqlStatement &select)
+{
+    QList<qint64> found;
+    QSqlQuery query = db.exec(select);
+    while (query.next())
+        found << query.value(0).toLongLong();
+    if (!query.isActive())
+        qWarning("%s", qPrintable(db.errorText()));
+    return found;
+}
+
+void addEngineRows(const QString &name, const std::function<void(QTestData &)> &fill = {})
+{
+    for (const auto &[engineName, engine] : test::engines()) {
+        QTestData &row = QTest::newRow(qPrintable(name + u", "_s + engineName)) << engine;
+        if (fill)
+            fill(row);
+    }
+}
+
+} // namespace
+
+class TestStores : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void scanClosesOnce_data();
+    void scanClosesOnce();
+    void newRecordsTakeTheNextNumber_data();
+    void newRecordsTakeTheNextNumber();
+    void completedAndRemoved_data();
+    void completedAndRemoved();
+    void crewsAndTheirWorkOrders_data();
+    void crewsAndTheirWorkOrders();
+    void workOrderSearchesListTheSameRows_data();
+    void workOrderSearchesListTheSameRows();
+    void complaintSearchesListTheSameRows_data();
+    void complaintSearchesListTheSameRows();
+};
+
+void TestStores::scanClosesOnce_data()
+{
+    QTest::addColumn<data::Engine>("engine");
+    QTest::addColumn<QString>("scanned");
+    QTest::addColumn<workorders::ScanOutcome>("first");
+    QTest::addColumn<workorders::ScanOutcome>("second");
+    using workorders::ScanOutcome;
+    const auto rows = [](const QString &name, const QString &scanned, ScanOutcome first,
+                         ScanOutcome second) {
+        addEngineRows(name, [&](QTestData &row) { row << scanned << first << second; });
+    };
+    rows(u"open work order"_s, u"57"_s, ScanOutcome::Closed, ScanOutcome::AlreadyCompleted);
+    rows(u"leading zeros"_s, u"0000000057"_s, ScanOutcome::Closed, ScanOutcome::AlreadyCompleted);
+    rows(u"closed before"_s, u"58"_s, ScanOutcome::AlreadyCompleted, ScanOutcome::AlreadyCompleted);
+    rows(u"no such number"_s, u"99"_s, ScanOutcome::NotFound, ScanOutcome::NotFound);
+    rows(u"not a number"_s, u"57A"_s, ScanOutcome::NotFound, ScanOutcome::NotFound);
+    rows(u"blank"_s, u"   "_s, ScanOutcome::NoNumber, ScanOutcome::NoNumber);
+}
+
+// Closing by scan is one conditional write: a second scan of the same form
+// finds it closed and writes nothing.
+void TestStores::scanClosesOnce()
+{
+    QFETCH(data::Engine, engine);
+    QFETCH(QString, scanned);
+    test::EngineDatabase records(engine);
+    KORVA_REQUIRE_ENGINE(records);
+    data::Database &db = records.db();
+    addWorkOrder(db, 57, u"OAK AVE"_s, u"12"_s, u"2026-03-01 00:00:00"_s, false);
+    addWorkOrder(db, 58, u"OAK AVE"_s, u"14"_s, u"2026-03-01 00:00:00"_s, true);
+    workorders::WorkOrderStore store(db);
+
+    const workorders::ScanResult first = store.closeScanned(scanned, kNow);
+    QVERIFY2(first.error.isEmpty(), qPrintable(first.error));
+    QTEST(first.outcome, "first");
+    const workorders::ScanResult second = store.closeScanned(scanned, kNow.addSecs(60));
+    QTEST(second.outcome, "second");
+
+    QSqlQuery row = db.exec(data::SqlStatement(
+        u"SELECT Completed, Date_Closed FROM WorkOrders WHERE WO_Number = 57"_s));
+    QVERIFY(row.next());
+    const bool closedNow = first.outcome == workorders::ScanOutcome::Closed;
+    QCOMPARE(row.value(0).toBool(), closedNow);
+    // The first close's time stays: the second scan wrote nothing.
+    QCOMPARE(data::toDateTime(row.value(1)), closedNow ? kNow : QDateTime());
+}
+
+void TestStores::newRecordsTakeTheNextNumber_data()
+{
+    QTest::addColumn<data::Engine>("engine");
+    addEngineRows(u"after copied numbers"_s);
+}
+
+// A new record's number comes from the engine, after the highest one on
+// file (numbers copied in included), and a Yes/No column starts as No.
+void TestStores::newRecordsTakeTheNextNumber()
+{
+    QFETCH(data::Engine, engine);
+    test::EngineDatabase records(engine);
+    KORVA_REQUIRE_ENGINE(records);
+    data::Database &db = records.db();
+    addWorkOrder(db, 350, u"OAK AVE"_s, u"12"_s, u"2026-03-01 00:00:00"_s, false);
+    if (engine == data::Engine::PostgreSQL) {
+        // Copying keeps the numbers; the sequence is moved past them, as
+        // copy-to-server does.
+        QVERIFY(db.run(u"SELECT setval(pg_get_serial_sequence('workorders', 'wo_number'), "
+                       "(SELECT max(WO_Number) FROM WorkOrders))"_s));
+    }
+    workorders::WorkOrderStore store(db);
+    for (const qint64 expected : {351, 352}) {
+        std::unique_ptr<data::RecordSource> source = store.editorSource();
+        QVERIFY(workorders::WorkOrderStore::openForAdding(*source));
+        source->addNew();
+        QCOMPARE(source->value(u"Completed"_s).toInt(), 0);
+        source->setValue(u"Street"_s, u"ELM ST"_s);
+        source->setValue(u"StartDate"_s, u"2026-03-12 00:00:00"_s);
+        source->setValue(u"Completed"_s, 0);
+        QVERIFY2(source->update(), qPrintable(source->errorText()));
+        QCOMPARE(source->key().toLongLong(), expected);
+        QCOMPARE(source->value(u"Street"_s).toString(), u"ELM ST"_s);
+        QCOMPARE(data::toDateTime(source->value(u"StartDate"_s)),
+                 QDateTime(QDate(2026, 3, 12), QTime(0, 0)));
+        // An edit of the saved row writes only what changed.
+        source->setValue(u"Address_Num"_s, u"7"_s);
+        QVERIFY2(source->update(), qPrintable(source->errorText()));
+        QVERIFY(source->reload());
+        QCOMPARE(source->value(u"Address_Num"_s).toString(), u"7"_s);
+    }
+}
+
+void TestStores::completedAndRemoved_data()
+{
+    QTest::addColumn<data::Engine>("engine");
+    addEngineRows(u"one work order"_s);
+}
+
+void TestStores::completedAndRemoved()
+{
+    QFETCH(data::Engine, engine);
+    test::EngineDatabase records(engine);
+    KORVA_REQUIRE_ENGINE(records);
+    data::Database &db = records.db();
+    addWorkOrder(db, 5, u"OAK AVE"_s, u"12"_s, u"2026-03-01 00:00:00"_s, false);
+    workorders::WorkOrderStore store(db);
+    const data::SqlStatement completed(u"SELECT Completed FROM WorkOrders WHERE WO_Number=5"_s);
+    QVERIFY(store.setCompleted(5, true));
+    QCOMPARE(db.scalar(completed).toBool(), true);
+    QVERIFY(store.setCompleted(5, false));
+    QCOMPARE(db.scalar(completed).toBool(), false);
+    QVERIFY(store.remove(5));
+    QVERIFY(!db.scalar(completed).isValid());
+}
+
+void TestStores::crewsAndTheirWorkOrders_data()
+{
+    QTest::addColumn<data::Engine>("engine");
+    addEngineRows(u"a crew with work orders"_s);
+}
+
+void TestStores::crewsAndTheirWorkOrders()
+{
+    QFETCH(data::Engine, engine);
+    test::EngineDatabase records(engine);
+    KORVA_REQUIRE_ENGINE(records);
+    data::Database &db = records.db();
+    workorders::CrewStore crews(db);
+    std::unique_ptr<data::RecordSource> source = crews.editorSource();
+    QVERIFY(workorders::CrewStore::openCrew(*source, 20));
+    QVERIFY(!source->hasRow());
+    source->addNew();
+    source->setValue(u"Code"_s, 20);
+    source->setValue(u"Description"_s, u"Tree Crew B"_s);
+    QVERIFY2(workorders::CrewStore::save(*source), qPrintable(source->errorText()));
+    bool onFile = false;
+    QVERIFY(crews.isOnFile(20, &onFile));
+    QVERIFY(onFile);
+    addWorkOrder(db, 1, u"OAK AVE"_s, u"12"_s, u"2026-03-01 00:00:00"_s, false, 20);
+    addWorkOrder(db, 2, u"OAK AVE"_s, u"14"_s, u"2026-03-02 00:00:00"_s, true, 20);
+    addWorkOrder(db, 3, u"OAK AVE"_s, u"16"_s, u"2026-03-02 00:00:00"_s, false, 21);
+    workorders::CrewWorkOrders count;
+    QVERIFY(crews.workOrders(20, &count));
+    QCOMPARE(count.all, qint64(2));
+    QCOMPARE(count.open, qint64(1));
+    QCOMPARE(numbers(db, workorders::WorkOrderStore::crewItems()), QList<qint64>{20});
+    QVERIFY(crews.remove(20));
+    QVERIFY(crews.isOnFile(20, &onFile));
+    QVERIFY(!onFile);
+}
+
+void TestStores::workOrderSearchesListTheSameRows_data()
+{
+    QTest::addColumn<data::Engine>("engine");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<bool>("completed");
+    QTest::addColumn<int>("extent");
+    QTest::addColumn<QList<qint64>>("expected");
+    const auto rows = [](const QString &name, int order, bool completed, int extent,
+                         const QList<qint64> &expected) {
+        addEngineRows(name,
+                      [&](QTestData &row) { row << order << completed << extent << expected; });
+    };
+    rows(u"open, by number"_s, 0, false, 0, {1, 3, 4, 6});
+    rows(u"all, newest first"_s, 1, true, 0, {6, 5, 4, 3, 2, 1});
+    rows(u"all, by location"_s, 2, true, 0, {6, 2, 5, 1, 3, 4}); // house numbers as text
+    rows(u"open, by crew"_s, 3, false, 0, {4, 1, 3, 6});
+    rows(u"one street, any case"_s, 0, true, 1, {1, 3, 4, 5});
+    rows(u"house numbers 3 to 20"_s, 2, true, 2, {1, 3, 4}); // 3B counts as 3
+}
+
+// The list's own statements, as the window builds them, give the same rows
+// in the same order on both engines (street names without regard to case,
+// house numbers by their value).
+void TestStores::workOrderSearchesListTheSameRows()
+{
+    QFETCH(data::Engine, engine);
+    QFETCH(int, order);
+    QFETCH(bool, completed);
+    QFETCH(int, extent);
+    test::EngineDatabase records(engine);
+    KORVA_REQUIRE_ENGINE(records);
+    data::Database &db = records.db();
+    addWorkOrder(db, 1, u"OAK AVE"_s, u"12"_s, u"2026-03-01 00:00:00"_s, false, 2);
+    addWorkOrder(db, 2, u"ELM ST"_s, u"5"_s, u"2026-03-02 00:00:00"_s, true, 2);
+    addWorkOrder(db, 3, u"Oak Ave"_s, u"20"_s, u"2026-03-03 00:00:00"_s, false, 3);
+    addWorkOrder(db, 4, u"oak ave"_s, u"3B"_s, u"2026-03-04 00:00:00"_s, false, 1);
+    addWorkOrder(db, 5, u"OAK AVE"_s, u"100"_s, u"2026-03-05 00:00:00"_s, true, 1);
+    addWorkOrder(db, 6, u"ASH CT"_s, u"1"_s, u"2026-03-06 00:00:00"_s, false, 4);
+    workorders::WorkOrderCriteria criteria;
+    criteria.includeCompleted = completed;
+    criteria.begin = QDate(2026, 1, 1);
+    criteria.end = QDate(2026, 12, 31);
+    criteria.order = workorders::WorkOrderOrder(order);
+    criteria.location.extent = AddressExtent(extent);
+    criteria.location.street = u"OAK AVE"_s;
+    criteria.location.rangeLow = u"3"_s;
+    criteria.location.rangeHigh = u"20"_s;
+    workorders::WorkOrderStore(db).planScan(&criteria);
+    const std::optional<data::SqlStatement> search = workorders::buildWorkOrderQuery(criteria);
+    QVERIFY(search);
+    QTEST(numbers(db, *search), "expected");
+}
+
+void TestStores::complaintSearchesListTheSameRows_data()
+{
+    QTest::addColumn<data::Engine>("engine");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QList<qint64>>("expected");
+    const auto rows = [](const QString &name, int status, int order,
+                         const QList<qint64> &expected) {
+        addEngineRows(name, [&](QTestData &row) { row << status << order << expected; });
+    };
+    rows(u"all, by number"_s, 0, 0, {1, 2, 3, 4});
+    rows(u"only open, newest first"_s, 1, 1, {4, 1});
+    rows(u"needs WO, by street"_s, 2, 2, {3, 2});
+    rows(u"all, by street"_s, 0, 2, {4, 1, 3, 2});
+}
+
+void TestStores::complaintSearchesListTheSameRows()
+{
+    QFETCH(data::Engine, engine);
+    QFETCH(int, status);
+    QFETCH(int, order);
+    test::EngineDatabase records(engine);
+    KORVA_REQUIRE_ENGINE(records);
+    data::Database &db = records.db();
+    addComplaint(db, 1, u"OAK AVE"_s, u"12"_s, u"2026-02-01 09:00:00"_s, u"0"_s);
+    addComplaint(db, 2, u"Pine St"_s, u"4"_s, u"2026-02-02 09:00:00"_s, u"3"_s);
+    addComplaint(db, 3, u"oak ave"_s, u"30"_s, u"2026-02-03 09:00:00"_s, u"3"_s);
+    addComplaint(db, 4, u"Ash Ct"_s, u"1"_s, u"2026-02-04 09:00:00"_s, u"0"_s);
+    complaints::ComplaintCriteria criteria;
+    criteria.status = complaints::StatusFilter(status);
+    criteria.begin = QDate(2026, 1, 1);
+    criteria.end = QDate(2026, 12, 31);
+    criteria.order = complaints::ComplaintOrder(order);
+    criteria.location.extent = AddressExtent::AllStreets;
+    qint64 found = 0;
+    QVariant first;
+    QVERIFY(complaints::ComplaintStore(db).countSearch(criteria, &found, &first));
+    QFETCH(QList<qint64>, expected);
+    QCOMPARE(found, expected.size());
+    const std::optional<data::SqlStatement> search = complaints::buildComplaintQuery(criteria);
+    QVERIFY(search);
+    QCOMPARE(numbers(db, *search), expected);
+}
+
+QTEST_GUILESS_MAIN(TestStores)
+#include "tst_stores.moc"

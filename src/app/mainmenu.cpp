@@ -3,6 +3,7 @@
 #include "app/splashwindow.h"
 #include "complaints/complaintlist.h"
 #include "data/clock.h"
+#include "data/programfolder.h"
 #include "inventory/inventoryfolderwindow.h"
 #include "reports/reportmenu.h"
 #include "streets/streetlist.h"
@@ -141,9 +142,9 @@ MainMenu::MainMenu()
     resize(520, 500);
 
     connect(cmdPrintBlankComplaint, &QPushButton::clicked, this,
-            [] { OpenDocument(programFolder() + u"/Blank_Complaint_Form.pdf"_s); });
+            [] { OpenDocument(programFile(u"Blank_Complaint_Form.pdf"_s)); });
     connect(cmdPrintBlankWO, &QPushButton::clicked, this,
-            [] { OpenDocument(programFolder() + u"/Blank_WorkOrder_Form.pdf"_s); });
+            [] { OpenDocument(programFile(u"Blank_WorkOrder_Form.pdf"_s)); });
     connect(cmdExit, &QPushButton::clicked, this, &MainMenu::unloadForm);
     connect(cmdCall, &QPushButton::clicked, this, [this] { openChild<ComplaintList>(true); });
     connect(cmdStreetList, &QPushButton::clicked, this, [this] { openChild<StreetList>(false); });
@@ -185,7 +186,7 @@ void MainMenu::onLoad()
 
 void MainMenu::onActivate()
 {
-    lblVersion->setText(versionLabelText());
+    lblVersion->setText(versionLabelText() + u'\n' + dataFolderText());
 }
 
 void MainMenu::onUnload()

@@ -8,6 +8,7 @@
 #include "ui/windowregistry.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -49,6 +50,11 @@ QString versionLabelText()
     if (program.exists())
         date = QLocale::c().toString(program.lastModified().date(), u"MMddyy"_s);
     return u"Version 1.08042004 '"_s + date;
+}
+
+QString dataFolderText()
+{
+    return u"Data: "_s + QDir::toNativeSeparators(programFolder());
 }
 
 SplashWindow::SplashWindow()
@@ -97,7 +103,7 @@ SplashWindow::SplashWindow()
     }
     lblVersion = new QLabel(u"Version 1.0"_s, Frame1);
     lblVersion->setObjectName(u"lblVersion"_s);
-    lblVersion->setGeometry(190, 280, 310, 22);
+    lblVersion->setGeometry(190, 280, 310, 40);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(u"Timer1"_s);
@@ -131,7 +137,7 @@ void SplashWindow::onLoad()
 
 void SplashWindow::onActivate()
 {
-    lblVersion->setText(versionLabelText());
+    lblVersion->setText(versionLabelText() + u'\n' + dataFolderText());
 }
 
 bool SplashWindow::eventFilter(QObject *watched, QEvent *event)

@@ -19,6 +19,8 @@ void setLogicalDpiOverride(std::optional<qreal> dpi);
 
 // "Version 1.08042004 '" and the executable's last-modified date as MMDDYY.
 QString versionLabelText();
+// "Data: " and the program folder in use, the line under the version.
+QString dataFolderText();
 
 // The splash window: brings KORVA.MDB up to date while it loads, then after
 // four seconds checks the screen, closes and shows the main menu. A click on

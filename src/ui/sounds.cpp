@@ -17,7 +17,7 @@ namespace {
 void play(const QString &fileName)
 {
     playedSounds().append(fileName);
-    const QString path = programFolder() + u"/"_s + fileName;
+    const QString path = programFile(fileName);
     if (!QFileInfo::exists(path))
         return;
     static QHash<QString, QSoundEffect *> effects;

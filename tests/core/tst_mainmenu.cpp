@@ -1,6 +1,8 @@
 // Start-up (splash, upgrade, display check) and the main menu.
 #include "app/mainmenu.h"
 #include "app/splashwindow.h"
+#include "app/startup.h"
+#include "data/programfolder.h"
 #include "data/upgrade.h"
 #include "mediasupport.h"
 #include "testsupport.h"
@@ -30,6 +32,12 @@ private Q_SLOTS:
     void startupFailures();
     void clickOnSplashEndsProgram();
     void startsFromReadOnlyMedia();
+    void programFolderChoice_data();
+    void programFolderChoice();
+    void installedFiles();
+    void commandLine_data();
+    void commandLine();
+    void demoDataOnFirstRun();
 
     void menuCaptions();
     void menuKeepsTabWhileHidden();
@@ -206,6 +214,171 @@ void TestMainMenu::startsFromReadOnlyMedia()
     QVERIFY(ui::script::shown().isEmpty());
 }
 
+namespace {
+// The user's data folder inside a folder of the test's own for as long as
+// the object lives.
+class UserDataHome
+{
+public:
+    UserDataHome() : m_previous(qgetenv("XDG_DATA_HOME"))
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.path()));
+    }
+    ~UserDataHome()
+    {
+        if (m_previous.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", m_previous);
+    }
+    QString path() const { return m_home.path(); }
+
+private:
+    QTemporaryDir m_home;
+    QByteArray m_previous;
+};
+
+void touch(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+} // namespace
+
+void TestMainMenu::programFolderChoice_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("holdsData");
+    QTest::addColumn<bool>("beside");
+    // Where it was built (or copied to): beside the executable, as always.
+    QTest::newRow("build tree") << false << false << false << true;
+    // Read-only media with the databases on them stay usable.
+    QTest::newRow("read-only with data") << false << true << true << true;
+    QTest::newRow("read-only without data") << false << true << false << false;
+    // Installed: never beside the executable, even where it could write.
+    QTest::newRow("installed") << true << false << false << false;
+}
+
+void TestMainMenu::programFolderChoice()
+{
+    QFETCH(bool, installed);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, holdsData);
+    QFETCH(bool, beside);
+    UserDataHome home;
+    QTemporaryDir prefix;
+    const QString bin = prefix.path() + u"/bin"_s;
+    QVERIFY(QDir().mkpath(bin));
+    if (installed)
+        QVERIFY(QDir().mkpath(prefix.path() + u"/share/korva"_s));
+    if (holdsData)
+        touch(bin + u"/KORVA.MDB"_s);
+    std::optional<test::ReadOnlyMedium> medium;
+    if (readOnly) {
+        medium.emplace(bin);
+        KORVA_REQUIRE_MEDIUM(*medium);
+    }
+    QCOMPARE(installedFilesFolder(bin).isEmpty(), !installed);
+    const QString chosen = defaultProgramFolder(bin);
+    if (beside) {
+        QCOMPARE(chosen, bin);
+    } else {
+        QCOMPARE(chosen, userDataFolder());
+        QVERIFY2(chosen.startsWith(home.path() + u'/'), qPrintable(chosen));
+        QVERIFY(QFileInfo(chosen).isDir()); // made for the first run
+    }
+}
+
+// Sounds and blank forms come from the program folder, else from an
+// installed program's shared files.
+void TestMainMenu::installedFiles()
+{
+    test::Fixture fixture;
+    QTemporaryDir prefix;
+    const QString bin = prefix.path() + u"/bin"_s;
+    const QString shared = prefix.path() + u"/share/korva"_s;
+    QVERIFY(QDir().mkpath(bin));
+    touch(shared + u"/beep.wav"_s);
+    touch(shared + u"/Blank_WorkOrder_Form.pdf"_s);
+    touch(fixture.data().path() + u"/Blank_WorkOrder_Form.pdf"_s);
+    const auto canonical = [](const QString &path) { return QFileInfo(path).canonicalFilePath(); };
+
+    QCOMPARE(canonical(programFile(u"beep.wav"_s, bin)), canonical(shared + u"/beep.wav"_s));
+    // A copy in the program folder comes first.
+    QCOMPARE(programFile(u"Blank_WorkOrder_Form.pdf"_s, bin),
+             fixture.data().path() + u"/Blank_WorkOrder_Form.pdf"_s);
+    // Nowhere: the program folder's name, for the message that says so.
+    QCOMPARE(programFile(u"error.wav"_s, bin), fixture.data().path() + u"/error.wav"_s);
+    // Not installed: only the program folder counts.
+    QTemporaryDir buildTree;
+    QCOMPARE(programFile(u"beep.wav"_s, buildTree.path()), fixture.data().path() + u"/beep.wav"_s);
+}
+
+void TestMainMenu::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("dataFolder"); // empty: none given
+    QTest::addColumn<bool>("help");
+    QTest::addColumn<QString>("error"); // part of the refusal; empty: accepted
+    const QString here = QDir::currentPath();
+    QTest::newRow("nothing") << QStringList{u"korva"_s} << QString() << false << QString();
+    QTest::newRow("data folder") << QStringList{u"korva"_s, u"--data"_s, u"/srv/korva data"_s}
+                                 << u"/srv/korva data"_s << false << QString();
+    QTest::newRow("data with =") << QStringList{u"korva"_s, u"--data=/srv/korva"_s}
+                                 << u"/srv/korva"_s << false << QString();
+    QTest::newRow("relative folder") << QStringList{u"korva"_s, u"--data"_s, u"office"_s}
+                                     << here + u"/office"_s << false << QString();
+    QTest::newRow("help") << QStringList{u"korva"_s, u"--help"_s} << QString() << true << QString();
+    QTest::newRow("short help") << QStringList{u"korva"_s, u"-h"_s} << QString() << true
+                                << QString();
+    QTest::newRow("no folder") << QStringList{u"korva"_s, u"--data"_s} << QString() << false
+                               << u"--data"_s;
+    QTest::newRow("empty folder") << QStringList{u"korva"_s, u"--data="_s} << QString() << false
+                                  << u"--data needs a folder"_s;
+    QTest::newRow("unknown option")
+        << QStringList{u"korva"_s, u"--date"_s, u"x"_s} << QString() << false << u"date"_s;
+    QTest::newRow("stray argument")
+        << QStringList{u"korva"_s, u"KORVA.MDB"_s} << QString() << false << u"KORVA.MDB"_s;
+}
+
+void TestMainMenu::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, dataFolder);
+    QFETCH(bool, help);
+    QFETCH(QString, error);
+    const CommandLine line = readCommandLine(arguments);
+    QVERIFY2(line.error.contains(error), qPrintable(line.error));
+    QCOMPARE(line.error.isEmpty(), error.isEmpty());
+    QCOMPARE(line.dataFolder.value_or(QString()), dataFolder);
+    QCOMPARE(line.help, help);
+    QVERIFY(commandLineHelp().contains(u"--data <DIR>"_s));
+}
+
+// The first start of an installed program: korva-admin makes the demo data
+// set, and refuses (changing nothing) where databases already are.
+void TestMainMenu::demoDataOnFirstRun()
+{
+    QTemporaryDir home;
+    const QString folder = home.path() + u"/KORVA/KORVA"_s;
+    const QString admin = qEnvironmentVariable("KORVA_PROGRAM_DIR") + u"/korva-admin"_s;
+    if (!QFileInfo::exists(admin))
+        QSKIP("korva-admin is not built");
+    QString error;
+    QVERIFY2(createDemoData(folder, admin, &error), qPrintable(error));
+    for (const QString &file : {u"KORVA.MDB"_s, u"Streets.MDB"_s, u"PELO.MDB"_s})
+        QVERIFY2(QFileInfo::exists(folder + u'/' + file), qPrintable(file));
+    const QByteArray before = QFileInfo(data::korvaPath(folder)).lastModified().toString().toUtf8();
+    QVERIFY(!createDemoData(folder, admin, &error));
+    QVERIFY2(error.contains(folder) && error.contains(u"already exists"_s), qPrintable(error));
+
+    QVERIFY(!createDemoData(folder, home.path() + u"/no-such-program"_s, &error));
+    QVERIFY2(error.contains(u"no-such-program"_s), qPrintable(error));
+    QCOMPARE(QFileInfo(data::korvaPath(folder)).lastModified().toString().toUtf8(), before);
+}
+
 void TestMainMenu::menuCaptions()
 {
     test::Fixture fixture;
@@ -289,11 +462,15 @@ void TestMainMenu::versionLabel()
     test::Fixture fixture;
     auto *menu = windows::show<MainMenu>();
     QVERIFY(QTest::qWaitForWindowActive(menu));
-    const QString text = menu->lblVersion->text();
+    const QStringList lines = menu->lblVersion->text().split(u'\n');
+    QCOMPARE(lines.size(), 2);
+    const QString text = lines[0];
     QVERIFY2(QRegularExpression(u"^Version 1\\.08042004 '\\d{6}$"_s).match(text).hasMatch(),
              qPrintable(text));
     const QDate built = QFileInfo(QCoreApplication::applicationFilePath()).lastModified().date();
     QCOMPARE(text.right(6), built.toString(u"MMddyy"_s));
+    // Where the data is, under the version.
+    QCOMPARE(lines[1], u"Data: "_s + QDir::toNativeSeparators(fixture.data().path()));
 }
 
 void TestMainMenu::blankForms()

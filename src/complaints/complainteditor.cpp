@@ -353,6 +353,12 @@ bool ComplaintEditor::SetComplaintSources()
     return true;
 }
 
+void ComplaintEditor::showStoredRow()
+{
+    ui::RecordEditor::showStoredRow();
+    showUnknownStatus();
+}
+
 void ComplaintEditor::showUnknownStatus()
 {
     // A status the code table does not know is shown as it is, so that

@@ -108,6 +108,7 @@ private:
     bool closeNewRow() override;
     // Whatever writes a changed complaint stamps LastUpdated.
     void writeControls() override;
+    void showStoredRow() override;
 
     complaints::ComplaintStore m_store{m_korva};
     StreetCombo *m_street;

@@ -1,5 +1,7 @@
 #include "data/recordsource.h"
 
+#include "data/values.h"
+
 #include <QSqlField>
 #include <QSqlQuery>
 
@@ -43,6 +45,7 @@ bool RecordSource::loadFrom(QSqlQuery &query)
 {
     m_changed.clear();
     m_isNew = false;
+    m_readAt = QDateTime::currentDateTime();
     if (query.next()) {
         m_row = query.record();
         m_hasRow = true;
@@ -162,6 +165,7 @@ void RecordSource::setValue(const QString &column, const QVariant &value)
 bool RecordSource::update()
 {
     m_error.clear();
+    m_changedElsewhere = false;
     if (!m_hasRow)
         return true;
     if (m_isNew) {
@@ -213,13 +217,63 @@ bool RecordSource::update()
         update.add(m_row.fieldName(index) + u"="_s).bind(m_row.value(index));
     }
     update.add(u" WHERE "_s + m_keyColumn + u"="_s).bind(m_original.value(m_keyColumn));
-    if (!m_db->run(update)) {
-        m_error = m_db->errorText();
-        return false;
+    requireUnchanged(update);
+    {
+        QSqlQuery query = m_db->exec(update);
+        if (!query.isActive()) {
+            m_error = m_db->errorText();
+            return false;
+        }
+        if (query.numRowsAffected() == 0) {
+            m_changedElsewhere = true;
+            m_error = describeOtherChange();
+            return false;
+        }
     }
     m_original = m_row;
     m_changed.clear();
     return true;
+}
+
+void RecordSource::requireUnchanged(SqlStatement &statement) const
+{
+    // Every column as it was read. Text compares letter for letter (a change
+    // of case is a change), everything else by value.
+    const bool server = m_db->engine() == Engine::PostgreSQL;
+    for (int i = 0; i < m_original.count(); ++i) {
+        const QString column = m_original.fieldName(i);
+        if (column.compare(m_keyColumn, Qt::CaseInsensitive) == 0)
+            continue;
+        const QVariant value = m_original.value(i);
+        if (server) {
+            const bool text = m_original.field(i).metaType().id() == QMetaType::QString;
+            statement
+                .add(u" AND "_s + column + (text ? u"::text"_s : QString()) +
+                     u" IS NOT DISTINCT FROM "_s)
+                .bind(value);
+        } else {
+            statement.add(u" AND "_s + column + u" IS "_s).bind(value).add(u" COLLATE BINARY"_s);
+        }
+    }
+}
+
+QString RecordSource::describeOtherChange()
+{
+    const QString since = m_readAt.toString(u"h:mm AP"_s);
+    SqlStatement now(u"SELECT * FROM "_s + m_table + u" WHERE "_s + m_keyColumn + u"="_s);
+    now.bind(m_original.value(m_keyColumn));
+    QSqlQuery query = m_db->exec(now);
+    if (query.isActive() && !query.next())
+        return u"It was deleted at another desk after you opened it at %1."_s.arg(since);
+    QString text = u"It was changed at another desk after you opened it at %1."_s.arg(since);
+    // The complaints carry the moment of their last save.
+    if (query.isValid()) {
+        const int stamp = query.record().indexOf(u"LastUpDated"_s);
+        if (const QDateTime saved = stamp >= 0 ? toDateTime(query.value(stamp)) : QDateTime();
+            saved.isValid())
+            text += u" It was saved there on %1."_s.arg(saved.toString(u"M/d/yyyy h:mm AP"_s));
+    }
+    return text;
 }
 
 bool RecordSource::remove()

@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 
+#include <QDateTime>
 #include <QSet>
 #include <QSqlRecord>
 
@@ -45,7 +46,11 @@ public:
 
     // Writes the pending new row or the changed columns of the current row.
     // False on a database error; the edits stay so that nothing typed is lost.
+    // The row is written only if it is still as it was read: when another desk
+    // (or window) changed or deleted it meanwhile, nothing is written,
+    // changedElsewhere() is true and errorText() says since when.
     bool update();
+    bool changedElsewhere() const { return m_changedElsewhere; }
     // Deletes the current row.
     bool remove();
 
@@ -56,6 +61,8 @@ public:
 private:
     bool loadFrom(QSqlQuery &query);
     QSqlRecord emptyRecord();
+    void requireUnchanged(SqlStatement &statement) const;
+    QString describeOtherChange();
 
     Database *m_db;
     QString m_table;
@@ -66,6 +73,8 @@ private:
     QSet<int> m_changed;
     bool m_hasRow = false;
     bool m_isNew = false;
+    bool m_changedElsewhere = false;
+    QDateTime m_readAt; // when the current row was read
     QString m_error;
 };
 

@@ -80,11 +80,28 @@ bool RecordEditor::saveRow()
 {
     if (m_data1->update())
         return true;
+    if (m_data1->changedElsewhere()) {
+        // Nothing is overwritten: the clerk sees the other desk's version, or
+        // keeps the window's to copy from it.
+        const Answer answer =
+            msgBox(u"The %1 was not saved. "_s.arg(m_record) + m_data1->errorText() +
+                       u"\r\n\r\nShow it as it is now? What you typed in this window will "
+                       "be lost; answer No to keep it on screen and copy what you need first."_s,
+                   m_title + u" Not Saved"_s, Buttons::YesNo, Icon::Exclamation, Answer::No);
+        if (answer == Answer::Yes && m_data1->reload())
+            showStoredRow();
+        return false;
+    }
     msgBox(u"The %1 could not be saved. Everything you typed is still in the window; save again "
            "once the problem is solved, or Cancel to leave it.\r\n\r\n"_s.arg(m_record) +
                m_data1->errorText(),
            m_title + u" Not Saved"_s, Buttons::Ok, Icon::Exclamation);
     return false;
+}
+
+void RecordEditor::showStoredRow()
+{
+    m_bound->reload();
 }
 
 void RecordEditor::announceNew()

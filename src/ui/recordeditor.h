@@ -77,6 +77,9 @@ protected:
 
     // Hands what the controls hold to the row.
     virtual void writeControls();
+    // Shows the row as it is stored (after it was read again); the bound
+    // controls by default.
+    virtual void showStoredRow();
     // Closing other than by Save or Cancel while a new row is open: by
     // default it is written as edits are. False keeps the window open.
     virtual bool closeNewRow();

@@ -591,6 +591,18 @@ void WorkOrderEditor::onLoad()
     dtPickerJobStart->setFocus();
 }
 
+void WorkOrderEditor::showStoredRow()
+{
+    ui::RecordEditor::showStoredRow();
+    showNumbers();
+    keepUnknownCode(dbcmbPriority, u"Priority"_s, u"%1"_s);
+    keepUnknownCode(dbCmbCrew, u"CrewCode"_s, u" %1 - (not on the crew list)"_s);
+    txtNMI->setText(NullToSpace(m_data1->value(u"NMI"_s)).toString());
+    chkCompleted->setChecked(m_data1->value(u"Completed"_s).toInt() != 0);
+    m_shownNMI = txtNMI->text();
+    UpdateStaffHours();
+}
+
 void WorkOrderEditor::onActivate()
 {
     LoadingWO = false;

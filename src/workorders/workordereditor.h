@@ -110,6 +110,7 @@ protected:
     void onUnload() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void writeControls() override;
+    void showStoredRow() override;
     bool closeNewRow() override;
 
 private:

@@ -636,14 +636,41 @@ void TestData::recordSourceAddsAndUpdatesChangedColumns()
     QCOMPARE(number, 1);
     QCOMPARE(source.value(u"Street"_s).toString(), u"MAIN ST"_s);
 
-    // Another program changes a column meanwhile; saving an edit of a
-    // different column leaves that change alone.
-    QVERIFY(db.run(u"UPDATE WorkOrders SET NMI='ELM ST' WHERE WO_Number=1"_s));
+    // Only the changed columns are written.
+    source.setValue(u"Priority"_s, u"3"_s);
+    QVERIFY(source.update());
+    QCOMPARE(db.scalar(SqlStatement(u"SELECT Priority FROM WorkOrders"_s)).toString(), u"3"_s);
+
+    // Another desk changes the row meanwhile, even only a letter's case in a
+    // column this window left alone: the save is refused and writes nothing.
+    QVERIFY(db.run(u"UPDATE WorkOrders SET Street='Main St' WHERE WO_Number=1"_s));
     source.setValue(u"Priority"_s, u"2"_s);
     QVERIFY(source.isDirty());
+    QVERIFY(!source.update());
+    QVERIFY(source.changedElsewhere());
+    QVERIFY2(source.errorText().contains(u"changed at another desk after you opened it"_s),
+             qPrintable(source.errorText()));
+    QVERIFY(source.isDirty()); // what was typed stays
+    QCOMPARE(
+        db.scalar(SqlStatement(u"SELECT Street || '/' || Priority FROM WorkOrders"_s)).toString(),
+        u"Main St/3"_s);
+    // Read again, the edit saves over the other desk's version.
+    QVERIFY(source.reload());
+    source.setValue(u"Priority"_s, u"2"_s);
     QVERIFY(source.update());
-    QCOMPARE(db.scalar(SqlStatement(u"SELECT NMI || '/' || Priority FROM WorkOrders"_s)).toString(),
-             u"ELM ST/2"_s);
+    QVERIFY(!source.changedElsewhere());
+    QCOMPARE(
+        db.scalar(SqlStatement(u"SELECT Street || '/' || Priority FROM WorkOrders"_s)).toString(),
+        u"Main St/2"_s);
+
+    // A row deleted meanwhile is not written back either.
+    QVERIFY(db.run(u"DELETE FROM WorkOrders WHERE WO_Number=1"_s));
+    source.setValue(u"Priority"_s, u"1"_s);
+    QVERIFY(!source.update());
+    QVERIFY(source.changedElsewhere());
+    QVERIFY2(source.errorText().contains(u"deleted at another desk"_s),
+             qPrintable(source.errorText()));
+    QVERIFY(!db.scalar(SqlStatement(u"SELECT 1 FROM WorkOrders"_s)).isValid());
 }
 
 void TestData::recordSourceCancelAndReload()

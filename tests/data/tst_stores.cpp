@@ -74,6 +74,8 @@ private Q_SLOTS:
     void scanClosesOnce();
     void newRecordsTakeTheNextNumber_data();
     void newRecordsTakeTheNextNumber();
+    void secondSaveIsRefused_data();
+    void secondSaveIsRefused();
     void completedAndRemoved_data();
     void completedAndRemoved();
     void crewsAndTheirWorkOrders_data();
@@ -172,6 +174,52 @@ void TestStores::newRecordsTakeTheNextNumber()
         QVERIFY(source->reload());
         QCOMPARE(source->value(u"Address_Num"_s).toString(), u"7"_s);
     }
+}
+
+void TestStores::secondSaveIsRefused_data()
+{
+    QTest::addColumn<data::Engine>("engine");
+    addEngineRows(u"two desks, one work order"_s);
+}
+
+// Two desks open the same work order; the first save wins, the second is
+// refused and writes nothing until it is read again.
+void TestStores::secondSaveIsRefused()
+{
+    QFETCH(data::Engine, engine);
+    test::EngineDatabase records(engine);
+    KORVA_REQUIRE_ENGINE(records);
+    data::Database &first = records.db();
+    data::Database second;
+    QVERIFY(second.openLike(first));
+    addWorkOrder(first, 5, u"OAK AVE"_s, u"12"_s, u"2026-03-01 00:00:00"_s, false);
+    workorders::WorkOrderStore atFirst(first);
+    workorders::WorkOrderStore atSecond(second);
+    std::unique_ptr<data::RecordSource> one = atFirst.editorSource();
+    std::unique_ptr<data::RecordSource> other = atSecond.editorSource();
+    QVERIFY(workorders::WorkOrderStore::openWorkOrder(*one, 5));
+    QVERIFY(workorders::WorkOrderStore::openWorkOrder(*other, 5));
+
+    one->setValue(u"Street"_s, u"ELM ST"_s);
+    QVERIFY2(one->update(), qPrintable(one->errorText()));
+    other->setValue(u"Priority"_s, u"1"_s);
+    QVERIFY(!other->update());
+    QVERIFY(other->changedElsewhere());
+    const data::SqlStatement row(u"SELECT Street, Priority FROM WorkOrders WHERE WO_Number=5"_s);
+    QSqlQuery stored = first.exec(row);
+    QVERIFY(stored.next());
+    QCOMPARE(stored.value(0).toString(), u"ELM ST"_s);
+    QCOMPARE(stored.value(1).toString(), u"2"_s);
+    stored.finish();
+
+    QVERIFY(other->reload());
+    QCOMPARE(other->value(u"Street"_s).toString(), u"ELM ST"_s);
+    other->setValue(u"Priority"_s, u"1"_s);
+    QVERIFY2(other->update(), qPrintable(other->errorText()));
+    // The first desk's next save is the one refused now.
+    one->setValue(u"Address_Num"_s, u"14"_s);
+    QVERIFY(!one->update());
+    QVERIFY(one->changedElsewhere());
 }
 
 void TestStores::completedAndRemoved_data()

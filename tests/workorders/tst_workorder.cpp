@@ -94,6 +94,8 @@ private Q_SLOTS:
     void lengthsAndTextKeptExactly();
     void unknownCodesKept();
     void workOrderGoneMeanwhile();
+    void changedAtAnotherDesk_data();
+    void changedAtAnotherDesk();
 };
 
 void TestWorkOrderEditor::addModeStartsFromComplaint()
@@ -774,6 +776,41 @@ void TestWorkOrderEditor::workOrderGoneMeanwhile()
     QVERIFY(ui::script::last().text.contains(u"is no longer on file"_s));
     QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
     QTRY_VERIFY(list->isVisible());
+}
+
+void TestWorkOrderEditor::changedAtAnotherDesk_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("show it as it is now") << int(ui::Answer::Yes);
+    QTest::newRow("keep what was typed") << int(ui::Answer::No);
+}
+
+// Another desk saves the work order while it is open here: Save writes
+// nothing, says so, and offers the other desk's version.
+void TestWorkOrderEditor::changedAtAnotherDesk()
+{
+    QFETCH(int, answer);
+    test::addCrews(fixture.data());
+    const qint64 number = test::workOrder(fixture.data(), {{u"Street"_s, u"OAK AVE"_s}});
+    auto *editor = test::viewFromList(number);
+    QVERIFY(editor);
+    fixture.data().exec(u"UPDATE WorkOrders SET NMI = 'ASH CT' WHERE WO_Number = ?"_s, {number});
+    test::retype(editor->txtNMI, u"PINE ST"_s);
+    ui::script::queueAnswer(ui::Answer(answer));
+    QVERIFY(test::click(editor, u"cmdSave"_s));
+    QVERIFY(ui::script::last().text.contains(u"changed at another desk after you opened it"_s));
+    QCOMPARE(ui::script::last().title, u"Work Order Not Saved"_s);
+    QCOMPARE(test::woColumn(fixture.data(), u"NMI"_s, number).toString(), u"ASH CT"_s);
+    QVERIFY(windows::loaded<WorkOrderEditor>());
+    QCOMPARE(editor->txtNMI->text(),
+             ui::Answer(answer) == ui::Answer::Yes ? u"ASH CT"_s : u"PINE ST"_s);
+    if (ui::Answer(answer) == ui::Answer::Yes) {
+        // Read again, the clerk's next save goes through.
+        test::retype(editor->txtNMI, u"PINE ST"_s);
+        QVERIFY(test::click(editor, u"cmdSave"_s));
+        QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
+        QCOMPARE(test::woColumn(fixture.data(), u"NMI"_s, number).toString(), u"PINE ST"_s);
+    }
 }
 
 QTEST_MAIN(TestWorkOrderEditor)

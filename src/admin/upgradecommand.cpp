@@ -28,8 +28,8 @@ int upgradeServer(const QString &url, Console &console)
         return Success;
     }
     console.out << "Upgraded " << db.path() << ":\n";
-    for (const QString &index : std::as_const(added))
-        console.out << "  added the index " << index << '\n';
+    for (const QString &item : std::as_const(added))
+        console.out << "  added " << item << '\n';
     return Success;
 }
 

@@ -1,6 +1,7 @@
 #include "app/splashwindow.h"
 
 #include "app/mainmenu.h"
+#include "data/serverschema.h"
 #include "data/upgrade.h"
 #include "ui/artwork.h"
 #include "ui/dialogs.h"
@@ -54,6 +55,8 @@ QString versionLabelText()
 
 QString dataFolderText()
 {
+    if (const auto &server = data::officeServer())
+        return u"Data: server "_s + server->url();
     return u"Data: "_s + QDir::toNativeSeparators(programFolder());
 }
 
@@ -122,12 +125,25 @@ void SplashWindow::onLoad()
     ui::centerOnScreen(this);
     ui::setMousePointer(ui::MousePointer::Hourglass);
     Timer1->start();
-    const data::UpgradeResult result = data::UpgradeDatabase(programFolder());
-    if (!result.ok) {
+    QString failure;
+    if (const auto &server = data::officeServer()) {
+        // The server's tables are brought up to date as the files are.
+        data::Database db;
+        QString error;
+        if (!db.openServer(*server))
+            failure = db.errorText();
+        else if (!data::upgradeServerSchema(db, nullptr, &error))
+            failure = u"The database on the server (%1) cannot be used. %2"_s.arg(
+                server->effectiveServer(), error);
+    } else if (const data::UpgradeResult result = data::UpgradeDatabase(programFolder());
+               !result.ok) {
+        failure = data::startupFailureMessage(programFolder(), result.error);
+    }
+    if (!failure.isEmpty()) {
         Timer1->stop();
         ui::setMousePointer(ui::MousePointer::Default);
         m_failed = true;
-        m_failure = data::startupFailureMessage(programFolder(), result.error);
+        m_failure = failure;
         std::fprintf(stderr, "%s\n", m_failure.toLocal8Bit().constData());
         std::fflush(stderr);
         ui::msgBox(m_failure, u"KORVA cannot start"_s, ui::Buttons::Ok, ui::Icon::Critical);

@@ -21,6 +21,7 @@ namespace korva {
 namespace {
 
 const QString dataOption = u"data"_s;
+const QString serverOption = u"server"_s;
 
 void setUp(QCommandLineParser &parser)
 {
@@ -30,6 +31,11 @@ void setUp(QCommandLineParser &parser)
         dataOption,
         u"Keep the databases in DIR instead of the program folder or your data folder."_s,
         u"DIR"_s));
+    parser.addOption(QCommandLineOption(
+        serverOption,
+        u"Use the office's PostgreSQL server (a libpq URL such as postgresql://clerk@dbhost/korva, "
+        "never with a password in it) instead of the files in the data folder."_s,
+        u"URL"_s));
     // Not addHelpOption(): its --help-all would list Qt's own options, which
     // helpText() leaves out.
     parser.addOption(QCommandLineOption({u"h"_s, u"help"_s}, u"Show this help."_s));
@@ -64,6 +70,13 @@ CommandLine readCommandLine(const QStringList &arguments)
             return line;
         }
         line.dataFolder = QDir(folder).absolutePath();
+    }
+    if (parser.isSet(serverOption)) {
+        line.server = parser.value(serverOption).trimmed();
+        if (line.server.isEmpty()) {
+            line.error = u"--server needs the server's address."_s;
+            return line;
+        }
     }
     return line;
 }
@@ -113,8 +126,19 @@ int runProgram(int argc, char *argv[])
         print(stdout, commandLineHelp());
         return 0;
     }
-    if (line.dataFolder) {
+    if (line.dataFolder)
         setProgramFolderOverride(line.dataFolder);
+    // The office's server, from the command line or the data folder's korva.ini.
+    QString serverProblem;
+    const std::optional<data::ServerChoice> server =
+        data::chooseServer(line.server, programFolder(), &serverProblem);
+    if (!server) {
+        print(stderr, u"korva: %1\n"_s.arg(serverProblem));
+        return 2;
+    }
+    data::setOfficeServer(server->server);
+    if (server->server || line.dataFolder) {
+        // The records are on the server, or in the folder the clerk named.
     } else if (const QString folder = programFolder();
                folder == userDataFolder() && !QFileInfo::exists(data::korvaPath(folder))) {
         print(stdout, u"First run: creating demo databases in %1\n"_s.arg(

@@ -13,6 +13,7 @@ int runProgram(int argc, char *argv[]);
 // What korva's command line asks for.
 struct CommandLine {
     std::optional<QString> dataFolder; // --data DIR, made absolute
+    QString server;                    // --server URL; empty: korva.ini's, or the files
     bool help = false;
     QString error; // why the line was refused; empty when it was not
 };

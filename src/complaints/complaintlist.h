@@ -46,6 +46,8 @@ public:
     // Data1's "reload bound controls": the rows read again with the same row
     // current (the next one when it has gone).
     void reloadData1();
+    QString listedTable() const override { return QStringLiteral("complaints"); }
+    void searchAgainKeepingPlace() override { reloadData1(); }
 
     // The number of complaints the last search found ("# Found").
     qint64 found() const { return m_found; }

@@ -35,6 +35,23 @@ const QString kValFunctions[] = {
     "LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT coalesce(n, 0) $$"_s,
 };
 
+// Every committed change of a table's rows is announced to the office's
+// programs (NOTIFY korva_changes, the table's name): open lists search again.
+const QString kAnnounceFunction =
+    u"CREATE OR REPLACE FUNCTION korva_announce_change() RETURNS trigger\n"
+    "LANGUAGE plpgsql AS $$\n"
+    "BEGIN\n"
+    "  PERFORM pg_notify('korva_changes', lower(TG_TABLE_NAME));\n"
+    "  RETURN NULL;\n"
+    "END\n"
+    "$$"_s;
+
+QString announceTrigger(const QString &table)
+{
+    return u"CREATE TRIGGER korva_announce AFTER INSERT OR UPDATE OR DELETE ON "_s + table +
+           u" FOR EACH STATEMENT EXECUTE FUNCTION korva_announce_change()"_s;
+}
+
 QString complaintsTable()
 {
     return u"CREATE TABLE Complaints (\n"
@@ -100,17 +117,11 @@ bool hasKorvaTables(Database &db)
     return false;
 }
 
-bool createServerSchema(Database &db, QString *error)
+bool createServerSchemaInTransaction(Database &db, QString *error)
 {
     if (db.engine() != Engine::PostgreSQL) {
         if (error)
             *error = u"%1 is not a database server."_s.arg(db.path());
-        return false;
-    }
-    if (hasKorvaTables(db)) {
-        if (error)
-            *error = u"The database already holds KORVA's tables; nothing was changed. Use an "
-                     "empty database, or `korva-admin upgrade --server` for this one."_s;
         return false;
     }
     QStringList statements{
@@ -130,12 +141,9 @@ bool createServerSchema(Database &db, QString *error)
     };
     for (const QString &function : kValFunctions)
         statements << function;
-    statements << indexStatements();
-    if (!db.beginTransaction()) {
-        if (error)
-            *error = db.errorText();
-        return false;
-    }
+    statements << indexStatements() << kAnnounceFunction;
+    for (const QString &table : serverTables())
+        statements << announceTrigger(table);
     bool ok = runAll(db, statements, error);
     for (int code = 1; ok && code <= 3; ++code) {
         SqlStatement insert(u"INSERT INTO Priority (Code,Description) VALUES ("_s);
@@ -147,8 +155,30 @@ bool createServerSchema(Database &db, QString *error)
         insert.bind(code).add(u","_s).bind(statusDescription(code)).add(u")"_s);
         ok = db.run(insert);
     }
-    if (ok)
-        ok = db.commit();
+    if (!ok && error && error->isEmpty())
+        *error = db.errorText();
+    return ok;
+}
+
+bool createServerSchema(Database &db, QString *error)
+{
+    if (db.engine() != Engine::PostgreSQL) {
+        if (error)
+            *error = u"%1 is not a database server."_s.arg(db.path());
+        return false;
+    }
+    if (hasKorvaTables(db)) {
+        if (error)
+            *error = u"The database already holds KORVA's tables; nothing was changed. Use an "
+                     "empty database, or `korva-admin upgrade --server` for this one."_s;
+        return false;
+    }
+    if (!db.beginTransaction()) {
+        if (error)
+            *error = db.errorText();
+        return false;
+    }
+    bool ok = createServerSchemaInTransaction(db, error) && db.commit();
     if (!ok) {
         if (error && error->isEmpty())
             *error = db.errorText();
@@ -165,28 +195,52 @@ bool upgradeServerSchema(Database &db, QStringList *changes, QString *error)
                      "`korva-admin init --server`."_s;
         return false;
     }
-    QStringList missing;
+    // Only what is missing is made: every desk starts with this, and a
+    // clerk's login need not own the tables when nothing is to be done.
+    QStringList statements;
+    QStringList added;
+    const auto exists = [&db](const QString &sql, const QString &name) {
+        SqlStatement query(sql);
+        query.bind(name.toLower()).add(u")"_s);
+        return db.scalar(query).isValid();
+    };
     for (const IndexStatement &index : korvaIndexes()) {
-        SqlStatement exists(u"SELECT 1 FROM pg_indexes WHERE schemaname=current_schema() "
-                            "AND indexname=lower("_s);
-        exists.bind(index.name).add(u")"_s);
-        if (!db.scalar(exists).isValid())
-            missing << index.name;
+        if (!exists(u"SELECT 1 FROM pg_indexes WHERE schemaname=current_schema() "
+                    "AND indexname=("_s,
+                    index.name)) {
+            statements << index.statement;
+            added << u"the index "_s + index.name;
+        }
     }
+    if (!exists(u"SELECT 1 FROM pg_proc WHERE proname=("_s, u"val"_s)) {
+        statements << QStringList(std::begin(kValFunctions), std::end(kValFunctions));
+        added << u"the function val()"_s;
+    }
+    if (!exists(u"SELECT 1 FROM pg_proc WHERE proname=("_s, u"korva_announce_change"_s)) {
+        statements << kAnnounceFunction;
+        added << u"the announcement of saves to other desks"_s;
+    }
+    for (const QString &table : serverTables()) {
+        if (!exists(u"SELECT 1 FROM pg_trigger WHERE tgname='korva_announce' AND "
+                    "tgrelid=to_regclass("_s,
+                    table)) {
+            statements << announceTrigger(table);
+            added << u"the announcement of saves to "_s + table;
+        }
+    }
+    if (changes)
+        *changes = added;
+    if (statements.isEmpty())
+        return true;
     if (!db.beginTransaction()) {
         if (error)
             *error = db.errorText();
         return false;
     }
-    QStringList statements(std::begin(kValFunctions), std::end(kValFunctions));
-    statements << indexStatements();
-    bool ok = runAll(db, statements, error) && db.commit();
-    if (!ok) {
+    if (!runAll(db, statements, error) || !db.commit()) {
         db.rollback();
         return false;
     }
-    if (changes)
-        *changes = missing;
     return true;
 }
 

@@ -22,10 +22,13 @@ bool hasKorvaTables(Database &db);
 // Refuses a database that already has KORVA's tables. On failure *error says
 // why and nothing is left behind.
 bool createServerSchema(Database &db, QString *error);
+// The same inside a transaction the caller has begun and will end (nothing is
+// committed or rolled back here), so the tables go with what else it writes.
+bool createServerSchemaInTransaction(Database &db, QString *error);
 
 // Brings a database made by an earlier KORVA up to date (missing indexes,
-// the current val()); a current one is left as it is. *changes lists what
-// was added.
+// val(), the announcement of saves to other desks); a current one is only
+// read. *changes lists what was added.
 bool upgradeServerSchema(Database &db, QStringList *changes, QString *error);
 
 } // namespace korva::data

@@ -1,6 +1,7 @@
 #include "ui/searchlist.h"
 
 #include "data/clock.h"
+#include "data/officechanges.h"
 #include "data/programfolder.h"
 #include "ui/datepicker.h"
 #include "ui/dialogs.h"
@@ -178,6 +179,29 @@ void SearchList::connectSharedControls()
     connect(DBGrid1, &DataGrid::rightClicked, this, &SearchList::onGridRightClicked);
 }
 
+void SearchList::watchOtherDesks()
+{
+    if (m_otherDeskSaved || m_korva.engine() != data::Engine::PostgreSQL)
+        return;
+    m_otherDeskSaved = new QTimer(this);
+    m_otherDeskSaved->setSingleShot(true);
+    m_otherDeskSaved->setInterval(300);
+    connect(m_otherDeskSaved, &QTimer::timeout, this, [this] {
+        // Not while the clerk is away in an editor: the list searches again
+        // when it comes back anyway.
+        if (isVisible() && !m_loading && !DBGrid1->statement().text.isEmpty())
+            searchAgainKeepingPlace();
+    });
+    connect(data::OfficeChanges::instance(), &data::OfficeChanges::tableChanged, this,
+            &SearchList::otherDeskSaved);
+}
+
+void SearchList::otherDeskSaved(const QString &table)
+{
+    if (table == listedTable())
+        m_otherDeskSaved->start();
+}
+
 bool SearchList::openFiles(OpenFirst first, const QString &cannotList)
 {
     m_loading = true;
@@ -203,8 +227,10 @@ bool SearchList::openFiles(OpenFirst first, const QString &cannotList)
     } else if (openKorva()) {
         openStreets();
     }
-    if (problem.isEmpty())
+    if (problem.isEmpty()) {
+        watchOtherDesks();
         return true;
+    }
     setMousePointer(MousePointer::Default);
     showProblem(cannotList, problem);
     // Closed once the main menu has finished opening this window.

@@ -20,6 +20,8 @@ class QRadioButton;
 class QSize;
 class QStackedLayout;
 
+class QTimer;
+
 namespace korva::ui {
 
 class DatePicker;
@@ -84,6 +86,10 @@ protected:
     virtual void printList() = 0;
     // Whether a double click on the grid views the current row.
     virtual bool listsRows() const = 0;
+    // The table the list shows (lower case), and its search again with the
+    // current row kept, when another desk saved a row of it.
+    virtual QString listedTable() const = 0;
+    virtual void searchAgainKeepingPlace() = 0;
 
     // A button of the list, at least 30 pixels high.
     static QPushButton *button(const QString &name, const QString &caption, QWidget *parent);
@@ -141,12 +147,15 @@ protected:
 
 private:
     QString recordCaption(const QVariant &number) const;
+    void watchOtherDesks();
+    void otherDeskSaved(const QString &table);
 
     QString m_title;
     QString m_record;
     QString m_recordTitle;
     QWidget *m_gridArea = nullptr;
     QStackedLayout *m_gridStack = nullptr;
+    QTimer *m_otherDeskSaved = nullptr; // a burst of saves searches once
 };
 
 } // namespace korva::ui

@@ -47,6 +47,8 @@ public:
     // filters, keeping the current row and the selected rows where they are
     // still listed.
     void reloadData1();
+    QString listedTable() const override { return QStringLiteral("workorders"); }
+    void searchAgainKeepingPlace() override { reloadData1(); }
 
     // Of the current row: WO_Number (Null when the list is empty), Street,
     // Address_Num and ComplaintNumber. The work-order editor starts from them.

@@ -1,0 +1,104 @@
+// The lists on an office's server, as clerks at two desks meet them: a list
+// shows the server's rows, and another desk's save shows in an open list
+// without a new search.
+#include "complaintsupport.h"
+#include "data/database.h"
+#include "data/serveraddress.h"
+#include "data/serverschema.h"
+#include "serversupport.h"
+#include "testsupport.h"
+#include "ui/datagrid.h"
+#include "ui/windowregistry.h"
+#include "workorders/workorderlist.h"
+#include "workordersupport.h"
+
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace korva;
+
+namespace {
+
+void addWorkOrder(data::Database &db, qint64 number, const QString &street, bool completed)
+{
+    data::SqlStatement insert(u"INSERT INTO WorkOrders (WO_Number, Street, Address_Num, "
+                              "StartDate, Completed, Priority) VALUES ("_s);
+    insert.bind(number).add(u","_s).bind(street).add(u",'12','2026-03-02 00:00:00',"_s);
+    insert.bind(completed ? 1 : 0).add(u",'2')"_s);
+    QVERIFY2(db.run(insert), qPrintable(db.errorText()));
+}
+
+} // namespace
+
+class TestServerLists : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void workOrderListShowsTheServersRows();
+    void anotherDesksSaveShowsInAnOpenList();
+
+private:
+    std::unique_ptr<test::Fixture> m_fixture;
+    std::unique_ptr<test::ServerDatabase> m_server;
+    data::Database m_otherDesk;
+};
+
+void TestServerLists::init()
+{
+    m_fixture = std::make_unique<test::Fixture>();
+    m_server = std::make_unique<test::ServerDatabase>();
+    if (!m_server->available())
+        return;
+    m_otherDesk = m_server->open();
+    QString error;
+    QVERIFY2(data::createServerSchema(m_otherDesk, &error), qPrintable(error));
+    const auto address = data::ServerAddress::parse(m_server->url(), &error);
+    QVERIFY2(address, qPrintable(error));
+    data::setOfficeServer(address);
+}
+
+void TestServerLists::cleanup()
+{
+    windows::closeAll();
+    data::setOfficeServer(std::nullopt);
+    m_otherDesk.close();
+    m_server.reset();
+    m_fixture.reset();
+}
+
+void TestServerLists::workOrderListShowsTheServersRows()
+{
+    KORVA_REQUIRE_SERVER(*m_server);
+    addWorkOrder(m_otherDesk, 7, u"OAK AVE"_s, false);
+    addWorkOrder(m_otherDesk, 3, u"ELM ST"_s, false);
+    addWorkOrder(m_otherDesk, 5, u"OAK AVE"_s, true);
+    auto *list = test::openWorkOrderList();
+    test::clickOption(list->optAddress[0]);
+    QCOMPARE(test::listedNumbers(list->DBGrid1), (QList<qint64>{3, 7}));
+    test::clickOption(list->optSort[2]); // by location
+    QCOMPARE(test::listedNumbers(list->DBGrid1), (QList<qint64>{3, 7}));
+}
+
+void TestServerLists::anotherDesksSaveShowsInAnOpenList()
+{
+    KORVA_REQUIRE_SERVER(*m_server);
+    addWorkOrder(m_otherDesk, 3, u"ELM ST"_s, false);
+    addWorkOrder(m_otherDesk, 7, u"OAK AVE"_s, false);
+    auto *list = test::openWorkOrderList();
+    test::clickOption(list->optAddress[0]);
+    QCOMPARE(test::listedNumbers(list->DBGrid1), (QList<qint64>{3, 7}));
+    test::clickRow(list->DBGrid1, 1);
+
+    // Another desk issues a work order and closes one.
+    addWorkOrder(m_otherDesk, 9, u"ASH CT"_s, false);
+    QVERIFY(m_otherDesk.run(u"UPDATE WorkOrders SET Completed = true WHERE WO_Number = 3"_s));
+    QTRY_COMPARE(test::listedNumbers(list->DBGrid1), (QList<qint64>{7, 9}));
+    // The clerk's row stays the current one.
+    QCOMPARE(list->currentWONumber().toLongLong(), 7);
+}
+
+QTEST_MAIN(TestServerLists)
+#include "tst_serverlists.moc"

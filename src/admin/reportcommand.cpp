@@ -153,8 +153,11 @@ int runReport(const Command &self, const QStringList &given, Console &console)
                                QCommandLineOption(u"all-streets"_s),
                                QCommandLineOption(u"street"_s, {}, u"NAME"_s),
                                QCommandLineOption(u"sort"_s, {}, u"ORDER"_s),
+                               QCommandLineOption(u"server"_s, {}, u"URL"_s),
                            });
-    if (const int exit = line.parse(arguments, 2, console); exit >= 0)
+    // A server takes the place of the folder.
+    const bool fromServer = givesOption(arguments, u"server"_s);
+    if (const int exit = line.parse(arguments, fromServer ? 1 : 2, console); exit >= 0)
         return exit;
 
     const QString kind = line.positional().at(0);
@@ -168,7 +171,8 @@ int runReport(const Command &self, const QStringList &given, Console &console)
         return usageError(
             console, u"unknown report '%1' (complaints, workorders or street-summary)"_s.arg(kind),
             self.usage(), helpCommand);
-    request.folder = QDir(line.positional().at(1)).absolutePath();
+    if (!fromServer)
+        request.folder = QDir(line.positional().at(1)).absolutePath();
 
     for (const OptionUse &use : optionUses()) {
         if (line.isSet(use.name) && !use.kinds.contains(request.kind))
@@ -246,8 +250,13 @@ int runReport(const Command &self, const QStringList &given, Console &console)
     }
 
     data::Database korva;
-    if (!korva.open(data::korvaPath(request.folder), data::Database::OpenMode::ExistingReadOnly))
+    if (fromServer) {
+        if (!connectServer(u"report"_s, line.value(u"server"_s), korva, console))
+            return Failure;
+    } else if (!korva.open(data::korvaPath(request.folder),
+                           data::Database::OpenMode::ExistingReadOnly)) {
         return fail(console, korva.errorText());
+    }
 
     reports::Document document;
     QString error;
@@ -265,8 +274,9 @@ int runReport(const Command &self, const QStringList &given, Console &console)
     if (request.location.extent != AddressExtent::AllStreets &&
         !request.location.street.isEmpty()) {
         data::Database streets;
-        if (!streets.open(data::streetsPath(request.folder),
-                          data::Database::OpenMode::ExistingReadOnly))
+        if (fromServer ? !streets.openLike(korva)
+                       : !streets.open(data::streetsPath(request.folder),
+                                       data::Database::OpenMode::ExistingReadOnly))
             return fail(console, streets.errorText());
         // The street as the list spells it. One not in the list, or a list that
         // cannot be read, is refused (the window empties such a street with
@@ -316,7 +326,7 @@ Command reportCommand()
 {
     return {
         u"report"_s,
-        u"complaints|workorders|street-summary FOLDER --pdf FILE [OPTIONS]"_s,
+        u"complaints|workorders|street-summary FOLDER|--server URL --pdf FILE [OPTIONS]"_s,
         u"Write one of the three reports of the KORVA.MDB in a folder as a PDF file."_s,
         u"Lays out the complaint report, the work order report or the street summary\n"
         "exactly as the report windows do, and writes it to a PDF file. The defaults\n"
@@ -334,6 +344,8 @@ Command reportCommand()
         "  korva-admin report street-summary FOLDER --pdf FILE [--from ...] [--to ...]\n"
         "\n"
         "Options:\n"
+        "  --server URL          Read an office's server (a libpq URL, no password in it)\n"
+        "                        instead of the files in FOLDER.\n"
         "  --pdf FILE            The PDF file to write (replaced when it exists; a file\n"
         "                        that cannot be written leaves the old one as it was).\n"
         "  --from YYYY-MM-DD     First day of the date range (default: 1 January of this\n"

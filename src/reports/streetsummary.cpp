@@ -43,6 +43,10 @@ QDate endDay(data::Database &korva, const QString &table, const QString &column,
 CountWalk walkFor(data::Database &korva, const QString &table, const QString &column,
                   const QDate &begin, const QDate &end)
 {
+    // The "+" that keeps the date index out is a hint to SQLite's planner; a
+    // server plans the reads itself.
+    if (korva.engine() != data::Engine::SQLite)
+        return CountWalk::ByDate;
     const QDate first = endDay(korva, table, column, false);
     const QDate last = endDay(korva, table, column, true);
     if (!first.isValid() || !last.isValid() || last < first)
@@ -89,19 +93,27 @@ bool readPairs(data::Database &korva, const data::SqlStatement &query, QList<Pai
             *error = korva.errorText();
         return false;
     }
-    while (rows.next()) {
-        Pair pair{rows.value(0).toString(), rows.value(1).toInt(), rows.value(2).toInt()};
+    QList<Pair> read;
+    while (rows.next())
+        read.append({rows.value(0).toString(), rows.value(1).toInt(), rows.value(2).toInt()});
+    if (rows.lastError().isValid()) {
+        if (error)
+            *error = data::describeSqlError(rows);
+        return false;
+    }
+    // A server sorts by its own collation: put the streets in the order the
+    // two lists are merged in.
+    if (korva.engine() != data::Engine::SQLite)
+        std::stable_sort(read.begin(), read.end(), [](const Pair &a, const Pair &b) {
+            return compareStreets(a.street, b.street) < 0;
+        });
+    for (const Pair &pair : std::as_const(read)) {
         if (!pairs->isEmpty() && pair.street.isEmpty() && pairs->constLast().street.isEmpty()) {
             pairs->last().first += pair.first;
             pairs->last().second += pair.second;
             continue;
         }
         pairs->append(pair);
-    }
-    if (rows.lastError().isValid()) {
-        if (error)
-            *error = data::describeSqlError(rows);
-        return false;
     }
     return true;
 }

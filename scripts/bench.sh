@@ -6,6 +6,7 @@
 #   scripts/bench.sh [--town DIR] [--json FILE] [--runs N]
 #                    [--streets N] [--complaints N] [--work-orders N]
 #                    [--trees N] [--years N] [--only NAME]
+#                    [--no-server] [--load-seconds N]
 #
 # --town DIR   a town made by `korva-admin init` and filled by any generator;
 #              it is copied first and never changed.
@@ -15,6 +16,9 @@
 # --json FILE  also writes the table as a JSON list of objects with "case",
 #              "program_ms" and "bare_ms" (null where no plain query fits).
 # --only NAME  runs only the benchmark programs whose name contains NAME.
+# --no-server  skips the office load test (bench_officeload), which otherwise
+#              runs 8 desks for --load-seconds (60) on a throwaway PostgreSQL
+#              server started for it (scripts/pg-server.sh) and stopped after.
 #
 # Benchmarks measure; they never pass or fail. Quote figures from a quiet
 # machine: the load is printed before and after.
@@ -24,6 +28,9 @@ cd "$(dirname "$0")/.."
 town=""
 json=""
 only=""
+server=1
+load_failed=0
+load_seconds=60
 runs=15
 size=(--streets 4000 --complaints 400000 --work-orders 600000 --trees 200000 --years 20)
 declare -A sizes=()
@@ -33,8 +40,10 @@ while (($#)); do
     --json) json="$2"; shift 2 ;;
     --runs) runs="$2"; shift 2 ;;
     --only) only="$2"; shift 2 ;;
+    --no-server) server=0; shift ;;
+    --load-seconds) load_seconds="$2"; shift 2 ;;
     --streets|--complaints|--work-orders|--trees|--years) sizes[$1]="$2"; shift 2 ;;
-    -h|--help) sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "bench.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -52,9 +61,25 @@ cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKORVA_BUILD_BENCH=ON \
 cmake --build build-bench -j"$(nproc)" >/dev/null
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/korva-bench.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
+pg_dir=""
+cleanup() {
+  if [[ -n "$pg_dir" ]]; then
+    scripts/pg-server.sh stop "$pg_dir" || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
 mkdir -p "$work/town" "$work/out"
-if [[ -n "$town" ]]; then
+# A town only for the benchmarks that read one (not the load test).
+needs_town=0
+for program in build-bench/bench/bench_*; do
+  name="$(basename "$program")"
+  [[ "$name" == bench_officeload || ! -f "$program" || ! -x "$program" ]] && continue
+  [[ -z "$only" || "$name" == *"$only"* ]] && needs_town=1
+done
+if ((!needs_town)); then
+  :
+elif [[ -n "$town" ]]; then
   if [[ ! -f "$town/KORVA.MDB" ]]; then
     echo "bench.sh: $town has no KORVA.MDB" >&2
     exit 2
@@ -79,7 +104,7 @@ fi
 # the scan window closes work orders, the street import adds streets).
 for program in build-bench/bench/bench_*; do
   name="$(basename "$program")"
-  [[ "$name" == bench_searches || ! -f "$program" || ! -x "$program" ]] && continue
+  [[ "$name" == bench_searches || "$name" == bench_officeload || ! -f "$program" || ! -x "$program" ]] && continue
   [[ -n "$only" && "$name" != *"$only"* ]] && continue
   copy="$work/copy-$name"
   mkdir -p "$copy"
@@ -93,6 +118,27 @@ for program in build-bench/bench/bench_*; do
   fi
   rm -rf "$copy"
 done
+# Several desks on one server at once; it makes its own tables, so a new
+# server's empty database. Its checks failing fails the run.
+if ((server)) && [[ -z "$only" || "bench_officeload" == *"$only"* ]]; then
+  if [[ -x build-bench/bench/bench_officeload ]]; then
+    scripts/install-deps.sh --test >/dev/null
+    # Short: the socket's path must fit in 107 bytes.
+    pg_dir="$(mktemp -d /tmp/korva-pg.XXXXXX)"
+    url="$(scripts/pg-server.sh start "$pg_dir" 2>"$work/out/pg-server.log")" ||
+      { cat "$work/out/pg-server.log" >&2; exit 1; }
+    echo "Running bench_officeload"
+    if ! build-bench/bench/bench_officeload --server "$url" --processes 8 \
+      --seconds "$load_seconds" --json "$work/out/officeload.json" 2>&1 | sed 's/^/  /'; then
+      echo "  bench_officeload failed (see above)" >&2
+      load_failed=1
+    fi
+    scripts/pg-server.sh stop "$pg_dir"
+    pg_dir=""
+  else
+    echo "bench.sh: build-bench/bench/bench_officeload is missing; skipping the load test" >&2
+  fi
+fi
 echo "Load after: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 
 # One table from all of them: the searches carry their plain query's figure,
@@ -101,6 +147,8 @@ table="$work/out/table.json"
 {
   [[ -f "$work/out/searches.json" ]] &&
     jq '[.[] | {case, program_ms, bare_ms}]' "$work/out/searches.json"
+  [[ -f "$work/out/officeload.json" ]] &&
+    jq '[.[] | {case, program_ms, bare_ms, per_second, failed}]' "$work/out/officeload.json"
   for file in "$work/out"/bench_*.json; do
     [[ -s "$file" ]] || continue
     name="$(basename "$file" .json)"
@@ -127,3 +175,5 @@ if [[ -n "$json" ]]; then
   cp "$table" "$json"
   echo "Wrote $json"
 fi
+# The load test's checks found records lost or closed twice.
+exit "$load_failed"

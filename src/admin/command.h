@@ -91,5 +91,6 @@ Command closeWOCommand();
 Command reportCommand();
 Command blankFormsCommand();
 Command printWOCommand();
+Command copyToServerCommand();
 
 } // namespace korva::admin

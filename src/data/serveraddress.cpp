@@ -55,8 +55,9 @@ std::optional<ServerAddress> ServerAddress::parse(const QString &text, QString *
     const QString trimmed = text.trimmed();
     const QUrl url(trimmed, QUrl::StrictMode);
     if (!url.isValid() || (url.scheme() != u"postgresql"_s && url.scheme() != u"postgres"_s))
-        return fail(u"\"%1\" is not a server address: it must look like "
-                    "postgresql://user@host:5432/database."_s.arg(trimmed));
+        // The text itself is not repeated: it may hold a password.
+        return fail(u"What was given is not a server address: it must look like "
+                    "postgresql://user@host:5432/database."_s);
     const QString noPassword =
         u"The server address must not hold a password. Put the password in the PostgreSQL "
         "password file (~/.pgpass) or in PGPASSWORD instead."_s;

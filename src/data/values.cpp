@@ -45,21 +45,29 @@ int digits(const QString &text, qsizetype from, qsizetype count)
     return number;
 }
 
-// "yyyy-MM-dd HH:mm:ss" read directly: the grids format thousands of stored
-// dates per screen, and the general parser is many times slower.
-QDateTime storedMoment(const QString &text)
+} // namespace
+
+// Read directly: the grids format thousands of stored dates per screen, and
+// the general parser is many times slower.
+QDateTime storedMomentOf(const QString &text)
 {
-    if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u' ' ||
-        text[13] != u':' || text[16] != u':')
+    if (text.size() != 10 && text.size() != 19)
         return {};
-    const QDate day(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+    if (text[4] != u'-' || text[7] != u'-')
+        return {};
+    const int year = digits(text, 0, 4);
+    const QDate day(year, digits(text, 5, 2), digits(text, 8, 2));
+    if (year < 1 || !day.isValid())
+        return {};
+    if (text.size() == 10)
+        return day.startOfDay();
+    if (text[10] != u' ' || text[13] != u':' || text[16] != u':')
+        return {};
     const QTime time(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2));
-    if (!day.isValid() || !time.isValid())
+    if (!time.isValid())
         return {};
     return QDateTime(day, time);
 }
-
-} // namespace
 
 QDateTime toDateTime(const QVariant &stored)
 {
@@ -73,7 +81,7 @@ QDateTime toDateTime(const QVariant &stored)
     const QString text = stored.toString().trimmed();
     if (text.isEmpty())
         return {};
-    if (QDateTime moment = storedMoment(text); moment.isValid())
+    if (QDateTime moment = text.size() == 19 ? storedMomentOf(text) : QDateTime(); moment.isValid())
         return moment;
     QDateTime result = QDateTime::fromString(text, kFormat);
     if (!result.isValid()) {

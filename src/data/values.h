@@ -17,6 +17,10 @@ QString dayEndText(const QDate &day);   // the day at 23:59:59
 
 // Reads a stored date; a Null, empty or malformed value gives an invalid QDateTime.
 QDateTime toDateTime(const QVariant &stored);
+// A text exactly as dates are stored, "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd"
+// (midnight), read strictly: the moment, or an invalid one for anything else
+// (no other form, no impossible day or time).
+QDateTime storedMomentOf(const QString &text);
 // A stored date as a QVariant for binding: Null when the date is invalid.
 QVariant dateTimeValue(const QDateTime &value);
 

@@ -24,27 +24,7 @@ QDate storedDay(const QVariant &value)
 {
     if (value.typeId() != QMetaType::QString)
         return {};
-    const QString text = value.toString();
-    if (text.size() != 10 && !(text.size() == 19 && text[10] == u' '))
-        return {};
-    const auto number = [&text](int from, int length) {
-        int result = 0;
-        for (int i = from; i < from + length; ++i) {
-            const char16_t c = text[i].unicode();
-            if (c < u'0' || c > u'9')
-                return -1;
-            result = result * 10 + (c - u'0');
-        }
-        return result;
-    };
-    if (text[4] != u'-' || text[7] != u'-')
-        return {};
-    const int year = number(0, 4);
-    const int month = number(5, 2);
-    const int day = number(8, 2);
-    if (year < 1 || month < 0 || day < 0)
-        return {};
-    return QDate(year, month, day);
+    return data::storedMomentOf(value.toString()).date();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "serversupport.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -27,6 +28,13 @@ private Q_SLOTS:
     void initMakesTheSchemaOnceAndUpgradeMends();
     void valMatchesTheFiles_data();
     void valMatchesTheFiles();
+    void copyToServerKeepsEveryRecord();
+    void copyToServerComparesBeforeKeeping();
+    void copyToServerFailsOnAValueItCannotKeep_data();
+    void copyToServerFailsOnAValueItCannotKeep();
+    void copyToServerRefusesBeforeAnything_data();
+    void copyToServerRefusesBeforeAnything();
+    void copyToServerBringsAnOlderFileUpToDate();
 };
 
 void TestServer::addressesAreReadOrRefused_data()
@@ -205,6 +213,377 @@ void TestServer::valMatchesTheFiles()
     const QVariant onServer = db.scalar(value);
     QVERIFY2(onServer.isValid(), qPrintable(db.errorText()));
     QCOMPARE(onServer.toDouble(), data::val(text));
+}
+
+namespace {
+
+qint64 rowsOn(data::Database &db, const QString &table)
+{
+    const QVariant count = db.scalar(data::SqlStatement(u"SELECT count(*) FROM "_s + table));
+    return count.isValid() ? count.toLongLong() : -1;
+}
+
+// The comparison line copy-to-server printed for a table, split into its
+// words: name, file rows, server rows, file sum, server sum, verdict.
+QStringList comparisonOf(const QString &output, const QString &table)
+{
+    for (const QString &line : output.split(u'\n')) {
+        const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+        if (words.size() == 6 && words.first() == table)
+            return words;
+    }
+    return {};
+}
+
+// A small office of hand-made rows: complaints 1-3, work orders 1-3, crews 1
+// and 2, two streets, in files made by the schema code korva-admin uses.
+bool makeSmallOffice(const QString &folder, QString *error)
+{
+    if (!data::createEmptyDatabases(folder, error))
+        return false;
+    data::Database korva;
+    data::Database streets;
+    if (!korva.open(data::korvaPath(folder)) || !streets.open(data::streetsPath(folder))) {
+        *error = korva.errorText() + streets.errorText();
+        return false;
+    }
+    const auto run = [&](data::Database &db, const QString &text, const QVariantList &values) {
+        data::SqlStatement statement(text);
+        statement.values = values;
+        if (!db.run(statement))
+            *error = db.errorText();
+        return error->isEmpty();
+    };
+    for (int n = 1; n <= 3; ++n) {
+        const QString day = u"2025-06-0%1 09:15:00"_s.arg(n);
+        if (!run(korva,
+                 u"INSERT INTO Complaints (Complaint_ID, Complaint_Date, Street, Address_Num, "
+                 "Description, Status, Inspection_Date, LastUpDated) VALUES (?,?,?,?,?,?,?,?)"_s,
+                 {n, day, u"ELM ST"_s, QString::number(10 * n), u"Dead branch"_s, u"3"_s, day,
+                  day}) ||
+            !run(korva,
+                 u"INSERT INTO WorkOrders (WO_Number, ComplaintNumber, Street, Address_Num, "
+                 "Priority, CrewCode, StartDate, Duration, Completed, Prune) "
+                 "VALUES (?,?,?,?,?,?,?,?,?,?)"_s,
+                 {n, QString::number(n), u"ELM ST"_s, QString::number(10 * n), u"2"_s, 1 + n % 2,
+                  day, 1.5 * n, n % 2, 1}))
+            return false;
+    }
+    return run(korva, u"INSERT INTO Crews (Code, Description) VALUES (1, 'North'), (2, 'South')"_s,
+               {}) &&
+           run(streets, u"INSERT INTO StreetList (StreetName) VALUES (?), (?)"_s,
+               {u"ELM ST"_s, u"O'NEIL WAY"_s});
+}
+
+// The oldest KORVA.MDB (no Inspection_Date, Local_ID, LastUpDated, status 5)
+// with one complaint, and an empty street list.
+bool makeOldestOffice(const QString &folder)
+{
+    QDir().mkpath(folder);
+    data::Database korva;
+    data::Database streets;
+    data::SqlStatement complaint(u"INSERT INTO Complaints (Complaint_Date, Street, Status) "
+                                 "VALUES ('2019-04-01 08:00:00', 'OAK AVE', '0')"_s);
+    return korva.open(data::korvaPath(folder), data::Database::OpenMode::Create) &&
+           data::createKorvaSchema(korva, data::KorvaGeneration::NoInspectionDate) &&
+           korva.run(complaint) &&
+           streets.open(data::streetsPath(folder), data::Database::OpenMode::Create) &&
+           data::createStreetsSchema(streets);
+}
+
+} // namespace
+
+void TestServer::copyToServerKeepsEveryRecord()
+{
+    test::ServerDatabase server;
+    KORVA_REQUIRE_SERVER(server);
+    QTemporaryDir work;
+    const QString folder = work.path() + u"/office"_s;
+    const test::AdminRun made =
+        test::runAdmin({u"init"_s, u"--demo"_s, u"--streets"_s, u"50"_s, u"--complaints"_s,
+                        u"300"_s, u"--work-orders"_s, u"400"_s, u"--trees"_s, u"10"_s, folder});
+    QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+
+    // What the demo does not make: apostrophes and letters beyond ASCII, an
+    // empty text beside a Null, a date without its time, Access's -1 for Yes,
+    // a fraction, and a deleted last complaint whose number stays used.
+    qint64 complaintId = 0;
+    qint64 workOrder = 0;
+    qint64 deletedComplaint = 0;
+    const QString description = u"O'Brien's linden \u2014 \u00c6r\u00f8, M\u00fcller & "
+                                "S\u00f8n, na\u00efve caf\u00e9, \u0141\u00f3d\u017a"_s;
+    {
+        data::Database file;
+        QVERIFY2(file.open(data::korvaPath(folder)), qPrintable(file.errorText()));
+        QCOMPARE(rowsOn(file, u"Complaints"_s), 300);
+        QCOMPARE(rowsOn(file, u"WorkOrders"_s), 400);
+        complaintId = file.scalar(data::SqlStatement(u"SELECT Complaint_ID FROM Complaints "
+                                                     "ORDER BY Complaint_ID LIMIT 1 OFFSET 16"_s))
+                          .toLongLong();
+        workOrder = file.scalar(data::SqlStatement(u"SELECT WO_Number FROM WorkOrders ORDER BY "
+                                                   "WO_Number LIMIT 1 OFFSET 9"_s))
+                        .toLongLong();
+        deletedComplaint =
+            file.scalar(data::SqlStatement(u"SELECT max(Complaint_ID) FROM Complaints"_s))
+                .toLongLong();
+        data::SqlStatement complaint(
+            u"UPDATE Complaints SET Description = ?, Contact = '', "
+            "Inspection_Date = NULL, "
+            "Complaint_Date = '2025-03-09 02:30:00' WHERE Complaint_ID = ?"_s);
+        complaint.values << description << complaintId;
+        QVERIFY2(file.run(complaint), qPrintable(file.errorText()));
+        data::SqlStatement order(u"UPDATE WorkOrders SET Completed = -1, IsStormDamage = 1, "
+                                 "Prune = 0, StartDate = '2025-01-02', Duration = 2.5, "
+                                 "WO_Note = ? WHERE WO_Number = ?"_s);
+        order.values << u"Crew's note: \u00e4\u00f6\u00fc"_s << workOrder;
+        QVERIFY2(file.run(order), qPrintable(file.errorText()));
+        data::SqlStatement drop(u"DELETE FROM Complaints WHERE Complaint_ID = ?"_s);
+        drop.values << deletedComplaint;
+        QVERIFY2(file.run(drop), qPrintable(file.errorText()));
+    }
+    const qint64 lastWorkOrder = 400; // the demo numbers its work orders from 1
+
+    const test::AdminRun copied = test::runAdmin({u"copy-to-server"_s, folder, server.url()});
+    QVERIFY2(copied.exitCode == 0, qPrintable(copied.err + copied.out));
+    QVERIFY2(copied.out.contains(u"The office's programs can now use --server "_s + server.url()),
+             qPrintable(copied.out));
+    const QList<QPair<QString, qint64>> expected{
+        {u"Complaints"_s, 299}, {u"WorkOrders"_s, 400},     {u"Crews"_s, 5},
+        {u"Priority"_s, 3},     {u"Complaint_Status"_s, 6}, {u"Config"_s, 1},
+        {u"StreetList"_s, 50}};
+    data::Database db = server.open();
+    for (const auto &[table, rows] : expected) {
+        const QStringList line = comparisonOf(copied.out, table);
+        QVERIFY2(line.size() == 6, qPrintable(table + u"\n"_s + copied.out));
+        QCOMPARE(line.at(1).toLongLong(), rows);
+        QCOMPARE(line.at(2).toLongLong(), rows);
+        QCOMPARE(line.at(3), line.at(4));
+        QCOMPARE(line.at(5), u"same"_s);
+        QCOMPARE(rowsOn(db, table), rows);
+    }
+
+    // Read back as stored: exact text, an empty text still empty, dates to the
+    // second (one in a daylight saving gap too), Yes/No as booleans.
+    QCOMPARE(test::rowsOf(db, u"SELECT description::text, contact::text, inspection_date, "
+                              "to_char(complaint_date, 'YYYY-MM-DD HH24:MI:SS') FROM complaints "
+                              "WHERE complaint_id = "_s +
+                                  QString::number(complaintId)),
+             QStringList{description + u"||NULL|2025-03-09 02:30:00"_s});
+    QCOMPARE(test::rowsOf(db, u"SELECT completed, isstormdamage, prune, "
+                              "to_char(startdate, 'YYYY-MM-DD HH24:MI:SS'), duration::text, "
+                              "wo_note::text FROM workorders WHERE wo_number = "_s +
+                                  QString::number(workOrder)),
+             QStringList{u"true|true|false|2025-01-02 00:00:00|2.5|Crew's note: "
+                         "\u00e4\u00f6\u00fc"_s});
+
+    // Numbering goes on where the office left off, past a deleted number too.
+    QCOMPARE(
+        db.scalar(data::SqlStatement(
+                      u"INSERT INTO WorkOrders (Street) VALUES ('OAK AVE') RETURNING WO_Number"_s))
+            .toLongLong(),
+        lastWorkOrder + 1);
+    QCOMPARE(db.scalar(data::SqlStatement(u"INSERT INTO Complaints (Street) VALUES ('OAK AVE') "
+                                          "RETURNING Complaint_ID"_s))
+                 .toLongLong(),
+             deletedComplaint + 1);
+    QCOMPARE(db.scalar(data::SqlStatement(
+                           u"INSERT INTO StreetList (StreetName) VALUES ('NEW RD') RETURNING ID"_s))
+                 .toLongLong(),
+             51);
+
+    // A second copy into the now filled database changes nothing.
+    const test::AdminRun again = test::runAdmin({u"copy-to-server"_s, folder, server.url()});
+    QCOMPARE(again.exitCode, 1);
+    QVERIFY2(again.err.contains(u"The server database already holds records; copy-to-server "
+                                "only fills an empty one"_s),
+             qPrintable(again.err));
+    QCOMPARE(rowsOn(db, u"Complaints"_s), 300);
+    QCOMPARE(rowsOn(db, u"WorkOrders"_s), 401);
+    QCOMPARE(rowsOn(db, u"StreetList"_s), 51);
+}
+
+void TestServer::copyToServerComparesBeforeKeeping()
+{
+    test::ServerDatabase server;
+    KORVA_REQUIRE_SERVER(server);
+    QTemporaryDir work;
+    QString error;
+    QVERIFY2(makeSmallOffice(work.path(), &error), qPrintable(error));
+    const test::AdminRun made = test::runAdmin({u"init"_s, u"--server"_s, server.url()});
+    QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+
+    // A server that changes what it is given: the comparison must notice.
+    data::Database db = server.open();
+    QVERIFY(db.run(u"CREATE FUNCTION shout() RETURNS trigger LANGUAGE plpgsql AS "
+                   "$$ BEGIN NEW.description := upper(NEW.description); RETURN NEW; END $$"_s));
+    QVERIFY(db.run(u"CREATE TRIGGER shouting BEFORE INSERT ON complaints "
+                   "FOR EACH ROW EXECUTE FUNCTION shout()"_s));
+    const test::AdminRun changed = test::runAdmin({u"copy-to-server"_s, work.path(), server.url()});
+    QCOMPARE(changed.exitCode, 1);
+    const QStringList complaints = comparisonOf(changed.out, u"Complaints"_s);
+    QVERIFY2(complaints.size() == 6, qPrintable(changed.out));
+    QCOMPARE(complaints.at(1), u"3"_s);
+    QCOMPARE(complaints.at(2), u"3"_s);
+    QVERIFY(complaints.at(3) != complaints.at(4));
+    QCOMPARE(complaints.at(5), u"DIFFERENT"_s);
+    QCOMPARE(comparisonOf(changed.out, u"WorkOrders"_s).value(5), u"same"_s);
+    QVERIFY2(changed.err.contains(u"differs from the files"_s) &&
+                 changed.err.contains(u"Nothing was kept"_s),
+             qPrintable(changed.err));
+    QCOMPARE(rowsOn(db, u"Complaints"_s), 0);
+    QCOMPARE(rowsOn(db, u"WorkOrders"_s), 0);
+    QCOMPARE(rowsOn(db, u"Priority"_s), 3);
+
+    // The tables init --server made (their code tables as a new installation's) are filled.
+    QVERIFY(db.run(u"DROP TRIGGER shouting ON complaints"_s));
+    const test::AdminRun copied = test::runAdmin({u"copy-to-server"_s, work.path(), server.url()});
+    QVERIFY2(copied.exitCode == 0, qPrintable(copied.err));
+    QCOMPARE(rowsOn(db, u"Complaints"_s), 3);
+    QCOMPARE(rowsOn(db, u"Complaint_Status"_s), 6);
+    QCOMPARE(test::rowsOf(db, u"SELECT wo_number, crewcode, duration::text, completed, prune "
+                              "FROM workorders ORDER BY wo_number"_s),
+             (QStringList{u"1|2|1.5|true|true"_s, u"2|1|3|false|true"_s, u"3|2|4.5|true|true"_s}));
+    QCOMPARE(test::rowsOf(db, u"SELECT streetname FROM streetlist ORDER BY id"_s),
+             (QStringList{u"ELM ST"_s, u"O'NEIL WAY"_s}));
+}
+
+void TestServer::copyToServerFailsOnAValueItCannotKeep_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");    // written into the row numbered 2
+    QTest::addColumn<bool>("tablesFirst"); // init --server before the copy
+    QTest::addColumn<QString>("why");
+
+    QTest::newRow("a date that is none") << u"WorkOrders"_s << u"WO_Number"_s << u"StartDate"_s
+                                         << u"soon"_s << false << u"is not a date"_s;
+    QTest::newRow("a word the server would take for a date")
+        << u"Complaints"_s << u"Complaint_ID"_s << u"Complaint_Date"_s << u"today"_s << false
+        << u"is not a date"_s;
+    QTest::newRow("a day no month has")
+        << u"Complaints"_s << u"Complaint_ID"_s << u"Inspection_Date"_s << u"2025-02-30 10:00:00"_s
+        << false << u"is not a date"_s;
+    QTest::newRow("an empty date") << u"WorkOrders"_s << u"WO_Number"_s << u"Date_Closed"_s
+                                   << QString() << false << u"is not a date"_s;
+    QTest::newRow("a word in a Yes/No column")
+        << u"WorkOrders"_s << u"WO_Number"_s << u"Completed"_s << u"yes"_s << false
+        << u"is not a Yes/No value"_s;
+    QTest::newRow("a letter for a crew's code")
+        << u"Crews"_s << u"Code"_s << u"Code"_s << u"B"_s << false << u"is not a whole number"_s;
+    QTest::newRow("into tables made by init --server")
+        << u"WorkOrders"_s << u"WO_Number"_s << u"StartDate"_s << u"soon"_s << true
+        << u"is not a date"_s;
+}
+
+void TestServer::copyToServerFailsOnAValueItCannotKeep()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, key);
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(bool, tablesFirst);
+    QFETCH(QString, why);
+    test::ServerDatabase server;
+    KORVA_REQUIRE_SERVER(server);
+    QTemporaryDir work;
+    QString error;
+    QVERIFY2(makeSmallOffice(work.path(), &error), qPrintable(error));
+    {
+        data::Database file;
+        QVERIFY(file.open(data::korvaPath(work.path())));
+        // An empty text stays one only when written as such (an empty string may bind as Null).
+        data::SqlStatement bad(u"UPDATE "_s + table + u" SET "_s + column +
+                               (value.isEmpty() ? u" = ''"_s : u" = ?"_s) + u" WHERE "_s + key +
+                               u" = 2"_s);
+        if (!value.isEmpty())
+            bad.values << value;
+        QVERIFY2(file.run(bad), qPrintable(file.errorText()));
+    }
+    if (tablesFirst) {
+        const test::AdminRun made = test::runAdmin({u"init"_s, u"--server"_s, server.url()});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+    }
+
+    const test::AdminRun copied = test::runAdmin({u"copy-to-server"_s, work.path(), server.url()});
+    QCOMPARE(copied.exitCode, 1);
+    for (const QString &part : {table + u" in KORVA.MDB, row 2"_s, u"column "_s + column, why,
+                                u"Nothing was kept on the server"_s})
+        QVERIFY2(copied.err.contains(part), qPrintable(part + u" in: "_s + copied.err));
+
+    data::Database db = server.open();
+    if (!tablesFirst) {
+        QVERIFY2(!data::hasKorvaTables(db), "the tables made for the copy went with it");
+        return;
+    }
+    for (const QString &emptied : {u"Complaints"_s, u"WorkOrders"_s, u"Crews"_s, u"StreetList"_s})
+        QCOMPARE(rowsOn(db, emptied), 0);
+    QCOMPARE(rowsOn(db, u"Priority"_s), 3);
+    QCOMPARE(rowsOn(db, u"Complaint_Status"_s), 6);
+}
+
+void TestServer::copyToServerRefusesBeforeAnything_data()
+{
+    QTest::addColumn<QString>("password"); // added to the address, or the whole address
+    QTest::addColumn<bool>("inventory");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("password as a parameter")
+        << u"&password=secret"_s << false << u"must not hold a password"_s;
+    QTest::newRow("password with the user")
+        << u"postgresql://clerk:secret@localhost/korva"_s << false << u"must not hold a password"_s;
+    QTest::newRow("the inventory too") << QString() << true << u"not yet possible"_s;
+}
+
+void TestServer::copyToServerRefusesBeforeAnything()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, inventory);
+    QFETCH(QString, why);
+    test::ServerDatabase server;
+    KORVA_REQUIRE_SERVER(server);
+    QTemporaryDir work;
+    QVERIFY(makeOldestOffice(work.path()));
+    const QString url = password.startsWith(u'&') ? server.url() + password
+                        : password.isEmpty()      ? server.url()
+                                                  : password;
+    QStringList arguments{u"copy-to-server"_s, work.path(), url};
+    if (inventory)
+        arguments << u"--inventory"_s;
+
+    const test::AdminRun refused = test::runAdmin(arguments);
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains(why), qPrintable(refused.err));
+    QVERIFY2(!(refused.err + refused.out).contains(u"secret"_s), "a password is never repeated");
+    // Neither the file (not even brought up to date) nor the server changed.
+    data::Database file;
+    QVERIFY(file.open(data::korvaPath(work.path())));
+    QVERIFY(!file.columnNames(u"Complaints"_s).contains(u"LastUpDated"_s));
+    data::Database db = server.open();
+    QVERIFY(!data::hasKorvaTables(db));
+}
+
+void TestServer::copyToServerBringsAnOlderFileUpToDate()
+{
+    test::ServerDatabase server;
+    KORVA_REQUIRE_SERVER(server);
+    QTemporaryDir work;
+    QVERIFY(makeOldestOffice(work.path()));
+    const test::AdminRun copied = test::runAdmin({u"copy-to-server"_s, work.path(), server.url()});
+    QVERIFY2(copied.exitCode == 0, qPrintable(copied.err));
+    QVERIFY2(copied.out.contains(u"up to date first"_s) &&
+                 copied.out.contains(u"ADD COLUMN LastUpDated"_s),
+             qPrintable(copied.out));
+    data::Database db = server.open();
+    QCOMPARE(test::rowsOf(db,
+                          u"SELECT complaint_id, to_char(lastupdated, 'YYYY-MM-DD HH24:MI:SS'), "
+                          "inspection_date FROM complaints"_s),
+             QStringList{u"1|2019-04-01 08:00:00|NULL"_s});
+    QCOMPARE(rowsOn(db, u"Complaint_Status"_s), 6);
+    QCOMPARE(rowsOn(db, u"StreetList"_s), 0);
+    QCOMPARE(db.scalar(data::SqlStatement(
+                           u"INSERT INTO StreetList (StreetName) VALUES ('NEW RD') RETURNING ID"_s))
+                 .toLongLong(),
+             1);
 }
 
 QTEST_GUILESS_MAIN(TestServer)

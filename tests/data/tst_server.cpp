@@ -4,10 +4,12 @@
 #include "data/serveraddress.h"
 #include "data/serverschema.h"
 #include "data/values.h"
+#include "pdftools.h"
 #include "serversupport.h"
 #include "testsupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -35,6 +37,8 @@ private Q_SLOTS:
     void copyToServerRefusesBeforeAnything_data();
     void copyToServerRefusesBeforeAnything();
     void copyToServerBringsAnOlderFileUpToDate();
+    void reportsReadTheSameFromServer_data();
+    void reportsReadTheSameFromServer();
 };
 
 void TestServer::addressesAreReadOrRefused_data()
@@ -584,6 +588,50 @@ void TestServer::copyToServerBringsAnOlderFileUpToDate()
                            u"INSERT INTO StreetList (StreetName) VALUES ('NEW RD') RETURNING ID"_s))
                  .toLongLong(),
              1);
+}
+
+void TestServer::reportsReadTheSameFromServer_data()
+{
+    QTest::addColumn<QStringList>("report");
+    QTest::newRow("complaints by street")
+        << QStringList{u"complaints"_s, u"--all-streets"_s, u"--from"_s,
+                       u"2000-01-01"_s, u"--sort"_s,        u"street"_s};
+    QTest::newRow("work orders by crew")
+        << QStringList{u"workorders"_s,  u"--all-streets"_s, u"--from"_s, u"2000-01-01"_s,
+                       u"--completed"_s, u"--sort"_s,        u"crew"_s};
+    QTest::newRow("street summary")
+        << QStringList{u"street-summary"_s, u"--from"_s, u"2000-01-01"_s};
+}
+
+// An office moved to the server prints the same reports as from its files.
+void TestServer::reportsReadTheSameFromServer()
+{
+    QFETCH(QStringList, report);
+    static test::ServerDatabase server; // one copy of the office for the table
+    KORVA_REQUIRE_SERVER(server);
+    static QTemporaryDir work;
+    const QString folder = work.path() + u"/office"_s;
+    if (!QFileInfo::exists(data::korvaPath(folder))) {
+        const test::AdminRun made =
+            test::runAdmin({u"init"_s, u"--demo"_s, u"--streets"_s, u"40"_s, u"--complaints"_s,
+                            u"250"_s, u"--work-orders"_s, u"300"_s, u"--trees"_s, u"10"_s, folder});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        const test::AdminRun copied = test::runAdmin({u"copy-to-server"_s, folder, server.url()});
+        QVERIFY2(copied.exitCode == 0, qPrintable(copied.err));
+    }
+    const auto text = [&](const QStringList &source, const QString &name) {
+        const QString pdf = work.path() + u'/' + name + u".pdf"_s;
+        QStringList arguments{u"report"_s, report.first()};
+        arguments << source << u"--pdf"_s << pdf << report.mid(1);
+        const test::AdminRun run = test::runAdmin(arguments);
+        if (run.exitCode != 0)
+            return u"failed: "_s + run.err;
+        return test::runTool(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s}).out;
+    };
+    const QString fromFiles = text({folder}, u"files"_s);
+    const QString fromServer = text({u"--server"_s, server.url()}, u"server"_s);
+    QVERIFY2(fromFiles.count(u'\n') > 20, qPrintable(fromFiles.left(400)));
+    QCOMPARE(fromServer, fromFiles);
 }
 
 QTEST_GUILESS_MAIN(TestServer)

@@ -27,21 +27,26 @@ int plainArguments(const QStringList &arguments)
 
 int runCloseWO(const Command &self, const QStringList &arguments, Console &console)
 {
-    CommandLine line(self);
-    if (const int exit = line.parse(arguments, std::max(2, plainArguments(arguments)), console);
+    CommandLine line(self, {QCommandLineOption(u"server"_s, {}, u"URL"_s)});
+    // A server takes the place of the folder; "--server URL" is not a number.
+    const bool onServer = givesOption(arguments, u"server"_s);
+    const int plain = plainArguments(arguments) - (arguments.contains(u"--server"_s) ? 1 : 0);
+    if (const int exit = line.parse(arguments, std::max(onServer ? 1 : 2, plain), console);
         exit >= 0)
         return exit;
     const QStringList positional = line.positional();
-    const QString folder = QDir(positional.first()).absolutePath();
 
     data::Database korva;
-    if (!korva.open(data::korvaPath(folder))) {
+    if (onServer) {
+        if (!connectServer(u"close-wo"_s, line.value(u"server"_s), korva, console))
+            return Failure;
+    } else if (!korva.open(data::korvaPath(QDir(positional.first()).absolutePath()))) {
         console.err << "korva-admin close-wo: " << korva.errorText() << '\n';
         return Failure;
     }
     workorders::WorkOrderStore store(korva);
     bool allCompleted = true;
-    for (const QString &number : positional.mid(1)) {
+    for (const QString &number : positional.mid(onServer ? 0 : 1)) {
         const workorders::ScanResult result = store.closeScanned(number, Clock::now());
         console.out << result.event << '\n';
         console.out.flush(); // a line per scan as it happens
@@ -60,7 +65,7 @@ Command closeWOCommand()
 {
     return {
         u"close-wo"_s,
-        u"FOLDER N [N ...]"_s,
+        u"FOLDER N [N ...] | --server URL N [N ...]"_s,
         u"Close work orders by number, as the scan window does."_s,
         u"Marks the work orders N of the KORVA.MDB in FOLDER completed, closed now,\n"
         "one after another in the order given, exactly as scanning their printed\n"
@@ -80,6 +85,8 @@ Command closeWOCommand()
         "could not be found or the database could not be written.\n"
         "\n"
         "Options:\n"
+        "  --server URL Close them on an office's server (a libpq URL, no password\n"
+        "              in it) instead of in the files of FOLDER.\n"
         "  -h, --help  Show this help.\n"_s,
         &runCloseWO,
     };

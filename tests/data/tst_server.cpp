@@ -37,6 +37,7 @@ private Q_SLOTS:
     void copyToServerRefusesBeforeAnything_data();
     void copyToServerRefusesBeforeAnything();
     void copyToServerBringsAnOlderFileUpToDate();
+    void closeWOOnTheServer();
     void reportsReadTheSameFromServer_data();
     void reportsReadTheSameFromServer();
 };
@@ -588,6 +589,26 @@ void TestServer::copyToServerBringsAnOlderFileUpToDate()
                            u"INSERT INTO StreetList (StreetName) VALUES ('NEW RD') RETURNING ID"_s))
                  .toLongLong(),
              1);
+}
+
+// A scanner's file of numbers closes work orders on the server as in the files.
+void TestServer::closeWOOnTheServer()
+{
+    test::ServerDatabase server;
+    KORVA_REQUIRE_SERVER(server);
+    data::Database db = server.open();
+    QString error;
+    QVERIFY2(data::createServerSchema(db, &error), qPrintable(error));
+    QVERIFY(db.run(u"INSERT INTO WorkOrders (WO_Number, Street) VALUES (57, 'OAK AVE')"_s));
+    const test::AdminRun run = test::runAdmin(
+        {u"close-wo"_s, u"--server"_s, server.url(), u"0000000057"_s, u"57"_s, u"99"_s});
+    QCOMPARE(run.exitCode, 1); // 99 is not on file
+    QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts),
+             (QStringList{u"Work Order # 0000000057 marked as COMPLETED"_s,
+                          u"Work Order # 57 was previously marked as COMPLETED"_s,
+                          u"Work Order # 99 could not be found"_s}));
+    QCOMPARE(db.scalar(data::SqlStatement(u"SELECT Completed FROM WorkOrders"_s)).toBool(), true);
+    QVERIFY(!db.scalar(data::SqlStatement(u"SELECT Date_Closed FROM WorkOrders"_s)).isNull());
 }
 
 void TestServer::reportsReadTheSameFromServer_data()

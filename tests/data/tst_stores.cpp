@@ -2,9 +2,11 @@
 // a new database of the test run's PostgreSQL server, and must give the same.
 #include "complaints/complaintquery.h"
 #include "complaints/complaintstore.h"
+#include "data/codetables.h"
 #include "data/recordsource.h"
 #include "data/values.h"
 #include "serversupport.h"
+#include "streets/streetstore.h"
 #include "workorders/closewo.h"
 #include "workorders/crewstore.h"
 #include "workorders/workorderquery.h"
@@ -80,6 +82,8 @@ private Q_SLOTS:
     void completedAndRemoved();
     void crewsAndTheirWorkOrders_data();
     void crewsAndTheirWorkOrders();
+    void streetListAndCodeTables_data();
+    void streetListAndCodeTables();
     void workOrderSearchesListTheSameRows_data();
     void workOrderSearchesListTheSameRows();
     void complaintSearchesListTheSameRows_data();
@@ -279,6 +283,43 @@ void TestStores::crewsAndTheirWorkOrders()
     QVERIFY(crews.remove(20));
     QVERIFY(crews.isOnFile(20, &onFile));
     QVERIFY(!onFile);
+}
+
+void TestStores::streetListAndCodeTables_data()
+{
+    QTest::addColumn<data::Engine>("engine");
+    addEngineRows(u"a few streets"_s);
+}
+
+// The street list compares names without regard to case and lists them
+// alphabetically; the code tables give the drop-downs' items.
+void TestStores::streetListAndCodeTables()
+{
+    QFETCH(data::Engine, engine);
+    test::EngineDatabase records(engine);
+    KORVA_REQUIRE_ENGINE(records);
+    streets::StreetStore store(records.streets());
+    for (const QString &name : {u"OAK AVE"_s, u"O'NEIL WAY"_s, u"ELM ST"_s})
+        QVERIFY(store.add(name));
+    QStringList names;
+    QVERIFY(store.names(&names));
+    QCOMPARE(names, (QStringList{u"ELM ST"_s, u"O'NEIL WAY"_s, u"OAK AVE"_s}));
+    bool onFile = false;
+    QVERIFY(store.contains(u"oak ave"_s, &onFile));
+    QVERIFY(onFile);
+    std::optional<QString> listed;
+    QVERIFY(store.findListed(u"  o'neil way "_s, &listed));
+    QCOMPARE(listed, std::optional<QString>(u"O'NEIL WAY"_s));
+    qint64 count = 0;
+    QVERIFY(store.count(&count));
+    QCOMPARE(count, qint64(3));
+    QCOMPARE(numbers(records.streets(), streets::StreetStore::matching(u"o"_s)).size(), 2);
+
+    QStringList priorities;
+    QVERIFY(data::codetables::priorityCaptions(records.db(), &priorities));
+    QCOMPARE(priorities, (QStringList{u"1 - High"_s, u"2 - Medium"_s, u"3 - Low"_s}));
+    QCOMPARE(numbers(records.db(), data::codetables::complaintStatusItems()),
+             (QList<qint64>{0, 1, 2, 3, 4, 5}));
 }
 
 void TestStores::workOrderSearchesListTheSameRows_data()

@@ -124,14 +124,10 @@ int main(int argc, char **argv)
 {
     const bench::TownFolder townFolder;
     g_folder = townFolder.path();
-    QElapsedTimer timer;
-    timer.start();
     // Before any Qt application exists: the child makes the town.
-    if (!bench::makeTownApart(g_folder, townSize())) {
-        std::fprintf(stderr, "cannot make the town in %s\n", qPrintable(g_folder));
+    const qint64 townMs = bench::makeTownApart(g_folder, townSize());
+    if (townMs < 0)
         return 1;
-    }
-    const qint64 townMs = timer.elapsed();
 
     bench::useOffscreenPlatform();
     QApplication app(argc, argv);

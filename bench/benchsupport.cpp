@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QStyledItemDelegate>
@@ -42,13 +43,13 @@ bool makeTown(const QString &folder, const data::DemoSize &size, QString *error)
     return data::createEmptyDatabases(folder, error) && data::generateDemoData(folder, size, error);
 }
 
-bool makeTownApart(const QString &folder, const data::DemoSize &size)
+qint64 makeTownApart(const QString &folder, const data::DemoSize &size)
 {
+    QElapsedTimer timer;
+    timer.start();
     if (QFile::exists(data::korvaPath(folder)))
-        return true; // reused
+        return timer.elapsed(); // reused
     const pid_t child = fork();
-    if (child < 0)
-        return false;
     if (child == 0) {
         int argc = 1;
         char name[] = "bench_town";
@@ -62,8 +63,12 @@ bool makeTownApart(const QString &folder, const data::DemoSize &size)
         _exit(made ? 0 : 1);
     }
     int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (child < 0 || waitpid(child, &status, 0) < 0 || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "cannot make the town in %s\n", qPrintable(folder));
+        return -1;
+    }
+    return timer.elapsed();
 }
 
 double peakMegabytes()

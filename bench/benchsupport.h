@@ -35,7 +35,8 @@ bool makeTown(const QString &folder, const data::DemoSize &size, QString *error)
 
 // The same in a child process, so that the peak memory of this one counts
 // only what the benchmarks use. Call it before any Qt application exists.
-bool makeTownApart(const QString &folder, const data::DemoSize &size);
+// The milliseconds it took; -1, said on standard error, when it failed.
+qint64 makeTownApart(const QString &folder, const data::DemoSize &size);
 
 // The peak resident memory of this process so far, in megabytes.
 double peakMegabytes();

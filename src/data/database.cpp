@@ -551,6 +551,15 @@ bool Database::hasTable(const QString &table)
 
 namespace {
 
+// A reason followed by the engine's own words, in brackets, when it has any.
+QString withDetail(const QString &reason, const QSqlError &error)
+{
+    const QString detail = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    if (detail.trimmed().isEmpty())
+        return reason;
+    return reason + u" ("_s + detail.trimmed() + u")"_s;
+}
+
 // The same for a server's refusal, judged from its SQLSTATE code.
 QString describeServerError(const QSqlError &error, const QString &server)
 {
@@ -570,10 +579,7 @@ QString describeServerError(const QSqlError &error, const QString &server)
         reason = subject + u" refused the operation (no permission)."_s;
     else
         reason = subject + u" refused the operation."_s;
-    const QString detail = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    if (!detail.trimmed().isEmpty())
-        reason += u" ("_s + detail.trimmed() + u")"_s;
-    return reason;
+    return withDetail(reason, error);
 }
 
 } // namespace
@@ -598,10 +604,7 @@ QString describeSqlError(const QSqlQuery &query, const QString &file)
         reason = subject + u" could not be written to the disk."_s;
     else
         reason = subject + u" refused the operation."_s;
-    const QString detail = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    if (!detail.trimmed().isEmpty())
-        reason += u" ("_s + detail.trimmed() + u")"_s;
-    return reason;
+    return withDetail(reason, error);
 }
 
 } // namespace korva::data

@@ -34,6 +34,31 @@ bool runAll(Database &db, const QStringList &statements)
 
 } // namespace
 
+QStringList workOrderFlagColumns()
+{
+    QStringList columns;
+    for (const char *flag : kWorkOrderFlags)
+        columns << QString::fromLatin1(flag);
+    return columns;
+}
+
+bool fillCodeTables(Database &db, int lastStatus)
+{
+    for (int code = 1; code <= 3; ++code) {
+        SqlStatement insert(u"INSERT INTO Priority (Code,Description) VALUES ("_s);
+        insert.bind(code).add(u","_s).bind(priorityDescription(code)).add(u")"_s);
+        if (!db.run(insert))
+            return false;
+    }
+    for (int code = 0; code <= lastStatus; ++code) {
+        SqlStatement insert(u"INSERT INTO Complaint_Status (Code,Description) VALUES ("_s);
+        insert.bind(code).add(u","_s).bind(statusDescription(code)).add(u")"_s);
+        if (!db.run(insert))
+            return false;
+    }
+    return true;
+}
+
 QString statusDescription(int code)
 {
     switch (code) {
@@ -153,19 +178,8 @@ bool createKorvaSchema(Database &db, KorvaGeneration generation)
     };
     if (!db.beginTransaction())
         return false;
-    bool ok = runAll(db, statements);
-    for (int code = 1; ok && code <= 3; ++code) {
-        SqlStatement insert(u"INSERT INTO Priority (Code,Description) VALUES ("_s);
-        insert.bind(code).add(u","_s).bind(priorityDescription(code)).add(u")"_s);
-        ok = db.run(insert);
-    }
     // Status 5 ("Closed") arrived with the generation that added LastUpDated.
-    const int lastStatus = current ? 5 : 4;
-    for (int code = 0; ok && code <= lastStatus; ++code) {
-        SqlStatement insert(u"INSERT INTO Complaint_Status (Code,Description) VALUES ("_s);
-        insert.bind(code).add(u","_s).bind(statusDescription(code)).add(u")"_s);
-        ok = db.run(insert);
-    }
+    bool ok = runAll(db, statements) && fillCodeTables(db, current ? 5 : 4);
     if (ok)
         ok = createKorvaIndexes(db);
     // Statistics of the empty tables: the start-up gathers them again once

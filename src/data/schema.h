@@ -47,6 +47,13 @@ bool createEmptyDatabases(const QString &folder, QString *error);
 // False, with error saying why, when KORVA.MDB or Streets.MDB is already in the folder.
 bool refuseExistingDatabases(const QString &folder, QString *error);
 
+// The Yes/No columns of WorkOrders for the work types and the equipment, in
+// their order.
+QStringList workOrderFlagColumns();
+// Fills the code tables as a new installation has them: priorities 1 to 3,
+// complaint statuses 0 to lastStatus. False on a database error.
+bool fillCodeTables(Database &db, int lastStatus = 5);
+
 // Descriptions stored in the code tables of a new installation.
 QString statusDescription(int code);
 QString priorityDescription(int code);

@@ -2,18 +2,14 @@
 
 #include "data/schema.h"
 
+#include <QSet>
+#include <QSqlQuery>
+
 using namespace Qt::StringLiterals;
 
 namespace korva::data {
 
 namespace {
-
-const char *const kWorkOrderFlags[] = {
-    "Prune",        "Remove",         "StumpGrind", "Plant",       "Mulch",
-    "Fertilize",    "CableBrace",     "OtherTask1", "OtherTask2",  "Chipper",
-    "Crew",         "StumpGrinder",   "DumpTruck",  "AerialLift",  "PoliceDetail",
-    "OverheadWire", "Overhead_Other", "Contract",   "Other_Equip",
-};
 
 // Dates are kept to the second, as the files keep them.
 const QString kDate = u" timestamp(0)"_s;
@@ -74,8 +70,8 @@ QString workOrdersTable()
         u",\n  Duration numeric,\n  NumberStaff numeric,\n  Completed"_s + kYesNo +
         u",\n  Date_Closed"_s + kDate + u",\n  ReinspectDate"_s + kDate + u",\n  IsStormDamage"_s +
         kYesNo + u",\n  PELO_IDs"_s + kText + u",\n  WO_Note text,\n  Local_ID"_s + kText;
-    for (const char *flag : kWorkOrderFlags)
-        table += u",\n  "_s + QLatin1StringView(flag) + kYesNo;
+    for (const QString &flag : workOrderFlagColumns())
+        table += u",\n  "_s + flag + kYesNo;
     return table + u"\n)"_s;
 }
 
@@ -144,17 +140,7 @@ bool createServerSchemaInTransaction(Database &db, QString *error)
     statements << indexStatements() << kAnnounceFunction;
     for (const QString &table : serverTables())
         statements << announceTrigger(table);
-    bool ok = runAll(db, statements, error);
-    for (int code = 1; ok && code <= 3; ++code) {
-        SqlStatement insert(u"INSERT INTO Priority (Code,Description) VALUES ("_s);
-        insert.bind(code).add(u","_s).bind(priorityDescription(code)).add(u")"_s);
-        ok = db.run(insert);
-    }
-    for (int code = 0; ok && code <= 5; ++code) {
-        SqlStatement insert(u"INSERT INTO Complaint_Status (Code,Description) VALUES ("_s);
-        insert.bind(code).add(u","_s).bind(statusDescription(code)).add(u")"_s);
-        ok = db.run(insert);
-    }
+    const bool ok = runAll(db, statements, error) && fillCodeTables(db);
     if (!ok && error && error->isEmpty())
         *error = db.errorText();
     return ok;
@@ -196,34 +182,39 @@ bool upgradeServerSchema(Database &db, QStringList *changes, QString *error)
         return false;
     }
     // Only what is missing is made: every desk starts with this, and a
-    // clerk's login need not own the tables when nothing is to be done.
+    // clerk's login need not own the tables when nothing is to be done. Three
+    // reads tell what is there, however far away the server.
+    const auto names = [&db](const QString &sql) {
+        QSet<QString> found;
+        QSqlQuery query = db.exec(SqlStatement(sql));
+        while (query.next())
+            found.insert(query.value(0).toString().toLower());
+        return found;
+    };
+    const QSet<QString> indexes =
+        names(u"SELECT indexname FROM pg_indexes WHERE schemaname=current_schema()"_s);
+    const QSet<QString> functions =
+        names(u"SELECT proname FROM pg_proc WHERE proname IN ('val','korva_announce_change')"_s);
+    const QSet<QString> announced =
+        names(u"SELECT tgrelid::regclass::text FROM pg_trigger WHERE tgname='korva_announce'"_s);
     QStringList statements;
     QStringList added;
-    const auto exists = [&db](const QString &sql, const QString &name) {
-        SqlStatement query(sql);
-        query.bind(name.toLower()).add(u")"_s);
-        return db.scalar(query).isValid();
-    };
     for (const IndexStatement &index : korvaIndexes()) {
-        if (!exists(u"SELECT 1 FROM pg_indexes WHERE schemaname=current_schema() "
-                    "AND indexname=("_s,
-                    index.name)) {
+        if (!indexes.contains(index.name.toLower())) {
             statements << index.statement;
             added << u"the index "_s + index.name;
         }
     }
-    if (!exists(u"SELECT 1 FROM pg_proc WHERE proname=("_s, u"val"_s)) {
+    if (!functions.contains(u"val"_s)) {
         statements << QStringList(std::begin(kValFunctions), std::end(kValFunctions));
         added << u"the function val()"_s;
     }
-    if (!exists(u"SELECT 1 FROM pg_proc WHERE proname=("_s, u"korva_announce_change"_s)) {
+    if (!functions.contains(u"korva_announce_change"_s)) {
         statements << kAnnounceFunction;
         added << u"the announcement of saves to other desks"_s;
     }
     for (const QString &table : serverTables()) {
-        if (!exists(u"SELECT 1 FROM pg_trigger WHERE tgname='korva_announce' AND "
-                    "tgrelid=to_regclass("_s,
-                    table)) {
+        if (!announced.contains(table.toLower())) {
             statements << announceTrigger(table);
             added << u"the announcement of saves to "_s + table;
         }

@@ -49,24 +49,43 @@ int digits(const QString &text, qsizetype from, qsizetype count)
 
 // Read directly: the grids format thousands of stored dates per screen, and
 // the general parser is many times slower.
-QDateTime storedMomentOf(const QString &text)
+namespace {
+
+bool readStoredMoment(const QString &text, QDate &day, QTime &time)
 {
     if (text.size() != 10 && text.size() != 19)
-        return {};
+        return false;
     if (text[4] != u'-' || text[7] != u'-')
-        return {};
+        return false;
     const int year = digits(text, 0, 4);
-    const QDate day(year, digits(text, 5, 2), digits(text, 8, 2));
+    day = QDate(year, digits(text, 5, 2), digits(text, 8, 2));
     if (year < 1 || !day.isValid())
-        return {};
+        return false;
+    time = QTime(0, 0);
     if (text.size() == 10)
-        return day.startOfDay();
+        return true;
     if (text[10] != u' ' || text[13] != u':' || text[16] != u':')
+        return false;
+    time = QTime(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2));
+    return time.isValid();
+}
+
+} // namespace
+
+QDate storedDayOf(const QString &text)
+{
+    QDate day;
+    QTime time;
+    return readStoredMoment(text, day, time) ? day : QDate();
+}
+
+QDateTime storedMomentOf(const QString &text)
+{
+    QDate day;
+    QTime time;
+    if (!readStoredMoment(text, day, time))
         return {};
-    const QTime time(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2));
-    if (!time.isValid())
-        return {};
-    return QDateTime(day, time);
+    return text.size() == 10 ? day.startOfDay() : QDateTime(day, time);
 }
 
 QDateTime toDateTime(const QVariant &stored)

@@ -21,6 +21,9 @@ QDateTime toDateTime(const QVariant &stored);
 // (midnight), read strictly: the moment, or an invalid one for anything else
 // (no other form, no impossible day or time).
 QDateTime storedMomentOf(const QString &text);
+// The day of such a text, read as strictly, without building a moment in the
+// local time zone (which costs a time-zone look-up).
+QDate storedDayOf(const QString &text);
 // A stored date as a QVariant for binding: Null when the date is invalid.
 QVariant dateTimeValue(const QDateTime &value);
 

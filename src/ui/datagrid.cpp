@@ -24,7 +24,7 @@ QDate storedDay(const QVariant &value)
 {
     if (value.typeId() != QMetaType::QString)
         return {};
-    return data::storedMomentOf(value.toString()).date();
+    return data::storedDayOf(value.toString());
 }
 
 } // namespace

@@ -48,18 +48,25 @@ bool PagedQueryModel::setQuery(const QSqlDatabase &db, const data::SqlStatement 
 {
     beginResetModel();
     release();
-    QSqlQuery query = runForward(db, statement);
+    // The first screen comes from the first rows alone: with a LIMIT the
+    // engine keeps only the best rows while it sorts, instead of sorting
+    // every match before the first one shows.
+    const std::optional<data::SqlStatement> first = data::firstRows(statement, kFirstRows);
+    QSqlQuery query = runForward(db, first.value_or(statement));
     if (!query.isActive()) {
         m_error = data::describeSqlError(query);
         endResetModel();
         return false;
     }
     m_connection = db.connectionName();
+    m_engine = db.driverName() == QLatin1StringView("QPSQL") ? data::Engine::PostgreSQL
+                                                             : data::Engine::SQLite;
     m_statement = statement;
     m_record = query.record();
     m_record.clearValues();
     m_cursor = std::move(query);
     m_atEnd = false;
+    m_firstRowsOnly = first.has_value();
     m_rows = readForward(kFirstRows);
     endResetModel();
     return true;
@@ -79,6 +86,7 @@ void PagedQueryModel::release()
     m_reread = QSqlQuery();
     m_rereadRow = -1;
     m_atEnd = true;
+    m_firstRowsOnly = false;
     m_rows = 0;
     m_pages.clear();
     m_record.clear();
@@ -162,6 +170,10 @@ void PagedQueryModel::fetchMore(const QModelIndex &parent)
 {
     if (!canFetchMore(parent))
         return;
+    if (m_firstRowsOnly)
+        readWholeResult();
+    if (m_atEnd)
+        return;
     const int rows = readForward(qMax(m_rows - 1, 0) + kFetchStep + 1);
     if (rows <= m_rows)
         return;
@@ -170,9 +182,65 @@ void PagedQueryModel::fetchMore(const QModelIndex &parent)
     endInsertRows();
 }
 
+void PagedQueryModel::readWholeResult()
+{
+    // On a file the whole result starts while the first rows' cursor still
+    // holds the connection's snapshot, so both see the same rows. A server
+    // connection reads one statement at a time: the first one ends before.
+    if (oneReadAtATime()) {
+        m_cursor = QSqlQuery();
+        m_reread = QSqlQuery();
+        m_rereadRow = -1;
+    }
+    QSqlQuery whole = runForward(QSqlDatabase::database(m_connection, false), m_statement);
+    m_firstRowsOnly = false;
+    m_cursor = QSqlQuery();
+    if (!whole.isActive()) {
+        m_error = data::describeSqlError(whole);
+        m_atEnd = true;
+        return;
+    }
+    m_cursor = std::move(whole);
+    // Rows that sort alike may come in another order from the whole result
+    // than from its first rows: the rows shown so far take the whole
+    // result's order, so that no row shows twice and none is missed.
+    const int columns = m_record.count();
+    int firstChanged = -1;
+    int lastChanged = -1;
+    for (int row = 0; row < m_rows; ++row) {
+        if (!m_cursor.next()) {
+            // A read that failed, or (on a server, where each statement sees
+            // the rows as they are when it starts) rows removed at another
+            // desk in between: the list ends here until it is searched again.
+            if (m_cursor.lastError().isValid())
+                m_error = data::describeSqlError(m_cursor);
+            m_cursor = QSqlQuery();
+            m_atEnd = true;
+            return;
+        }
+        auto held = m_pages.find(row / kPageRows);
+        if (held == m_pages.end() || row % kPageRows >= held->rows)
+            continue;
+        const qsizetype from = qsizetype(row % kPageRows) * columns;
+        for (int column = 0; column < columns; ++column) {
+            const QVariant value = m_cursor.value(column);
+            QVariant &cell = held->cells[from + column];
+            if (cell != value) {
+                cell = value;
+                firstChanged = firstChanged < 0 ? row : firstChanged;
+                lastChanged = row;
+            }
+        }
+    }
+    if (firstChanged >= 0)
+        Q_EMIT dataChanged(index(firstChanged, 0), index(lastChanged, columns - 1));
+}
+
 int PagedQueryModel::readForward(int upTo)
 {
     int row = m_rows;
+    if (!m_cursor.isActive() && !m_atEnd && !resumeReading())
+        return row;
     while (row < upTo) {
         if (!m_cursor.next()) {
             // The end, or a read that failed: either way no more rows come,
@@ -187,6 +255,27 @@ int PagedQueryModel::readForward(int upTo)
         ++row;
     }
     return row;
+}
+
+bool PagedQueryModel::oneReadAtATime() const
+{
+    return m_engine == data::Engine::PostgreSQL;
+}
+
+bool PagedQueryModel::resumeReading()
+{
+    // The second cursor gives way; the rows in order go on from the next one.
+    m_reread = QSqlQuery();
+    m_rereadRow = -1;
+    QSqlQuery query = runForward(QSqlDatabase::database(m_connection, false),
+                                 data::rowsFrom(m_statement, m_rows, m_engine));
+    if (!query.isActive()) {
+        m_error = data::describeSqlError(query);
+        m_atEnd = true;
+        return false;
+    }
+    m_cursor = std::move(query);
+    return true;
 }
 
 const PagedQueryModel::Page *PagedQueryModel::page(int number) const
@@ -233,8 +322,12 @@ void PagedQueryModel::readAgain(int number) const
     if (m_rereadRow < 0 || m_rereadRow > from || from - m_rereadRow > kSkipRows) {
         m_reread = QSqlQuery();
         m_rereadRow = -1;
+        // A server connection reads one statement at a time: the rows in
+        // order go on later from where they stopped.
+        if (oneReadAtATime())
+            m_cursor = QSqlQuery();
         QSqlQuery query = runForward(QSqlDatabase::database(m_connection, false),
-                                     data::rowsFrom(m_statement, from));
+                                     data::rowsFrom(m_statement, from, m_engine));
         if (query.isActive()) {
             m_reread = std::move(query);
             m_rereadRow = from;

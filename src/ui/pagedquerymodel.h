@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database.h"
 #include "data/sqlstatement.h"
 
 #include <QAbstractTableModel>
@@ -16,15 +17,19 @@ namespace korva::ui {
 // rows stays small.
 //
 // Rows come in as the view asks for more (canFetchMore()/fetchMore(): a first
-// screen, then the steps QSqlQueryModel takes): one forward-only cursor reads
-// them in order, in pages of kPageRows. Past cachedPageLimit() pages the least recently used
+// screen, then the steps QSqlQueryModel takes): the first screen comes from a
+// read of the first rows alone, then one forward-only cursor reads the whole
+// result in order, in pages of kPageRows. Past cachedPageLimit() pages the least recently used
 // one is dropped; a dropped page asked for again is read anew, with a block of
 // pages around it, by a second cursor that starts at its first row and goes
 // on from there while the view goes on down the list.
 //
-// While the first cursor is open it holds the connection's read snapshot, and
-// pages read again come from that snapshot too. Once it has ended, a page read
-// again shows the table as it is then: a row that is gone shows blank.
+// On a file, while the first cursor is open it holds the connection's read
+// snapshot, and pages read again come from that snapshot too. Once it has
+// ended, a page read again shows the table as it is then: a row that is gone
+// shows blank. A server connection reads one statement at a time and each
+// sees the rows as they are when it starts: the cursor in order ends while a
+// page is read again, and goes on later from the row after the last it read.
 class PagedQueryModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -74,6 +79,9 @@ private:
     };
 
     void release();
+    void readWholeResult();
+    bool oneReadAtATime() const;
+    bool resumeReading();
     int readForward(int upTo);
     const Page *page(int number) const;
     void readAgain(int number) const;
@@ -84,8 +92,12 @@ private:
     QString m_connection;
     data::SqlStatement m_statement;
     QSqlRecord m_record;
-    QSqlQuery m_cursor; // the rows in order, up to m_rows
+    mutable QSqlQuery m_cursor; // the rows in order, up to m_rows
     bool m_atEnd = true;
+    // The cursor reads only the first rows; the whole result starts when the
+    // view asks for more.
+    bool m_firstRowsOnly = false;
+    data::Engine m_engine = data::Engine::SQLite;
     int m_rows = 0;
     int m_pageLimit;
     QHash<int, QHash<int, QVariant>> m_headers; // section > role > value

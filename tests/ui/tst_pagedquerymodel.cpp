@@ -2,6 +2,7 @@
 // again: whatever the order of reading, it must give the rows the query gives,
 // in the query's order, and grow as QSqlQueryModel did.
 #include "data/database.h"
+#include "serversupport.h"
 #include "testsupport.h"
 #include "ui/pagedquerymodel.h"
 
@@ -14,15 +15,16 @@
 using namespace Qt::StringLiterals;
 using namespace korva;
 
+Q_DECLARE_METATYPE(korva::data::Engine)
+
 namespace {
 
 using Rows = QList<QVariantList>;
 
 // n work orders whose streets do not follow their numbers; every seventh has
 // no start date.
-void addWorkOrders(test::DataFolder &data, int n)
+void addWorkOrders(data::Database &db, int n)
 {
-    data::Database db = data.open();
     QVERIFY(db.beginTransaction());
     for (int i = 1; i <= n; ++i) {
         data::SqlStatement insert(
@@ -36,6 +38,12 @@ void addWorkOrders(test::DataFolder &data, int n)
         QVERIFY(db.run(insert));
     }
     QVERIFY(db.commit());
+}
+
+void addWorkOrders(test::DataFolder &data, int n)
+{
+    data::Database db = data.open();
+    addWorkOrders(db, n);
 }
 
 // Ties (a street's work orders) are left in the order the plan gives them, as
@@ -106,6 +114,10 @@ private Q_SLOTS:
     void readsAgainFromItsSnapshot();
     void rowsGoneLaterShowBlank();
     void failedQueryLeavesItEmpty();
+    void firstScreenTakesTheWholeResultsOrder_data();
+    void firstScreenTakesTheWholeResultsOrder();
+    void readsAgainOnEitherEngine_data();
+    void readsAgainOnEitherEngine();
 };
 
 void TestPagedQueryModel::growsAsTheViewAsks_data()
@@ -309,6 +321,82 @@ void TestPagedQueryModel::failedQueryLeavesItEmpty()
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(model.columnCount(), 0);
     QVERIFY(!model.canFetchMore());
+}
+
+void TestPagedQueryModel::firstScreenTakesTheWholeResultsOrder_data()
+{
+    QTest::addColumn<data::Engine>("engine");
+    for (const auto &[name, engine] : test::engines())
+        QTest::newRow(qPrintable(name)) << engine;
+}
+
+// The first screen is read on its own; rows that sort alike may come from the
+// whole result in another order. Shuffled rows show that none is then shown
+// twice or missed, and that the view hears of the rows that moved.
+void TestPagedQueryModel::firstScreenTakesTheWholeResultsOrder()
+{
+    QFETCH(data::Engine, engine);
+    test::EngineDatabase records(engine);
+    KORVA_REQUIRE_ENGINE(records);
+    addWorkOrders(records.db(), 1000);
+    ui::PagedQueryModel model;
+    const data::SqlStatement shuffled(
+        u"SELECT WO_Number, Street FROM WorkOrders ORDER BY random()"_s);
+    QVERIFY(model.setQuery(records.db().sql(), shuffled));
+    QCOMPARE(model.rowCount(), ui::PagedQueryModel::kFirstRows);
+    QList<int> firstScreen;
+    for (int row = 0; row < model.rowCount(); ++row)
+        firstScreen << model.value(row, 0).toInt();
+    QSignalSpy moved(&model, &QAbstractItemModel::dataChanged);
+    fetchAll(model);
+    QCOMPARE(model.rowCount(), 1000);
+    QSet<int> seen;
+    for (int row = 0; row < model.rowCount(); ++row)
+        seen.insert(model.value(row, 0).toInt());
+    QCOMPARE(seen.size(), 1000);
+    QCOMPARE(*std::min_element(seen.begin(), seen.end()), 1);
+    QCOMPARE(*std::max_element(seen.begin(), seen.end()), 1000);
+    bool changed = false;
+    for (int row = 0; row < ui::PagedQueryModel::kFirstRows; ++row)
+        changed = changed || model.value(row, 0).toInt() != firstScreen[row];
+    QCOMPARE(moved.isEmpty(), !changed);
+    QVERIFY(changed); // 64 shuffled rows twice alike: 1 in 10^89
+}
+
+void TestPagedQueryModel::readsAgainOnEitherEngine_data()
+{
+    firstScreenTakesTheWholeResultsOrder_data();
+}
+
+// Pages dropped and read again, and a statement with a LIMIT of its own, on
+// both engines (their ways of skipping rows differ).
+void TestPagedQueryModel::readsAgainOnEitherEngine()
+{
+    QFETCH(data::Engine, engine);
+    test::EngineDatabase records(engine);
+    KORVA_REQUIRE_ENGINE(records);
+    addWorkOrders(records.db(), 2000);
+    const data::SqlStatement list(u"SELECT WO_Number, Street, StartDate AS sDate, Completed "
+                                  "FROM WorkOrders ORDER BY Street DESC, WO_Number"_s);
+    const Rows expected = readAll(records.db(), list);
+    QCOMPARE(expected.size(), 2000);
+    ui::PagedQueryModel model;
+    model.setCachedPageLimit(2);
+    QVERIFY(model.setQuery(records.db().sql(), list));
+    fetchAll(model);
+    QCOMPARE(model.rowCount(), 2000);
+    for (int row : {0, 300, 1999, 700, 5, 1200}) {
+        const QString differs = rowDiffers(model, row, expected);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    }
+    QVERIFY2(model.errorText().isEmpty(), qPrintable(model.errorText()));
+
+    data::SqlStatement limited = list;
+    limited.add(u" LIMIT 100"_s);
+    QVERIFY(model.setQuery(records.db().sql(), limited));
+    fetchAll(model);
+    QCOMPARE(model.rowCount(), 100);
+    QCOMPARE(model.value(99, 0), expected[99][0]);
 }
 
 QTEST_MAIN(TestPagedQueryModel)

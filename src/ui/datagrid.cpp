@@ -99,27 +99,44 @@ void DataGrid::applyColumns()
 {
     const QSqlRecord record = m_model->record();
     // Every query column the grid does not list is hidden; the listed ones
-    // take their captions, formats and order.
-    for (int i = 0; i < m_model->columnCount(); ++i) {
-        setColumnHidden(i, true);
-        if (auto *old = itemDelegateForColumn(i)) {
-            setItemDelegateForColumn(i, nullptr);
-            old->deleteLater();
-        }
+    // take their captions, formats and order. A search again with the same
+    // columns changes nothing here, and each format keeps its delegate (and
+    // the texts it has laid out).
+    QList<int> listedAt(m_model->columnCount(), -1);
+    for (int position = 0; position < m_columns.size(); ++position) {
+        const int logical = record.indexOf(m_columns[position].field);
+        if (logical >= 0 && listedAt[logical] < 0)
+            listedAt[logical] = position;
+    }
+    for (int logical = 0; logical < listedAt.size(); ++logical) {
+        const bool hidden = listedAt[logical] < 0;
+        if (isColumnHidden(logical) != hidden)
+            setColumnHidden(logical, hidden);
+        QAbstractItemDelegate *wanted =
+            hidden ? nullptr : delegateFor(m_columns[listedAt[logical]].format);
+        if (itemDelegateForColumn(logical) != wanted)
+            setItemDelegateForColumn(logical, wanted);
     }
     for (int position = 0; position < m_columns.size(); ++position) {
         const GridColumn &column = m_columns[position];
         const int logical = record.indexOf(column.field);
         if (logical < 0)
             continue;
-        setColumnHidden(logical, false);
         m_model->setHeaderData(logical, Qt::Horizontal, column.caption);
-        if (!column.format.isEmpty())
-            setItemDelegateForColumn(logical, new CellDelegate(this, column.format));
         const int visual = horizontalHeader()->visualIndex(logical);
         if (visual != position)
             horizontalHeader()->moveSection(visual, position);
     }
+}
+
+CellDelegate *DataGrid::delegateFor(const QString &format)
+{
+    if (format.isEmpty())
+        return nullptr;
+    CellDelegate *&delegate = m_delegates[format];
+    if (!delegate)
+        delegate = new CellDelegate(this, format);
+    return delegate;
 }
 
 bool DataGrid::setQuery(data::Database &db, const data::SqlStatement &statement)

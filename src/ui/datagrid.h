@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 
+#include <QHash>
 #include <QList>
 #include <QTableView>
 #include <memory>
@@ -11,6 +12,7 @@ class QLabel;
 namespace korva::ui {
 
 class PagedQueryModel;
+class CellDelegate;
 
 // One column of a grid: its caption, the query field it shows and the display
 // format of that field ("MM/DD/YYYY", "Short Date", "ddd mm/dd/yyyy",
@@ -91,12 +93,14 @@ protected:
 
 private:
     void applyColumns();
+    CellDelegate *delegateFor(const QString &format);
     void trackSelection(const QItemSelection &selected, const QItemSelection &deselected);
 
     PagedQueryModel *m_model;
     QList<GridColumn> m_columns;
-    data::Database *m_db = nullptr;        // the connection the grid reads through
-    std::unique_ptr<data::Database> m_own; // the grid's own connection, when it has one
+    QHash<QString, CellDelegate *> m_delegates; // by format; children of the grid
+    data::Database *m_db = nullptr;             // the connection the grid reads through
+    std::unique_ptr<data::Database> m_own;      // the grid's own connection, when it has one
     data::SqlStatement m_statement;
     qint64 m_count = -1;
     QString m_error;

@@ -14,9 +14,12 @@ QString workOrderQueryHead()
 
 bool canScanInOrder(const WorkOrderCriteria &criteria)
 {
-    // Newest first already reads the start-date index in its order.
-    return criteria.location.extent == AddressExtent::AllStreets &&
-           criteria.order != WorkOrderOrder::StartDesc;
+    // Newest first already reads the start-date index in its order. On one
+    // street the location and crew orders walk the street's part of their
+    // index; the number order has no such part.
+    if (criteria.location.extent == AddressExtent::AllStreets)
+        return criteria.order != WorkOrderOrder::StartDesc;
+    return criteria.order == WorkOrderOrder::Location || criteria.order == WorkOrderOrder::Crew;
 }
 
 data::SqlStatement workOrderDateSpan(const WorkOrderCriteria &criteria, qint64 enough)
@@ -30,6 +33,8 @@ data::SqlStatement workOrderDateSpan(const WorkOrderCriteria &criteria, qint64 e
     data::SqlStatement span(u"SELECT (SELECT COUNT(*) FROM (SELECT 1 FROM WorkOrders WHERE "_s +
                             open + u"StartDate>=? AND StartDate<=?"_s);
     span.values << begin << end;
+    if (criteria.location.extent != AddressExtent::AllStreets)
+        span.add(u" AND Street="_s).bind(criteria.location.street);
     if (const int position = criteria.priorityPosition;
         criteria.location.extent == AddressExtent::AllStreets && position >= 1 && position <= 3)
         span.add(u" AND Priority="_s).bind(QString::number(position));

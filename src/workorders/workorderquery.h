@@ -28,9 +28,10 @@ struct WorkOrderCriteria {
     LocationChoice location;
 
     // A search of every street in number, location or crew order over many start
-    // dates may walk the order's index and skip what lies outside the dates,
-    // so the first screen comes without sorting every match. Same rows, same
-    // order.
+    // dates (or of one street in location or crew order, with many of its
+    // work orders within them) may walk the order's index and skip what lies
+    // outside the dates, so the first screen comes without sorting every
+    // match. Same rows, same order.
     bool scanInOrder = false;
     // The lowest WO_Number whose start date lies within the dates, when known
     // (workOrderDateSpan gives it): a walk in number order starts there.

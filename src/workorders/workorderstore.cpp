@@ -39,14 +39,27 @@ data::Result ran(data::Database &db, const data::SqlStatement &statement)
 
 } // namespace
 
+namespace {
+
+// Matches on one street from which its walk in order comes first.
+constexpr qint64 kStreetWalkFrom = 128;
+
+} // namespace
+
 void WorkOrderStore::planScan(WorkOrderCriteria *criteria)
 {
     // A server plans its own reads; the walk is SQLite's.
     if (!canScanInOrder(*criteria) || m_korva.engine() != data::Engine::SQLite)
         return;
-    // The work orders the walk would pass over: those not completed, or all.
-    const qint64 enough = data::walkFrom(m_analysed.of(
-        m_korva, criteria->includeCompleted ? u"ixWorkOrdersStart"_s : u"ixWorkOrdersOpenStart"_s));
+    // The work orders the walk would pass over: those not completed, or all;
+    // on one street only the street's, which lie together in the index and
+    // are passed over cheaply: the walk wins once a few screens match.
+    const qint64 enough =
+        criteria->location.extent != AddressExtent::AllStreets
+            ? kStreetWalkFrom
+            : data::walkFrom(m_analysed.of(m_korva, criteria->includeCompleted
+                                                        ? u"ixWorkOrdersStart"_s
+                                                        : u"ixWorkOrdersOpenStart"_s));
     QSqlQuery span = m_korva.exec(workOrderDateSpan(*criteria, enough));
     if (span.isActive() && span.next() && span.value(0).toLongLong() >= enough) {
         criteria->scanInOrder = true;

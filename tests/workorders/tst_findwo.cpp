@@ -229,6 +229,10 @@ void TestFindWO::search_data()
                                  << jan1 << today << Numbers{8, 6, 2, 1, 4};
     QTest::newRow("by crew") << 0 << QString() << QString() << QString() << false << 0 << 3 << jan1
                              << today << Numbers{6, 2, 8, 1, 4};
+    QTest::newRow("a street by location") << 1 << u"MAIN ST"_s << QString() << QString() << true
+                                          << 0 << 2 << jan1 << today << Numbers{6, 2, 3, 1};
+    QTest::newRow("a street's range by crew") << 2 << u"MAIN ST"_s << u"0"_s << u"20"_s << false
+                                              << 0 << 3 << jan1 << today << Numbers{6, 2, 1};
     QTest::newRow("a range of days") << 0 << QString() << QString() << QString() << true << 0 << 0
                                      << QDate(2026, 2, 10) << QDate(2026, 2, 20) << Numbers{3, 8};
     QTest::newRow("last year's last second and tomorrow")

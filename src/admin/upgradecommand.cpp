@@ -29,7 +29,7 @@ int upgradeServer(const QString &url, Console &console)
     }
     console.out << "Upgraded " << db.path() << ":\n";
     for (const QString &item : std::as_const(added))
-        console.out << "  added " << item << '\n';
+        console.out << "  " << item << '\n';
     return Success;
 }
 

@@ -105,6 +105,19 @@ std::optional<data::SqlStatement> buildComplaintCount(const ComplaintCriteria &c
     }
     data::SqlStatement rest = statusPart(criteria.status);
     rest.append(datePart(criteria, true));
+    if (criteria.location.extent == AddressExtent::AllStreets &&
+        criteria.dateField == ComplaintDateField::Created) {
+        // One status over many days: the count reads only its date index,
+        // and the lowest number (which takes each entry's row number) is
+        // needed only when the days leave out the status's earliest ones.
+        data::SqlStatement count(u"SELECT (SELECT COUNT(*) FROM Complaints WHERE"_s);
+        count.append(rest).add(u"), CASE WHEN (SELECT MIN(Complaint_Date) FROM Complaints WHERE"_s);
+        count.append(statusPart(criteria.status))
+            .add(u")>="_s)
+            .bind(data::dayStartText(criteria.begin))
+            .add(u" THEN NULL ELSE (SELECT MIN(Complaint_ID) FROM Complaints WHERE"_s);
+        return count.append(rest).add(u") END"_s);
+    }
     return buildLocationStatement(u"SELECT COUNT(*), MIN(Complaint_ID) FROM Complaints WHERE"_s,
                                   criteria.location, rest);
 }

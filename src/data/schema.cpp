@@ -224,7 +224,9 @@ QList<IndexStatement> korvaIndexes()
             u"Complaints (Street, Address_Num, Complaint_ID, Complaint_Date) WHERE Status = '3'"_s),
         index("ixWorkOrdersPlace",
               u"WorkOrders (Street, Address_Num, WO_Number, StartDate, Priority)"_s),
-        index("ixWorkOrdersStart", u"WorkOrders (StartDate)"_s),
+        // The completed flag rides along: "all" still leaves out a work order
+        // stored without one, and the index answers that without the row.
+        index("ixWorkOrdersStartState", u"WorkOrders (StartDate, Completed, Priority)"_s),
         index("ixWorkOrdersComplaint", u"WorkOrders (ComplaintNumber)"_s),
         // The street summary counts each street's work orders within its dates.
         index("ixWorkOrdersStreetStart", u"WorkOrders (Street, StartDate, Completed)"_s),
@@ -244,8 +246,10 @@ QList<IndexStatement> korvaIndexes()
 
 QStringList supersededKorvaIndexes()
 {
-    // Replaced by the place and crew indexes that carry the dates.
-    return {u"ixComplaintsStreet"_s, u"ixWorkOrdersStreet"_s, u"ixWorkOrdersCrewOrder"_s};
+    // Replaced by the place and crew indexes that carry the dates, and by the
+    // start-date index that carries the completed flag.
+    return {u"ixComplaintsStreet"_s, u"ixWorkOrdersStreet"_s, u"ixWorkOrdersCrewOrder"_s,
+            u"ixWorkOrdersStart"_s};
 }
 
 bool createKorvaIndexes(Database &db)

@@ -202,21 +202,27 @@ bool upgradeServerSchema(Database &db, QStringList *changes, QString *error)
     for (const IndexStatement &index : korvaIndexes()) {
         if (!indexes.contains(index.name.toLower())) {
             statements << index.statement;
-            added << u"the index "_s + index.name;
+            added << u"added the index "_s + index.name;
+        }
+    }
+    for (const QString &old : supersededKorvaIndexes()) {
+        if (indexes.contains(old.toLower())) {
+            statements << u"DROP INDEX IF EXISTS "_s + old;
+            added << u"dropped the replaced index "_s + old;
         }
     }
     if (!functions.contains(u"val"_s)) {
         statements << QStringList(std::begin(kValFunctions), std::end(kValFunctions));
-        added << u"the function val()"_s;
+        added << u"added the function val()"_s;
     }
     if (!functions.contains(u"korva_announce_change"_s)) {
         statements << kAnnounceFunction;
-        added << u"the announcement of saves to other desks"_s;
+        added << u"added the announcement of saves to other desks"_s;
     }
     for (const QString &table : serverTables()) {
         if (!announced.contains(table.toLower())) {
             statements << announceTrigger(table);
-            added << u"the announcement of saves to "_s + table;
+            added << u"added the announcement of saves to "_s + table;
         }
     }
     if (changes)

@@ -58,7 +58,7 @@ void WorkOrderStore::planScan(WorkOrderCriteria *criteria)
         criteria->location.extent != AddressExtent::AllStreets
             ? kStreetWalkFrom
             : data::walkFrom(m_analysed.of(m_korva, criteria->includeCompleted
-                                                        ? u"ixWorkOrdersStart"_s
+                                                        ? u"ixWorkOrdersStartState"_s
                                                         : u"ixWorkOrdersOpenStart"_s));
     QSqlQuery span = m_korva.exec(workOrderDateSpan(*criteria, enough));
     if (span.isActive() && span.next() && span.value(0).toLongLong() >= enough) {

@@ -152,6 +152,9 @@ void TestStreetFilter::complaintSearch_data()
     QTest::newRow("only needs WO")
         << 0 << QString() << QString() << QString() << int(StatusFilter::NeedsWO) << jan1 << today
         << byNumber << Ids{2, 3, 8};
+    QTest::newRow("needs WO, leaving out the status's first day")
+        << 0 << QString() << QString() << QString() << int(StatusFilter::NeedsWO)
+        << QDate(2026, 2, 2) << today << byNumber << Ids{2, 8};
     QTest::newRow("all streets, end day in full, begin at midnight")
         << 0 << QString() << QString() << QString() << all << jan1 << today << byNumber
         << Ids{1, 2, 3, 5, 6, 8, 9, 10};

@@ -192,6 +192,18 @@ void TestServer::initMakesTheSchemaOnceAndUpgradeMends()
     QVERIFY2(mended.exitCode == 0, qPrintable(mended.err));
     QVERIFY2(mended.out.contains(u"added the index ixWorkOrdersOpenStart"_s),
              qPrintable(mended.out));
+
+    // An index since replaced goes.
+    QVERIFY(db.run(u"CREATE INDEX ixWorkOrdersStart ON WorkOrders (StartDate)"_s));
+    const test::AdminRun replaced = test::runAdmin({u"upgrade"_s, u"--server"_s, server.url()});
+    QVERIFY2(replaced.exitCode == 0, qPrintable(replaced.err));
+    QVERIFY2(replaced.out.contains(u"dropped the replaced index ixWorkOrdersStart"_s),
+             qPrintable(replaced.out));
+    QCOMPARE(db.scalar(data::SqlStatement(u"SELECT count(*) FROM pg_indexes WHERE "
+                                          "indexname IN ('ixworkordersstart', "
+                                          "'ixworkordersstartstate')"_s))
+                 .toInt(),
+             1);
 }
 
 void TestServer::valMatchesTheFiles_data()

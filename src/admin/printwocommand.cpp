@@ -18,8 +18,8 @@ namespace {
 
 const QString kPrefix = u"korva-admin print-wo: "_s;
 
-// The plain arguments among the given ones, the value of --pdf not counted
-// (everything after "--" counts).
+// The plain arguments among the given ones, the values of --pdf and --server
+// not counted (everything after "--" counts).
 int plainArguments(const QStringList &arguments)
 {
     int count = 0;
@@ -27,7 +27,7 @@ int plainArguments(const QStringList &arguments)
         const QString &argument = arguments.at(i);
         if (argument == u"--"_s)
             return count + int(arguments.size() - i - 1);
-        if (argument == u"--pdf"_s) {
+        if (argument == u"--pdf"_s || argument == u"--server"_s) {
             ++i;
             continue;
         }
@@ -48,8 +48,12 @@ QString numbersText(const QList<int> &numbers)
 int runPrintWO(const Command &self, const QStringList &arguments, Console &console)
 {
     const QString helpCommand = u"korva-admin print-wo --help"_s;
-    CommandLine line(self, {QCommandLineOption(u"pdf"_s, {}, u"FILE"_s)});
-    if (const int exit = line.parse(arguments, std::max(2, plainArguments(arguments)), console);
+    CommandLine line(self, {QCommandLineOption(u"pdf"_s, {}, u"FILE"_s),
+                            QCommandLineOption(u"server"_s, {}, u"URL"_s)});
+    // A server takes the place of the folder.
+    const bool onServer = givesOption(arguments, u"server"_s);
+    if (const int exit =
+            line.parse(arguments, std::max(onServer ? 1 : 2, plainArguments(arguments)), console);
         exit >= 0)
         return exit;
     if (!line.isSet(u"pdf"_s) || line.value(u"pdf"_s).trimmed().isEmpty())
@@ -61,7 +65,7 @@ int runPrintWO(const Command &self, const QStringList &arguments, Console &conso
     static const QRegularExpression digits(u"^\\d+$"_s);
     const QStringList positional = line.positional();
     QList<int> numbers;
-    for (const QString &given : positional.mid(1)) {
+    for (const QString &given : positional.mid(onServer ? 0 : 1)) {
         bool ok = false;
         const int number = given.toInt(&ok);
         if (!digits.match(given).hasMatch() || !ok)
@@ -70,16 +74,21 @@ int runPrintWO(const Command &self, const QStringList &arguments, Console &conso
         numbers << number;
     }
 
-    const QString folder = QDir(positional.first()).absolutePath();
-    if (!QFileInfo(folder).isDir()) {
-        console.err << kPrefix << "the folder " << QDir::toNativeSeparators(folder)
-                    << " does not exist.\n";
-        return Failure;
-    }
     data::Database korva;
-    if (!korva.open(data::korvaPath(folder), data::Database::OpenMode::ExistingReadOnly)) {
-        console.err << kPrefix << korva.errorText() << '\n';
-        return Failure;
+    if (onServer) {
+        if (!connectServer(u"print-wo"_s, line.value(u"server"_s), korva, console))
+            return Failure;
+    } else {
+        const QString folder = QDir(positional.first()).absolutePath();
+        if (!QFileInfo(folder).isDir()) {
+            console.err << kPrefix << "the folder " << QDir::toNativeSeparators(folder)
+                        << " does not exist.\n";
+            return Failure;
+        }
+        if (!korva.open(data::korvaPath(folder), data::Database::OpenMode::ExistingReadOnly)) {
+            console.err << kPrefix << korva.errorText() << '\n';
+            return Failure;
+        }
     }
     data::Database inventory;
     QString why;
@@ -119,15 +128,15 @@ Command printWOCommand()
 {
     return {
         u"print-wo"_s,
-        u"FOLDER N [N ...] --pdf FILE"_s,
+        u"FOLDER N [N ...] | --server URL N [N ...] --pdf FILE"_s,
         u"Print work orders to a PDF file, as the printed work order window does."_s,
         u"Lays out the work orders N of the KORVA.MDB in FOLDER, one page each (long\n"
         "notes run on to further pages), in the order given, exactly as \"Print this\n"
         "WO\" and \"Print Selected WO's\" do, and writes them to FILE. Leading zeros are\n"
         "allowed (0000000057 is work order 57). The probable matches come from the\n"
-        "inventory PELO.MDB in the folder stored in KORVA.MDB; when it cannot be read\n"
-        "each page says so and a note goes to standard error. The file is written\n"
-        "whole or not at all.\n"
+        "inventory PELO.MDB in the folder stored in KORVA.MDB (or in the server's\n"
+        "settings); when it cannot be read each page says so and a note goes to\n"
+        "standard error. The file is written whole or not at all.\n"
         "\n"
         "A number with no work order, or a work order whose crew code matches no crew,\n"
         "does not stop the run: its page says what is missing, and the numbers are\n"
@@ -137,8 +146,10 @@ Command printWOCommand()
         "1 when the folder, the database or the file failed, 2 on a usage error.\n"
         "\n"
         "Options:\n"
-        "  --pdf FILE  The PDF file to write (replaced when it exists).\n"
-        "  -h, --help  Show this help.\n"_s,
+        "  --pdf FILE    The PDF file to write (replaced when it exists).\n"
+        "  --server URL  Read an office's server (a libpq URL, no password in it)\n"
+        "                instead of a folder.\n"
+        "  -h, --help    Show this help.\n"_s,
         &runPrintWO,
     };
 }

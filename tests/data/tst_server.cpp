@@ -625,21 +625,29 @@ void TestServer::closeWOOnTheServer()
 
 void TestServer::reportsReadTheSameFromServer_data()
 {
-    QTest::addColumn<QStringList>("report");
+    // The command and what comes before the folder, then what comes after it.
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QStringList>("options");
     QTest::newRow("complaints by street")
-        << QStringList{u"complaints"_s, u"--all-streets"_s, u"--from"_s,
-                       u"2000-01-01"_s, u"--sort"_s,        u"street"_s};
+        << QStringList{u"report"_s, u"complaints"_s}
+        << QStringList{u"--all-streets"_s, u"--from"_s, u"2000-01-01"_s, u"--sort"_s, u"street"_s};
     QTest::newRow("work orders by crew")
-        << QStringList{u"workorders"_s,  u"--all-streets"_s, u"--from"_s, u"2000-01-01"_s,
-                       u"--completed"_s, u"--sort"_s,        u"crew"_s};
-    QTest::newRow("street summary")
-        << QStringList{u"street-summary"_s, u"--from"_s, u"2000-01-01"_s};
+        << QStringList{u"report"_s, u"workorders"_s}
+        << QStringList{u"--all-streets"_s, u"--from"_s, u"2000-01-01"_s,
+                       u"--completed"_s,   u"--sort"_s, u"crew"_s};
+    QTest::newRow("street summary") << QStringList{u"report"_s, u"street-summary"_s}
+                                    << QStringList{u"--from"_s, u"2000-01-01"_s};
+    // With the probable matches from the inventory the server's settings name.
+    QTest::newRow("printed work orders")
+        << QStringList{u"print-wo"_s} << QStringList{u"3"_s, u"1"_s, u"250"_s, u"9999"_s};
 }
 
-// An office moved to the server prints the same reports as from its files.
+// An office moved to the server prints the same reports and work orders as
+// from its files.
 void TestServer::reportsReadTheSameFromServer()
 {
-    QFETCH(QStringList, report);
+    QFETCH(QStringList, command);
+    QFETCH(QStringList, options);
     static test::ServerDatabase server; // one copy of the office for the table
     KORVA_REQUIRE_SERVER(server);
     static QTemporaryDir work;
@@ -654,9 +662,8 @@ void TestServer::reportsReadTheSameFromServer()
     }
     const auto text = [&](const QStringList &source, const QString &name) {
         const QString pdf = work.path() + u'/' + name + u".pdf"_s;
-        QStringList arguments{u"report"_s, report.first()};
-        arguments << source << u"--pdf"_s << pdf << report.mid(1);
-        const test::AdminRun run = test::runAdmin(arguments);
+        const test::AdminRun run =
+            test::runAdmin(command + source + options + QStringList{u"--pdf"_s, pdf});
         if (run.exitCode != 0)
             return u"failed: "_s + run.err;
         return test::runTool(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s}).out;

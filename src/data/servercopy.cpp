@@ -68,7 +68,7 @@ std::optional<TableSource> sourceOf(const QString &table)
     if (table == u"Crews"_s)
         return TableSource{u"Code"_s, false, false};
     if (table == u"Config"_s)
-        return TableSource{u"ID"_s, false, false};
+        return TableSource{u"ID"_s, true, false};
     if (table == u"StreetList"_s)
         return TableSource{u"ID"_s, true, true};
     if (table == u"Priority"_s || table == u"Complaint_Status"_s)

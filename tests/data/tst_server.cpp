@@ -193,6 +193,16 @@ void TestServer::initMakesTheSchemaOnceAndUpgradeMends()
     QVERIFY2(mended.out.contains(u"added the index ixWorkOrdersOpenStart"_s),
              qPrintable(mended.out));
 
+    // A settings row numbered by the server, as the inventory folder window
+    // needs, also on a server made before that.
+    QVERIFY(db.run(u"ALTER TABLE Config ALTER COLUMN ID DROP IDENTITY"_s));
+    QVERIFY(db.run(u"INSERT INTO Config (ID, PELO_Location) VALUES (4, 'old')"_s));
+    const test::AdminRun numbered = test::runAdmin({u"upgrade"_s, u"--server"_s, server.url()});
+    QVERIFY2(numbered.out.contains(u"added the numbering of the settings row"_s),
+             qPrintable(numbered.out));
+    QVERIFY(db.run(u"INSERT INTO Config (PELO_Location) VALUES ('new')"_s));
+    QCOMPARE(db.scalar(data::SqlStatement(u"SELECT max(ID) FROM Config"_s)).toInt(), 5);
+
     // An index since replaced goes.
     QVERIFY(db.run(u"CREATE INDEX ixWorkOrdersStart ON WorkOrders (StartDate)"_s));
     const test::AdminRun replaced = test::runAdmin({u"upgrade"_s, u"--server"_s, server.url()});

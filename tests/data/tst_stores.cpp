@@ -5,6 +5,7 @@
 #include "data/codetables.h"
 #include "data/recordsource.h"
 #include "data/values.h"
+#include "inventory/configstore.h"
 #include "serversupport.h"
 #include "streets/streetstore.h"
 #include "workorders/closewo.h"
@@ -88,6 +89,10 @@ private Q_SLOTS:
     void workOrderSearchesListTheSameRows();
     void complaintSearchesListTheSameRows_data();
     void complaintSearchesListTheSameRows();
+    void statusSaveWritesOnlyWhatChanged_data();
+    void statusSaveWritesOnlyWhatChanged();
+    void inventoryFolderSetting_data();
+    void inventoryFolderSetting();
 };
 
 void TestStores::scanClosesOnce_data()
@@ -417,6 +422,88 @@ void TestStores::complaintSearchesListTheSameRows()
     const std::optional<data::SqlStatement> search = complaints::buildComplaintQuery(criteria);
     QVERIFY(search);
     QCOMPARE(numbers(db, *search), expected);
+}
+
+void TestStores::statusSaveWritesOnlyWhatChanged_data()
+{
+    QTest::addColumn<data::Engine>("engine");
+    addEngineRows(u"status dialog"_s);
+}
+
+// The status dialog writes only the fields the clerk changed: what another
+// desk stored meanwhile in the others stays.
+void TestStores::statusSaveWritesOnlyWhatChanged()
+{
+    QFETCH(data::Engine, engine);
+    test::EngineDatabase records(engine);
+    KORVA_REQUIRE_ENGINE(records);
+    data::Database &db = records.db();
+    addComplaint(db, 7, u"OAK AVE"_s, u"12"_s, u"2026-03-01 09:00:00"_s, u"1"_s);
+    complaints::ComplaintStore store(db);
+    const auto stored = [&db] {
+        QSqlQuery row = db.exec(data::SqlStatement(
+            u"SELECT Status, Inspection_Date, LastUpdated FROM Complaints WHERE Complaint_ID = 7"_s));
+        if (!row.next())
+            return QStringList();
+        return QStringList{row.value(0).toString(),
+                           data::dateTimeText(data::toDateTime(row.value(1))),
+                           data::dateTimeText(data::toDateTime(row.value(2)))};
+    };
+
+    std::optional<complaints::ComplaintStatus> read;
+    QVERIFY(store.readStatus(7, &read));
+    QVERIFY(read);
+    QCOMPARE(read->status.toString(), u"1"_s);
+    QVERIFY(read->inspectionDate.isNull());
+    QVERIFY(db.run(u"UPDATE Complaints SET Inspection_Date = '2026-03-05 08:00:00' "
+                   "WHERE Complaint_ID = 7"_s));
+    QVERIFY(store.saveStatus(*read, 3, std::nullopt, kNow));
+    QCOMPARE(stored(), (QStringList{u"3"_s, u"2026-03-05 08:00:00"_s, u"2026-03-11 10:30:00"_s}));
+
+    // A date the clerk gives is written; the status left alone stays.
+    QVERIFY(store.readStatus(7, &read));
+    QVERIFY(db.run(u"UPDATE Complaints SET Status = '5' WHERE Complaint_ID = 7"_s));
+    QVERIFY(store.saveStatus(*read, std::nullopt, QDateTime(QDate(2026, 3, 10), QTime(14, 0)),
+                             kNow.addSecs(60)));
+    QCOMPARE(stored(), (QStringList{u"5"_s, u"2026-03-10 14:00:00"_s, u"2026-03-11 10:31:00"_s}));
+
+    QVERIFY(store.readStatus(99, &read));
+    QVERIFY(!read);
+}
+
+void TestStores::inventoryFolderSetting_data()
+{
+    QTest::addColumn<data::Engine>("engine");
+    addEngineRows(u"inventory folder"_s);
+}
+
+// The settings row is made when there is none, and made again when another
+// desk removed it, rather than the folder chosen being lost.
+void TestStores::inventoryFolderSetting()
+{
+    QFETCH(data::Engine, engine);
+    test::EngineDatabase records(engine);
+    KORVA_REQUIRE_ENGINE(records);
+    data::Database &db = records.db();
+    inventory::ConfigStore config(db);
+    std::optional<QString> folder;
+    QVERIFY(config.readFolder(&folder));
+    QVERIFY(!folder);
+
+    QVariant rowId;
+    QString shown;
+    QVERIFY(config.readOrCreate(u"/srv/trees"_s, &rowId, &shown));
+    QCOMPARE(shown, u"/srv/trees"_s);
+    QVERIFY(!rowId.isNull());
+    QVERIFY(config.writeFolder(rowId, u"/srv/trees 2026"_s));
+    QVERIFY(config.readFolder(&folder));
+    QCOMPARE(folder, std::optional<QString>(u"/srv/trees 2026"_s));
+
+    QVERIFY(db.run(u"DELETE FROM Config"_s));
+    QVERIFY(config.writeFolder(rowId, u"/srv/O'Neil trees"_s));
+    QVERIFY(config.readFolder(&folder));
+    QCOMPARE(folder, std::optional<QString>(u"/srv/O'Neil trees"_s));
+    QCOMPARE(db.scalar(data::SqlStatement(u"SELECT count(*) FROM Config"_s)).toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestStores)

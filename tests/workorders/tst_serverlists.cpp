@@ -1,6 +1,7 @@
 // The lists on an office's server, as clerks at two desks meet them: a list
 // shows the server's rows, and another desk's save shows in an open list
 // without a new search.
+#include "complaints/complaintlist.h"
 #include "complaintsupport.h"
 #include "data/database.h"
 #include "data/serveraddress.h"
@@ -9,9 +10,12 @@
 #include "testsupport.h"
 #include "ui/datagrid.h"
 #include "ui/windowregistry.h"
+#include "workorders/scanclosewindow.h"
 #include "workorders/workorderlist.h"
 #include "workordersupport.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -29,6 +33,15 @@ void addWorkOrder(data::Database &db, qint64 number, const QString &street, bool
     QVERIFY2(db.run(insert), qPrintable(db.errorText()));
 }
 
+void addComplaint(data::Database &db, qint64 number, const QString &street)
+{
+    // Within the list's first dates (the tests' today is 2026-03-11).
+    data::SqlStatement insert(u"INSERT INTO Complaints (Complaint_ID, Street, Address_Num, "
+                              "Complaint_Date, Status) VALUES ("_s);
+    insert.bind(number).add(u","_s).bind(street).add(u",'12','2026-03-02 08:00:00','0')"_s);
+    QVERIFY2(db.run(insert), qPrintable(db.errorText()));
+}
+
 } // namespace
 
 class TestServerLists : public QObject
@@ -39,6 +52,8 @@ private Q_SLOTS:
     void cleanup();
     void workOrderListShowsTheServersRows();
     void anotherDesksSaveShowsInAnOpenList();
+    void complaintListFollowsTheServer();
+    void scanClosesOnTheServerOnce();
 
 private:
     std::unique_ptr<test::Fixture> m_fixture;
@@ -98,6 +113,36 @@ void TestServerLists::anotherDesksSaveShowsInAnOpenList()
     QTRY_COMPARE(test::listedNumbers(list->DBGrid1), (QList<qint64>{7, 9}));
     // The clerk's row stays the current one.
     QCOMPARE(list->currentWONumber().toLongLong(), 7);
+}
+
+void TestServerLists::complaintListFollowsTheServer()
+{
+    KORVA_REQUIRE_SERVER(*m_server);
+    addComplaint(m_otherDesk, 4, u"OAK AVE"_s);
+    addComplaint(m_otherDesk, 2, u"ELM ST"_s);
+    auto *list = test::openComplaintList();
+    test::clickOption(list->optAddress[0]);
+    QCOMPARE(test::gridNumbers(list->DBGrid1, u"Complaint_ID"_s), (QList<qint64>{2, 4}));
+
+    addComplaint(m_otherDesk, 8, u"ASH CT"_s);
+    QVERIFY(m_otherDesk.run(u"DELETE FROM Complaints WHERE Complaint_ID = 2"_s));
+    QTRY_COMPARE(test::gridNumbers(list->DBGrid1, u"Complaint_ID"_s), (QList<qint64>{4, 8}));
+}
+
+// Two desks scanning the same form: the server closes it once.
+void TestServerLists::scanClosesOnTheServerOnce()
+{
+    KORVA_REQUIRE_SERVER(*m_server);
+    addWorkOrder(m_otherDesk, 7, u"OAK AVE"_s, false);
+    auto *window = windows::show<ScanCloseWindow>();
+    QTest::keyClicks(window->txtScan, u"0000000007"_s);
+    QTest::keyClick(window->txtScan, Qt::Key_Return);
+    QCOMPARE(window->lblEvent->text(), u"Work Order # 0000000007 marked as COMPLETED"_s);
+    QCOMPARE(m_otherDesk.scalar(data::SqlStatement(u"SELECT Completed FROM WorkOrders"_s)).toBool(),
+             true);
+    QTest::keyClicks(window->txtScan, u"7"_s);
+    QTest::keyClick(window->txtScan, Qt::Key_Return);
+    QCOMPARE(window->lblEvent->text(), u"Work Order # 7 was previously marked as COMPLETED"_s);
 }
 
 QTEST_MAIN(TestServerLists)

@@ -173,6 +173,7 @@ void ComplaintList::SearchComplaints()
     QVariant firstNumber;
     const data::Result counted = countData1(&firstNumber);
     chosen.scanInOrder = m_store.walksInOrder(chosen, m_found);
+    chosen.boundNumbers = m_store.boundsNumbers();
     if (!firstNumber.isNull())
         chosen.firstNumber = firstNumber.toLongLong();
     const auto statement = complaints::ComplaintStore::searchStatement(chosen);

@@ -56,7 +56,9 @@ data::SqlStatement complaintQueryRest(const ComplaintCriteria &criteria)
                            criteria.order != ComplaintOrder::DateDesc;
     data::SqlStatement rest = statusPart(criteria.status);
     rest.append(datePart(criteria, !walkOrder));
-    if (walkOrder && criteria.order == ComplaintOrder::Number && criteria.firstNumber)
+    const bool bound = walkOrder || (criteria.boundNumbers &&
+                                     criteria.location.extent == AddressExtent::AllStreets);
+    if (bound && criteria.order == ComplaintOrder::Number && criteria.firstNumber)
         rest.add(u" AND Complaint_ID>="_s).bind(*criteria.firstNumber);
     switch (criteria.order) {
     case ComplaintOrder::Number: rest.add(u" ORDER BY Complaint_ID"_s); break;
@@ -77,6 +79,9 @@ std::optional<data::SqlStatement> buildComplaintQuery(const ComplaintCriteria &c
 
 std::optional<data::SqlStatement> buildComplaintCount(const ComplaintCriteria &criteria)
 {
+    // The lowest number is taken as MIN(Complaint_ID + 0): a server's planner
+    // would otherwise read the numbers in order from the first and stop at
+    // the first within the dates, passing over every older complaint.
     if (criteria.location.extent == AddressExtent::AllStreets &&
         criteria.status == StatusFilter::All) {
         // The days' rows less those marked '~'. When the dates take in the
@@ -97,7 +102,7 @@ std::optional<data::SqlStatement> buildComplaintCount(const ComplaintCriteria &c
                   column + u" IS NULL) ELSE (SELECT COUNT(*) FROM Complaints WHERE "_s + inDays +
                   u") END - (SELECT COUNT(*) FROM Complaints WHERE Status = '~' AND "_s + inDays +
                   u"), CASE WHEN (SELECT MIN("_s + column +
-                  u") FROM Complaints)>=? THEN NULL ELSE (SELECT MIN(Complaint_ID) FROM "
+                  u") FROM Complaints)>=? THEN NULL ELSE (SELECT MIN(Complaint_ID + 0) FROM "
                   "Complaints WHERE "_s +
                   inDays + u") END"_s);
         count.values << begin << end << begin << end << begin << begin << end;
@@ -115,10 +120,10 @@ std::optional<data::SqlStatement> buildComplaintCount(const ComplaintCriteria &c
         count.append(statusPart(criteria.status))
             .add(u")>="_s)
             .bind(data::dayStartText(criteria.begin))
-            .add(u" THEN NULL ELSE (SELECT MIN(Complaint_ID) FROM Complaints WHERE"_s);
+            .add(u" THEN NULL ELSE (SELECT MIN(Complaint_ID + 0) FROM Complaints WHERE"_s);
         return count.append(rest).add(u") END"_s);
     }
-    return buildLocationStatement(u"SELECT COUNT(*), MIN(Complaint_ID) FROM Complaints WHERE"_s,
+    return buildLocationStatement(u"SELECT COUNT(*), MIN(Complaint_ID + 0) FROM Complaints WHERE"_s,
                                   criteria.location, rest);
 }
 

@@ -46,6 +46,10 @@ struct ComplaintCriteria {
     // The lowest Complaint_ID within the dates, when known (the count gives
     // it): a walk in number order starts there instead of at the first row.
     std::optional<qint64> firstNumber;
+    // Bound a search in number order by firstNumber without a walk: a
+    // server's planner, left to itself, reads the numbers from the first on
+    // and passes over every older complaint before the first in the dates.
+    bool boundNumbers = false;
 };
 
 // The query head up to and including "WHERE". Dates are selected raw (CompDate

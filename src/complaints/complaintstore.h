@@ -43,6 +43,9 @@ public:
     // Whether a search that finds `found` complaints shows its first screen
     // sooner by walking its order's index (ComplaintCriteria::scanInOrder).
     bool walksInOrder(const ComplaintCriteria &criteria, qint64 found);
+    // Whether a search in number order is bounded by its lowest number
+    // without a walk (ComplaintCriteria::boundNumbers): on a server.
+    bool boundsNumbers() const { return m_korva.engine() == data::Engine::PostgreSQL; }
 
     data::Result remove(const QVariant &complaintId);
 

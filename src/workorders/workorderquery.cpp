@@ -42,10 +42,11 @@ data::SqlStatement workOrderDateSpan(const WorkOrderCriteria &criteria, qint64 e
     if (criteria.order != WorkOrderOrder::Number)
         return span.add(u"NULL"_s);
     // In number order the walk starts at the lowest number within the dates;
-    // dates that take in the whole history need no start.
+    // dates that take in the whole history need no start. (MIN of WO_Number
+    // + 0: a server's planner would read the numbers in order from the first.)
     span.add(u"CASE WHEN (SELECT MIN(StartDate) FROM WorkOrders"_s +
              (criteria.includeCompleted ? QString() : u" WHERE NOT Completed"_s) +
-             u")>=? THEN NULL ELSE (SELECT MIN(WO_Number) FROM WorkOrders WHERE "_s + open +
+             u")>=? THEN NULL ELSE (SELECT MIN(WO_Number + 0) FROM WorkOrders WHERE "_s + open +
              u"StartDate>=? AND StartDate<=?) END"_s);
     span.values << begin << begin << end;
     return span;
@@ -62,7 +63,9 @@ data::SqlStatement workOrderQueryRest(const WorkOrderCriteria &criteria)
                                        : u" NOT Completed "_s);
     rest.add(u" AND "_s + start + u">="_s).bind(data::dayStartText(criteria.begin));
     rest.add(u" AND "_s + start + u"<="_s).bind(data::dayEndText(criteria.end)).add(u" "_s);
-    if (walk && criteria.order == WorkOrderOrder::Number && criteria.firstNumber)
+    const bool bound =
+        walk || (criteria.boundNumbers && criteria.location.extent == AddressExtent::AllStreets);
+    if (bound && criteria.order == WorkOrderOrder::Number && criteria.firstNumber)
         rest.add(u" AND WO_Number>="_s).bind(*criteria.firstNumber).add(u" "_s);
     // The priority narrows the list only when every street is searched.
     const int position = criteria.priorityPosition;

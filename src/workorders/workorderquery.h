@@ -36,6 +36,10 @@ struct WorkOrderCriteria {
     // The lowest WO_Number whose start date lies within the dates, when known
     // (workOrderDateSpan gives it): a walk in number order starts there.
     std::optional<qint64> firstNumber;
+    // Bound a search of every street in number order by firstNumber without
+    // a walk: a server's planner, left to itself, reads the numbers from the
+    // first on and passes over every older work order before the dates.
+    bool boundNumbers = false;
 };
 
 // Whether a search would walk its order's index when enough work orders start

@@ -48,9 +48,22 @@ constexpr qint64 kStreetWalkFrom = 128;
 
 void WorkOrderStore::planScan(WorkOrderCriteria *criteria)
 {
-    // A server plans its own reads; the walk is SQLite's.
-    if (!canScanInOrder(*criteria) || m_korva.engine() != data::Engine::SQLite)
+    if (!canScanInOrder(*criteria))
         return;
+    // A server plans its own reads; the walk is SQLite's. Only a search in
+    // number order needs its lowest number there, or the server's planner
+    // reads every older work order first.
+    if (m_korva.engine() != data::Engine::SQLite) {
+        if (criteria->order != WorkOrderOrder::Number ||
+            criteria->location.extent != AddressExtent::AllStreets)
+            return;
+        QSqlQuery span = m_korva.exec(workOrderDateSpan(*criteria, 1));
+        if (span.isActive() && span.next() && !span.value(1).isNull()) {
+            criteria->boundNumbers = true;
+            criteria->firstNumber = span.value(1).toLongLong();
+        }
+        return;
+    }
     // The work orders the walk would pass over: those not completed, or all;
     // on one street only the street's, which lie together in the index and
     // are passed over cheaply: the walk wins once a few screens match.

@@ -27,8 +27,9 @@ public:
     explicit WorkOrderStore(data::Database &korva) : m_korva(korva) {}
 
     // Marks the search to walk its order's index when enough work orders
-    // start within its dates (WorkOrderCriteria::scanInOrder). A count that
-    // fails leaves the search as it was: it only costs time.
+    // start within its dates (WorkOrderCriteria::scanInOrder), or on a server
+    // bounds a search in number order by its lowest number (boundNumbers). A
+    // count that fails leaves the search as it was: it only costs time.
     void planScan(WorkOrderCriteria *criteria);
 
     data::Result remove(const QVariant &number);

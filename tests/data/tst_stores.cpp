@@ -333,13 +333,19 @@ void TestStores::workOrderSearchesListTheSameRows_data()
     QTest::addColumn<int>("order");
     QTest::addColumn<bool>("completed");
     QTest::addColumn<int>("extent");
+    QTest::addColumn<QDate>("begin");
     QTest::addColumn<QList<qint64>>("expected");
     const auto rows = [](const QString &name, int order, bool completed, int extent,
-                         const QList<qint64> &expected) {
-        addEngineRows(name,
-                      [&](QTestData &row) { row << order << completed << extent << expected; });
+                         const QList<qint64> &expected, QDate begin = QDate(2026, 1, 1)) {
+        addEngineRows(name, [&](QTestData &row) {
+            row << order << completed << extent << begin << expected;
+        });
     };
     rows(u"open, by number"_s, 0, false, 0, {1, 3, 4, 6});
+    // Dates that leave out the first work orders: the lowest number bounds
+    // the search.
+    rows(u"all from the third day, by number"_s, 0, true, 0, {3, 4, 5, 6}, QDate(2026, 3, 3));
+    rows(u"open from the third day, by number"_s, 0, false, 0, {3, 4, 6}, QDate(2026, 3, 3));
     rows(u"all, newest first"_s, 1, true, 0, {6, 5, 4, 3, 2, 1});
     rows(u"all, by location"_s, 2, true, 0, {6, 2, 5, 1, 3, 4}); // house numbers as text
     rows(u"open, by crew"_s, 3, false, 0, {4, 1, 3, 6});
@@ -356,6 +362,7 @@ void TestStores::workOrderSearchesListTheSameRows()
     QFETCH(int, order);
     QFETCH(bool, completed);
     QFETCH(int, extent);
+    QFETCH(QDate, begin);
     test::EngineDatabase records(engine);
     KORVA_REQUIRE_ENGINE(records);
     data::Database &db = records.db();
@@ -367,7 +374,7 @@ void TestStores::workOrderSearchesListTheSameRows()
     addWorkOrder(db, 6, u"ASH CT"_s, u"1"_s, u"2026-03-06 00:00:00"_s, false, 4);
     workorders::WorkOrderCriteria criteria;
     criteria.includeCompleted = completed;
-    criteria.begin = QDate(2026, 1, 1);
+    criteria.begin = begin;
     criteria.end = QDate(2026, 12, 31);
     criteria.order = workorders::WorkOrderOrder(order);
     criteria.location.extent = AddressExtent(extent);
@@ -385,12 +392,15 @@ void TestStores::complaintSearchesListTheSameRows_data()
     QTest::addColumn<data::Engine>("engine");
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("order");
+    QTest::addColumn<QDate>("begin");
     QTest::addColumn<QList<qint64>>("expected");
-    const auto rows = [](const QString &name, int status, int order,
-                         const QList<qint64> &expected) {
-        addEngineRows(name, [&](QTestData &row) { row << status << order << expected; });
+    const auto rows = [](const QString &name, int status, int order, const QList<qint64> &expected,
+                         QDate begin = QDate(2026, 1, 1)) {
+        addEngineRows(name, [&](QTestData &row) { row << status << order << begin << expected; });
     };
     rows(u"all, by number"_s, 0, 0, {1, 2, 3, 4});
+    rows(u"all from the second day, by number"_s, 0, 0, {2, 3, 4}, QDate(2026, 2, 2));
+    rows(u"needs WO from the third day, by number"_s, 2, 0, {3}, QDate(2026, 2, 3));
     rows(u"only open, newest first"_s, 1, 1, {4, 1});
     rows(u"needs WO, by street"_s, 2, 2, {3, 2});
     rows(u"all, by street"_s, 0, 2, {4, 1, 3, 2});
@@ -401,6 +411,7 @@ void TestStores::complaintSearchesListTheSameRows()
     QFETCH(data::Engine, engine);
     QFETCH(int, status);
     QFETCH(int, order);
+    QFETCH(QDate, begin);
     test::EngineDatabase records(engine);
     KORVA_REQUIRE_ENGINE(records);
     data::Database &db = records.db();
@@ -410,15 +421,20 @@ void TestStores::complaintSearchesListTheSameRows()
     addComplaint(db, 4, u"Ash Ct"_s, u"1"_s, u"2026-02-04 09:00:00"_s, u"0"_s);
     complaints::ComplaintCriteria criteria;
     criteria.status = complaints::StatusFilter(status);
-    criteria.begin = QDate(2026, 1, 1);
+    criteria.begin = begin;
     criteria.end = QDate(2026, 12, 31);
     criteria.order = complaints::ComplaintOrder(order);
     criteria.location.extent = AddressExtent::AllStreets;
     qint64 found = 0;
     QVariant first;
-    QVERIFY(complaints::ComplaintStore(db).countSearch(criteria, &found, &first));
+    complaints::ComplaintStore store(db);
+    QVERIFY(store.countSearch(criteria, &found, &first));
     QFETCH(QList<qint64>, expected);
     QCOMPARE(found, expected.size());
+    // As the list searches: on a server the lowest number bounds the rows.
+    criteria.boundNumbers = store.boundsNumbers();
+    if (!first.isNull())
+        criteria.firstNumber = first.toLongLong();
     const std::optional<data::SqlStatement> search = complaints::buildComplaintQuery(criteria);
     QVERIFY(search);
     QCOMPARE(numbers(db, *search), expected);

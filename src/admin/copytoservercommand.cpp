@@ -85,6 +85,11 @@ int runCopyToServer(const Command &self, const QStringList &arguments, Console &
         console.err << "korva-admin " << kName << ": " << result.error << '\n';
         return Failure;
     }
+    if (!result.tidyError.isEmpty())
+        console.err << "korva-admin " << kName
+                    << ": the copy is kept, but the tables could not be vacuumed (run VACUUM "
+                       "on the server when it suits): "
+                    << result.tidyError << '\n';
     console.out << "Copied " << result.rows() << " records in "
                 << QString::number(clock.elapsed() / 1000.0, 'f', 1) << " s"
                 << (result.createdTables ? " (KORVA's tables were made first)" : "") << ". "

@@ -807,6 +807,15 @@ ServerCopyResult copyToServer(const QString &folder, Database &server)
     if (!server.commit())
         return fail(u"The server did not keep the copy: "_s + server.errorText());
     result.ok = true;
+    // Rows written in one transaction are not yet known to be visible to
+    // all: until a vacuum marks their pages, every count reads the table
+    // itself (a count of 45,000 complaints took 0.23 s instead of 0.02 s).
+    for (const QString &table : tables) {
+        if (!server.run(u"VACUUM "_s + quoted(table.toLower()))) {
+            result.tidyError = server.errorText();
+            break;
+        }
+    }
     return result;
 }
 

@@ -35,7 +35,8 @@ struct ServerCopyResult {
     bool createdTables = false; // the server had no KORVA tables; the copy made them
     QList<CopiedTable> tables;  // filled once the comparison ran, also when it failed
     QStringList skipped;        // "FILE:table" of tables KORVA does not use, left behind
-    qint64 rows() const;        // every table's rows in the files
+    QString tidyError;   // why the tables were not vacuumed after the copy (kept all the same)
+    qint64 rows() const; // every table's rows in the files
 };
 
 // Copies the KORVA.MDB and Streets.MDB of a folder (current files: run
@@ -50,7 +51,9 @@ struct ServerCopyResult {
 // its column on the server (a date column holding "soon", a Yes/No holding
 // text) fails the copy naming table, row and column: nothing is dropped or
 // changed on the way. Any failure or any difference in the comparison rolls
-// everything back, so the server is left as it was.
+// everything back, so the server is left as it was. Once kept, the tables
+// are vacuumed (outside the transaction), so that the first searches can
+// answer from the indexes alone; a failure there keeps the copy.
 ServerCopyResult copyToServer(const QString &folder, Database &server);
 
 } // namespace korva::data

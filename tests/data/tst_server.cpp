@@ -403,6 +403,13 @@ void TestServer::copyToServerKeepsEveryRecord()
              QStringList{u"true|true|false|2025-01-02 00:00:00|2.5|Crew's note: "
                          "\u00e4\u00f6\u00fc"_s});
 
+    // Vacuumed once kept: the pages are marked visible to all, so counts
+    // answer from the indexes alone.
+    QVERIFY(db.scalar(data::SqlStatement(
+                          u"SELECT relallvisible FROM pg_class WHERE relname = 'complaints'"_s))
+                .toInt() > 0);
+    QVERIFY2(!copied.err.contains(u"vacuumed"_s), qPrintable(copied.err));
+
     // Numbering goes on where the office left off, past a deleted number too.
     QCOMPARE(
         db.scalar(data::SqlStatement(
@@ -417,6 +424,12 @@ void TestServer::copyToServerKeepsEveryRecord()
                            u"INSERT INTO StreetList (StreetName) VALUES ('NEW RD') RETURNING ID"_s))
                  .toLongLong(),
              51);
+    const qint64 settingsRow =
+        db.scalar(data::SqlStatement(u"SELECT max(ID) FROM Config"_s)).toLongLong();
+    QCOMPARE(db.scalar(data::SqlStatement(
+                           u"INSERT INTO Config (PELO_Location) VALUES ('x') RETURNING ID"_s))
+                 .toLongLong(),
+             settingsRow + 1);
 
     // A second copy into the now filled database changes nothing.
     const test::AdminRun again = test::runAdmin({u"copy-to-server"_s, folder, server.url()});

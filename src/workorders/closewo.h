@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 // What closing a work order by its scanned number came to
 // (WorkOrderStore::closeScanned, behind the scan window and
@@ -15,14 +16,41 @@ enum class ScanOutcome {
     Failed,           // the database could not be read or written
 };
 
+// The work order a scan found, as the scan window lists it.
+struct ScannedWorkOrder {
+    qint64 number = 0;
+    QString houseNumber;
+    QString street;
+    QVariant crewCode; // Null when the work order has none
+    QString crewName;  // empty when no crew has the code
+};
+
 struct ScanResult {
     ScanOutcome outcome = ScanOutcome::Failed;
     // The line the clerk reads: the scanned text as given, leading zeros kept.
     QString event;
     // Failed only: why, in words a clerk can read.
     QString error;
+    // Closed and AlreadyCompleted: the work order found. Its address and crew
+    // are read after the close; a failed read leaves them empty and the
+    // close stands.
+    ScannedWorkOrder workOrder;
+    // Closed only: Date_Closed as written, which reopenClosed() checks.
+    QString closedAt;
 
     bool succeeded() const { return outcome == ScanOutcome::Closed; }
+};
+
+// What undoing a close by scan came to (WorkOrderStore::reopenClosed).
+enum class ReopenOutcome {
+    Reopened, // Completed is No and Date_Closed Null again
+    Changed,  // no longer as the scan left it; nothing written
+    Failed,   // the database could not be written
+};
+
+struct ReopenResult {
+    ReopenOutcome outcome = ReopenOutcome::Failed;
+    QString error; // Failed only
 };
 
 // The event lines.

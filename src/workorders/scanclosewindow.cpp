@@ -15,10 +15,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -30,6 +32,11 @@ namespace {
 const QString kTitle = u"Scan to Close Work Orders"_s;
 // A work-order number has at most ten digits (the printed barcode's width).
 constexpr int kScanLength = 10;
+const QString kUndoTitle = u"Undo last close"_s;
+// The session list's columns.
+enum Column { TimeColumn, ScannedColumn, OutcomeColumn, AddressColumn, CrewColumn };
+// Big enough to tell the outcomes apart from across a desk.
+constexpr int kMarkSize = 26;
 
 template <class W> W *named(W *control, const QString &name)
 {
@@ -101,9 +108,42 @@ ScanCloseWindow::ScanCloseWindow()
     eventLayout->setContentsMargins(14, 10, 14, 10);
     eventLayout->addWidget(lblEvent);
 
+    Frame3 = named(new QGroupBox(u"Scans This Session"_s, this), u"Frame3"_s);
+    lblCounts = named(new QLabel(Frame3), u"lblCounts"_s);
+    QFont countsFont = lblCounts->font();
+    countsFont.setPointSize(11);
+    countsFont.setBold(true);
+    lblCounts->setFont(countsFont);
+    lstScans = named(new QTreeWidget(Frame3), u"lstScans"_s);
+    lstScans->setHeaderLabels({u"Time"_s, u"Scanned"_s, u"Outcome"_s, u"Address"_s, u"Crew"_s});
+    lstScans->setRootIsDecorated(false);
+    lstScans->setUniformRowHeights(true);
+    lstScans->setSelectionMode(QAbstractItemView::NoSelection);
+    // Scans go to txtScan only: the list never takes the focus from it.
+    lstScans->setFocusPolicy(Qt::NoFocus);
+    lstScans->setIconSize(QSize(kMarkSize, kMarkSize));
+    QFont listFont = lstScans->font();
+    listFont.setPointSize(11);
+    lstScans->setFont(listFont);
+    lstScans->header()->setStretchLastSection(true);
+    lstScans->header()->setSectionsMovable(false);
+    lstScans->setColumnWidth(TimeColumn, 90);
+    lstScans->setColumnWidth(ScannedColumn, 160);
+    lstScans->setColumnWidth(OutcomeColumn, 200);
+    lstScans->setColumnWidth(AddressColumn, 190);
+    auto *sessionLayout = new QVBoxLayout(Frame3);
+    sessionLayout->setContentsMargins(14, 10, 14, 14);
+    sessionLayout->setSpacing(8);
+    sessionLayout->addWidget(lblCounts);
+    sessionLayout->addWidget(lstScans, 1);
+
+    cmdUndo = named(new QPushButton(u"&Undo last close"_s, this), u"cmdUndo"_s);
+    cmdUndo->setMinimumSize(140, 34);
+    cmdUndo->setEnabled(false);
     cmdExit = named(new QPushButton(u"E&xit"_s, this), u"cmdExit"_s);
     cmdExit->setMinimumSize(96, 34);
     auto *bottom = new QHBoxLayout;
+    bottom->addWidget(cmdUndo);
     bottom->addStretch(1);
     bottom->addWidget(cmdExit);
 
@@ -112,15 +152,20 @@ ScanCloseWindow::ScanCloseWindow()
     layout->setSpacing(10);
     layout->addWidget(Frame1);
     layout->addWidget(Frame2);
+    layout->addWidget(Frame3, 1);
     layout->addLayout(bottom);
-    setFixedSize(520, 300);
+    setMinimumSize(820, 620);
+    resize(820, 660);
+    lblCounts->setText(m_session.countsText());
 
     setTabOrder(txtScan, cmdScan);
-    setTabOrder(cmdScan, cmdExit);
+    setTabOrder(cmdScan, cmdUndo);
+    setTabOrder(cmdUndo, cmdExit);
 
     ui::KeyPressFilter::install(txtScan, [this](int &keyAscii) { onScanKeyPress(keyAscii); });
     txtScan->installEventFilter(this);
     connect(cmdScan, &QPushButton::clicked, this, &ScanCloseWindow::onScanClicked);
+    connect(cmdUndo, &QPushButton::clicked, this, &ScanCloseWindow::onUndoClicked);
     connect(cmdExit, &QPushButton::clicked, this, &ScanCloseWindow::unloadForm);
 }
 
@@ -206,12 +251,17 @@ void ScanCloseWindow::closeScanned()
     // The whole answer is given before the next key is read: a scanner types
     // the next number at once, and none of its keys may land in this scan.
     const QString scanned = txtScan->text();
+    const QDateTime now = Clock::now();
     const workorders::ScanResult result =
-        workorders::WorkOrderStore(m_db).closeScanned(scanned, Clock::now());
+        workorders::WorkOrderStore(m_db).closeScanned(scanned, now);
     QString event = result.event;
     if (result.outcome == workorders::ScanOutcome::Failed && !result.error.isEmpty())
         event += u"\n"_s + result.error;
     lblEvent->setText(event);
+    if (m_session.record(scanned, result, now)) {
+        listNewest();
+        showUndo();
+    }
     if (result.succeeded())
         PlayBeepSound();
     else
@@ -219,6 +269,69 @@ void ScanCloseWindow::closeScanned()
     txtScan->clear();
     txtScan->setFocus();
     Q_EMIT scanAnswered(event);
+}
+
+void ScanCloseWindow::onUndoClicked()
+{
+    const std::optional<workorders::SessionClose> last = m_session.lastClose();
+    if (!last)
+        return;
+    const QString number = QString::number(last->workOrder.number);
+    // No is the default: a scanner's Enter must not reopen anything.
+    if (ui::msgBox(u"Reopen Work Order # "_s + number +
+                       u"? It will be marked as NOT COMPLETED again."_s,
+                   kUndoTitle, ui::Buttons::YesNo, ui::Icon::Question,
+                   ui::Answer::No) == ui::Answer::Yes) {
+        const workorders::ReopenResult result =
+            workorders::WorkOrderStore(m_db).reopenClosed(last->workOrder.number, last->closedAt);
+        if (result.outcome == workorders::ReopenOutcome::Changed) {
+            ui::msgBox(u"Work Order # "_s + number +
+                           u" was changed since it was closed here; it was not reopened."_s,
+                       kUndoTitle, ui::Buttons::Ok, ui::Icon::Exclamation);
+        } else if (result.outcome == workorders::ReopenOutcome::Failed) {
+            ui::msgBox(u"Work Order # "_s + number +
+                           u" was not reopened: the database could not be updated.\r\n\r\n"_s +
+                           result.error,
+                       kUndoTitle, ui::Buttons::Ok, ui::Icon::Critical);
+        }
+        const qsizetype listed = m_session.entries().size();
+        m_session.undone(result.outcome, Clock::now());
+        if (m_session.entries().size() > listed)
+            listNewest();
+        showUndo();
+    }
+    txtScan->setFocus();
+    showLight(true);
+}
+
+void ScanCloseWindow::listNewest()
+{
+    const workorders::SessionEntry &entry = m_session.entries().constLast();
+    auto *row = new QTreeWidgetItem(QStringList{
+        entry.at.toString(u"HH:mm:ss"_s), workorders::scannedText(entry),
+        workorders::outcomeText(entry.outcome), workorders::addressText(entry.workOrder),
+        workorders::crewText(entry.workOrder)});
+    row->setIcon(OutcomeColumn, QIcon(workorders::outcomeMark(entry.outcome, kMarkSize)));
+    const QBrush tint(workorders::outcomeTint(entry.outcome));
+    QFont bold = lstScans->font();
+    bold.setBold(true);
+    for (int column = 0; column < lstScans->columnCount(); ++column)
+        row->setBackground(column, tint);
+    row->setForeground(OutcomeColumn, workorders::outcomeColour(entry.outcome));
+    row->setFont(OutcomeColumn, bold);
+    row->setFont(ScannedColumn, bold);
+    row->setSizeHint(OutcomeColumn, QSize(0, kMarkSize + 8));
+    lstScans->insertTopLevelItem(0, row);
+    lstScans->scrollToTop();
+    lblCounts->setText(m_session.countsText());
+}
+
+void ScanCloseWindow::showUndo()
+{
+    const std::optional<workorders::SessionClose> last = m_session.lastClose();
+    cmdUndo->setEnabled(last.has_value());
+    cmdUndo->setToolTip(last ? u"Reopens Work Order # "_s + QString::number(last->workOrder.number)
+                             : QString());
 }
 
 } // namespace korva

@@ -2,11 +2,13 @@
 
 #include "data/database.h"
 #include "ui/form.h"
+#include "workorders/scansession.h"
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTreeWidget;
 
 namespace korva {
 
@@ -14,8 +16,10 @@ namespace korva {
 // order's number and Enter into txtScan, and the work order is marked
 // completed; each scan is answered in lblEvent and with a sound. The green
 // light shows while scans reach the box, the stop light while the focus is
-// elsewhere; "Scan" resumes. Opened from the main menu, which it shows again
-// when it closes. Holds its connection to KORVA.MDB while it is open.
+// elsewhere; "Scan" resumes. Below, every scan of the session is listed,
+// newest on top, with the counts of each outcome; "Undo last close" takes
+// back this window's latest close. Opened from the main menu, which it shows
+// again when it closes. Holds its connection to KORVA.MDB while it is open.
 class ScanCloseWindow : public ui::Form
 {
     Q_OBJECT
@@ -31,7 +35,14 @@ public:
     QPushButton *cmdScan;
     QGroupBox *Frame2; // "Last Event"
     QLabel *lblEvent;
+    QGroupBox *Frame3; // "Scans This Session"
+    QLabel *lblCounts;
+    QTreeWidget *lstScans; // newest on top
+    QPushButton *cmdUndo;
     QPushButton *cmdExit;
+
+    // The session's scans and undos, oldest first.
+    const workorders::ScanSession &session() const { return m_session; }
 
 Q_SIGNALS:
     // Each scan's answer, as lblEvent shows it, once the work order has been
@@ -51,9 +62,14 @@ private:
     void onScanClicked();
     // Enter in txtScan: closes the work order scanned.
     void closeScanned();
+    void onUndoClicked();
     void showLight(bool ready);
+    // Puts the session's newest entry on top of the list.
+    void listNewest();
+    void showUndo();
 
     data::Database m_db;
+    workorders::ScanSession m_session;
 };
 
 } // namespace korva

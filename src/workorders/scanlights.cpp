@@ -99,4 +99,84 @@ QIcon scanIcon()
     return QIcon(pixmap);
 }
 
+QColor outcomeColour(SessionOutcome outcome)
+{
+    switch (outcome) {
+    case SessionOutcome::Closed: return QColor(25, 130, 45);
+    case SessionOutcome::AlreadyCompleted: return QColor(200, 125, 0);
+    case SessionOutcome::NotFound:
+    case SessionOutcome::Failed: return QColor(200, 35, 30);
+    case SessionOutcome::Reopened: break;
+    }
+    return QColor(80, 95, 115);
+}
+
+QColor outcomeTint(SessionOutcome outcome)
+{
+    switch (outcome) {
+    case SessionOutcome::Closed: return QColor(226, 245, 229);
+    case SessionOutcome::AlreadyCompleted: return QColor(255, 242, 210);
+    case SessionOutcome::NotFound:
+    case SessionOutcome::Failed: return QColor(253, 226, 224);
+    case SessionOutcome::Reopened: break;
+    }
+    return QColor(236, 239, 243);
+}
+
+QPixmap outcomeMark(SessionOutcome outcome, int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    p.setPen(Qt::NoPen);
+    p.setBrush(outcomeColour(outcome));
+    p.drawEllipse(QRectF(1, 1, s - 2, s - 2));
+
+    QPen sign(Qt::white, s * 0.13, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(sign);
+    p.setBrush(Qt::NoBrush);
+    switch (outcome) {
+    case SessionOutcome::Closed: {
+        QPainterPath tick;
+        tick.moveTo(s * 0.27, s * 0.52);
+        tick.lineTo(s * 0.44, s * 0.69);
+        tick.lineTo(s * 0.74, s * 0.34);
+        p.drawPath(tick);
+        break;
+    }
+    case SessionOutcome::AlreadyCompleted:
+        p.drawLine(QPointF(s * 0.5, s * 0.24), QPointF(s * 0.5, s * 0.58));
+        p.drawPoint(QPointF(s * 0.5, s * 0.76));
+        break;
+    case SessionOutcome::NotFound: {
+        QPainterPath hook;
+        hook.moveTo(s * 0.34, s * 0.38);
+        hook.arcTo(QRectF(s * 0.34, s * 0.2, s * 0.32, s * 0.32), 180, -250);
+        hook.lineTo(s * 0.5, s * 0.6);
+        p.drawPath(hook);
+        p.drawPoint(QPointF(s * 0.5, s * 0.78));
+        break;
+    }
+    case SessionOutcome::Failed:
+        p.drawLine(QPointF(s * 0.32, s * 0.32), QPointF(s * 0.68, s * 0.68));
+        p.drawLine(QPointF(s * 0.68, s * 0.32), QPointF(s * 0.32, s * 0.68));
+        break;
+    case SessionOutcome::Reopened: {
+        // Most of a circle, its arrow head turning back anticlockwise.
+        const QRectF ring(s * 0.28, s * 0.28, s * 0.44, s * 0.44);
+        p.drawArc(ring, 100 * 16, 260 * 16);
+        QPainterPath head;
+        const QPointF tip(s * 0.46, s * 0.28);
+        head.moveTo(tip + QPointF(s * 0.13, -s * 0.11));
+        head.lineTo(tip);
+        head.lineTo(tip + QPointF(s * 0.13, s * 0.11));
+        p.drawPath(head);
+        break;
+    }
+    }
+    return pixmap;
+}
+
 } // namespace korva::workorders

@@ -27,14 +27,46 @@ std::optional<qint64> scannedNumber(const QString &trimmed)
     return number;
 }
 
+ScanResult answer(ScanOutcome outcome, const QString &event, const QString &error = {})
+{
+    ScanResult result;
+    result.outcome = outcome;
+    result.event = event;
+    result.error = error;
+    return result;
+}
+
 ScanResult failed(const QString &scanned, const QString &error)
 {
-    return {ScanOutcome::Failed, failedEvent(scanned), error};
+    return answer(ScanOutcome::Failed, failedEvent(scanned), error);
 }
 
 data::Result ran(data::Database &db, const data::SqlStatement &statement)
 {
     return db.run(statement) ? data::Result::success() : data::Result::failure(db.errorText());
+}
+
+// A scanned work order with its crew's name (Crews.Code is unique, so the
+// join gives one row at most).
+data::SqlStatement scannedRow(qint64 number)
+{
+    data::SqlStatement select(
+        u"SELECT WorkOrders.WO_Number,WorkOrders.Address_Num,WorkOrders.Street,"
+        "WorkOrders.CrewCode,Crews.Description FROM WorkOrders "
+        "LEFT JOIN Crews ON WorkOrders.CrewCode=Crews.Code WHERE WorkOrders.WO_Number="_s);
+    select.bind(number);
+    return select;
+}
+
+ScannedWorkOrder scannedOf(const QSqlQuery &row)
+{
+    ScannedWorkOrder found;
+    found.number = row.value(0).toLongLong();
+    found.houseNumber = row.value(1).toString().trimmed();
+    found.street = row.value(2).toString().trimmed();
+    found.crewCode = row.value(3).isNull() ? QVariant() : QVariant(row.value(3).toLongLong());
+    found.crewName = row.value(4).toString().trimmed();
+    return found;
 }
 
 } // namespace
@@ -109,17 +141,18 @@ ScanResult WorkOrderStore::closeScanned(const QString &scanned, const QDateTime 
 {
     const QString trimmed = scanned.trimmed();
     if (trimmed.isEmpty())
-        return {ScanOutcome::NoNumber, noNumberEvent(), {}};
+        return answer(ScanOutcome::NoNumber, noNumberEvent());
     const std::optional<qint64> number = scannedNumber(trimmed);
     if (!number)
-        return {ScanOutcome::NotFound, notFoundEvent(scanned), {}};
+        return answer(ScanOutcome::NotFound, notFoundEvent(scanned));
 
     // The check and the write in one statement: of two scans of the same
     // work order, or a scan racing another window, only one closes it.
+    const QString closedAt = data::dateTimeText(now);
     data::SqlStatement close(u"UPDATE WorkOrders SET Completed="_s);
     close.bind(1)
         .add(u",Date_Closed="_s)
-        .bind(data::dateTimeText(now))
+        .bind(closedAt)
         .add(u" WHERE WO_Number="_s)
         .bind(*number)
         .add(u" AND (Completed IS NULL OR NOT Completed)"_s);
@@ -127,19 +160,41 @@ ScanResult WorkOrderStore::closeScanned(const QString &scanned, const QDateTime 
         QSqlQuery update = m_korva.exec(close);
         if (!update.isActive())
             return failed(scanned, m_korva.errorText());
-        if (update.numRowsAffected() > 0)
-            return {ScanOutcome::Closed, closedEvent(scanned), {}};
+        if (update.numRowsAffected() > 0) {
+            ScanResult result = answer(ScanOutcome::Closed, closedEvent(scanned));
+            result.closedAt = closedAt;
+            result.workOrder.number = *number;
+            // Only for the clerk's list: a failed read leaves the close as it is.
+            QSqlQuery found = m_korva.exec(scannedRow(*number));
+            if (found.next())
+                result.workOrder = scannedOf(found);
+            return result;
+        }
     }
 
     // Nothing changed: either no such work order or one closed before.
-    data::SqlStatement lookup(u"SELECT Completed FROM WorkOrders WHERE WO_Number="_s);
-    lookup.bind(*number);
-    QSqlQuery found = m_korva.exec(lookup);
+    QSqlQuery found = m_korva.exec(scannedRow(*number));
     if (!found.isActive())
         return failed(scanned, m_korva.errorText());
     if (!found.next())
-        return {ScanOutcome::NotFound, notFoundEvent(scanned), {}};
-    return {ScanOutcome::AlreadyCompleted, alreadyCompletedEvent(scanned), {}};
+        return answer(ScanOutcome::NotFound, notFoundEvent(scanned));
+    ScanResult result = answer(ScanOutcome::AlreadyCompleted, alreadyCompletedEvent(scanned));
+    result.workOrder = scannedOf(found);
+    return result;
+}
+
+ReopenResult WorkOrderStore::reopenClosed(qint64 number, const QString &closedAt)
+{
+    data::SqlStatement reopen(u"UPDATE WorkOrders SET Completed="_s);
+    reopen.bind(0)
+        .add(u",Date_Closed=NULL WHERE WO_Number="_s)
+        .bind(number)
+        .add(u" AND Completed AND Date_Closed="_s)
+        .bind(closedAt);
+    QSqlQuery update = m_korva.exec(reopen);
+    if (!update.isActive())
+        return {ReopenOutcome::Failed, m_korva.errorText()};
+    return {update.numRowsAffected() > 0 ? ReopenOutcome::Reopened : ReopenOutcome::Changed, {}};
 }
 
 std::unique_ptr<data::RecordSource> WorkOrderStore::editorSource()

@@ -45,7 +45,14 @@ public:
     // check and the write are one statement, so a repeated scan, or another
     // window closing it meanwhile, is answered as already completed and
     // changes nothing.
+    // Closed and AlreadyCompleted also carry the work order's number,
+    // address and crew.
     ScanResult closeScanned(const QString &scanned, const QDateTime &now);
+    // Undoes a close by scan: Completed back to No and Date_Closed to Null,
+    // only while the work order is still completed with the closedAt the
+    // scan wrote (ScanResult::closedAt). One conditional statement, so a
+    // change from another desk in between is never overwritten (Changed).
+    ReopenResult reopenClosed(qint64 number, const QString &closedAt);
 
     // The editor's record source on the WorkOrders table, not opened yet.
     std::unique_ptr<data::RecordSource> editorSource();

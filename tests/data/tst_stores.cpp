@@ -21,6 +21,7 @@ using namespace korva;
 
 Q_DECLARE_METATYPE(korva::data::Engine)
 Q_DECLARE_METATYPE(korva::workorders::ScanOutcome)
+Q_DECLARE_METATYPE(korva::workorders::ReopenOutcome)
 
 namespace {
 
@@ -75,6 +76,10 @@ class TestStores : public QObject
 private Q_SLOTS:
     void scanClosesOnce_data();
     void scanClosesOnce();
+    void scanFindsAddressAndCrew_data();
+    void scanFindsAddressAndCrew();
+    void reopenOnlyAsTheScanLeftIt_data();
+    void reopenOnlyAsTheScanLeftIt();
     void newRecordsTakeTheNextNumber_data();
     void newRecordsTakeTheNextNumber();
     void secondSaveIsRefused_data();
@@ -140,6 +145,104 @@ void TestStores::scanClosesOnce()
     QCOMPARE(row.value(0).toBool(), closedNow);
     // The first close's time stays: the second scan wrote nothing.
     QCOMPARE(data::toDateTime(row.value(1)), closedNow ? kNow : QDateTime());
+}
+
+void TestStores::scanFindsAddressAndCrew_data()
+{
+    QTest::addColumn<data::Engine>("engine");
+    addEngineRows(u"closed and already completed"_s);
+}
+
+// A scan answers with the work order's own number, address and crew, for the
+// scan window's list; a crew code not on file gives no name.
+void TestStores::scanFindsAddressAndCrew()
+{
+    QFETCH(data::Engine, engine);
+    test::EngineDatabase records(engine);
+    KORVA_REQUIRE_ENGINE(records);
+    data::Database &db = records.db();
+    QVERIFY(db.run(u"INSERT INTO Crews (Code, Description) VALUES (7, 'Tree Crew A')"_s));
+    addWorkOrder(db, 57, u"OAK AVE"_s, u"12"_s, u"2026-03-01 00:00:00"_s, false, 7);
+    addWorkOrder(db, 58, u"ELM ST"_s, u"3"_s, u"2026-03-01 00:00:00"_s, true, 20);
+    workorders::WorkOrderStore store(db);
+
+    const workorders::ScanResult closed = store.closeScanned(u"0000000057"_s, kNow);
+    QCOMPARE(closed.outcome, workorders::ScanOutcome::Closed);
+    QCOMPARE(closed.workOrder.number, 57);
+    QCOMPARE(closed.workOrder.houseNumber, u"12"_s);
+    QCOMPARE(closed.workOrder.street, u"OAK AVE"_s);
+    QCOMPARE(closed.workOrder.crewCode.toLongLong(), 7);
+    QCOMPARE(closed.workOrder.crewName, u"Tree Crew A"_s);
+    QCOMPARE(closed.closedAt, u"2026-03-11 10:30:00"_s);
+
+    const workorders::ScanResult before = store.closeScanned(u"58"_s, kNow);
+    QCOMPARE(before.outcome, workorders::ScanOutcome::AlreadyCompleted);
+    QCOMPARE(before.workOrder.number, 58);
+    QCOMPARE(before.workOrder.houseNumber, u"3"_s);
+    QCOMPARE(before.workOrder.street, u"ELM ST"_s);
+    QCOMPARE(before.workOrder.crewCode.toLongLong(), 20);
+    QCOMPARE(before.workOrder.crewName, QString());
+    QVERIFY(before.closedAt.isEmpty());
+
+    const workorders::ScanResult none = store.closeScanned(u"99"_s, kNow);
+    QCOMPARE(none.outcome, workorders::ScanOutcome::NotFound);
+    QCOMPARE(none.workOrder.number, 0);
+}
+
+void TestStores::reopenOnlyAsTheScanLeftIt_data()
+{
+    QTest::addColumn<data::Engine>("engine");
+    QTest::addColumn<QString>("otherDesk"); // a change made between the close and the reopen
+    QTest::addColumn<QVariant>("otherValue");
+    QTest::addColumn<workorders::ReopenOutcome>("outcome");
+    using workorders::ReopenOutcome;
+    const auto rows = [](const QString &name, const QString &change, const QVariant &value,
+                         ReopenOutcome outcome) {
+        addEngineRows(name, [&](QTestData &row) { row << change << value << outcome; });
+    };
+    rows(u"as the scan left it"_s, QString(), QVariant(), ReopenOutcome::Reopened);
+    rows(u"reopened elsewhere"_s, u"Completed="_s, QVariant(0), ReopenOutcome::Changed);
+    rows(u"closed again elsewhere"_s, u"Date_Closed="_s, QVariant(u"2026-03-11 11:00:00"_s),
+         ReopenOutcome::Changed);
+}
+
+// Undoing a close writes only over the scan's own close: one conditional
+// statement, which another desk's change in between makes write nothing.
+void TestStores::reopenOnlyAsTheScanLeftIt()
+{
+    QFETCH(data::Engine, engine);
+    QFETCH(QString, otherDesk);
+    QFETCH(QVariant, otherValue);
+    QFETCH(workorders::ReopenOutcome, outcome);
+    test::EngineDatabase records(engine);
+    KORVA_REQUIRE_ENGINE(records);
+    data::Database &db = records.db();
+    addWorkOrder(db, 57, u"OAK AVE"_s, u"12"_s, u"2026-03-01 00:00:00"_s, false);
+    workorders::WorkOrderStore store(db);
+    const workorders::ScanResult closed = store.closeScanned(u"57"_s, kNow);
+    QCOMPARE(closed.outcome, workorders::ScanOutcome::Closed);
+    if (!otherDesk.isEmpty()) {
+        data::SqlStatement change(u"UPDATE WorkOrders SET "_s + otherDesk);
+        change.bind(otherValue).add(u" WHERE WO_Number=57"_s);
+        QVERIFY2(db.run(change), qPrintable(db.errorText()));
+    }
+    const auto state = [&db] {
+        QSqlQuery row = db.exec(data::SqlStatement(
+            u"SELECT Completed, Date_Closed FROM WorkOrders WHERE WO_Number = 57"_s));
+        return row.next() ? QVariantList{row.value(0).toBool(), data::toDateTime(row.value(1))}
+                          : QVariantList{};
+    };
+    const QVariantList before = state();
+
+    const workorders::ReopenResult reopened = store.reopenClosed(57, closed.closedAt);
+    QVERIFY2(reopened.error.isEmpty(), qPrintable(reopened.error));
+    QCOMPARE(reopened.outcome, outcome);
+    if (outcome == workorders::ReopenOutcome::Reopened)
+        QCOMPARE(state(), (QVariantList{false, QDateTime()}));
+    else
+        QCOMPARE(state(), before);
+    // Taken back once: a second undo finds it changed.
+    QCOMPARE(store.reopenClosed(57, closed.closedAt).outcome, workorders::ReopenOutcome::Changed);
 }
 
 void TestStores::newRecordsTakeTheNextNumber_data()

@@ -77,7 +77,7 @@ MainMenu::MainMenu()
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(u"SSTab1"_s);
-    SSTab1->addTab(tabPage({cmdCall, cmdReports[0]}), u"   &Complaints"_s);
+    SSTab1->addTab(tabPage({cmdCall, cmdReports[0]}), u"   Comp&laints"_s);
     SSTab1->addTab(tabPage({cmdForester, cmdBarcode, cmdReports[1]}), u" &Work Orders"_s);
     SSTab1->addTab(tabPage({cmdStreetList, cmdCrewList, cmdPELO_Location}),
                    u"    &File Maint/Config"_s);

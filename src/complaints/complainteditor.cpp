@@ -262,6 +262,7 @@ void ComplaintEditor::connectControls()
     connect(cmdSave, &QPushButton::clicked, this, &ComplaintEditor::onSaveClicked);
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cancelEdits(m_data1->isNew()); });
     connect(cmdExit, &QPushButton::clicked, this, &ComplaintEditor::unloadForm);
+    setKeyButtons(cmdSave, cmdCancel);
     // The work-order editor reads this complaint (and the chosen work order)
     // and shows this window again when it closes.
     connect(cmdAddWO, &QPushButton::clicked, this, [this] {

@@ -87,11 +87,22 @@ ComplaintStatusDialog::ComplaintStatusDialog()
     cmdDone->setObjectName(u"cmdDone"_s);
     cmdDone->setMinimumSize(110, 32);
     cmdDone->setDefault(true);
-    layout->addWidget(cmdDone, 0, Qt::AlignHCenter);
+    cmdCancel = new QPushButton(u"Cancel"_s, this);
+    cmdCancel->setObjectName(u"cmdCancel"_s);
+    cmdCancel->setMinimumSize(110, 32);
+    setCancelButton(cmdCancel);
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(cmdDone);
+    buttonRow->addWidget(cmdCancel);
+    buttonRow->addStretch(1);
+    layout->addLayout(buttonRow);
     setFixedSize(sizeHint().expandedTo(QSize(ui::twips(5400), 0)));
 
     connect(Check1, &QCheckBox::toggled, DTPicker1, &QWidget::setVisible);
     connect(cmdDone, &QPushButton::clicked, this, &ComplaintStatusDialog::onDoneClicked);
+    // Leaves as the close box does: nothing is written.
+    connect(cmdCancel, &QPushButton::clicked, this, &ComplaintStatusDialog::close);
 }
 
 ComplaintStatusDialog::~ComplaintStatusDialog() = default;

@@ -19,7 +19,7 @@ namespace korva {
 
 // Re-classifies one complaint (the search list's current one): its status
 // code and inspection date, stamping LastUpdated. Modal; "&Done" stores,
-// the close box stores nothing.
+// "Cancel", Escape and the close box store nothing.
 class ComplaintStatusDialog : public ui::Form
 {
     Q_OBJECT
@@ -33,6 +33,7 @@ public:
     QCheckBox *Check1;
     ui::DatePicker *DTPicker1;
     QPushButton *cmdDone;
+    QPushButton *cmdCancel;
 
     // The chosen status code, or -1 when no option is selected (a stored
     // status outside 0 to 5 selects none).

@@ -5,7 +5,9 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
 
 namespace korva::ui {
 
@@ -105,6 +107,59 @@ void Form::closeEvent(QCloseEvent *event)
     onUnload();
     releaseQueries();
     Q_EMIT unloaded();
+}
+
+void Form::pressFromKeyboard(QAbstractButton *button)
+{
+    if (!button || !button->isVisible() || !button->isEnabled())
+        return;
+    const QPointer<QAbstractButton> pressed(button);
+    button->setFocus(Qt::ShortcutFocusReason);
+    // A check that ran as the focus left its control may have kept the
+    // focus there (or closed the window): then nothing is pressed.
+    if (pressed && pressed->window()->focusWidget() == pressed && pressed->isEnabled())
+        pressed->click();
+}
+
+void Form::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        if (!isDialog())
+            break;
+        auto *focused = qobject_cast<QPushButton *>(focusWidget());
+        if (focused && focused->isVisible() && focused->isEnabled()) {
+            focused->click();
+            return;
+        }
+        const auto buttons = findChildren<QPushButton *>();
+        for (QPushButton *each : buttons) {
+            if (each->isDefault() && each->isVisible() && each->isEnabled()) {
+                pressFromKeyboard(each);
+                return;
+            }
+        }
+        break;
+    }
+    case Qt::Key_Escape:
+        if (m_cancelButton) {
+            pressFromKeyboard(m_cancelButton);
+            return;
+        }
+        if (isDialog()) {
+            close();
+            return;
+        }
+        break;
+    default: break;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace korva::ui

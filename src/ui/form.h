@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
 
@@ -37,6 +38,14 @@ public:
     // The window most recently activated (tests use it to follow navigation).
     static Form *lastActivated();
 
+    // The button that Escape presses (the window's Cancel). Without one,
+    // Escape closes a dialog and does nothing in other windows.
+    void setCancelButton(QAbstractButton *button) { m_cancelButton = button; }
+    // Presses a button from the keyboard as a click would: the focus moves
+    // to it first (so that the control left runs its checks), and the button
+    // is pressed only when it got the focus and can be pressed.
+    static void pressFromKeyboard(QAbstractButton *button);
+
 Q_SIGNALS:
     void activated();
     void unloaded();
@@ -54,11 +63,16 @@ protected:
 
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Keys the focused control left alone: in a dialog Enter presses the
+    // focused button or else the default one; Escape cancels.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void load();
     void releaseQueries();
+    bool isDialog() const { return windowType() == Qt::Dialog; }
     QPointer<Form> m_returnWindow;
+    QPointer<QAbstractButton> m_cancelButton;
     bool m_loaded = false;
     bool m_unloading = false;
 };

@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -64,6 +65,13 @@ void RecordEditor::setTabChain(const QList<QWidget *> &chain)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
+void RecordEditor::setKeyButtons(QPushButton *save, QPushButton *cancel)
+{
+    setCancelButton(cancel);
+    auto *saveKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    connect(saveKey, &QShortcut::activated, save, [save] { pressFromKeyboard(save); });
+}
+
 bool RecordEditor::checkRequired(const QList<Required> &required)
 {
     for (const Required &each : required) {
@@ -118,10 +126,16 @@ void RecordEditor::cancelEdits(bool newRow)
         unloadForm();
         return;
     }
-    const Answer answer = msgBox(u"Exit without saving changes?"_s, u"Confirm Cancel"_s,
-                                 Buttons::YesNo, Icon::Question, Answer::No);
-    if (answer != Answer::Yes)
-        return;
+    // What the controls hold goes to the row only to see whether it differs;
+    // every way on from here drops it or keeps it in both.
+    writeControls();
+    const bool changed = m_data1->isDirty();
+    if (changed) {
+        const Answer answer = msgBox(u"Exit without saving changes?"_s, u"Confirm Cancel"_s,
+                                     Buttons::YesNo, Icon::Question, Answer::No);
+        if (answer != Answer::Yes)
+            return;
+    }
     m_data1->cancelUpdate();
     m_bound->reload();
     m_writeOnClose = false;

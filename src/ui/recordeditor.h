@@ -54,6 +54,8 @@ protected:
                                      const QString &caption);
     // The tab order, first to last.
     static void setTabChain(const QList<QWidget *> &chain);
+    // Ctrl+S presses save and Escape presses cancel, as clicks would.
+    void setKeyButtons(QPushButton *save, QPushButton *cancel);
     // A value Save needs: whether it is missing, what to say then, and the
     // control that gets the focus.
     struct Required {
@@ -69,7 +71,8 @@ protected:
     // "<Title> # <number> created", once a new row is stored.
     void announceNew();
     // Cancel: a new row is dropped at once; a stored row's edits only after
-    // "Confirm Cancel". The window then closes without writing.
+    // "Confirm Cancel", which is asked only when something was changed since
+    // the row was shown. The window then closes without writing.
     void cancelEdits(bool newRow);
     // A stored code the list does not hold is shown as it is (unknownText
     // with %1 for the code), so that writing the window's values keeps it.

@@ -167,6 +167,7 @@ void SearchList::connectSharedControls()
     for (QRadioButton *option : std::as_const(optSort))
         connect(option, &QRadioButton::clicked, this, &SearchList::search);
     connect(streetFilter, &StreetFilter::streetAccepted, this, &SearchList::search);
+    connect(streetFilter, &StreetFilter::searchRequested, this, &SearchList::search);
     connect(cmdSearch, &QPushButton::clicked, this, &SearchList::search);
     connect(cmdView, &QPushButton::clicked, this, &SearchList::onViewClicked);
     connect(cmdDelete, &QPushButton::clicked, this, &SearchList::onDeleteClicked);

@@ -281,8 +281,16 @@ StreetFilter::StreetFilter(Use use, QWidget *parent) : QWidget(parent), m_use(us
         QSizePolicy policy = box->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         box->setSizePolicy(policy);
-        if (rules.numericRange)
-            ui::KeyPressFilter::install(box, &ui::numericKeyOnly);
+        const bool numeric = rules.numericRange;
+        ui::KeyPressFilter::install(box, [this, numeric](int &keyAscii) {
+            if (keyAscii == 13) {
+                keyAscii = 0;
+                Q_EMIT searchRequested();
+                return;
+            }
+            if (numeric)
+                ui::numericKeyOnly(keyAscii);
+        });
         txtAddRange << box;
     }
     Label1 = new QLabel(u"TO"_s, frameAddress);

@@ -129,6 +129,8 @@ Q_SIGNALS:
     void extentChanged(int index);
     // The search variant's check passed: the window searches again.
     void streetAccepted();
+    // Enter in a range box: the window searches with the range as typed.
+    void searchRequested();
 
 private:
     void onExtentClicked(int index);

@@ -390,6 +390,8 @@ void WorkOrderEditor::installKeyFilters()
                 ui::focusNextControl(box);
                 return;
             }
+            if (keyAscii == 27)
+                return; // Escape is the window's Cancel
             ui::numericKeyOnly(keyAscii);
         });
         box->installEventFilter(this);
@@ -425,6 +427,7 @@ void WorkOrderEditor::connectControls()
     connect(cmdPrint, &QPushButton::clicked, this, &WorkOrderEditor::onPrintClicked);
     connect(cmdSave, &QPushButton::clicked, this, &WorkOrderEditor::onSaveClicked);
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cancelEdits(m_adding); });
+    setKeyButtons(cmdSave, cmdCancel);
 }
 
 WorkOrderEditor::~WorkOrderEditor() = default;

@@ -125,6 +125,8 @@ private Q_SLOTS:
     void cancelAdding();
     void cancelEditing_data();
     void cancelEditing();
+    void keyboardLeavesAsTheButtons_data();
+    void keyboardLeavesAsTheButtons();
     void saveFailureKeepsEverything_data();
     void saveFailureKeepsEverything();
     void maxLengths_data();
@@ -436,6 +438,55 @@ void TestComplaintEditor::cancelEditing()
         QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     }
     QCOMPARE(stored(fixture.data(), u"Description"_s, id).toString(), u"Dead limb over sidewalk"_s);
+}
+
+void TestComplaintEditor::keyboardLeavesAsTheButtons_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<int>("key"); // 0: the Cancel button itself
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("description");
+    const QString before = u"Dead limb over sidewalk"_s;
+    QTest::newRow("Ctrl+S saves") << true << int(Qt::Key_S) << int(Qt::ControlModifier) << false
+                                  << u"Edited"_s;
+    QTest::newRow("Escape asks after an edit")
+        << true << int(Qt::Key_Escape) << int(Qt::NoModifier) << true << before;
+    QTest::newRow("Escape without an edit just closes")
+        << false << int(Qt::Key_Escape) << int(Qt::NoModifier) << false << before;
+    QTest::newRow("Cancel without an edit just closes") << false << 0 << 0 << false << before;
+}
+
+void TestComplaintEditor::keyboardLeavesAsTheButtons()
+{
+    QFETCH(bool, edit);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, asked);
+    QFETCH(QString, description);
+    const qint64 id = existing(fixture.data());
+    const QVariant updated = stored(fixture.data(), u"LastUpdated"_s, id);
+    auto *editor = openForViewing(id);
+    QVERIFY(editor);
+    if (edit)
+        replaceText(editor->txtDescription, u"Edited"_s);
+    editor->txtDescription->setFocus();
+    if (asked)
+        ui::script::queueAnswer(ui::Answer::Yes);
+    if (key)
+        QTest::keyClick(editor->txtDescription, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    else
+        QVERIFY(test::click(editor, u"cmdCancel"_s));
+    QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
+    QCOMPARE(ui::script::shown().size(), asked ? 1 : 0);
+    if (asked)
+        QCOMPARE(ui::script::last().title, u"Confirm Cancel"_s);
+    QCOMPARE(stored(fixture.data(), u"Description"_s, id).toString(), description);
+    if (description == u"Edited"_s)
+        QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), kNowText);
+    else
+        QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id), updated);
+    KORVA_VERIFY_BOXES();
 }
 
 void TestComplaintEditor::saveFailureKeepsEverything_data()

@@ -100,6 +100,8 @@ private Q_SLOTS:
     void done();
     void tickingShowsPickerAtNow();
     void closeBoxWritesNothing();
+    void keysAndCancel_data();
+    void keysAndCancel();
     void saveFailureKeepsRow();
     void rightClickPicksTheRow();
     void noDialogWithoutRow();
@@ -229,6 +231,47 @@ void TestComplaintStatus::closeBoxWritesNothing()
     QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), u"3"_s);
     QVERIFY(stored(fixture.data(), u"Inspection_Date"_s, id).isNull());
     QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), u"2026-02-01 10:00:00"_s);
+}
+
+void TestComplaintStatus::keysAndCancel_data()
+{
+    QTest::addColumn<int>("key");       // 0: the Cancel button itself
+    QTest::addColumn<bool>("onButton"); // the key goes to the focused Cancel button
+    QTest::addColumn<QString>("storedStatus");
+    QTest::newRow("Enter presses Done") << int(Qt::Key_Return) << false << u"5"_s;
+    QTest::newRow("keypad Enter presses Done") << int(Qt::Key_Enter) << false << u"5"_s;
+    QTest::newRow("Enter on Cancel presses Cancel") << int(Qt::Key_Return) << true << u"3"_s;
+    QTest::newRow("Escape cancels") << int(Qt::Key_Escape) << false << u"3"_s;
+    QTest::newRow("Cancel button") << 0 << false << u"3"_s;
+}
+
+void TestComplaintStatus::keysAndCancel()
+{
+    QFETCH(int, key);
+    QFETCH(bool, onButton);
+    QFETCH(QString, storedStatus);
+    const qint64 id = complaint(fixture.data(), u"3"_s, kNull);
+    auto *list = listAllStreets();
+    QString cancelCaption;
+    const Seen seen = rightClickRow(list, 0, [&](ComplaintStatusDialog *dialog) {
+        cancelCaption = dialog->cmdCancel->text();
+        test::clickOption(dialog->optStatus[5]);
+        QWidget *target = dialog->optStatus[5];
+        if (onButton) {
+            dialog->cmdCancel->setFocus();
+            target = dialog->cmdCancel;
+        }
+        if (key)
+            QTest::keyClick(target, Qt::Key(key));
+        else
+            test::click(dialog, u"cmdCancel"_s);
+    });
+    QVERIFY(seen.opened);
+    QCOMPARE(cancelCaption, u"Cancel"_s);
+    QTRY_VERIFY(!windows::loaded<ComplaintStatusDialog>());
+    QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), storedStatus);
+    QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(),
+             storedStatus == u"3"_s ? u"2026-02-01 10:00:00"_s : kNowText);
 }
 
 void TestComplaintStatus::saveFailureKeepsRow()

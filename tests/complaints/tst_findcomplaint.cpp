@@ -179,6 +179,8 @@ void TestFindComplaint::searchTriggers_data()
     QTest::newRow("most recent first") << u"dateOrder"_s << Ids{2, 4, 1};
     QTest::newRow("street and number") << u"streetOrder"_s << Ids{1, 4, 2};
     QTest::newRow("address range") << u"range"_s << Ids{1, 4};
+    QTest::newRow("Enter in the low range box") << u"rangeEnter0"_s << Ids{1, 4};
+    QTest::newRow("Enter in the high range box") << u"rangeEnter1"_s << Ids{1, 4};
     QTest::newRow("search button after a new complaint") << u"button"_s << Ids{1, 2, 4, 5};
 }
 
@@ -215,6 +217,14 @@ void TestFindComplaint::searchTriggers()
         QCOMPARE(listed(list), (Ids{1, 2, 4}));
         list->txtAddRange[0]->setText(u"10"_s);
         QVERIFY(test::click(list, u"cmdSearch"_s));
+    } else if (action.startsWith(u"rangeEnter"_s)) {
+        test::clickOption(list->optAddress[2]);
+        QCOMPARE(listed(list), (Ids{1, 2, 4}));
+        list->txtAddRange[0]->setText(u"10"_s);
+        QLineEdit *box = list->txtAddRange[action.endsWith(u'1') ? 1 : 0];
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->text(), action.endsWith(u'1') ? u"100"_s : u"10"_s);
     } else if (action == u"button"_s) {
         complaint(fixture.data(), u"MAIN ST"_s, u"1"_s, u"2026-03-11 09:00:00"_s, u"0"_s);
         QCOMPARE(listed(list), (Ids{1, 2, 4}));

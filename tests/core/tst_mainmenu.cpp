@@ -385,7 +385,7 @@ void TestMainMenu::menuCaptions()
     auto *menu = windows::show<MainMenu>();
     QCOMPARE(menu->windowTitle(), u"K.O.R.V.A"_s);
     QCOMPARE(menu->SSTab1->count(), 3);
-    QCOMPARE(menu->SSTab1->tabText(0), u"   &Complaints"_s);
+    QCOMPARE(menu->SSTab1->tabText(0), u"   Comp&laints"_s);
     QCOMPARE(menu->SSTab1->tabText(1), u" &Work Orders"_s);
     QCOMPARE(menu->SSTab1->tabText(2), u"    &File Maint/Config"_s);
     const QList<QPair<QString, QString>> buttons = {

@@ -21,6 +21,7 @@
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void keyPressFilterChangesAndDrops();
     void sendKeysDeliversCharactersLiterally();
     void focusNextSkipsHiddenAndDisabled();
+    void datePickerIsOneTabStop_data();
+    void datePickerIsOneTabStop();
     void mousePointerIsOneSetting();
 
     void gridFormatsAndOrdersColumns();
@@ -177,6 +180,63 @@ void TestUi::focusNextSkipsHiddenAndDisabled()
     a->setFocus();
     ui::focusNextControl(a);
     QVERIFY(b->hasFocus());
+}
+
+void TestUi::datePickerIsOneTabStop_data()
+{
+    QTest::addColumn<int>("kind"); // 0 plain, 1 with a ticked box, 2 with an unticked box
+    QTest::addColumn<QString>("format");
+    QTest::newRow("plain") << 0 << u"MMM dd, yyyy"_s;
+    QTest::newRow("with time") << 0 << u"MM/dd/yyyy hh:mm"_s;
+    QTest::newRow("box ticked") << 1 << u"MM/dd/yyyy"_s;
+    QTest::newRow("box unticked") << 2 << u"MM/dd/yyyy"_s;
+}
+
+void TestUi::datePickerIsOneTabStop()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, format);
+    QWidget window;
+    auto *before = new QLineEdit(&window);
+    QWidget *date = nullptr;
+    ui::CheckableDatePicker *checkable = nullptr;
+    if (kind == 0) {
+        date = new ui::DatePicker(&window, format);
+    } else {
+        checkable = new ui::CheckableDatePicker(&window, format);
+        if (kind == 1)
+            checkable->setDateTime(QDateTime(QDate(2026, 3, 11), QTime(0, 0)));
+        date = checkable;
+    }
+    auto *after = new QLineEdit(&window);
+    auto *layout = new QVBoxLayout(&window);
+    for (QWidget *each : {static_cast<QWidget *>(before), date, static_cast<QWidget *>(after)})
+        layout->addWidget(each);
+    QWidget::setTabOrder(before, date);
+    QWidget::setTabOrder(date, after);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QWidget *inside = QApplication::focusWidget();
+    QVERIFY(inside && (inside == date || date->isAncestorOf(inside)));
+    QTest::keyClick(inside, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), after);
+    QTest::keyClick(after, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), inside);
+    QTest::keyClick(inside, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), before);
+    if (checkable) {
+        // Space ticks or unticks from the keyboard; the focus stays in the
+        // editor, still one stop.
+        QTest::keyClick(before, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(checkable->isChecked(), kind == 2);
+        QWidget *now = QApplication::focusWidget();
+        QVERIFY(checkable->isAncestorOf(now));
+        QTest::keyClick(now, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
+    }
 }
 
 void TestUi::mousePointerIsOneSetting()

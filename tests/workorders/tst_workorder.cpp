@@ -85,6 +85,8 @@ private Q_SLOTS:
     void viewFromComplaint();
     void cancelEditing_data();
     void cancelEditing();
+    void keyboardLeavesAsTheButtons_data();
+    void keyboardLeavesAsTheButtons();
     void completedToggle();
     void inventoryButton_data();
     void inventoryButton();
@@ -573,6 +575,51 @@ void TestWorkOrderEditor::cancelEditing()
         QTRY_VERIFY(windows::loaded<WorkOrderList>()->isVisible());
     }
     QCOMPARE(test::woColumn(fixture.data(), u"Local_ID"_s, number).toString(), u"OLD"_s);
+}
+
+void TestWorkOrderEditor::keyboardLeavesAsTheButtons_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<int>("key"); // 0: the Cancel button itself
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("localId");
+    QTest::newRow("Ctrl+S saves") << true << int(Qt::Key_S) << int(Qt::ControlModifier) << false
+                                  << u"NEW"_s;
+    QTest::newRow("Escape asks after an edit")
+        << true << int(Qt::Key_Escape) << int(Qt::NoModifier) << true << u"OLD"_s;
+    QTest::newRow("Escape without an edit just closes")
+        << false << int(Qt::Key_Escape) << int(Qt::NoModifier) << false << u"OLD"_s;
+    QTest::newRow("Cancel without an edit just closes") << false << 0 << 0 << false << u"OLD"_s;
+}
+
+void TestWorkOrderEditor::keyboardLeavesAsTheButtons()
+{
+    QFETCH(bool, edit);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, asked);
+    QFETCH(QString, localId);
+    test::addCrews(fixture.data());
+    const qint64 number = test::workOrder(fixture.data(), {{u"Local_ID"_s, u"OLD"_s}});
+    auto *editor = test::viewFromList(number);
+    QVERIFY(editor);
+    if (edit)
+        test::retype(editor->txtLocalID, u"NEW"_s);
+    editor->txtLocalID->setFocus();
+    if (asked)
+        ui::script::queueAnswer(ui::Answer::Yes);
+    if (key)
+        QTest::keyClick(editor->txtLocalID, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    else
+        QVERIFY(test::click(editor, u"cmdCancel"_s));
+    QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
+    QTRY_VERIFY(windows::loaded<WorkOrderList>()->isVisible());
+    QCOMPARE(ui::script::shown().size(), asked ? 1 : 0);
+    if (asked)
+        QCOMPARE(ui::script::last().title, u"Confirm Cancel"_s);
+    QCOMPARE(test::woColumn(fixture.data(), u"Local_ID"_s, number).toString(), localId);
+    KORVA_VERIFY_BOXES();
 }
 
 void TestWorkOrderEditor::completedToggle()

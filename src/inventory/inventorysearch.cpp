@@ -269,14 +269,44 @@ void InventorySearch::Search()
                                        txtAddRange[0]->text(), txtAddRange[1]->text()};
     const data::Result started = m_trees.start(search);
     ui::setMousePointer(ui::MousePointer::Default);
+    bool listed = false;
     if (started)
-        listMore();
+        listed = listMore();
     else
         searchFailed(started.error);
+    if (listed && List1->count() == 0 && offerWholeStreet())
+        return; // the wider search has run
     Q_EMIT searched();
 }
 
-void InventorySearch::listMore()
+bool InventorySearch::offerWholeStreet()
+{
+    // Only a range narrower than the street, on a street the clerk named.
+    if (!optAddress[2]->isChecked() || Combo2->currentText().trimmed().isEmpty())
+        return false;
+    // A search the clerk declined to widen is not offered again (it runs
+    // once more as the focus leaves the street, and on each activation).
+    const QStringList asked = {Combo2->currentText().trimmed(), txtAddRange[0]->text().trimmed(),
+                               txtAddRange[1]->text().trimmed()};
+    if (asked == m_declinedWidening)
+        return false;
+    const bool oneAddress = txtAddRange[0]->text().trimmed() == txtAddRange[1]->text().trimmed();
+    const QString found = oneAddress ? u"No trees were found at this address."_s
+                                     : u"No trees were found in this address range."_s;
+    const ui::Answer answer =
+        ui::msgBox(found + u"\r\n\r\nSearch the whole street instead?"_s, u"No trees found"_s,
+                   ui::Buttons::YesNo, ui::Icon::Question, ui::Answer::Yes);
+    if (answer != ui::Answer::Yes) {
+        m_declinedWidening = asked;
+        return false;
+    }
+    optAddress[1]->setChecked(true);
+    onExtentClicked(1);
+    Search();
+    return true;
+}
+
+bool InventorySearch::listMore()
 {
     QList<inventory::FoundTree> trees;
     const data::Result found = m_trees.fetch(std::max(kFirstTrees, List1->count()), &trees);
@@ -291,6 +321,7 @@ void InventorySearch::listMore()
     List1->setUpdatesEnabled(true);
     if (!found)
         searchFailed(found.error);
+    return bool(found);
 }
 
 void InventorySearch::onIncludeClicked()

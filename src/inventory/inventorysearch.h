@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 
 class QComboBox;
@@ -79,8 +80,12 @@ protected:
 
 private:
     void Search();
-    // Lists the next trees of the search; a failure is told in a message box.
-    void listMore();
+    // Lists the next trees of the search; a failure is told in a message box
+    // and gives false.
+    bool listMore();
+    // After a search in a house-number range found nothing: asks whether to
+    // search the whole street, and does so on Yes (true).
+    bool offerWholeStreet();
     void onExtentClicked(int index);
     void onIncludeClicked();
     void streetChecked();
@@ -93,6 +98,7 @@ private:
     QPointer<ui::Form> m_requester;
     QString m_selection;
     bool m_include = false;
+    QStringList m_declinedWidening; // street, low and high of a declined offer
 };
 
 } // namespace korva

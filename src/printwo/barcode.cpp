@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <zint.h>
@@ -93,7 +94,11 @@ double Barcode::moduleInchesToFit(double widthInches) const
 {
     if (!isValid() || widthInches <= 0)
         return 0;
-    return std::min(kPreferredModuleInches, widthInches / totalModules());
+    const int preferred = qRound(kPreferredModuleInches * kPrinterDpi);
+    // A hair of room so that a width given in decimal inches (2.2 for 110
+    // modules of 12 dots) is not cut to a dot less by rounding.
+    const int dots = int(std::floor(widthInches * kPrinterDpi / totalModules() + 1e-9));
+    return std::min(preferred, dots) / double(kPrinterDpi);
 }
 
 void Barcode::paint(QPainter &painter, const QRectF &target, bool showText) const
@@ -141,6 +146,39 @@ void Barcode::paint(QPainter &painter, const QRectF &target, bool showText) cons
     painter.restore();
 }
 
+void Barcode::paintInBox(QPainter &painter, const QRectF &box, double module, double frameWidth,
+                         bool showText) const
+{
+    if (!isValid() || box.isEmpty() || module <= 0)
+        return;
+    const QRectF inner = box.adjusted(frameWidth, frameWidth, -frameWidth, -frameWidth);
+    const double room = inner.width() - module * totalModules();
+    if (inner.isEmpty() || room < -module * 1e-6)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(box, Qt::white);
+    if (frameWidth > 0) {
+        const QList<QRectF> outline = {
+            QRectF(box.left(), box.top(), box.width(), frameWidth),
+            QRectF(box.left(), box.bottom() - frameWidth, box.width(), frameWidth),
+            QRectF(box.left(), inner.top(), frameWidth, inner.height()),
+            QRectF(inner.right(), inner.top(), frameWidth, inner.height()),
+        };
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawRects(outline);
+    }
+    painter.restore();
+    // The room left over goes to the quiet zones, in whole modules on the
+    // left so that the bars stay on the printer's dots. The bars take the
+    // box's whole height: every scan line more is another chance to read.
+    const double extraLeft = std::floor(std::max(0.0, room) / 2 / module + 1e-6) * module;
+    const QRectF barcode(inner.left() + extraLeft, inner.top(), module * totalModules(),
+                         inner.height());
+    paint(painter, barcode, showText);
+}
+
 reports::VectorPainter Barcode::vectorPainter(bool showText) const
 {
     // A copy travels with the page, so the page outlives this object.
@@ -181,10 +219,37 @@ QRectF drawBarcode(reports::Document &document, const Barcode &barcode, double l
     return QRectF(left, top, width, height);
 }
 
+double moduleInchesInBox(const Barcode &barcode, double boxWidth, double frameWidth)
+{
+    return barcode.moduleInchesToFit(boxWidth - 2 * frameWidth);
+}
+
+QRectF drawBarcodeInBox(reports::Document &document, const Barcode &barcode, const QRectF &box,
+                        double frameWidth, bool showText)
+{
+    const double module = moduleInchesInBox(barcode, box.width(), frameWidth);
+    if (module <= 0 || box.height() <= 2 * frameWidth + module)
+        return {};
+    // Module and outline travel as shares of the box, which the surface maps
+    // onto whatever device it paints.
+    const double moduleShare = module / box.width();
+    const double frameShare = frameWidth / box.width();
+    reports::VectorPainter paint = [barcode, moduleShare, frameShare,
+                                    showText](QPainter &painter, const QRectF &target) {
+        barcode.paintInBox(painter, target, moduleShare * target.width(),
+                           frameShare * target.width(), showText);
+    };
+    document.drawVector(std::move(paint), inchText(box.left()), inchText(box.top()),
+                        inchText(box.width()), inchText(box.height()));
+    return box;
+}
+
 QRectF drawWorkOrderBarcode(reports::Document &document, qint64 woNumber)
 {
-    return drawBarcode(document, Barcode(workOrderBarcodeText(woNumber)), kWorkOrderBarcodeLeft,
-                       kWorkOrderBarcodeTop, kWorkOrderBarcodeMaxWidth, kWorkOrderBarcodeHeight);
+    return drawBarcodeInBox(document, Barcode(workOrderBarcodeText(woNumber)),
+                            QRectF(kWorkOrderBarcodeLeft, kWorkOrderBarcodeTop,
+                                   kWorkOrderBarcodeMaxWidth, kWorkOrderBarcodeHeight),
+                            kWorkOrderBarcodeFrame);
 }
 
 } // namespace korva::printwo

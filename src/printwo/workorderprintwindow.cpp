@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace korva {
@@ -75,6 +77,20 @@ bool WorkOrderPrintWindow::buildDocument(reports::Document &document)
     case printwo::PrintOutcome::Failed: break;
     }
     return refuse(u"The work orders could not be read.\r\n\r\n"_s + error);
+}
+
+QString WorkOrderPrintWindow::pdfName() const
+{
+    if (m_numbers.size() == 1)
+        return u"Work Order %1"_s.arg(m_numbers.first());
+    QList<int> sorted = m_numbers;
+    std::sort(sorted.begin(), sorted.end());
+    const bool run = !sorted.isEmpty() &&
+                     qint64(sorted.last()) - sorted.first() + 1 == sorted.size() &&
+                     std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+    if (run)
+        return u"Work Orders %1-%2"_s.arg(sorted.first()).arg(sorted.last());
+    return datedName(u"Work Orders"_s);
 }
 
 void WorkOrderPrintWindow::showReturningWindow()

@@ -18,6 +18,9 @@ public:
     // and brings back the opener when it closes.
     void print(const QList<int> &numbers, ui::Form *opener);
     const QList<int> &numbers() const { return m_numbers; }
+    // "Work Order 351" for one; "Work Orders 351-360" for an unbroken run
+    // of numbers (in any order); else "Work Orders" and today's date.
+    QString pdfName() const override;
 
     // True when the inventory PELO.MDB opened at load (the pages then list
     // their probable matches).

@@ -14,6 +14,7 @@ struct QueryReportKind {
     QString title;
     QString readFailure; // the first line of the box when the rows cannot be read
     reports::ReportMessage (*noData)();
+    QString pdfName; // what its PDF file is called, before the date
 };
 
 // A report window that prints the query its opener hands over (the options
@@ -35,6 +36,9 @@ protected:
 
     bool buildDocument(reports::Document &document) override;
     void showReturningWindow() override;
+
+public:
+    QString pdfName() const override { return datedName(m_kind.pdfName); }
 
 private:
     QueryReportKind m_kind;

@@ -20,6 +20,7 @@ public:
 
     // Shows the window, which reports on the days from begin to end.
     void print(const QDate &begin, const QDate &end);
+    QString pdfName() const override { return datedName(QStringLiteral("Street Summary")); }
 
 protected:
     bool buildDocument(reports::Document &document) override;

@@ -1,6 +1,6 @@
 #include "ui/reportviewer.h"
 
-#include "data/programfolder.h"
+#include "data/clock.h"
 #include "document/pagepainter.h"
 #include "ui/dialogs.h"
 #include "ui/previewsurface.h"
@@ -8,10 +8,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +34,14 @@ constexpr int kButtonSpacing = 2250;
 constexpr int kButtonHeight = 495;
 constexpr int kExitWidth = 1215;
 constexpr int kPdfWidth = 1935;
+
+// Where the folder of the last PDF is kept, per user.
+const QString kLastPdfFolder = u"Reports/LastPdfFolder"_s;
+
+QSettings userSettings()
+{
+    return QSettings(u"KORVA"_s, u"KORVA"_s);
+}
 } // namespace
 
 ReportViewer::ReportViewer(QWidget *parent) : ui::Form(parent)
@@ -114,23 +125,50 @@ void ReportViewer::onTimer()
     cmdPDF->show();
 }
 
+QString ReportViewer::pdfName() const
+{
+    return datedName(windowTitle());
+}
+
+QString ReportViewer::datedName(const QString &what)
+{
+    return what + u' ' + Clock::today().toString(u"yyyy-MM-dd"_s);
+}
+
+QString ReportViewer::pdfFolder()
+{
+    const QString last = userSettings().value(kLastPdfFolder).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
 void ReportViewer::onSavePdfClicked()
 {
+    const QString folder = pdfFolder();
     ui::FileDialogOptions options;
     options.title = u"Where do you want to place the PDF file?"_s;
-    options.directory = programFolder();
-    options.fileName = u"*.pdf"_s;
+    options.directory = folder;
+    // A name a file browser can show: no characters a file name cannot hold.
+    QString offered = pdfName();
+    offered.replace(u'/', u'-').replace(u'\\', u'-');
+    options.fileName = offered + u".pdf"_s;
     options.filter = u"PDF Files(*.pdf)"_s;
-    options.defaultSuffix = u"PDF"_s;
-    const QString name = ui::saveFileDialog(options);
+    options.defaultSuffix = u"pdf"_s;
+    QString name = ui::saveFileDialog(options);
 
-    // Cancelled, or confirmed with the offered pattern still in place.
+    // Cancelled, or confirmed with the pattern "*.pdf" typed in.
     if (name.trimmed().isEmpty())
         return;
     if (name.toUpper() == u"*.PDF" || QFileInfo(name).fileName().toUpper() == u"*.PDF")
         return;
-    const QString path =
-        QDir::isAbsolutePath(name) ? name : QDir(programFolder()).absoluteFilePath(name);
+    // A name typed without the extension gets it, in lower case.
+    if (!name.endsWith(u".pdf"_s, Qt::CaseInsensitive))
+        name += u".pdf"_s;
+    const QString path = QDir::isAbsolutePath(name) ? name : QDir(folder).absoluteFilePath(name);
 
     if (QFileInfo::exists(path)) {
         const ui::Answer answer =
@@ -148,8 +186,19 @@ void ReportViewer::onSavePdfClicked()
         ui::msgBox(error.text(), u"Error"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }
+    userSettings().setValue(kLastPdfFolder, QFileInfo(path).absolutePath());
     ui::msgBox(name + u" created!"_s, u"PDF File Created"_s, ui::Buttons::Ok,
                ui::Icon::Information);
+}
+
+void ReportViewer::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        unloadForm();
+        return;
+    }
+    ui::Form::keyPressEvent(event);
 }
 
 void ReportViewer::resizeEvent(QResizeEvent *event)

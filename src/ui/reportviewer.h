@@ -34,6 +34,15 @@ public:
     reports::Document &document() { return m_document; }
     const reports::Document &document() const { return m_document; }
 
+    // The file name "&Save as a PDF " offers, without ".pdf": the document's
+    // name, by default the window's caption and today's date.
+    virtual QString pdfName() const;
+    // The folder the PDF dialog starts in: the one a PDF was last saved in
+    // (remembered per user), else the user's Documents folder, else home.
+    static QString pdfFolder();
+    // "what 2026-03-11": a document's name with today's date.
+    static QString datedName(const QString &what);
+
 protected:
     // Lays the document out (startDoc() ... endDoc()). Returns true when it is
     // complete: the window then shows it. A builder that finds nothing to
@@ -51,6 +60,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // Escape closes the window, as "E&xit" does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void onTimer();

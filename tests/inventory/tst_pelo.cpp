@@ -134,6 +134,10 @@ private Q_SLOTS:
     void closesWithItsEditor();
     void searchesOnEachActivation();
     void longListReadToItsEnd();
+    void nothingAtAddressOffersStreet_data();
+    void nothingAtAddressOffersStreet();
+    void nothingInRangeSaysRange();
+    void noOfferWithoutNarrowerSearch();
 };
 
 void TestPelo::controls()
@@ -502,7 +506,8 @@ void TestPelo::closesWithItsEditor()
     auto *search = openSearch(editor);
     QVERIFY(search);
     tick(search, {0});
-    ui::script::queueAnswer(ui::Answer::Yes); // "Exit without saving changes?"
+    // A tree ticked but not yet included changes nothing in the work order:
+    // Cancel closes without asking.
     QVERIFY(test::click(editor, u"cmdCancel"_s));
     QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
     QTRY_VERIFY(!windows::loaded<InventorySearch>());
@@ -525,6 +530,82 @@ void TestPelo::searchesOnEachActivation()
     QVERIFY(QTest::qWaitForWindowActive(search));
     QCOMPARE(listedIds(search),
              (QStringList{u"00000000001"_s, u"00000000002"_s, u"00000000003"_s}));
+}
+
+void TestPelo::nothingAtAddressOffersStreet_data()
+{
+    QTest::addColumn<ui::Answer>("answer");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("Yes lists the whole street") << ui::Answer::Yes << mainStreetIds();
+    QTest::newRow("No leaves the list empty") << ui::Answer::No << QStringList();
+}
+
+void TestPelo::nothingAtAddressOffersStreet()
+{
+    QFETCH(ui::Answer, answer);
+    QFETCH(QStringList, listed);
+    setUpInventory(fixture.data());
+    auto *editor = editorFor(fixture.data(), u"99"_s); // no tree at 99 MAIN ST
+    QVERIFY(editor);
+    ui::script::queueAnswer(answer); // the window searches as it opens
+    auto *search = openSearch(editor);
+    QVERIFY(search);
+
+    QCOMPARE(ui::script::shown().size(), 1);
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"No trees found"_s);
+    QCOMPARE(box.text,
+             u"No trees were found at this address.\r\n\r\nSearch the whole street instead?"_s);
+    QCOMPARE(box.buttons, ui::Buttons::YesNo);
+    QCOMPARE(box.icon, ui::Icon::Question);
+    QCOMPARE(listedIds(search), listed);
+    const bool widened = answer == ui::Answer::Yes;
+    QCOMPARE(search->optAddress[1]->isChecked(), widened);
+    QCOMPARE(search->txtAddRange[0]->text(), widened ? QString() : u"99"_s);
+    QCOMPARE(search->Combo2->currentText(), u"MAIN ST"_s);
+}
+
+void TestPelo::nothingInRangeSaysRange()
+{
+    setUpInventory(fixture.data());
+    auto *editor = editorFor(fixture.data(), u"12"_s);
+    QVERIFY(editor);
+    auto *search = openSearch(editor);
+    QVERIFY(search);
+    QCOMPARE(search->List1->count(), 2);
+    search->txtAddRange[0]->setText(u"90"_s);
+    search->txtAddRange[1]->setText(u"99"_s);
+    ui::script::queueAnswer(ui::Answer::No);
+    QVERIFY(test::click(search, u"cmdSearch"_s));
+    QCOMPARE(ui::script::last().text, u"No trees were found in this address range.\r\n\r\n"
+                                      "Search the whole street instead?"_s);
+    QCOMPARE(search->List1->count(), 0);
+    // Declined once, the same search does not ask again.
+    QVERIFY(test::click(search, u"cmdSearch"_s));
+    QCOMPARE(ui::script::shown().size(), 1);
+    QCOMPARE(search->List1->count(), 0);
+}
+
+// Already the whole street, or no street to widen to: an empty list, no question.
+void TestPelo::noOfferWithoutNarrowerSearch()
+{
+    setUpInventory(fixture.data());
+    fixture.data().addStreets({u"BIRCH RD"_s});
+    auto *editor = editorFor(fixture.data(), QVariant(QMetaType::fromType<QString>()));
+    QVERIFY(editor);
+    auto *search = openSearch(editor);
+    QVERIFY(search);
+    test::typeStreetAndLeave(search->Combo2, u"BIRCH RD"_s);
+    QCOMPARE(search->Combo2->currentText(), u"BIRCH RD"_s);
+    QCOMPARE(search->List1->count(), 0);
+
+    // A range on no street at all: nothing to widen to.
+    test::clickOption(search->optAddress[2]);
+    search->txtAddRange[0]->setText(u"99"_s);
+    search->txtAddRange[1]->setText(u"99"_s);
+    clearStreetAndLeave(search->Combo2);
+    QCOMPARE(search->List1->count(), 0);
+    QVERIFY(ui::script::shown().isEmpty());
 }
 
 // A street of many trees, and a longer name containing it: scrolled to its

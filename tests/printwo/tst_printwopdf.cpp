@@ -8,6 +8,7 @@
 #include "document/pagepainter.h"
 #include "printwo/barcode.h"
 
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -23,6 +24,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void everyPageScansAsItsWorkOrder_data();
     void everyPageScansAsItsWorkOrder();
+    void everyPageScansFromWorsePaper_data();
+    void everyPageScansFromWorsePaper();
     void readerSeesTheFormAsText();
 
 private:
@@ -112,6 +115,62 @@ void TestPrintWOPdf::everyPageScansAsItsWorkOrder()
     }
     // In list order.
     QCOMPARE(scanned, m_numbers);
+}
+
+void TestPrintWOPdf::everyPageScansFromWorsePaper_data()
+{
+    // What a form goes through between the printer and the scanner, as
+    // ImageMagick options applied to a page rasterised at that resolution.
+    // The noise stands for a bad photocopy: Gaussian speckle of about 5 %
+    // of full scale on white and on black (attenuate 1.0), seeded so that
+    // every run sees the same pages.
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QStringList>("degrade");
+    const QStringList blur = {u"-blur"_s, u"0x1.2"_s};
+    const auto noise = [](int seed) {
+        return QStringList{u"-seed"_s, QString::number(seed), u"-attenuate"_s,
+                           u"1.0"_s,   u"+noise"_s,           u"Gaussian"_s};
+    };
+    const QStringList rotated = {u"-background"_s, u"white"_s, u"-rotate"_s, u"2.5"_s};
+    QTest::newRow("100 dpi, blurred") << 100 << blur;
+    QTest::newRow("100 dpi, photocopy noise") << 100 << noise(1);
+    QTest::newRow("100 dpi, other noise") << 100 << noise(2);
+    QTest::newRow("100 dpi, rotated") << 100 << rotated;
+    QTest::newRow("75 dpi, clean") << 75 << QStringList();
+    QTest::newRow("75 dpi, photocopy noise") << 75 << noise(1);
+    QTest::newRow("75 dpi, other noise") << 75 << noise(2);
+}
+
+void TestPrintWOPdf::everyPageScansFromWorsePaper()
+{
+    QFETCH(int, dpi);
+    QFETCH(QStringList, degrade);
+    const QString convert = QStandardPaths::findExecutable(u"convert"_s);
+    if (convert.isEmpty())
+        QSKIP("convert is not installed (package imagemagick)");
+    const QString folder =
+        m_dir.filePath(u"worse-%1"_s.arg(QString::fromUtf8(QTest::currentDataTag())));
+    QVERIFY(QDir().mkpath(folder));
+    const QStringList pages = test::rasterisePdf(m_pdf, dpi, folder);
+    QCOMPARE(pages.size(), m_pageOwners.size());
+    QStringList read;
+    QStringList expected;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const int owner = m_pageOwners.at(i);
+        if (owner == 0)
+            continue;
+        const QString worse = folder + u"/worse-%1.png"_s.arg(i);
+        const test::ToolRun made =
+            test::runTool(convert, QStringList{pages.at(i)} + degrade + QStringList{worse});
+        QVERIFY2(made.ran && made.exitCode == 0, qPrintable(made.err));
+        // As the scan window's scanner would type it: the digits alone.
+        const test::ToolRun zbar =
+            test::runTool(test::tool(u"zbarimg"_s), {u"--raw"_s, u"-q"_s, worse});
+        QVERIFY(zbar.ran);
+        read << u"page %1: %2"_s.arg(i + 1).arg(zbar.out.trimmed());
+        expected << u"page %1: %2"_s.arg(i + 1).arg(printwo::workOrderBarcodeText(owner));
+    }
+    QCOMPARE(read, expected);
 }
 
 void TestPrintWOPdf::readerSeesTheFormAsText()

@@ -2,6 +2,10 @@
 // timer, saving as PDF with its questions and messages, the resize rules,
 // closing back to the opener, and the preview surface's paging, zoom and
 // printing.
+#include "printwo/workorderprintwindow.h"
+#include "reports/complaintreportwindow.h"
+#include "reports/streetsummarywindow.h"
+#include "reports/workorderreportwindow.h"
 #include "testsupport.h"
 #include "ui/previewsurface.h"
 #include "ui/reportviewer.h"
@@ -16,8 +20,10 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -106,7 +112,9 @@ class TestReportViewer : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { SampleViewer::reset(); }
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
 
     void loadsWorkingUntilBuilt();
     void builderWithNothingToReportCloses();
@@ -118,6 +126,12 @@ private Q_SLOTS:
     void saveAsPdfOverwrite_data();
     void saveAsPdfOverwrite();
     void saveAsPdfError();
+    void pdfNames_data();
+    void pdfNames();
+    void pdfFolderDocumentsThenLastUsed();
+    void typedNameGetsLowerCaseExtension_data();
+    void typedNameGetsLowerCaseExtension();
+    void escapeCloses();
 
     void resizeRules_data();
     void resizeRules();
@@ -127,6 +141,12 @@ private Q_SLOTS:
     void printingShowsProgressAndCancels();
 
 private:
+    // The user's home for this run: the remembered folder and Documents
+    // live here, never in the real home.
+    QTemporaryDir m_home;
+    QByteArray m_realHome;
+    QString documents() const { return m_home.filePath(u"Documents"_s); }
+
     // A viewer on screen with its document built.
     SampleViewer *builtViewer()
     {
@@ -135,6 +155,28 @@ private:
         return viewer;
     }
 };
+
+void TestReportViewer::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    m_realHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestReportViewer::cleanupTestCase()
+{
+    qputenv("HOME", m_realHome);
+}
+
+void TestReportViewer::init()
+{
+    SampleViewer::reset();
+    // Every case starts as a user who never saved a PDF, with a Documents folder.
+    QSettings(u"KORVA"_s, u"KORVA"_s).clear();
+    QVERIFY(QDir().mkpath(documents()));
+}
 
 void TestReportViewer::loadsWorkingUntilBuilt()
 {
@@ -224,10 +266,10 @@ void TestReportViewer::saveAsPdfStops()
     const auto dialog = ui::script::last();
     QCOMPARE(dialog.kind, ui::script::Kind::SaveFile);
     QCOMPARE(dialog.file.title, u"Where do you want to place the PDF file?"_s);
-    QCOMPARE(dialog.file.directory, fixture.data().path());
-    QCOMPARE(dialog.file.fileName, u"*.pdf"_s);
+    QCOMPARE(dialog.file.directory, documents());
+    QCOMPARE(dialog.file.fileName, u"Sample Report 2026-03-11.pdf"_s);
     QCOMPARE(dialog.file.filter, u"PDF Files(*.pdf)"_s);
-    QCOMPARE(dialog.file.defaultSuffix, u"PDF"_s);
+    QCOMPARE(dialog.file.defaultSuffix, u"pdf"_s);
     QVERIFY(QDir(fixture.data().path()).entryList({u"*.pdf"_s, u"*.PDF"_s}).isEmpty());
     QVERIFY(viewer->isVisible());
     KORVA_VERIFY_DIALOGS(dialogs);
@@ -329,6 +371,122 @@ void TestReportViewer::saveAsPdfError()
     QCOMPARE(ui::script::last().title, u"PDF File Created"_s);
     QVERIFY(QFile::exists(good));
     KORVA_VERIFY_DIALOGS(dialogs);
+}
+
+void TestReportViewer::pdfNames_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QList<int>>("workOrders");
+    QTest::addColumn<QString>("name");
+    const QList<int> none;
+    QTest::newRow("complaint report") << u"complaints"_s << none << u"Complaints 2026-03-11"_s;
+    QTest::newRow("work order report") << u"work orders"_s << none << u"Work Orders 2026-03-11"_s;
+    QTest::newRow("street summary") << u"streets"_s << none << u"Street Summary 2026-03-11"_s;
+    QTest::newRow("one work order") << u"print"_s << QList<int>{351} << u"Work Order 351"_s;
+    QTest::newRow("a run of work orders")
+        << u"print"_s << QList<int>{351, 352, 353, 354, 355, 356, 357, 358, 359, 360}
+        << u"Work Orders 351-360"_s;
+    QTest::newRow("a run chosen out of order")
+        << u"print"_s << QList<int>{12, 10, 11} << u"Work Orders 10-12"_s;
+    QTest::newRow("scattered work orders")
+        << u"print"_s << QList<int>{351, 355, 360} << u"Work Orders 2026-03-11"_s;
+    QTest::newRow("one chosen twice")
+        << u"print"_s << QList<int>{7, 8, 8} << u"Work Orders 2026-03-11"_s;
+}
+
+void TestReportViewer::pdfNames()
+{
+    QFETCH(QString, window);
+    QFETCH(QList<int>, workOrders);
+    QFETCH(QString, name);
+    test::Fixture fixture;
+    std::unique_ptr<ReportViewer> viewer;
+    if (window == u"complaints")
+        viewer = std::make_unique<ComplaintReportWindow>();
+    else if (window == u"work orders")
+        viewer = std::make_unique<WorkOrderReportWindow>();
+    else if (window == u"streets")
+        viewer = std::make_unique<StreetSummaryWindow>();
+    else {
+        auto print = std::make_unique<WorkOrderPrintWindow>();
+        // What the window was handed, without building anything.
+        print->print(workOrders, nullptr);
+        print->Timer1->stop();
+        viewer = std::move(print);
+    }
+    QCOMPARE(viewer->pdfName(), name);
+}
+
+void TestReportViewer::pdfFolderDocumentsThenLastUsed()
+{
+    test::Fixture fixture;
+    test::ScriptedDialogs dialogs;
+    auto *viewer = builtViewer();
+
+    // First the user's Documents folder.
+    const QString elsewhere = fixture.data().path() + u"/Reports for the board"_s;
+    QVERIFY(QDir().mkpath(elsewhere));
+    ui::script::queueFile(elsewhere + u"/March.pdf"_s);
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(viewer, u"cmdPDF"_s));
+    QCOMPARE(ui::script::shown().first().file.directory, documents());
+    QVERIFY(QFile::exists(elsewhere + u"/March.pdf"_s));
+
+    // Then where the last PDF went, also in a later window.
+    QVERIFY(test::click(viewer, u"cmdExit"_s));
+    QTRY_VERIFY(!windows::loaded<SampleViewer>());
+    ui::script::clear();
+    viewer = builtViewer();
+    ui::script::queueFile(QString());
+    QVERIFY(test::click(viewer, u"cmdPDF"_s));
+    QCOMPARE(ui::script::last().file.directory, elsewhere);
+
+    // A remembered folder that has gone gives way to Documents again.
+    QVERIFY(QDir(elsewhere).removeRecursively());
+    ui::script::queueFile(QString());
+    QVERIFY(test::click(viewer, u"cmdPDF"_s));
+    QCOMPARE(ui::script::last().file.directory, documents());
+    KORVA_VERIFY_DIALOGS(dialogs);
+}
+
+void TestReportViewer::typedNameGetsLowerCaseExtension_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no extension") << u"March"_s << u"March.pdf"_s;
+    QTest::newRow("a dot in the name") << u"Streets v2.final"_s << u"Streets v2.final.pdf"_s;
+    QTest::newRow("lower case kept") << u"March.pdf"_s << u"March.pdf"_s;
+    QTest::newRow("capitals kept") << u"March.PDF"_s << u"March.PDF"_s;
+}
+
+void TestReportViewer::typedNameGetsLowerCaseExtension()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    test::Fixture fixture;
+    test::ScriptedDialogs dialogs;
+    auto *viewer = builtViewer();
+    const QString folder = fixture.data().path();
+    ui::script::queueFile(folder + u'/' + typed);
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(viewer, u"cmdPDF"_s));
+
+    QCOMPARE(ui::script::last().text, folder + u'/' + written + u" created!"_s);
+    QCOMPARE(QDir(folder).entryList({u"*.pdf"_s, u"*.PDF"_s, u"March"_s}, QDir::Files),
+             QStringList{written});
+    QVERIFY(readAll(folder + u'/' + written).startsWith("%PDF"));
+    KORVA_VERIFY_DIALOGS(dialogs);
+}
+
+void TestReportViewer::escapeCloses()
+{
+    test::Fixture fixture;
+    auto *viewer = builtViewer();
+    // Wherever the focus is in the preview.
+    viewer->VSPrinter1->txtPage->setFocus();
+    QTest::keyClick(viewer->VSPrinter1->txtPage, Qt::Key_Escape);
+    QTRY_VERIFY(!windows::loaded<SampleViewer>());
+    QCOMPARE(SampleViewer::returns, 1);
 }
 
 void TestReportViewer::resizeRules_data()

@@ -43,9 +43,11 @@ int runCopyToServer(const Command &self, const QStringList &arguments, Console &
         return exit;
     if (line.isSet(u"inventory"_s)) {
         console.err << "korva-admin " << kName
-                    << ": --inventory: copying the tree inventory (PELO.MDB) to a server is not "
-                       "yet possible; nothing was changed. Leave PELO.MDB where the office's "
-                       "desks find it (Config.PELO_Location).\n";
+                    << ": --inventory: the tree inventory (PELO.MDB) stays a file; nothing was "
+                       "changed. KORVA only reads it, so every desk can open it from a shared "
+                       "folder: leave PELO.MDB where the office's desks find it (the folder "
+                       "set with \"PELO Folder\", kept on the server with the other "
+                       "settings).\n";
         return Failure;
     }
     const QString folder = QDir(line.positional().at(0)).absolutePath();
@@ -128,7 +130,8 @@ Command copyToServerCommand()
         "               libpq reads it from ~/.pgpass or PGPASSWORD.\n"
         "\n"
         "Options:\n"
-        "  --inventory  Also copy the tree inventory (PELO.MDB): not yet possible.\n"
+        "  --inventory  Refused: the tree inventory (PELO.MDB) stays a file that every\n"
+        "               desk reads from a shared folder.\n"
         "  -h, --help   Show this help.\n"_s,
         &runCopyToServer,
     };

@@ -571,7 +571,8 @@ void TestServer::copyToServerRefusesBeforeAnything_data()
         << u"&password=secret"_s << false << u"must not hold a password"_s;
     QTest::newRow("password with the user")
         << u"postgresql://clerk:secret@localhost/korva"_s << false << u"must not hold a password"_s;
-    QTest::newRow("the inventory too") << QString() << true << u"not yet possible"_s;
+    QTest::newRow("the inventory too")
+        << QString() << true << u"the tree inventory (PELO.MDB) stays a file"_s;
 }
 
 void TestServer::copyToServerRefusesBeforeAnything()

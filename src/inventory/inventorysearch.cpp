@@ -164,6 +164,9 @@ InventorySearch::InventorySearch()
     connect(m_street, &StreetCombo::addDeclined, this, [this] { Combo2->setEditText(QString()); });
     connect(m_street, &StreetCombo::checked, this, &InventorySearch::streetChecked);
     connect(cmdSearch, &QPushButton::clicked, this, &InventorySearch::Search);
+    // Enter in a house-number box searches, as in the lists.
+    for (QLineEdit *box : std::as_const(txtAddRange))
+        connect(box, &QLineEdit::returnPressed, this, &InventorySearch::Search);
     // The list at its end asks for more, as a grid fetches its rows.
     connect(List1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (value == List1->verticalScrollBar()->maximum() && !m_trees.atEnd())

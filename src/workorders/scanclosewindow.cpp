@@ -12,6 +12,7 @@
 
 #include <QEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -98,12 +99,13 @@ ScanCloseWindow::ScanCloseWindow()
     Frame2 = named(new QGroupBox(u"Last Event"_s, this), u"Frame2"_s);
     lblEvent = named(new QLabel(Frame2), u"lblEvent"_s);
     lblEvent->setWordWrap(true);
-    lblEvent->setMinimumHeight(48);
     lblEvent->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QFont eventFont = lblEvent->font();
     eventFont.setPointSize(11);
     eventFont.setBold(true);
     lblEvent->setFont(eventFont);
+    // Room for a failed close: the number, the reason and the engine's words.
+    lblEvent->setMinimumHeight(QFontMetrics(eventFont).lineSpacing() * 3 + 4);
     auto *eventLayout = new QVBoxLayout(Frame2);
     eventLayout->setContentsMargins(14, 10, 14, 10);
     eventLayout->addWidget(lblEvent);

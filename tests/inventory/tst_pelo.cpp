@@ -260,6 +260,10 @@ void TestPelo::extentsAndSearch()
     QVERIFY(test::click(search, u"cmdSearch"_s));
     QCOMPARE(listedIds(search), (QStringList{u"00000000008"_s, u"00000000007"_s}));
     QCOMPARE(lines(search).at(1), u"00000000007 (12B O'NEIL WAY), QURU-RED OAK, (DBH= 12)"_s);
+    // Enter in a house-number box searches as the button does.
+    search->List1->clear();
+    QTest::keyClick(search->txtAddRange[1], Qt::Key_Return);
+    QCOMPARE(listedIds(search), (QStringList{u"00000000008"_s, u"00000000007"_s}));
     QVERIFY(ui::script::shown().isEmpty());
 }
 

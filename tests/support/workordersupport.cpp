@@ -4,15 +4,18 @@
 #include "complaints/complaintlist.h"
 #include "ui/datagrid.h"
 #include "ui/windowregistry.h"
+#include "workorders/scanclosewindow.h"
 #include "workorders/workordereditor.h"
 #include "workorders/workorderlist.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QtTest>
 
 using namespace Qt::StringLiterals;
 
@@ -132,6 +135,26 @@ void chooseCode(QComboBox *list, const QVariant &code)
 QList<qint64> listedNumbers(ui::DataGrid *grid)
 {
     return gridNumbers(grid, u"WO_Number"_s);
+}
+
+ScanCloseWindow *openScanWindow()
+{
+    auto *window = windows::show<ScanCloseWindow>();
+    if (!QTest::qWaitFor([window] { return ui::Form::lastActivated() == window; }))
+        qWarning("the scan window was not activated");
+    return window;
+}
+
+void scan(ScanCloseWindow *window, const QString &digits)
+{
+    QTest::keyClicks(window->txtScan, digits);
+    QTest::keyClick(window->txtScan, Qt::Key_Return);
+}
+
+bool readyToScan(ScanCloseWindow *window)
+{
+    return window->txtScan->hasFocus() && window->txtScan->text().isEmpty() &&
+           window->ImageGo->isVisible() && !window->ImageStop->isVisible();
 }
 
 } // namespace korva::test

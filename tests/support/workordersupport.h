@@ -8,6 +8,7 @@ namespace korva {
 class ComplaintEditor;
 class WorkOrderList;
 class WorkOrderEditor;
+class ScanCloseWindow;
 } // namespace korva
 
 // Helpers shared by the work-order tests.
@@ -45,5 +46,12 @@ void chooseCode(QComboBox *list, const QVariant &code);
 
 // The rows of a grid in order, as work-order numbers.
 QList<qint64> listedNumbers(ui::DataGrid *grid);
+
+// Shows the scan window and waits until it is the active one.
+ScanCloseWindow *openScanWindow();
+// What a scanner does: the digits, then Enter, into the scan box.
+void scan(ScanCloseWindow *window, const QString &digits);
+// The scan box has the focus, is empty, and the green light shows.
+bool readyToScan(ScanCloseWindow *window);
 
 } // namespace korva::test

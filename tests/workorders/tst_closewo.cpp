@@ -9,6 +9,7 @@
 #include "ui/windowregistry.h"
 #include "workorders/closewo.h"
 #include "workorders/scanclosewindow.h"
+#include "workordersupport.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -26,6 +27,10 @@ using namespace Qt::StringLiterals;
 using namespace korva;
 
 namespace {
+
+using test::openScanWindow;
+using test::readyToScan;
+using test::scan;
 
 const QString kBeep = u"beep.wav"_s;
 const QString kError = u"error.wav"_s;
@@ -67,32 +72,11 @@ Row workOrder(const test::DataFolder &folder, qint64 number)
     return row;
 }
 
-ScanCloseWindow *openScanWindow()
-{
-    auto *window = windows::show<ScanCloseWindow>();
-    if (!QTest::qWaitFor([window] { return ui::Form::lastActivated() == window; }))
-        qWarning("the scan window was not activated");
-    return window;
-}
-
-// What a scanner does: the digits, then Enter, into the focused box.
-void scan(ScanCloseWindow *window, const QString &digits)
-{
-    QTest::keyClicks(window->txtScan, digits);
-    QTest::keyClick(window->txtScan, Qt::Key_Return);
-}
-
 void postScan(ScanCloseWindow *window, const QString &digits)
 {
     ui::sendKeys(window->txtScan, digits);
     QCoreApplication::postEvent(
         window->txtScan, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s));
-}
-
-bool readyToScan(ScanCloseWindow *window)
-{
-    return window->txtScan->hasFocus() && window->txtScan->text().isEmpty() &&
-           window->ImageGo->isVisible() && !window->ImageStop->isVisible();
 }
 
 struct AdminRun {

@@ -25,6 +25,10 @@ using namespace korva;
 
 namespace {
 
+using test::openScanWindow;
+using test::readyToScan;
+using test::scan;
+
 const QString kEarlierClose = u"2026-01-05 09:00:00"_s;
 const QString kNow = u"2026-03-11 10:30:00"_s; // the fixture's clock
 
@@ -54,26 +58,6 @@ void addWorkOrders(const test::DataFolder &data)
                            {u"Address_Num"_s, u"3"_s},
                            {u"CrewCode"_s, 20}});
     test::workOrder(data, {{u"WO_Number"_s, 60}, {u"CrewCode"_s, QVariant()}});
-}
-
-ScanCloseWindow *openScanWindow()
-{
-    auto *window = windows::show<ScanCloseWindow>();
-    if (!QTest::qWaitFor([window] { return ui::Form::lastActivated() == window; }))
-        qWarning("the scan window was not activated");
-    return window;
-}
-
-void scan(ScanCloseWindow *window, const QString &digits)
-{
-    QTest::keyClicks(window->txtScan, digits);
-    QTest::keyClick(window->txtScan, Qt::Key_Return);
-}
-
-bool readyToScan(ScanCloseWindow *window)
-{
-    return window->txtScan->hasFocus() && window->txtScan->text().isEmpty() &&
-           window->ImageGo->isVisible() && !window->ImageStop->isVisible();
 }
 
 // The list's rows top to bottom, their columns joined by '|'.

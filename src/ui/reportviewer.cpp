@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -74,6 +73,7 @@ ReportViewer::ReportViewer(QWidget *parent) : ui::Form(parent)
     connect(Timer1, &QTimer::timeout, this, &ReportViewer::onTimer);
     connect(cmdPDF, &QPushButton::clicked, this, &ReportViewer::onSavePdfClicked);
     connect(cmdExit, &QPushButton::clicked, this, &ReportViewer::unloadForm);
+    setCancelButton(cmdExit); // Escape closes the preview
 
     resize(ui::twips(11400), ui::twips(9000));
     onResized();
@@ -189,16 +189,6 @@ void ReportViewer::onSavePdfClicked()
     userSettings().setValue(kLastPdfFolder, QFileInfo(path).absolutePath());
     ui::msgBox(name + u" created!"_s, u"PDF File Created"_s, ui::Buttons::Ok,
                ui::Icon::Information);
-}
-
-void ReportViewer::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape &&
-        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        unloadForm();
-        return;
-    }
-    ui::Form::keyPressEvent(event);
 }
 
 void ReportViewer::resizeEvent(QResizeEvent *event)

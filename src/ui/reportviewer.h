@@ -61,7 +61,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     // Escape closes the window, as "E&xit" does.
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void onTimer();

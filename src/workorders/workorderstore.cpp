@@ -69,10 +69,6 @@ ScannedWorkOrder scannedOf(const QSqlQuery &row)
     return found;
 }
 
-} // namespace
-
-namespace {
-
 // Matches on one street from which its walk in order comes first.
 constexpr qint64 kStreetWalkFrom = 128;
 

@@ -403,11 +403,9 @@ void TestServer::copyToServerKeepsEveryRecord()
              QStringList{u"true|true|false|2025-01-02 00:00:00|2.5|Crew's note: "
                          "\u00e4\u00f6\u00fc"_s});
 
-    // Vacuumed once kept: the pages are marked visible to all, so counts
-    // answer from the indexes alone.
-    QVERIFY(db.scalar(data::SqlStatement(
-                          u"SELECT relallvisible FROM pg_class WHERE relname = 'complaints'"_s))
-                .toInt() > 0);
+    // Vacuumed once kept, without a complaint. (Whether the pages end up
+    // marked visible to all depends on every other session of the cluster,
+    // so the test does not look at that.)
     QVERIFY2(!copied.err.contains(u"vacuumed"_s), qPrintable(copied.err));
 
     // Numbering goes on where the office left off, past a deleted number too.

@@ -2,6 +2,7 @@
 
 #include "complaints/complainteditor.h"
 #include "complaints/complaintstatusdialog.h"
+#include "data/codetables.h"
 #include "reports/complaintreportwindow.h"
 #include "ui/columnwidths.h"
 #include "ui/datagrid.h"
@@ -43,13 +44,14 @@ ComplaintList::ComplaintList()
     buildGrid(
         {
             {u"Complaint #"_s, u"Complaint_ID"_s, {}},
-            {u"Street"_s, u"Street"_s, {}},
+            {u"Street"_s, u"Street"_s, {}, ui::ColumnSort::Natural},
             {u"Address #"_s, u"Address_Num"_s, {}},
             {u"Date of Complaint"_s, u"CompDate"_s, u"MM/DD/YYYY"_s},
-            {u"Status"_s, u"Status"_s, {}},
+            {u"Status"_s, u"Status"_s, u"CODE"_s},
             {u"Description"_s, u"Description"_s, {}},
             {u"Contact Info"_s, u"Contact"_s, {}},
             {u"Inspection Date"_s, u"Inspection_Date"_s, u"Short Date"_s},
+            {u"Days Open"_s, u"OpenSince"_s, u"DAYS OPEN"_s, ui::ColumnSort::Reversed},
         },
         u"No Complaints Match the Selected Search Criteria"_s);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -135,6 +137,10 @@ void ComplaintList::onLoad()
     });
     setDefaultDates();
     fillStreets();
+    // Shown beside the codes; a table that cannot be read leaves them bare.
+    QHash<QString, QString> names;
+    if (data::codetables::codeNames(m_korva, data::codetables::CodeTable::ComplaintStatus, &names))
+        DBGrid1->setCodeNames(u"Status"_s, names);
     m_loading = false;
     SearchComplaints();
     Combo2->setFocus();
@@ -172,7 +178,8 @@ void ComplaintList::SearchComplaints()
     m_counted = chosen;
     QVariant firstNumber;
     const data::Result counted = countData1(&firstNumber);
-    chosen.scanInOrder = m_store.walksInOrder(chosen, m_found);
+    // A column header's order sorts every match: no walk in an index then.
+    chosen.scanInOrder = !DBGrid1->isSorted() && m_store.walksInOrder(chosen, m_found);
     chosen.boundNumbers = m_store.boundsNumbers();
     if (!firstNumber.isNull())
         chosen.firstNumber = firstNumber.toLongLong();
@@ -192,9 +199,10 @@ void ComplaintList::showOutcome()
                               {u"Street", 140},
                               {u"Address_Num", 75},
                               {u"CompDate", 120},
-                              {u"Status", 55},
+                              {u"Status", 170},
                               {u"Description", 230},
-                              {u"Contact", 150}});
+                              {u"Contact", 150},
+                              {u"OpenSince", 75}});
     const qint64 count = m_found;
     const bool rows = count > 0;
     cmdView->setEnabled(rows);

@@ -10,9 +10,13 @@ QString complaintQueryHead(ComplaintColumns columns)
 {
     const QString last =
         columns == ComplaintColumns::Report ? u"LastUpdated AS LastDate"_s : u"Inspection_Date"_s;
+    // OpenSince: the complaint's date while it is open (the grid shows the
+    // days since); a complaint without a status is open.
     return u"SELECT Complaint_ID,Street,Address_Num,Complaint_Date AS CompDate,Status,"
            "Description,Contact,"_s +
-           last + u" FROM Complaints WHERE"_s;
+           last +
+           u",CASE WHEN Status IN ('1','2','5') THEN NULL ELSE Complaint_Date END "
+           "AS OpenSince FROM Complaints WHERE"_s;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/result.h"
 
+#include <QHash>
 #include <QStringList>
 
 // The code tables of KORVA.MDB: complaint status codes and priorities. Their
@@ -18,5 +19,16 @@ SqlStatement priorityItems();
 // returns them when inStoredOrder (the report options take the position of
 // the chosen line as the code).
 Result priorityCaptions(Database &db, QStringList *captions, bool inStoredOrder = false);
+
+// A table of codes whose rows name them.
+enum class CodeTable { ComplaintStatus, Priority, Crews };
+
+// Each code of the table (as text, the way Complaints.Status, WorkOrders.Priority
+// and WorkOrders.CrewCode hold it) with its code and name: "3 - Inspected, Needs WO(s)".
+Result codeNames(Database &db, CodeTable table, QHash<QString, QString> *names);
+
+// The code with its name where the table names it, the code as it is otherwise
+// (a code no longer on file, or an empty one).
+QString namedCode(const QHash<QString, QString> &names, const QVariant &code);
 
 } // namespace korva::data::codetables

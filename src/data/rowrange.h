@@ -36,4 +36,11 @@ inline SqlStatement rowsFrom(const SqlStatement &select, qint64 offset, Engine e
     return rows.bind(offset);
 }
 
+// The rows of a SELECT ordered by one of its columns (Nulls last either
+// way; a natural order reads a street name as a clerk does, see
+// naturalOrder), rows alike by a second column. The names are quoted here:
+// they must be a list's own column names, never typed text.
+SqlStatement sortedByColumn(const SqlStatement &select, const QString &column, bool descending,
+                            bool natural, const QString &thenBy);
+
 } // namespace korva::data

@@ -171,4 +171,13 @@ QString plainNumber(double value)
     return text;
 }
 
+QString naturalOrder(const QString &column, bool descending)
+{
+    const QString way = descending ? u" DESC"_s : QString();
+    const QString digits =
+        u"LENGTH("_s + column + u")-LENGTH(LTRIM("_s + column + u",'0123456789'))"_s;
+    return u"("_s + column + u" IS NULL),("_s + digits + u"=0)"_s + way + u","_s + digits + way +
+           u","_s + column + way;
+}
+
 } // namespace korva::data

@@ -33,6 +33,12 @@ QVariant dateTimeValue(const QDateTime &value);
 double val(const QString &text);
 
 // A number written as a plain decimal without trailing zeros (1.5, 3, 12.25).
+// An ORDER BY list that sorts a text column the way a clerk reads street
+// names: names starting with a number first, those by the number ("3RD ST"
+// before "38TH AVE", "9TH" before "10TH"), then the rest as text; Nulls last.
+// Both engines: only LTRIM and LENGTH.
+QString naturalOrder(const QString &column, bool descending = false);
+
 QString plainNumber(double value);
 
 } // namespace korva::data

@@ -200,7 +200,9 @@ void layoutWorkOrder(reports::Document &doc, const QSqlRecord &row, data::Databa
     setFont(doc, 10, false);
     textAt(doc, 1.0, 1.0, u"WO #: "_s + QString::number(number));
     textAt(doc, 1.0, 1.25, u"Date Issued/Printed: "_s + usDate(today, u"MM/dd/yyyy"_s) + kNewLine);
-    doc.text(u"Priority: "_s + shown(row.value(u"Priority"_s)) + kNewLine);
+    const QVariant priorityName = row.value(u"PriorityName"_s);
+    doc.text(u"Priority: "_s +
+             shown(priorityName.isNull() ? row.value(u"Priority"_s) : priorityName) + kNewLine);
     doc.text(u"Re: Complaint # "_s + shown(row.value(u"ComplaintNumber"_s)));
 
     // 9 to 14: the estimates box.

@@ -49,8 +49,15 @@ namespace {
 // Landscape, half an inch from the left.
 TableReport complaintTable(const ComplaintCriteria &title)
 {
-    return TableReport(complaintReportHeader(title), u".5in"_s, Orientation::Landscape,
-                       kComplaintReportFormat, kComplaintReportHeader, complaintReportFields());
+    TableReport table{complaintReportHeader(title),
+                      u".5in"_s,
+                      Orientation::Landscape,
+                      kComplaintReportFormat,
+                      kComplaintReportHeader,
+                      complaintReportFields(),
+                      {}};
+    table.namedCodes.insert(4, data::codetables::CodeTable::ComplaintStatus);
+    return table;
 }
 
 } // namespace

@@ -16,7 +16,7 @@ class Document;
 // The table: the first eight fields of the query, in order, whatever their
 // names (the complaint search list's eighth field is its inspection date).
 inline const QString kComplaintReportFormat =
-    QStringLiteral("^+.75in|<+1.5in|<+.5in|<.75in|^+.5in|<+3.75in|<+1.5in|<0.75in");
+    QStringLiteral("^+.75in|<+1.5in|<+.5in|<.75in|<+1.25in|<+3.0in|<+1.5in|<0.75in");
 inline const QString kComplaintReportHeader = QStringLiteral(
     "Complaint #|Street|Addr #|Complaint Date|Status|Description|Contact|Last Update");
 // How the eight fields are written: the fourth and eighth are dates.

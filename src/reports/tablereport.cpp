@@ -29,6 +29,16 @@ ReportOutcome TableReport::build(Document &document, data::Database &korva,
         return ReportOutcome::Failed;
     if (rows.isEmpty())
         return ReportOutcome::NoData;
+    for (auto code = namedCodes.cbegin(); code != namedCodes.cend(); ++code) {
+        QHash<QString, QString> names;
+        // A table that cannot be read leaves its codes bare.
+        if (!data::codetables::codeNames(korva, code.value(), &names))
+            continue;
+        for (QStringList &row : rows) {
+            if (code.key() < row.size())
+                row[code.key()] = data::codetables::namedCode(names, row[code.key()]);
+        }
+    }
     layOut(document, rows, today);
     return ReportOutcome::Built;
 }

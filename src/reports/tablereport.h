@@ -1,6 +1,9 @@
 #pragma once
 
+#include "data/codetables.h"
 #include "reports/reportcommon.h"
+
+#include <QHash>
 
 namespace korva::reports {
 
@@ -17,6 +20,9 @@ struct TableReport {
     QString columns;           // the table's format (Document::table)
     QString headerRow;         // the table's header row
     QList<FieldFormat> fields; // how the query's first fields are written
+    // Fields that hold a code, by position, written with the code's name
+    // ("3 - Inspected, Needs WO(s)") when its table names it.
+    QHash<int, data::codetables::CodeTable> namedCodes;
 
     // Lays the report out from rows already read: page set-up, title, footer
     // with today's date, the table. The document is complete afterwards.

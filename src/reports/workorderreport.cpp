@@ -36,11 +36,17 @@ namespace {
 // Yes/No flag; a ninth (the search list's raw flag) is not read.
 TableReport workOrderTable(const WorkOrderCriteria &title)
 {
-    return TableReport(workOrderReportHeader(title), u"1.0in"_s, Orientation::Portrait,
-                       kWorkOrderReportFormat, kWorkOrderReportHeader,
-                       {FieldFormat::AsIs, FieldFormat::AsIs, FieldFormat::AsIs, FieldFormat::AsIs,
-                        FieldFormat::AsIs, FieldFormat::AsIs, FieldFormat::Date,
-                        FieldFormat::YesNo});
+    TableReport table{workOrderReportHeader(title),
+                      u"1.0in"_s,
+                      Orientation::Portrait,
+                      kWorkOrderReportFormat,
+                      kWorkOrderReportHeader,
+                      {FieldFormat::AsIs, FieldFormat::AsIs, FieldFormat::AsIs, FieldFormat::AsIs,
+                       FieldFormat::AsIs, FieldFormat::AsIs, FieldFormat::Date, FieldFormat::YesNo},
+                      {}};
+    table.namedCodes.insert(3, data::codetables::CodeTable::Priority);
+    table.namedCodes.insert(5, data::codetables::CodeTable::Crews);
+    return table;
 }
 
 } // namespace

@@ -18,7 +18,7 @@ using workorders::WorkOrderOrder;
 
 // The table: eight columns; the ninth field (the raw flag) is not shown.
 inline const QString kWorkOrderReportFormat =
-    QStringLiteral("^+.75in|<+1.75in|<+.5in|^.5in|^+.75in|^+.5in|<+.75in|^.75in");
+    QStringLiteral("^+.75in|<+1.5in|<+.5in|<+.65in|^+.75in|<+1.1in|<+.75in|^.75in");
 inline const QString kWorkOrderReportHeader =
     QStringLiteral("WO #|Street|Addr #|Priority|Complaint#|Crew |Start Date|Completed?");
 

@@ -81,7 +81,7 @@ StreetList::StreetList()
         placed(new QPushButton(u"&Show All"_s, this), u"cmdShowAll"_s, 2610, 765, 1395, 480);
 
     DBGrid1 = placed(new ui::DataGrid(this), u"DBGrid1"_s, 225, 1635, 4455, 3810);
-    DBGrid1->setColumns({{u"Street Name"_s, u"StreetName"_s, {}}});
+    DBGrid1->setColumns({{u"Street Name"_s, u"StreetName"_s, {}, ui::ColumnSort::Natural}});
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->setTabKeyNavigation(false);

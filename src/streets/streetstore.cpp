@@ -1,5 +1,7 @@
 #include "streets/streetstore.h"
 
+#include "data/values.h"
+
 #include <QSqlError>
 
 using namespace Qt::StringLiterals;
@@ -28,8 +30,8 @@ data::SqlStatement insertStreet(const QString &name)
 data::Result StreetStore::names(QStringList *names)
 {
     names->clear();
-    QSqlQuery rows = m_streets.exec(
-        data::SqlStatement(u"SELECT StreetName FROM StreetList ORDER BY StreetName"_s));
+    QSqlQuery rows = m_streets.exec(data::SqlStatement(
+        u"SELECT StreetName FROM StreetList ORDER BY "_s + data::naturalOrder(u"StreetName"_s)));
     if (!rows.isActive())
         return data::Result::failure(m_streets.errorText());
     while (rows.next())
@@ -92,7 +94,8 @@ data::Result StreetStore::remove(qint64 id)
 data::SqlStatement StreetStore::matching(const QString &prefix)
 {
     data::SqlStatement statement(u"SELECT ID, StreetName FROM StreetList WHERE StreetName LIKE "_s);
-    statement.bind(data::likeLiteral(prefix) + u'%').add(u" ESCAPE '\\' ORDER BY StreetName"_s);
+    statement.bind(data::likeLiteral(prefix) + u'%')
+        .add(u" ESCAPE '\\' ORDER BY "_s + data::naturalOrder(u"StreetName"_s));
     return statement;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/celldelegate.h"
 
+#include "data/codetables.h"
 #include "ui/datagrid.h"
 
 #include <QApplication>
@@ -35,7 +36,15 @@ QString CellDelegate::displayText(const QVariant &value, const QLocale &locale) 
 {
     if (m_format.isEmpty())
         return QStyledItemDelegate::displayText(value, locale);
+    if (!m_names.isEmpty())
+        return data::codetables::namedCode(m_names, value);
     return formatValue(value, m_format);
+}
+
+void CellDelegate::setCodeNames(const QHash<QString, QString> &names)
+{
+    m_names = names;
+    m_texts.clear();
 }
 
 const QStaticText &CellDelegate::shaped(const QString &text, const QFont &font, int width,

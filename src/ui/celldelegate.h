@@ -19,6 +19,8 @@ public:
     explicit CellDelegate(QObject *parent = nullptr, QString format = {});
 
     QString displayText(const QVariant &value, const QLocale &locale) const override;
+    // The names of a "CODE" column's codes.
+    void setCodeNames(const QHash<QString, QString> &names);
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
 
@@ -30,6 +32,7 @@ private:
                               Qt::TextElideMode elide) const;
 
     QString m_format;
+    QHash<QString, QString> m_names;
     // Keyed by the text and, for an elided text, the width it was cut to.
     mutable QHash<QString, QStaticText> m_texts;
     mutable QFont m_font; // the font the held texts were shaped in

@@ -1,5 +1,7 @@
 #include "ui/datagrid.h"
 
+#include "data/clock.h"
+#include "data/rowrange.h"
 #include "data/values.h"
 #include "ui/celldelegate.h"
 #include "ui/gridheader.h"
@@ -11,6 +13,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QSqlRecord>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -34,8 +37,16 @@ QString formatValue(const QVariant &value, const QString &format)
     if (value.isNull())
         return {};
     const QString f = format.toUpper();
-    if (f.isEmpty())
+    if (f.isEmpty() || f == u"CODE"_s)
         return value.toString();
+    if (f == u"DAYS OPEN"_s) {
+        QDate day = storedDay(value);
+        if (!day.isValid())
+            day = data::toDateTime(value).date();
+        // A start still ahead has not been open for any day yet.
+        return day.isValid() ? QString::number(qMax<qint64>(0, day.daysTo(Clock::today())))
+                             : QString();
+    }
     if (f == u"YES/NO"_s) {
         bool isNumber = false;
         const double number = value.toDouble(&isNumber);
@@ -77,6 +88,8 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new PagedQuery
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setMinimumWidth(14);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::onHeaderClicked);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &DataGrid::trackSelection);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -113,7 +126,7 @@ void DataGrid::applyColumns()
         if (isColumnHidden(logical) != hidden)
             setColumnHidden(logical, hidden);
         QAbstractItemDelegate *wanted =
-            hidden ? nullptr : delegateFor(m_columns[listedAt[logical]].format);
+            hidden ? nullptr : delegateFor(m_columns[listedAt[logical]]);
         if (itemDelegateForColumn(logical) != wanted)
             setItemDelegateForColumn(logical, wanted);
     }
@@ -129,14 +142,88 @@ void DataGrid::applyColumns()
     }
 }
 
-CellDelegate *DataGrid::delegateFor(const QString &format)
+CellDelegate *DataGrid::delegateFor(const GridColumn &column)
 {
-    if (format.isEmpty())
+    if (column.format.isEmpty())
         return nullptr;
-    CellDelegate *&delegate = m_delegates[format];
-    if (!delegate)
-        delegate = new CellDelegate(this, format);
+    // A code column has names of its own.
+    const bool code = column.format.compare(u"CODE"_s, Qt::CaseInsensitive) == 0;
+    CellDelegate *&delegate = m_delegates[code ? u"CODE:"_s + column.field : column.format];
+    if (!delegate) {
+        delegate = new CellDelegate(this, column.format);
+        if (code)
+            delegate->setCodeNames(m_codeNames.value(column.field));
+    }
     return delegate;
+}
+
+void DataGrid::setCodeNames(const QString &field, const QHash<QString, QString> &names)
+{
+    m_codeNames.insert(field, names);
+    if (CellDelegate *delegate = m_delegates.value(u"CODE:"_s + field))
+        delegate->setCodeNames(names);
+    viewport()->update();
+}
+
+data::SqlStatement DataGrid::statement() const
+{
+    if (m_sortField.isEmpty() || m_statement.text.isEmpty())
+        return m_statement;
+    const auto column = std::find_if(m_columns.cbegin(), m_columns.cend(), [this](const auto &c) {
+        return c.field.compare(m_sortField, Qt::CaseInsensitive) == 0;
+    });
+    if (column == m_columns.cend())
+        return m_statement;
+    const bool descending =
+        (m_sortOrder == Qt::DescendingOrder) != (column->sort == ColumnSort::Reversed);
+    // Rows alike in the column keep the order of the first column (the number).
+    return data::sortedByColumn(m_statement, m_sortField, descending,
+                                column->sort == ColumnSort::Natural, m_columns.first().field);
+}
+
+bool DataGrid::setSort(const QString &field, Qt::SortOrder order)
+{
+    const auto column = std::find_if(m_columns.cbegin(), m_columns.cend(), [&](const auto &c) {
+        return c.field.compare(field, Qt::CaseInsensitive) == 0;
+    });
+    if (column == m_columns.cend() || column->sort == ColumnSort::None)
+        return false;
+    m_sortField = column->field;
+    m_sortOrder = order;
+    showSortIndicator();
+    return true;
+}
+
+void DataGrid::clearSort()
+{
+    m_sortField.clear();
+    m_sortOrder = Qt::AscendingOrder;
+    showSortIndicator();
+}
+
+void DataGrid::showSortIndicator()
+{
+    const int logical = m_sortField.isEmpty() ? -1 : m_model->record().indexOf(m_sortField);
+    horizontalHeader()->setSortIndicatorShown(logical >= 0);
+    if (logical >= 0)
+        horizontalHeader()->setSortIndicator(logical, m_sortOrder);
+}
+
+void DataGrid::onHeaderClicked(int logical)
+{
+    if (m_statement.text.isEmpty() || logical < 0)
+        return;
+    const QString field = m_model->record().fieldName(logical);
+    const Qt::SortOrder order =
+        field.compare(m_sortField, Qt::CaseInsensitive) == 0 && m_sortOrder == Qt::AscendingOrder
+            ? Qt::DescendingOrder
+            : Qt::AscendingOrder;
+    if (!setSort(field, order)) {
+        showSortIndicator();
+        return;
+    }
+    refresh();
+    Q_EMIT sortChanged();
 }
 
 bool DataGrid::setQuery(data::Database &db, const data::SqlStatement &statement)
@@ -181,12 +268,13 @@ bool DataGrid::refresh()
         return false;
     // The model ends the previous result's reads before the new one starts
     // (one reset of the view, not two).
-    if (!m_model->setQuery(m_db->sql(), m_statement)) {
+    if (!m_model->setQuery(m_db->sql(), statement())) {
         m_error = m_model->errorText();
         m_model->clear();
         return false;
     }
     applyColumns();
+    showSortIndicator();
     if (m_model->rowCount() > 0)
         setCurrentRow(0);
     return true;
@@ -209,7 +297,7 @@ qint64 DataGrid::recordCount()
     if (!m_model->canFetchMore())
         m_count = m_model->rowCount();
     else
-        m_count = m_db->countRows(m_statement);
+        m_count = m_db->countRows(m_statement); // the order does not change the count
     return m_count;
 }
 

@@ -18,10 +18,21 @@ class CellDelegate;
 // format of that field ("MM/DD/YYYY", "Short Date", "ddd mm/dd/yyyy",
 // "MM/DD/YYYY hh:mm AM/PM" for stored dates; "YES/NO" for Yes/No values; empty
 // for the value as it is).
+// How a click on a column's header orders the rows by it.
+enum class ColumnSort {
+    Plain,    // by the value
+    Natural,  // a street name as a clerk reads it: "3RD ST" before "38TH AVE"
+    Reversed, // a date shown as the days since it: the oldest first is "ascending"
+    None,     // not sortable
+};
+
+// "CODE" shows a code with its name (DataGrid::setCodeNames), "DAYS OPEN" a
+// stored day as the whole days from it to today.
 struct GridColumn {
     QString caption;
     QString field;
     QString format;
+    ColumnSort sort = ColumnSort::Plain;
 };
 
 // Formats a stored value for display with one of the grid formats above.
@@ -57,7 +68,25 @@ public:
     // Empties the grid.
     void clearQuery();
 
-    data::SqlStatement statement() const { return m_statement; }
+    // The statement the grid runs: the query given, in the order of the
+    // column header the clerk clicked, if any.
+    data::SqlStatement statement() const;
+    // The query as the window gave it.
+    data::SqlStatement baseStatement() const { return m_statement; }
+
+    // A click on a column's header orders the rows by it, a second click the
+    // other way round; the database sorts, so long lists stay lazy. The
+    // window's own orders take over again with clearSort().
+    bool isSorted() const { return !m_sortField.isEmpty(); }
+    QString sortField() const { return m_sortField; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+    // Orders by a listed field (as a header click does, without running the
+    // query); false for a field not listed or not sortable.
+    bool setSort(const QString &field, Qt::SortOrder order);
+    void clearSort();
+
+    // The names of the codes a "CODE" column shows, by the column's field.
+    void setCodeNames(const QString &field, const QHash<QString, QString> &names);
     QString errorText() const { return m_error; }
 
     // The number of rows of the whole result (not only those fetched so far).
@@ -86,6 +115,8 @@ Q_SIGNALS:
     void rightClicked(int row);
     void rowDoubleClicked(int row);
     void currentRowChanged(int row);
+    // A header click ordered the rows anew (the query has run again).
+    void sortChanged();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -93,14 +124,19 @@ protected:
 
 private:
     void applyColumns();
-    CellDelegate *delegateFor(const QString &format);
+    CellDelegate *delegateFor(const GridColumn &column);
+    void onHeaderClicked(int logical);
+    void showSortIndicator();
     void trackSelection(const QItemSelection &selected, const QItemSelection &deselected);
 
     PagedQueryModel *m_model;
     QList<GridColumn> m_columns;
-    QHash<QString, CellDelegate *> m_delegates; // by format; children of the grid
-    data::Database *m_db = nullptr;             // the connection the grid reads through
-    std::unique_ptr<data::Database> m_own;      // the grid's own connection, when it has one
+    QHash<QString, CellDelegate *> m_delegates;          // by format; children of the grid
+    QHash<QString, QHash<QString, QString>> m_codeNames; // by field
+    QString m_sortField;                                 // empty: the query's own order
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    data::Database *m_db = nullptr;        // the connection the grid reads through
+    std::unique_ptr<data::Database> m_own; // the grid's own connection, when it has one
     data::SqlStatement m_statement;
     qint64 m_count = -1;
     QString m_error;

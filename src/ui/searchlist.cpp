@@ -164,8 +164,12 @@ void SearchList::layOutWindow(QLayout *filters, int gapAboveButtons, const QSize
 
 void SearchList::connectSharedControls()
 {
+    // A chosen order takes over from a clicked column header.
     for (QRadioButton *option : std::as_const(optSort))
-        connect(option, &QRadioButton::clicked, this, &SearchList::search);
+        connect(option, &QRadioButton::clicked, this, [this] {
+            DBGrid1->clearSort();
+            search();
+        });
     connect(streetFilter, &StreetFilter::streetAccepted, this, &SearchList::search);
     connect(streetFilter, &StreetFilter::searchRequested, this, &SearchList::search);
     connect(cmdSearch, &QPushButton::clicked, this, &SearchList::search);

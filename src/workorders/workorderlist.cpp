@@ -1,5 +1,6 @@
 #include "workorders/workorderlist.h"
 
+#include "data/clock.h"
 #include "data/codetables.h"
 #include "printwo/workorderprintwindow.h"
 #include "reports/workorderreportwindow.h"
@@ -43,13 +44,14 @@ WorkOrderList::WorkOrderList()
     buildGrid(
         {
             {u"WO #"_s, u"WO_Number"_s, {}},
-            {u"Street"_s, u"Street"_s, {}},
+            {u"Street"_s, u"Street"_s, {}, ui::ColumnSort::Natural},
             {u"Address #"_s, u"Address_Num"_s, {}},
-            {u"Priority"_s, u"Priority"_s, {}},
+            {u"Priority"_s, u"Priority"_s, u"CODE"_s},
             {u"Complaint #"_s, u"ComplaintNumber"_s, {}},
-            {u"Crew Code"_s, u"CrewCode"_s, {}},
+            {u"Crew Code"_s, u"CrewCode"_s, u"CODE"_s},
             {u"Start Date"_s, u"sDate"_s, u"ddd mm/dd/yyyy"_s},
             {u"Completed"_s, u"IsComplete"_s, u"YES/NO"_s},
+            {u"Days Open"_s, u"OpenSince"_s, u"DAYS OPEN"_s, ui::ColumnSort::Reversed},
         },
         u"No Work Orders Match the Selected Search Criteria"_s);
     buildClickLabel(u"RIGHT Click on a Work Order to Change It's Status"_s);
@@ -79,6 +81,8 @@ void WorkOrderList::buildChoices()
     cmbPriority->setMinimumWidth(170);
     chkCompleted = new QCheckBox(u"Include COMPLETED Work Orders in Search"_s, this);
     chkCompleted->setObjectName(u"chkCompleted"_s);
+    chkOverdue = new QCheckBox(u"Only O&verdue (start + work days before today)"_s, this);
+    chkOverdue->setObjectName(u"chkOverdue"_s);
 }
 
 QGridLayout *WorkOrderList::filtersLayout()
@@ -91,6 +95,7 @@ QGridLayout *WorkOrderList::filtersLayout()
     choices->addLayout(priorityRow);
     choices->addSpacing(8);
     choices->addWidget(chkCompleted);
+    choices->addWidget(chkOverdue);
     choices->addStretch(1);
     auto *searchColumn = new QVBoxLayout;
     searchColumn->addStretch(1);
@@ -114,6 +119,12 @@ void WorkOrderList::connectControls()
         if (!m_loading)
             SearchWorkOrders();
     });
+    connect(chkOverdue, &QCheckBox::clicked, this, [this] {
+        // The overdue are never completed.
+        chkCompleted->setEnabled(!chkOverdue->isChecked());
+        if (!m_loading)
+            SearchWorkOrders();
+    });
     connect(cmbPriority, &QComboBox::activated, this, &WorkOrderList::SearchWorkOrders);
     connectSharedControls();
     connect(streetFilter, &StreetFilter::extentChanged, this, [this](int index) {
@@ -132,6 +143,7 @@ void WorkOrderList::onLoad()
     fillStreets();
     setupDatePresets(combo1, dtPickerBegin, dtPickerEnd);
     fillPriorities();
+    readCodeNames();
     setDefaultDates();
     m_loading = false;
     m_firstActivation = true;
@@ -151,9 +163,21 @@ void WorkOrderList::fillPriorities()
     cmbPriority->setCurrentIndex(0);
 }
 
+void WorkOrderList::readCodeNames()
+{
+    // Shown beside the codes; a table that cannot be read leaves the codes bare.
+    QHash<QString, QString> names;
+    if (data::codetables::codeNames(m_korva, data::codetables::CodeTable::Priority, &names))
+        DBGrid1->setCodeNames(u"Priority"_s, names);
+    if (data::codetables::codeNames(m_korva, data::codetables::CodeTable::Crews, &names))
+        DBGrid1->setCodeNames(u"CrewCode"_s, names);
+}
+
 void WorkOrderList::onActivate()
 {
     ui::SearchList::onActivate();
+    if (m_korva.isOpen())
+        readCodeNames(); // a crew may have been named anew meanwhile
     if (m_firstActivation) {
         // The first showing: the list was just searched.
         m_firstActivation = false;
@@ -165,7 +189,10 @@ void WorkOrderList::onActivate()
 workorders::WorkOrderCriteria WorkOrderList::criteria() const
 {
     workorders::WorkOrderCriteria chosen;
-    chosen.includeCompleted = chkCompleted->isChecked();
+    chosen.overdueOnly = chkOverdue->isChecked();
+    chosen.includeCompleted = chkCompleted->isChecked() && !chosen.overdueOnly;
+    chosen.today = Clock::today();
+    chosen.engine = m_korva.engine();
     chosen.begin = dtPickerBegin->date();
     chosen.end = dtPickerEnd->date();
     chosen.priorityPosition = cmbPriority->currentIndex();
@@ -186,8 +213,10 @@ void WorkOrderList::SearchWorkOrders()
         return;
     workorders::WorkOrderCriteria chosen = criteria();
     // Many work orders within the dates: the list walks its order's index
-    // instead of sorting them all before showing the first screen.
-    m_store.planScan(&chosen);
+    // instead of sorting them all before showing the first screen (not when
+    // a column's header orders the rows: the database sorts them all then).
+    if (!DBGrid1->isSorted())
+        m_store.planScan(&chosen);
     const auto statement = streetFilter->BuildLocationCondition(
         workorders::workOrderQueryHead(), workorders::workOrderQueryRest(chosen));
     if (!statement)
@@ -212,7 +241,9 @@ void WorkOrderList::showOutcome()
                               {u"Priority", 60},
                               {u"ComplaintNumber", 95},
                               {u"CrewCode", 80},
-                              {u"sDate", 120}});
+                              {u"sDate", 120},
+                              {u"IsComplete", 75},
+                              {u"OpenSince", 75}});
     // Whether any row was found is known from the first rows read: counting
     // them all would read every match of a long list.
     const bool rows = DBGrid1->loadedRowCount() > 0;

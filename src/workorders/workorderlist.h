@@ -30,6 +30,7 @@ public:
     QLabel *Label2;         // "Priority"
     QComboBox *cmbPriority; // "** ALL **", then the priorities
     QCheckBox *chkCompleted;
+    QCheckBox *chkOverdue; // only work orders past their estimated end
     // Frame4's optSort: "Work Order #", "Start Date (most recent first)", "&Location", "Crew"
 
     QPushButton *cmdPrintOpen; // "&Print Selected WO's"
@@ -90,6 +91,7 @@ private:
     void printList() override;
     void onGridRightClicked() override;
     void fillPriorities();
+    void readCodeNames();
 
     workorders::WorkOrderStore m_store{m_korva};
     bool m_firstActivation = false;

@@ -9,11 +9,15 @@ namespace korva::workorders {
 QString workOrderQueryHead()
 {
     return u"SELECT WO_Number,STreet,Address_Num,Priority,ComplaintNumber,CrewCode,"
-           "StartDate AS sDate,Completed AS IsComplete,Completed FROM WorkOrders WHERE"_s;
+           "StartDate AS sDate,Completed AS IsComplete,Completed,"
+           "CASE WHEN Completed THEN NULL ELSE StartDate END AS OpenSince FROM WorkOrders WHERE"_s;
 }
 
 bool canScanInOrder(const WorkOrderCriteria &criteria)
 {
+    // The overdue are few, and the date counts do not see them.
+    if (criteria.overdueOnly)
+        return false;
     // Newest first already reads the start-date index in its order. On one
     // street the location and crew orders walk the street's part of their
     // index; the number order has no such part.
@@ -52,6 +56,21 @@ data::SqlStatement workOrderDateSpan(const WorkOrderCriteria &criteria, qint64 e
     return span;
 }
 
+data::SqlStatement overduePart(const WorkOrderCriteria &criteria)
+{
+    // The estimated end, the start day plus the work days, before today.
+    data::SqlStatement part(u" AND NOT Completed AND "_s);
+    if (criteria.engine == data::Engine::PostgreSQL)
+        part.add(u"CAST(StartDate AS date) + COALESCE(Duration, 0) * INTERVAL '1 day' < CAST("_s)
+            .bind(criteria.today.toString(Qt::ISODate))
+            .add(u" AS date) "_s);
+    else
+        part.add(u"julianday(substr(StartDate, 1, 10)) + COALESCE(Duration, 0) < julianday("_s)
+            .bind(criteria.today.toString(Qt::ISODate))
+            .add(u") "_s);
+    return part;
+}
+
 data::SqlStatement workOrderQueryRest(const WorkOrderCriteria &criteria)
 {
     const bool walk = criteria.scanInOrder && canScanInOrder(criteria);
@@ -68,6 +87,8 @@ data::SqlStatement workOrderQueryRest(const WorkOrderCriteria &criteria)
     if (bound && criteria.order == WorkOrderOrder::Number && criteria.firstNumber)
         rest.add(u" AND WO_Number>="_s).bind(*criteria.firstNumber).add(u" "_s);
     // The priority narrows the list only when every street is searched.
+    if (criteria.overdueOnly)
+        rest.append(overduePart(criteria));
     const int position = criteria.priorityPosition;
     if (criteria.location.extent == AddressExtent::AllStreets && position >= 1 && position <= 3)
         rest.add(u" AND Priority="_s).bind(QString::number(position)).add(u" "_s);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database.h"
 #include "data/locationcondition.h"
 #include "data/sqlstatement.h"
 
@@ -26,6 +27,11 @@ struct WorkOrderCriteria {
     int priorityPosition = 0;
     WorkOrderOrder order = WorkOrderOrder::Number;
     LocationChoice location;
+    // Only work orders not completed whose estimated start plus their work
+    // days lies before today; the engine decides how the days are added.
+    bool overdueOnly = false;
+    QDate today;
+    data::Engine engine = data::Engine::SQLite;
 
     // A search of every street in number, location or crew order over many start
     // dates (or of one street in location or crew order, with many of its
@@ -57,6 +63,9 @@ data::SqlStatement workOrderDateSpan(const WorkOrderCriteria &criteria, qint64 e
 // completed flag are selected raw (sDate, IsComplete); the grid and the report
 // format them.
 QString workOrderQueryHead();
+
+// " AND NOT Completed AND <the estimated end before today>".
+data::SqlStatement overduePart(const WorkOrderCriteria &criteria);
 
 // The completed, date, priority and order parts that follow the location part.
 data::SqlStatement workOrderQueryRest(const WorkOrderCriteria &criteria);

@@ -241,6 +241,10 @@ data::Result WorkOrderStore::readPrinted(int number, const QStringList &flagColu
                       "WorkOrders.WO_Note"_s;
     for (const QString &column : flagColumns)
         columns += u",WorkOrders."_s + column;
+    // The priority with its name, when the table names it (one line even
+    // if a code were listed twice).
+    columns += u",(SELECT MIN(Priority.Code || ' - ' || Priority.Description) FROM Priority "
+               "WHERE (Priority.Code || '')=TRIM(WorkOrders.Priority)) AS PriorityName"_s;
     data::SqlStatement select(columns + u",Crews.Code AS CrewOnFile,Crews.Description "
                                         "FROM WorkOrders "
                                         "LEFT JOIN Crews ON WorkOrders.CrewCode=Crews.Code "

@@ -133,9 +133,9 @@ void TestFindComplaint::captionsAndColumns()
         if (!header->isSectionHidden(logical))
             captions << list->DBGrid1->model()->headerData(logical, Qt::Horizontal).toString();
     }
-    QCOMPARE(captions,
-             (QStringList{u"Complaint #"_s, u"Street"_s, u"Address #"_s, u"Date of Complaint"_s,
-                          u"Status"_s, u"Description"_s, u"Contact Info"_s, u"Inspection Date"_s}));
+    QCOMPARE(captions, (QStringList{u"Complaint #"_s, u"Street"_s, u"Address #"_s,
+                                    u"Date of Complaint"_s, u"Status"_s, u"Description"_s,
+                                    u"Contact Info"_s, u"Inspection Date"_s, u"Days Open"_s}));
 }
 
 void TestFindComplaint::opensWithDefaults()

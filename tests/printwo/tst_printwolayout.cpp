@@ -201,8 +201,8 @@ void TestPrintWOLayout::itemAtItsPlaceInItsFont_data()
     row(u"TREE WORK ORDER"_s, 3.0, 0.35, 14, true);
     row(u"WO #: 1"_s, 1.0, 1.0, 10, false);
     row(u"Date Issued/Printed: 03/11/2026"_s, 1.0, 1.25, 10, false);
-    row(u"Priority: 2"_s, 1.0, kNextLine, 10, false, u"Date Issued/Printed: 03/11/2026"_s);
-    row(u"Re: Complaint # 41"_s, 1.0, kNextLine, 10, false, u"Priority: 2"_s);
+    row(u"Priority: 2 - Medium"_s, 1.0, kNextLine, 10, false, u"Date Issued/Printed: 03/11/2026"_s);
+    row(u"Re: Complaint # 41"_s, 1.0, kNextLine, 10, false, u"Priority: 2 - Medium"_s);
     row(u"Estimated Start Date :  Mon, 03/02/2026"_s, 4.85, 0.85, 10, true);
     row(u" # Work Days : 2"_s, 4.85, kNextLine, 10, true,
         u"Estimated Start Date :  Mon, 03/02/2026"_s);
@@ -288,7 +288,7 @@ void TestPrintWOLayout::itemsInFormOrder()
         u"TREE WORK ORDER"_s,
         u"WO #: 1"_s,
         u"Date Issued/Printed: 03/11/2026"_s,
-        u"Priority: 2"_s,
+        u"Priority: 2 - Medium"_s,
         u"Re: Complaint # 41"_s,
         u"box"_s,
         u"Estimated Start Date :  Mon, 03/02/2026"_s,

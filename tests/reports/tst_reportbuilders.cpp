@@ -77,8 +77,8 @@ WorkOrderCriteria workOrderDefaults()
     return criteria;
 }
 
-const QList<double> kComplaintWidths = {0.75, 1.5, 0.5, 0.75, 0.5, 3.75, 1.5, 0.75};
-const QList<double> kWorkOrderWidths = {0.75, 1.75, 0.5, 0.5, 0.75, 0.5, 0.75, 0.75};
+const QList<double> kComplaintWidths = {0.75, 1.5, 0.5, 0.75, 1.25, 3.0, 1.5, 0.75};
+const QList<double> kWorkOrderWidths = {0.75, 1.5, 0.5, 0.65, 0.75, 1.1, 0.75, 0.75};
 const QList<double> kSummaryWidths = {2.5, 0.75, 0.75, 0.75, 0.75, 0.75};
 
 QStringList summaryRow(const QString &street, int complaints, int noCityTree, int open, int closed)
@@ -309,8 +309,9 @@ void TestReportBuilders::complaintPage()
              (QList<QStringList>{
                  {u"Complaint #"_s, u"Street"_s, u"Addr #"_s, u"Complaint Date"_s, u"Status"_s,
                   u"Description"_s, u"Contact"_s, u"Last Update"_s},
-                 {QString::number(id), u"MAIN ST"_s, u"10"_s, u"02/10/2026"_s, u"3"_s,
-                  u"Broken limb"_s, u"J. Smith 555-0101"_s, u"03/10/2026"_s},
+                 {QString::number(id), u"MAIN ST"_s, u"10"_s, u"02/10/2026"_s,
+                  u"3 - Inspected, Needs WO(s)"_s, u"Broken limb"_s, u"J. Smith 555-0101"_s,
+                  u"03/10/2026"_s},
              }));
     const PageItem *first = page.findText(u"Complaint #"_s);
     QVERIFY(first);
@@ -518,9 +519,9 @@ void TestReportBuilders::workOrderPage()
              (QList<QStringList>{
                  {u"WO #"_s, u"Street"_s, u"Addr #"_s, u"Priority"_s, u"Complaint#"_s, u"Crew "_s,
                   u"Start Date"_s, u"Completed?"_s},
-                 {QString::number(open), u"MAIN ST"_s, u"12"_s, u"1"_s, u"7"_s, u"3"_s,
+                 {QString::number(open), u"MAIN ST"_s, u"12"_s, u"1 - High"_s, u"7"_s, u"3"_s,
                   u"01/05/2026"_s, u"No"_s},
-                 {QString::number(done), u"MAIN ST"_s, u"12"_s, u"3"_s, u"7"_s, u"3"_s,
+                 {QString::number(done), u"MAIN ST"_s, u"12"_s, u"3 - Low"_s, u"7"_s, u"3"_s,
                   u"02/06/2026"_s, u"Yes"_s},
              }));
     QCOMPARE(test::bodyTexts(page).size(), 8 * 3);

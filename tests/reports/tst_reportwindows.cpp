@@ -60,8 +60,8 @@ qint64 workOrder(const test::DataFolder &data, const QString &street, const QStr
                                      {u"ComplaintNumber"_s, u"1"_s}});
 }
 
-const QList<double> kComplaintWidths = {0.75, 1.5, 0.5, 0.75, 0.5, 3.75, 1.5, 0.75};
-const QList<double> kWorkOrderWidths = {0.75, 1.75, 0.5, 0.5, 0.75, 0.5, 0.75, 0.75};
+const QList<double> kComplaintWidths = {0.75, 1.5, 0.5, 0.75, 1.25, 3.0, 1.5, 0.75};
+const QList<double> kWorkOrderWidths = {0.75, 1.5, 0.5, 0.65, 0.75, 1.1, 0.75, 0.75};
 
 // The body text of every page of a built report.
 QStringList reportTexts(ReportViewer *viewer)
@@ -362,8 +362,9 @@ void TestReportWindows::complaintReportFromSearchList()
     // The list's eighth field is the inspection date, printed under "Last Update".
     const QList<QStringList> rows = test::tableRows(report->document(), kComplaintWidths);
     QCOMPARE(rows.constLast(),
-             (QStringList{QString::number(id), u"MAIN ST"_s, u"4"_s, u"02/01/2026"_s, u"0"_s,
-                          u"Limb over the road"_s, u"R. Jones"_s, u"03/05/2026"_s}));
+             (QStringList{QString::number(id), u"MAIN ST"_s, u"4"_s, u"02/01/2026"_s,
+                          u"0 - Not Inspected"_s, u"Limb over the road"_s, u"R. Jones"_s,
+                          u"03/05/2026"_s}));
 
     QVERIFY(report->close());
     QTRY_VERIFY(!windows::loaded<ComplaintReportWindow>());

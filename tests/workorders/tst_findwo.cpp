@@ -158,7 +158,7 @@ void TestFindWO::captionsAndDefaults()
         captions << column.caption;
     QCOMPARE(captions,
              (QStringList{u"WO #"_s, u"Street"_s, u"Address #"_s, u"Priority"_s, u"Complaint #"_s,
-                          u"Crew Code"_s, u"Start Date"_s, u"Completed"_s}));
+                          u"Crew Code"_s, u"Start Date"_s, u"Completed"_s, u"Days Open"_s}));
 
     // The defaults: the selected street (empty), this year, no completed ones.
     QVERIFY(list->optAddress[1]->isChecked());
@@ -394,11 +394,11 @@ void TestFindWO::gridFormats()
     QCOMPARE(delegateText(list->DBGrid1, 0, u"sDate"_s), u"Thu 01/01/2026"_s);
     QCOMPARE(delegateText(list->DBGrid1, 1, u"IsComplete"_s), u"No"_s);
     QCOMPARE(delegateText(list->DBGrid1, 2, u"IsComplete"_s), u"Yes"_s);
-    // Only the eight columns are shown.
+    // Only the nine columns are shown.
     int shown = 0;
     for (int column = 0; column < list->DBGrid1->queryModel()->columnCount(); ++column)
         shown += list->DBGrid1->isColumnHidden(column) ? 0 : 1;
-    QCOMPARE(shown, 8);
+    QCOMPARE(shown, 9);
 }
 
 void TestFindWO::viewAndReturn()

@@ -8,6 +8,7 @@
 #include "ui/datepicker.h"
 #include "ui/datepresets.h"
 #include "ui/dialogs.h"
+#include "ui/listmemory.h"
 #include "ui/optionframe.h"
 #include "ui/pagedquerymodel.h"
 #include "ui/streetfilter.h"
@@ -135,9 +136,20 @@ void ComplaintList::onLoad()
     });
     setDefaultDates();
     fillStreets();
+    restoreLastSearch();
     m_loading = false;
     SearchComplaints();
     Combo2->setFocus();
+}
+
+void ComplaintList::saveOwnFilters(ui::ListMemory &memory) const
+{
+    memory.saveOption(u"status"_s, optStatus);
+}
+
+void ComplaintList::restoreOwnFilters(const ui::ListMemory &memory)
+{
+    memory.restoreOption(u"status"_s, optStatus);
 }
 
 void ComplaintList::dateChanged()

@@ -8,6 +8,7 @@
 #include "ui/datepicker.h"
 #include "ui/datepresets.h"
 #include "ui/dialogs.h"
+#include "ui/listmemory.h"
 #include "ui/pagedquerymodel.h"
 #include "ui/streetfilter.h"
 #include "ui/window.h"
@@ -133,10 +134,23 @@ void WorkOrderList::onLoad()
     setupDatePresets(combo1, dtPickerBegin, dtPickerEnd);
     fillPriorities();
     setDefaultDates();
+    restoreLastSearch();
     m_loading = false;
     m_firstActivation = true;
     SearchWorkOrders();
     Combo2->setFocus();
+}
+
+void WorkOrderList::saveOwnFilters(ui::ListMemory &memory) const
+{
+    memory.saveChoice(u"priority"_s, cmbPriority);
+    memory.saveCheck(u"completed"_s, chkCompleted);
+}
+
+void WorkOrderList::restoreOwnFilters(const ui::ListMemory &memory)
+{
+    memory.restoreChoice(u"priority"_s, cmbPriority);
+    memory.restoreCheck(u"completed"_s, chkCompleted);
 }
 
 void WorkOrderList::fillPriorities()

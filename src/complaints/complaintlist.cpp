@@ -9,6 +9,7 @@
 #include "ui/datepicker.h"
 #include "ui/datepresets.h"
 #include "ui/dialogs.h"
+#include "ui/listmemory.h"
 #include "ui/optionframe.h"
 #include "ui/pagedquerymodel.h"
 #include "ui/streetfilter.h"
@@ -141,9 +142,20 @@ void ComplaintList::onLoad()
     QHash<QString, QString> names;
     if (data::codetables::codeNames(m_korva, data::codetables::CodeTable::ComplaintStatus, &names))
         DBGrid1->setCodeNames(u"Status"_s, names);
+    restoreLastSearch();
     m_loading = false;
     SearchComplaints();
     Combo2->setFocus();
+}
+
+void ComplaintList::saveOwnFilters(ui::ListMemory &memory) const
+{
+    memory.saveOption(u"status"_s, optStatus);
+}
+
+void ComplaintList::restoreOwnFilters(const ui::ListMemory &memory)
+{
+    memory.restoreOption(u"status"_s, optStatus);
 }
 
 void ComplaintList::dateChanged()

@@ -65,6 +65,8 @@ private:
     void connectControls();
 
     void search() override { SearchComplaints(); }
+    void saveOwnFilters(ui::ListMemory &memory) const override;
+    void restoreOwnFilters(const ui::ListMemory &memory) override;
     void printList() override;
     bool listsRows() const override { return m_found > 0; }
     void showOutcome();

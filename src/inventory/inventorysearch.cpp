@@ -5,6 +5,7 @@
 #include "inventory/inventorystore.h"
 #include "ui/autocomplete.h"
 #include "ui/dialogs.h"
+#include "ui/listmemory.h"
 #include "ui/streetfilter.h"
 #include "ui/window.h"
 #include "ui/windowregistry.h"
@@ -208,13 +209,24 @@ void InventorySearch::onLoad()
     }
     ui::centerOnScreen(this);
     Combo2->setFocus(Qt::OtherFocusReason);
+    const ui::ListMemory memory(this);
+    memory.restoreWindow(this);
+    m_remembers = true;
 
     const QString number = m_request.houseNumber.trimmed();
     // A search left open would otherwise fill the box of a later work order.
     if (m_requester)
         connect(m_requester, &ui::Form::unloaded, this, &QWidget::close);
-    Combo2->setEditText(m_request.street);
-    if (!number.isEmpty()) {
+    // A work order without a street yet searches where the clerk searched last.
+    std::optional<LocationChoice> last;
+    if (m_request.street.trimmed().isEmpty())
+        last = memory.location(Combo2);
+    Combo2->setEditText(last ? last->street : m_request.street);
+    if (last && last->extent == AddressExtent::AddressRange) {
+        optAddress[2]->setChecked(true);
+        txtAddRange[0]->setText(last->rangeLow);
+        txtAddRange[1]->setText(last->rangeHigh);
+    } else if (!last && !number.isEmpty()) {
         optAddress[2]->setChecked(true);
         txtAddRange[0]->setText(number);
         txtAddRange[1]->setText(number);
@@ -231,6 +243,15 @@ void InventorySearch::onActivate()
 
 void InventorySearch::onUnload()
 {
+    if (m_remembers) {
+        ui::ListMemory memory(this);
+        memory.clear();
+        memory.saveWindow(this);
+        const bool range = optAddress[2]->isChecked();
+        memory.saveLocation({range ? AddressExtent::AddressRange : AddressExtent::SelectedStreet,
+                             Combo2->currentText(), range ? txtAddRange[0]->text() : QString(),
+                             range ? txtAddRange[1]->text() : QString()});
+    }
     if (m_include && m_request.include) {
         m_request.include(m_selection);
         if (m_requester && m_requester->isVisible())

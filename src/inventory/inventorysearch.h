@@ -99,6 +99,7 @@ private:
     QString m_selection;
     bool m_include = false;
     QStringList m_declinedWidening; // street, low and high of a declined offer
+    bool m_remembers = false;
 };
 
 } // namespace korva

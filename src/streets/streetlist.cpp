@@ -8,6 +8,7 @@
 #include "ui/datagrid.h"
 #include "ui/dialogs.h"
 #include "ui/keypress.h"
+#include "ui/listmemory.h"
 #include "ui/window.h"
 #include "ui/windowregistry.h"
 
@@ -115,11 +116,16 @@ void StreetList::onLoad()
         return;
     }
     ui::centerOnScreen(this);
+    // The clerk's last search and place come back.
+    const ui::ListMemory memory(this);
+    memory.restoreWindow(this);
+    m_openingMatch = memory.text(u"match"_s);
+    m_remembers = true;
 }
 
 void StreetList::onActivate()
 {
-    txtMatch->clear();
+    txtMatch->setText(std::exchange(m_openingMatch, QString()));
     ui::doEvents();
     ShowMatchingStreets(txtMatch->text());
 }
@@ -128,11 +134,18 @@ void StreetList::onUnload()
 {
     // The connection goes with the window, after the grid has let go of its query.
     ui::setMousePointer(ui::MousePointer::Default);
+    if (m_remembers) {
+        ui::ListMemory memory(this);
+        memory.clear();
+        memory.saveWindow(this);
+        memory.saveText(u"match"_s, m_lastMatch);
+    }
     showReturnWindow(true);
 }
 
 void StreetList::ShowMatchingStreets(const QString &text)
 {
+    m_lastMatch = text;
     showQuery(streets::StreetStore::matching(text));
 }
 

@@ -57,6 +57,9 @@ private:
     data::SqlStatement releaseGrid();
 
     data::Database m_db;
+    QString m_lastMatch;    // the text of the last search, kept for the next opening
+    QString m_openingMatch; // that text, searched at the first showing
+    bool m_remembers = false;
 };
 
 } // namespace korva

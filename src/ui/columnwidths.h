@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/datagrid.h"
+#include "ui/listmemory.h"
 #include "ui/pagedquerymodel.h"
 
 #include <QHeaderView>
@@ -10,7 +11,8 @@
 namespace korva {
 
 // Widths in pixels of a grid's columns, by query field. A new query resets
-// the header, so windows apply them after each one.
+// the header, so windows apply them after each one. Widths the clerk set
+// (ui::ClerkColumnWidths) win over these.
 inline void setColumnWidths(ui::DataGrid *grid,
                             std::initializer_list<std::pair<const char16_t *, int>> widths)
 {
@@ -20,6 +22,9 @@ inline void setColumnWidths(ui::DataGrid *grid,
         if (logical >= 0)
             grid->horizontalHeader()->resizeSection(logical, width);
     }
+    if (auto *clerk =
+            grid->findChild<ui::ClerkColumnWidths *>(QString(), Qt::FindDirectChildrenOnly))
+        clerk->apply();
 }
 
 } // namespace korva

@@ -5,6 +5,7 @@
 #include "data/programfolder.h"
 #include "ui/datepicker.h"
 #include "ui/dialogs.h"
+#include "ui/listmemory.h"
 #include "ui/optionframe.h"
 #include "ui/window.h"
 
@@ -290,8 +291,46 @@ void SearchList::onActivate()
     setMousePointer(MousePointer::Default);
 }
 
+void SearchList::restoreLastSearch()
+{
+    m_remembers = true;
+    const ListMemory memory(this);
+    memory.restoreColumns(DBGrid1);
+    if (memory.isEmpty())
+        return;
+    if (!memory.restoreWindow(this))
+        centerOnScreen(this);
+    memory.restoreDates(combo1, dtPickerBegin, dtPickerEnd);
+    memory.restoreOption(u"order"_s, optSort);
+    // A clicked column's order, when the column is still listed.
+    if (const QString sorted = memory.text(u"headerSort"_s); !sorted.isEmpty())
+        DBGrid1->setSort(sorted.section(u' ', 0, 0),
+                         sorted.endsWith(u" DESC"_s) ? Qt::DescendingOrder : Qt::AscendingOrder);
+    if (const auto location = memory.location(Combo2))
+        streetFilter->setChoice(*location);
+    restoreOwnFilters(memory);
+}
+
+void SearchList::saveLastSearch()
+{
+    ListMemory memory(this);
+    memory.clear();
+    memory.saveWindow(this);
+    memory.saveColumns(DBGrid1);
+    memory.saveDates(combo1, dtPickerBegin, dtPickerEnd);
+    memory.saveOption(u"order"_s, optSort);
+    if (DBGrid1->isSorted())
+        memory.saveText(u"headerSort"_s,
+                        DBGrid1->sortField() +
+                            (DBGrid1->sortOrder() == Qt::DescendingOrder ? u" DESC"_s : QString()));
+    memory.saveLocation(streetFilter->choice());
+    saveOwnFilters(memory);
+}
+
 void SearchList::onUnload()
 {
+    if (m_remembers)
+        saveLastSearch();
     // The opener comes back; a clerk is never left without a window.
     showReturnWindow();
 }

@@ -25,6 +25,7 @@ class QTimer;
 namespace korva::ui {
 
 class DatePicker;
+class ListMemory;
 
 // What the two search lists (complaints, work orders) share: the date frame,
 // the sort frame, the street filter, "Search/Refresh", the grid with the
@@ -139,6 +140,14 @@ protected:
     // The row could not be deleted: it is still on file.
     void showNotDeleted(const QVariant &number, const QString &error) const;
 
+    // The clerk's last search put back before the list's first one: the
+    // dates, the order, the street filter, the window's own filters
+    // (restoreOwnFilters), the column widths and the window's size and place.
+    // It is saved again when the list closes.
+    void restoreLastSearch();
+    virtual void saveOwnFilters(ListMemory &memory) const { Q_UNUSED(memory) }
+    virtual void restoreOwnFilters(const ListMemory &memory) { Q_UNUSED(memory) }
+
     void onActivate() override;
     void onUnload() override;
 
@@ -149,6 +158,7 @@ private:
     QString recordCaption(const QVariant &number) const;
     void watchOtherDesks();
     void otherDeskSaved(const QString &table);
+    void saveLastSearch();
 
     QString m_title;
     QString m_record;
@@ -156,6 +166,7 @@ private:
     QWidget *m_gridArea = nullptr;
     QStackedLayout *m_gridStack = nullptr;
     QTimer *m_otherDeskSaved = nullptr; // a burst of saves searches once
+    bool m_remembers = false;           // the list opened: what it shows is worth keeping
 };
 
 } // namespace korva::ui

@@ -339,16 +339,36 @@ void StreetFilter::onExtentClicked(int index)
         Q_EMIT extentChanged(index);
         return;
     }
-    const bool range = index == 2;
-    if (range) {
+    if (index == 2) {
         txtAddRange[0]->setText(u"0"_s);
         txtAddRange[1]->setText(u"100"_s);
     }
+    showExtent(index);
+    Q_EMIT extentChanged(index);
+}
+
+void StreetFilter::showExtent(int index)
+{
+    const bool range = index == 2;
     txtAddRange[0]->setVisible(range);
     txtAddRange[1]->setVisible(range);
     Label1->setVisible(range);
     showStreetFrame(index != 0);
-    Q_EMIT extentChanged(index);
+}
+
+void StreetFilter::setChoice(const LocationChoice &choice)
+{
+    const int index = int(choice.extent);
+    optAddress[index]->setChecked(true);
+    {
+        const QSignalBlocker blocker(Combo2);
+        Combo2->setCurrentIndex(Combo2->findText(choice.street, Qt::MatchExactly));
+        Combo2->setEditText(choice.street);
+    }
+    txtAddRange[0]->setText(choice.rangeLow);
+    txtAddRange[1]->setText(choice.rangeHigh);
+    if (m_use != Use::Inventory)
+        showExtent(index);
 }
 
 AddressExtent StreetFilter::extent() const

@@ -112,6 +112,9 @@ public:
 
     AddressExtent extent() const;
     LocationChoice choice() const;
+    // Puts a choice into the controls as the clerk left them, without
+    // searching: the range boxes and the street frame shown to match.
+    void setChoice(const LocationChoice &choice);
 
     // False, after saying "Please Select a Street", for an address range
     // without a street: the window then runs no search.
@@ -134,6 +137,7 @@ Q_SIGNALS:
 
 private:
     void onExtentClicked(int index);
+    void showExtent(int index);
     void showStreetFrame(bool visible);
 
     Use m_use;

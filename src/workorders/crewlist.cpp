@@ -3,9 +3,11 @@
 #include "data/programfolder.h"
 #include "data/recordsource.h"
 #include "ui/boundcontrols.h"
+#include "ui/columnwidths.h"
 #include "ui/datagrid.h"
 #include "ui/dialogs.h"
 #include "ui/keypress.h"
+#include "ui/listmemory.h"
 #include "ui/pagedquerymodel.h"
 #include "ui/window.h"
 #include "ui/windowregistry.h"
@@ -207,6 +209,10 @@ void CrewList::onLoad()
     m_bound = std::make_unique<ui::BoundControls>(m_crew.get());
     m_bound->bind(txtCode, u"Code"_s);
     m_bound->bind(txtDescription, u"Description"_s);
+    const ui::ListMemory memory(this);
+    memory.restoreWindow(this);
+    memory.restoreColumns(DBGrid1);
+    m_remembers = true;
     if (refreshList())
         enableRowButtons();
 }
@@ -224,6 +230,12 @@ void CrewList::onActivate()
 
 void CrewList::onUnload()
 {
+    if (m_remembers) {
+        ui::ListMemory memory(this);
+        memory.clear();
+        memory.saveWindow(this);
+        memory.saveColumns(DBGrid1);
+    }
     showReturnWindow();
 }
 
@@ -233,7 +245,7 @@ bool CrewList::refreshList()
     // table as it is now.
     DBGrid1->queryModel()->clear();
     if (DBGrid1->setQuery(m_korva, workorders::CrewStore::list())) {
-        DBGrid1->horizontalHeader()->resizeSection(0, 80);
+        setColumnWidths(DBGrid1, {{u"Code", 80}});
         return true;
     }
     ui::msgBox(u"The crew list could not be read.\r\n\r\n"_s + DBGrid1->errorText(), kTitle,
@@ -417,7 +429,7 @@ void CrewList::onSaveClicked()
         if (!tryAgain(DBGrid1->errorText()))
             return;
     }
-    DBGrid1->horizontalHeader()->resizeSection(0, 80);
+    setColumnWidths(DBGrid1, {{u"Code", 80}});
     // The new row's key is the crew number, so the row is read again by it.
     workorders::CrewStore::openCrew(*m_crew, *code);
     selectCode(*code);

@@ -91,6 +91,7 @@ private:
     workorders::CrewStore m_store{m_korva};
     std::unique_ptr<data::RecordSource> m_crew;
     std::unique_ptr<ui::BoundControls> m_bound;
+    bool m_remembers = false;
 };
 
 } // namespace korva

@@ -9,6 +9,7 @@
 #include "ui/datepicker.h"
 #include "ui/datepresets.h"
 #include "ui/dialogs.h"
+#include "ui/listmemory.h"
 #include "ui/pagedquerymodel.h"
 #include "ui/streetfilter.h"
 #include "ui/window.h"
@@ -145,10 +146,26 @@ void WorkOrderList::onLoad()
     fillPriorities();
     readCodeNames();
     setDefaultDates();
+    restoreLastSearch();
     m_loading = false;
     m_firstActivation = true;
     SearchWorkOrders();
     Combo2->setFocus();
+}
+
+void WorkOrderList::saveOwnFilters(ui::ListMemory &memory) const
+{
+    memory.saveChoice(u"priority"_s, cmbPriority);
+    memory.saveCheck(u"completed"_s, chkCompleted);
+    memory.saveCheck(u"overdue"_s, chkOverdue);
+}
+
+void WorkOrderList::restoreOwnFilters(const ui::ListMemory &memory)
+{
+    memory.restoreChoice(u"priority"_s, cmbPriority);
+    memory.restoreCheck(u"completed"_s, chkCompleted);
+    memory.restoreCheck(u"overdue"_s, chkOverdue);
+    chkCompleted->setEnabled(!chkOverdue->isChecked());
 }
 
 void WorkOrderList::fillPriorities()

@@ -78,6 +78,8 @@ private:
     void connectControls();
 
     void search() override { SearchWorkOrders(); }
+    void saveOwnFilters(ui::ListMemory &memory) const override;
+    void restoreOwnFilters(const ui::ListMemory &memory) override;
     bool listsRows() const override;
     GridState captureGrid() const;
     void releaseGrid();

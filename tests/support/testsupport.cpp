@@ -7,8 +7,10 @@
 #include "ui/windowregistry.h"
 
 #include <QProcess>
+#include <QSettings>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -118,6 +120,16 @@ Fixture::~Fixture()
 void Fixture::start(const QDateTime &now)
 {
     stop();
+    // The lists keep the clerk's last search in the user's settings: a test
+    // gets settings of its own, empty, never those of whoever runs it (nor
+    // those of a test running beside it).
+    static QTemporaryDir settingsHome;
+    static const bool redirected = [] {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsHome.path());
+        return true;
+    }();
+    Q_UNUSED(redirected)
+    QSettings(u"KORVA"_s, u"KORVA"_s).clear();
     MainMenu::registerFactory();
     Clock::set(now);
     playedSounds().clear();

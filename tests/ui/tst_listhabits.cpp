@@ -114,6 +114,7 @@ private Q_SLOTS:
     void chosenOrderTakesOver();
     void workOrderCodesAndDaysOpen();
     void overdue();
+    void sortAndOverdueRemembered();
     void complaintStatusNamesAndDaysOpen();
     void streetsInNaturalOrder();
     void crewListSortsByHeader();
@@ -206,6 +207,24 @@ void TestListHabits::overdue()
     list->chkOverdue->click();
     QVERIFY(list->chkCompleted->isEnabled());
     QCOMPARE(test::listedNumbers(list->DBGrid1), (Numbers{1, 6}));
+}
+
+void TestListHabits::sortAndOverdueRemembered()
+{
+    auto *list = wholeYear(fixture.data());
+    clickHeader(list->DBGrid1, u"Street"_s);
+    clickHeader(list->DBGrid1, u"Street"_s);
+    list->chkOverdue->click();
+    QCOMPARE(test::listedNumbers(list->DBGrid1), (Numbers{1, 6, 2}));
+    QVERIFY(test::click(list, u"cmdExit"_s));
+    QTRY_VERIFY(!windows::loaded<WorkOrderList>());
+
+    list = test::openWorkOrderList();
+    QVERIFY(list->chkOverdue->isChecked());
+    QVERIFY(!list->chkCompleted->isEnabled());
+    QCOMPARE(list->DBGrid1->sortOrder(), Qt::DescendingOrder);
+    QCOMPARE(test::listedNumbers(list->DBGrid1), (Numbers{1, 6, 2}));
+    QCOMPARE(list->DBGrid1->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
 void TestListHabits::complaintStatusNamesAndDaysOpen()

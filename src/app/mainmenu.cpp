@@ -14,6 +14,7 @@
 #include "ui/windowregistry.h"
 #include "workorders/crewlist.h"
 #include "workorders/scanclosewindow.h"
+#include "workorders/workorderfinder.h"
 #include "workorders/workorderlist.h"
 
 #include <QGridLayout>
@@ -113,12 +114,15 @@ MainMenu::MainMenu()
     auto *image1 = new QLabel(this);
     image1->setObjectName(u"Image1"_s);
     image1->setPixmap(ui::treeArtwork(QSize(72, 82)));
+    findWO = new WorkOrderFinder(this);
+    txtFindWO = findWO->txtFindWO;
 
     auto *heading = new QGridLayout;
     heading->addWidget(image1, 0, 0, 3, 1);
     heading->addWidget(title, 0, 1);
     heading->addWidget(subtitle, 1, 1);
     heading->addWidget(Label3, 2, 1);
+    heading->addLayout(findWO->row(), 0, 2, 3, 1, Qt::AlignRight | Qt::AlignBottom);
     heading->setColumnStretch(1, 1);
 
     auto *bottom = new QHBoxLayout;

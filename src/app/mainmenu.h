@@ -6,10 +6,13 @@
 
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
 namespace korva {
+
+class WorkOrderFinder;
 
 // The main menu: the hub from which every other window is reached. It hides
 // while a window it opened is up; that window shows it again when it closes.
@@ -37,6 +40,9 @@ public:
     QPushButton *cmdExit;
     QLabel *lblVersion;
     QLabel *Label3;
+    // "Work Order #:": Enter opens that work order in the editor.
+    WorkOrderFinder *findWO;
+    QLineEdit *txtFindWO;
 
 protected:
     void onLoad() override;

@@ -70,43 +70,72 @@ SplashWindow::SplashWindow()
     outer->setContentsMargins(0, 0, 0, 0);
     Frame1 = new QFrame(this);
     Frame1->setObjectName(u"Frame1"_s);
-    Frame1->setFrameShape(QFrame::Box);
-    Frame1->setLineWidth(2);
-    Frame1->setStyleSheet(u"#Frame1 { background: #f4f8ee; }"_s);
+    Frame1->setStyleSheet(u"#Frame1 { border: 2px solid #2f5d23; background: qlineargradient("
+                          "x1:0, y1:0, x2:0, y2:1, stop:0 #fbfdf6, stop:1 #e1edd2); }"_s);
     outer->addWidget(Frame1);
+
+    // The band along the bottom that carries the version lines.
+    auto *band = new QFrame(Frame1);
+    band->setObjectName(u"band"_s);
+    band->setGeometry(2, 268, 516, 60);
+    band->setStyleSheet(u"#band { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+                        "stop:0 #2f5d23, stop:1 #4b7f33); }"_s);
 
     auto *image1 = new QLabel(Frame1);
     image1->setObjectName(u"Image1"_s);
-    image1->setPixmap(ui::treeArtwork(QSize(150, 170)));
-    image1->setGeometry(24, 60, 150, 170);
+    image1->setPixmap(ui::treeArtwork(QSize(160, 200)));
+    image1->setGeometry(26, 62, 160, 200);
     auto *image2 = new QLabel(Frame1);
     image2->setObjectName(u"Image2"_s);
-    image2->setPixmap(ui::leafArtwork(QSize(48, 48)));
-    image2->setGeometry(450, 20, 48, 48);
+    image2->setPixmap(ui::leafArtwork(QSize(34, 34)));
+    image2->setGeometry(466, 18, 34, 34);
 
-    const QStringList texts = {u"K.O.R.V.A"_s, u"KORVA"_s, u"Splash screen graphic here"_s,
-                               u"This is a temporary graphic for the splash screen"_s};
-    const QList<QRect> places = {QRect(190, 40, 300, 60), QRect(190, 105, 300, 30),
-                                 QRect(190, 150, 300, 22), QRect(190, 175, 310, 22)};
+    const QStringList texts = {u"K.O.R.V.A"_s, u"KORVA"_s,
+                               u"Street tree complaints and work orders"_s,
+                               u"For the town's tree department"_s};
+    const QList<QRect> places = {QRect(204, 70, 300, 60), QRect(206, 46, 240, 20),
+                                 QRect(206, 152, 306, 26), QRect(206, 184, 300, 22)};
     for (int i = 0; i < texts.size(); ++i) {
         auto *label = new QLabel(texts[i], Frame1);
         label->setObjectName(u"Label1(%1)"_s.arg(i));
         label->setGeometry(places[i]);
         QFont font = label->font();
-        if (i == 0) {
-            font.setFamily(u"Tahoma"_s);
-            font.setPointSize(30);
+        switch (i) {
+        case 0: // the title
+            font.setFamilies({u"Tahoma"_s, u"DejaVu Sans"_s});
+            font.setPointSize(32);
             font.setBold(true);
             label->setStyleSheet(u"color: #2e6b1f;"_s);
-        } else if (i == 1) {
-            font.setPointSize(14);
+            break;
+        case 1: // the name in spaced capitals above it
+            font.setPointSize(9);
             font.setBold(true);
+            font.setLetterSpacing(QFont::AbsoluteSpacing, 5);
+            label->setStyleSheet(u"color: #7d9f5e;"_s);
+            break;
+        case 2:
+            font.setPointSize(11);
+            label->setStyleSheet(u"color: #33402c;"_s);
+            break;
+        default:
+            font.setPointSize(9);
+            font.setItalic(true);
+            label->setStyleSheet(u"color: #6b7a60;"_s);
+            break;
         }
         label->setFont(font);
     }
+    // A short rule between the title and the subtitle.
+    auto *rule = new QFrame(Frame1);
+    rule->setObjectName(u"rule"_s);
+    rule->setGeometry(208, 138, 64, 3);
+    rule->setStyleSheet(u"#rule { background: #8cbf4f; border: none; }"_s);
+
     lblVersion = new QLabel(u"Version 1.0"_s, Frame1);
     lblVersion->setObjectName(u"lblVersion"_s);
-    lblVersion->setGeometry(190, 280, 310, 40);
+    lblVersion->setGeometry(26, 272, 474, 52);
+    lblVersion->setStyleSheet(u"color: #eef5e6;"_s);
+    lblVersion->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(u"Timer1"_s);

@@ -18,8 +18,12 @@ void OpenDocument(const QString &path)
                    u"File Not Found"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()))) {
-        ui::msgBox(u"Unable to execute or display this type of file."_s,
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(absolute))) {
+        // The clerk can still open the file by hand: say where it is.
+        ui::msgBox(u"Unable to execute or display this type of file.\r\n\r\n"
+                   "The file is saved at:\r\n"_s +
+                       QDir::toNativeSeparators(absolute),
                    QDir::toNativeSeparators(path), ui::Buttons::Ok, ui::Icon::Exclamation);
     }
 }

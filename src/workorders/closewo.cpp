@@ -4,6 +4,22 @@ using namespace Qt::StringLiterals;
 
 namespace korva::workorders {
 
+std::optional<qint64> scannedNumber(const QString &scanned)
+{
+    const QString trimmed = scanned.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    for (const QChar ch : trimmed) {
+        if (ch < u'0' || ch > u'9')
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 number = trimmed.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return number;
+}
+
 QString noNumberEvent()
 {
     return u"NO Work Order Number entered"_s;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 // What closing a work order by its scanned number came to
 // (WorkOrderStore::closeScanned, behind the scan window and
@@ -52,6 +53,12 @@ struct ReopenResult {
     ReopenOutcome outcome = ReopenOutcome::Failed;
     QString error; // Failed only
 };
+
+// The work-order number a scanned or typed text holds, blanks around it
+// ignored: digits only, read as a number, so a barcode's ten zero-padded
+// digits ("0000000057") give the same work order as "57". None for anything
+// else (empty, a sign, letters, more than a number can hold).
+std::optional<qint64> scannedNumber(const QString &scanned);
 
 // The event lines.
 QString noNumberEvent();

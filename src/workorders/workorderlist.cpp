@@ -15,6 +15,7 @@
 #include "ui/window.h"
 #include "ui/windowregistry.h"
 #include "workorders/workordereditor.h"
+#include "workorders/workorderfinder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,6 +43,8 @@ WorkOrderList::WorkOrderList()
         {u"Work Order #"_s, u"Start Date (most recent first)"_s, u"&Location"_s, u"Crew"_s});
     buildSearchButton();
     cmdSearch->setMinimumSize(150, 44);
+    findWO = new WorkOrderFinder(this);
+    txtFindWO = findWO->txtFindWO;
     buildGrid(
         {
             {u"WO #"_s, u"WO_Number"_s, {}},
@@ -100,7 +103,9 @@ QGridLayout *WorkOrderList::filtersLayout()
     choices->addStretch(1);
     auto *searchColumn = new QVBoxLayout;
     searchColumn->addStretch(1);
-    searchColumn->addWidget(cmdSearch);
+    searchColumn->addLayout(findWO->row());
+    searchColumn->addSpacing(10);
+    searchColumn->addWidget(cmdSearch, 0, Qt::AlignRight);
     searchColumn->addStretch(1);
 
     auto *filters = new QGridLayout;

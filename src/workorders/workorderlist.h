@@ -10,9 +10,12 @@ class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace korva {
+
+class WorkOrderFinder;
 
 // The work-order search list: work orders by street or address range, start
 // date, priority and completion, in one of four orders. From here the clerk
@@ -35,6 +38,9 @@ public:
 
     QPushButton *cmdPrintOpen; // "&Print Selected WO's"
     QPushButton *cmdSelectAll;
+    // "Work Order #:": Enter opens that work order in the editor.
+    WorkOrderFinder *findWO;
+    QLineEdit *txtFindWO;
 
     // Builds the statement from the filters and runs it. An address range
     // without a street says so and leaves the list as it was.

@@ -13,20 +13,6 @@ namespace korva::workorders {
 
 namespace {
 
-// The work-order number a scan holds: digits only, read as a number.
-std::optional<qint64> scannedNumber(const QString &trimmed)
-{
-    for (const QChar ch : trimmed) {
-        if (ch < u'0' || ch > u'9')
-            return std::nullopt;
-    }
-    bool ok = false;
-    const qint64 number = trimmed.toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return number;
-}
-
 ScanResult answer(ScanOutcome outcome, const QString &event, const QString &error = {})
 {
     ScanResult result;
@@ -249,6 +235,20 @@ data::Result WorkOrderStore::readPrinted(int number, const QStringList &flagColu
                                         "FROM WorkOrders "
                                         "LEFT JOIN Crews ON WorkOrders.CrewCode=Crews.Code "
                                         "WHERE WorkOrders.WO_Number="_s);
+    select.bind(number);
+    QSqlQuery query = m_korva.exec(select);
+    if (!query.isActive())
+        return data::Result::failure(m_korva.errorText());
+    if (query.next())
+        *row = query.record();
+    return data::Result::success();
+}
+
+data::Result WorkOrderStore::readPlace(qint64 number, std::optional<QSqlRecord> *row)
+{
+    *row = std::nullopt;
+    data::SqlStatement select(u"SELECT WO_Number,Street,Address_Num,ComplaintNumber "
+                              "FROM WorkOrders WHERE WO_Number="_s);
     select.bind(number);
     QSqlQuery query = m_korva.exec(select);
     if (!query.isActive())

@@ -76,6 +76,11 @@ public:
     data::Result readPrinted(int number, const QStringList &flagColumns,
                              std::optional<QSqlRecord> *row);
 
+    // One work order as the editor's opener hands it over: WO_Number,
+    // Street, Address_Num and ComplaintNumber. None when no work order has
+    // the number.
+    data::Result readPlace(qint64 number, std::optional<QSqlRecord> *row);
+
 private:
     data::Database &m_korva;
     data::AnalysedRows m_analysed;

@@ -40,6 +40,8 @@ private Q_SLOTS:
 
     void toggleCompleted();
     void openDocument();
+    void openDocumentWithoutProgram_data();
+    void openDocumentWithoutProgram();
     void soundsNeverBlock();
 };
 
@@ -291,6 +293,44 @@ void TestHelpers::openDocument()
     QVERIFY(ui::script::shown().isEmpty());
     QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(missing)});
     QDesktopServices::unsetUrlHandler(u"file"_s);
+}
+
+void TestHelpers::openDocumentWithoutProgram_data()
+{
+    QTest::addColumn<bool>("relative");
+    QTest::newRow("full path") << false;
+    QTest::newRow("relative to the working folder") << true;
+}
+
+void TestHelpers::openDocumentWithoutProgram()
+{
+    QFETCH(bool, relative);
+    test::Fixture fixture;
+    const QString full = fixture.data().path() + u"/Work_Orders.pdf"_s;
+    QFile file(full);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4\n");
+    file.close();
+    const QString working = QDir::currentPath();
+    if (relative)
+        QVERIFY(QDir::setCurrent(fixture.data().path()));
+    // A handler without the slot it names: openUrl answers false, as it does
+    // when the desktop has no program for the file.
+    QObject noProgram;
+    QDesktopServices::setUrlHandler(u"file"_s, &noProgram, "open");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"No such method"_s));
+    ui::script::queueAnswer(ui::Answer::Ok);
+    OpenDocument(relative ? u"Work_Orders.pdf"_s : full);
+    QDesktopServices::unsetUrlHandler(u"file"_s);
+    QDir::setCurrent(working);
+    QCOMPARE(ui::script::shown().size(), 1);
+    const auto box = ui::script::last();
+    const QStringList lines = box.text.split(u"\r\n"_s);
+    QCOMPARE(lines, (QStringList{u"Unable to execute or display this type of file."_s, QString(),
+                                 u"The file is saved at:"_s,
+                                 QDir::toNativeSeparators(QFileInfo(full).absoluteFilePath())}));
+    QCOMPARE(box.icon, ui::Icon::Exclamation);
+    QCOMPARE(box.buttons, ui::Buttons::Ok);
 }
 
 void TestHelpers::soundsNeverBlock()

@@ -7,11 +7,14 @@
 #include "mediasupport.h"
 #include "testsupport.h"
 #include "ui/windowregistry.h"
+#include "workorders/workordereditor.h"
+#include "workordersupport.h"
 
 #include <QDesktopServices>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -31,6 +34,7 @@ private Q_SLOTS:
     void startupFailures_data();
     void startupFailures();
     void clickOnSplashEndsProgram();
+    void splashLooksFinished();
     void startsFromReadOnlyMedia();
     void programFolderChoice_data();
     void programFolderChoice();
@@ -45,6 +49,8 @@ private Q_SLOTS:
     void fridayReminder();
     void versionLabel();
     void blankForms();
+    void findWorkOrder_data();
+    void findWorkOrder();
 };
 
 void TestMainMenu::splashUpgradesAndShowsMenu()
@@ -198,6 +204,28 @@ void TestMainMenu::clickOnSplashEndsProgram()
 
 // A current database on read-only media needs no write to start: the
 // program comes up (its saves then say the file is read-only).
+void TestMainMenu::splashLooksFinished()
+{
+    test::Fixture fixture;
+    SplashWindow splash;
+    QCOMPARE(splash.size(), QSize(520, 330));
+    for (const QString &name : {u"Frame1"_s, u"Image1"_s, u"Image2"_s, u"Label1(0)"_s,
+                                u"Label1(1)"_s, u"Label1(2)"_s, u"Label1(3)"_s, u"lblVersion"_s})
+        QVERIFY2(splash.findChild<QWidget *>(name), qPrintable(name));
+    QVERIFY(splash.findChild<QTimer *>(u"Timer1"_s));
+    QCOMPARE(test::control<QLabel>(&splash, u"Label1(0)"_s)->text(), u"K.O.R.V.A"_s);
+    QCOMPARE(test::control<QLabel>(&splash, u"Label1(2)"_s)->text(),
+             u"Street tree complaints and work orders"_s);
+    QVERIFY(!test::control<QLabel>(&splash, u"Image1"_s)->pixmap().isNull());
+    // Nothing says the picture is a stand-in.
+    for (QLabel *label : splash.findChildren<QLabel *>()) {
+        QVERIFY2(!label->text().contains(u"temporary"_s, Qt::CaseInsensitive),
+                 qPrintable(label->text()));
+        QVERIFY2(!label->text().contains(u"graphic here"_s, Qt::CaseInsensitive),
+                 qPrintable(label->text()));
+    }
+}
+
 void TestMainMenu::startsFromReadOnlyMedia()
 {
     test::Fixture fixture;
@@ -493,6 +521,58 @@ void TestMainMenu::blankForms()
     QCOMPARE(opened.urls.size(), 1);
     QCOMPARE(opened.urls.first().toLocalFile(), QFileInfo(form).absoluteFilePath());
     QDesktopServices::unsetUrlHandler(u"file"_s);
+}
+
+void TestMainMenu::findWorkOrder_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // empty when the editor opens
+    QTest::newRow("typed") << u"2"_s << QString();
+    QTest::newRow("scanned from the printed barcode") << u"0000000002"_s << QString();
+    QTest::newRow("not on file") << u"0000000007"_s << u"Work Order # 7 was not found."_s;
+    QTest::newRow("not a number") << u"WO 2"_s << u"Please enter a work order number."_s;
+}
+
+void TestMainMenu::findWorkOrder()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    test::Fixture fixture;
+    test::ScriptedDialogs check;
+    test::workOrder(fixture.data());
+    test::workOrder(fixture.data(), {{u"Street"_s, u"OAK AVE"_s}, {u"Address_Num"_s, u"8"_s}});
+    auto *menu = windows::show<MainMenu>();
+    QVERIFY(QTest::qWaitForWindowActive(menu));
+    QCOMPARE(menu->txtFindWO->objectName(), u"txtFindWO"_s);
+    menu->txtFindWO->setFocus();
+    test::typeText(menu->txtFindWO, typed);
+    if (!message.isEmpty())
+        ui::script::queueAnswer(ui::Answer::Ok);
+    QTest::keyClick(menu->txtFindWO, Qt::Key_Return);
+    auto *editor = windows::loaded<WorkOrderEditor>();
+    if (!message.isEmpty()) {
+        QCOMPARE(ui::script::shown().size(), 1);
+        QCOMPARE(ui::script::last().title, u"Find a Work Order"_s);
+        QCOMPARE(ui::script::last().text, message);
+        QCOMPARE(ui::script::last().icon, ui::Icon::Exclamation);
+        QVERIFY(!editor);
+        QVERIFY(menu->isVisible());
+        QCOMPARE(menu->txtFindWO->text(), typed);
+        KORVA_VERIFY_DIALOGS(check);
+        return;
+    }
+    QVERIFY(editor);
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    QVERIFY(!menu->isVisible());
+    QCOMPARE(editor->txtWONumber->text(), u"2"_s);
+    QCOMPARE(editor->lblStreet->text(), u"OAK AVE"_s);
+    QCOMPARE(editor->lblAddress_Num->text(), u"8"_s);
+    QVERIFY(menu->txtFindWO->text().isEmpty());
+    // The menu comes back when the editor closes.
+    QVERIFY(test::click(editor, u"cmdSave"_s));
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(ui::script::shown().isEmpty());
+    KORVA_VERIFY_DIALOGS(check);
 }
 
 QTEST_MAIN(TestMainMenu)

@@ -10,6 +10,7 @@
 #include "ui/window.h"
 #include "ui/windowregistry.h"
 #include "workorders/workordereditor.h"
+#include "workorders/workorderfinder.h"
 #include "workorders/workorderlist.h"
 #include "workorders/workorderquery.h"
 #include "workordersupport.h"
@@ -111,6 +112,10 @@ private Q_SLOTS:
     void sizeHasMinimum();
     void exitReturns_data();
     void exitReturns();
+    void findByNumber_data();
+    void findByNumber();
+    void findRefused_data();
+    void findRefused();
 };
 
 void TestFindWO::opensFromMainMenu()
@@ -614,6 +619,80 @@ void TestFindWO::exitReturns()
         QVERIFY(menu->isVisible());
     else
         QVERIFY(complaint->isVisible());
+}
+
+void TestFindWO::findByNumber_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("typed") << u"9"_s;
+    QTest::newRow("scanned from the printed barcode") << u"0000000009"_s;
+    QTest::newRow("blanks around") << u" 9 "_s;
+}
+
+void TestFindWO::findByNumber()
+{
+    QFETCH(QString, typed);
+    town(fixture.data());
+    test::workOrder(fixture.data(), {{u"Street"_s, u"ELM ST"_s},
+                                     {u"Address_Num"_s, u"14"_s},
+                                     {u"ComplaintNumber"_s, u"33"_s}}); // 9
+    auto *list = test::openWorkOrderList();
+    QCOMPARE(list->txtFindWO->objectName(), u"txtFindWO"_s);
+    QCOMPARE(list->findWO->label->text().remove(u'&'), u"Work Order #:"_s);
+    // A number not listed (another street, another year) is found all the same.
+    QVERIFY(listed(list).isEmpty());
+    list->txtFindWO->setFocus();
+    test::typeText(list->txtFindWO, typed);
+    QTest::keyClick(list->txtFindWO, Qt::Key_Return);
+    auto *editor = windows::loaded<WorkOrderEditor>();
+    QVERIFY(editor);
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    QVERIFY(!list->isVisible());
+    QVERIFY(!editor->isAdding());
+    QCOMPARE(editor->txtWONumber->text(), u"9"_s);
+    QCOMPARE(editor->lblStreet->text(), u"ELM ST"_s);
+    QCOMPARE(editor->lblAddress_Num->text(), u"14"_s);
+    QCOMPARE(editor->lblComplaintNum->text(), u"33"_s);
+    QVERIFY(list->txtFindWO->text().isEmpty());
+    QVERIFY(ui::script::shown().isEmpty());
+    // The editor returns to the list.
+    QVERIFY(test::click(editor, u"cmdSave"_s));
+    QTRY_VERIFY(list->isVisible());
+}
+
+void TestFindWO::findRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    const QString notNumber = u"Please enter a work order number."_s;
+    QTest::newRow("empty") << u""_s << notNumber;
+    QTest::newRow("letters") << u"12A"_s << notNumber;
+    QTest::newRow("a sign") << u"-6"_s << notNumber;
+    QTest::newRow("not on file") << u"99"_s << u"Work Order # 99 was not found."_s;
+    QTest::newRow("scanned, not on file") << u"0000000099"_s << u"Work Order # 99 was not found."_s;
+}
+
+void TestFindWO::findRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    town(fixture.data());
+    auto *list = test::openWorkOrderList();
+    list->txtFindWO->setFocus();
+    test::typeText(list->txtFindWO, typed);
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QTest::keyClick(list->txtFindWO, Qt::Key_Return);
+    QCOMPARE(ui::script::shown().size(), 1);
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"Find a Work Order"_s);
+    QCOMPARE(box.text, message);
+    QCOMPARE(box.icon, ui::Icon::Exclamation);
+    QCOMPARE(box.buttons, ui::Buttons::Ok);
+    QVERIFY(!windows::loaded<WorkOrderEditor>());
+    QVERIFY(list->isVisible());
+    // The text stays, chosen, so the next scan replaces it.
+    QCOMPARE(list->txtFindWO->text(), typed);
+    QCOMPARE(list->txtFindWO->selectedText(), typed);
 }
 
 QTEST_MAIN(TestFindWO)

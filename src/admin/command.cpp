@@ -39,9 +39,9 @@ QString Command::usage() const
 const std::vector<Command> &commands()
 {
     static const std::vector<Command> table = {
-        initCommand(),         upgradeCommand(),      importStreetsCommand(), convertMdbCommand(),
-        importLegacyCommand(), closeWOCommand(),      reportCommand(),        blankFormsCommand(),
-        printWOCommand(),      copyToServerCommand(),
+        initCommand(),         upgradeCommand(), importStreetsCommand(), convertMdbCommand(),
+        importLegacyCommand(), closeWOCommand(), reportCommand(),        exportCommand(),
+        blankFormsCommand(),   printWOCommand(), copyToServerCommand(),
     };
     return table;
 }

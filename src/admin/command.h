@@ -92,5 +92,6 @@ Command reportCommand();
 Command blankFormsCommand();
 Command printWOCommand();
 Command copyToServerCommand();
+Command exportCommand();
 
 } // namespace korva::admin

@@ -47,6 +47,8 @@ public:
     // current (the next one when it has gone).
     void reloadData1();
     QString listedTable() const override { return QStringLiteral("complaints"); }
+    reports::ExportKind exportKind() const override { return reports::ExportKind::Complaints; }
+    QString exportName() const override { return QStringLiteral("Complaints"); }
     void searchAgainKeepingPlace() override { reloadData1(); }
 
     // The number of complaints the last search found ("# Found").

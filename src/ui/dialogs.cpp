@@ -18,6 +18,7 @@ struct ScriptState {
     QQueue<Answer> answers;
     QQueue<std::optional<QString>> inputs;
     QQueue<QString> files;
+    QQueue<QString> fileFilters; // one per queued file
     QList<script::Shown> shown;
 };
 
@@ -67,18 +68,36 @@ QMessageBox::StandardButton toQt(Answer answer)
     return QMessageBox::NoButton;
 }
 
-QString fileDialog(const FileDialogOptions &options, bool save)
+// The suffix of a filter's first pattern: "CSV (*.csv)" gives "csv".
+QString suffixOf(const QString &filter)
 {
+    const qsizetype star = filter.indexOf(u"*."_s);
+    if (star < 0)
+        return {};
+    qsizetype end = star + 2;
+    while (end < filter.size() && filter.at(end).isLetterOrNumber())
+        ++end;
+    return filter.mid(star + 2, end - star - 2);
+}
+
+QString fileDialog(const FileDialogOptions &options, bool save, QString *chosenFilter = nullptr)
+{
+    const QStringList filters = options.filter.split(u";;"_s);
     if (state().enabled) {
         script::Shown box;
         box.kind = save ? script::Kind::SaveFile : script::Kind::OpenFile;
         box.title = options.title;
         box.file = options;
         QString path;
-        if (state().files.isEmpty())
+        QString filter;
+        if (state().files.isEmpty()) {
             box.answered = false;
-        else
+        } else {
             path = state().files.dequeue();
+            filter = state().fileFilters.dequeue();
+        }
+        if (chosenFilter)
+            *chosenFilter = filter.isEmpty() ? filters.constFirst() : filter;
         state().shown.append(box);
         return path;
     }
@@ -91,8 +110,17 @@ QString fileDialog(const FileDialogOptions &options, bool save)
         dialog.setDefaultSuffix(options.defaultSuffix);
     if (!options.fileName.isEmpty())
         dialog.selectFile(options.fileName);
+    // A name typed without a suffix gets the one of the file type chosen.
+    if (filters.size() > 1 && !options.defaultSuffix.isEmpty())
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog](const QString &filter) {
+                             if (const QString suffix = suffixOf(filter); !suffix.isEmpty())
+                                 dialog.setDefaultSuffix(suffix);
+                         });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    if (chosenFilter)
+        *chosenFilter = dialog.selectedNameFilter();
     return dialog.selectedFiles().constFirst();
 }
 
@@ -183,6 +211,11 @@ QString saveFileDialog(const FileDialogOptions &options)
     return fileDialog(options, true);
 }
 
+QString saveFileDialog(const FileDialogOptions &options, QString *chosenFilter)
+{
+    return fileDialog(options, true, chosenFilter);
+}
+
 namespace script {
 
 void enable()
@@ -213,7 +246,13 @@ void queueInput(std::optional<QString> text)
 
 void queueFile(const QString &path)
 {
+    queueFile(path, {});
+}
+
+void queueFile(const QString &path, const QString &filter)
+{
     state().files.enqueue(path);
+    state().fileFilters.enqueue(filter);
 }
 
 int pendingAnswers()
@@ -236,6 +275,7 @@ void clear()
     state().answers.clear();
     state().inputs.clear();
     state().files.clear();
+    state().fileFilters.clear();
     state().shown.clear();
 }
 

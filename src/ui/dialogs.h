@@ -34,6 +34,8 @@ struct FileDialogOptions {
 // save dialog never asks about overwriting: its callers ask themselves.
 QString openFileDialog(const FileDialogOptions &options);
 QString saveFileDialog(const FileDialogOptions &options);
+// The same, also giving the file type chosen among the filter's ("CSV (*.csv)").
+QString saveFileDialog(const FileDialogOptions &options, QString *chosenFilter);
 
 // Scripted mode, for tests.
 namespace script {
@@ -58,7 +60,9 @@ bool enabled();
 void queueAnswer(Answer answer);              // for the next message box
 void queueInput(std::optional<QString> text); // for the next input box; nullopt cancels
 void queueFile(const QString &path);          // for the next file dialog; "" cancels
-int pendingAnswers();                         // answers queued and not yet used
+// The same with the file type chosen (the filter's first when empty).
+void queueFile(const QString &path, const QString &filter);
+int pendingAnswers(); // answers queued and not yet used
 
 QList<Shown> shown();     // every box since the last clear
 Shown last();             // the last box shown (a default Shown when none)

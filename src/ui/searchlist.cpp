@@ -5,6 +5,7 @@
 #include "data/programfolder.h"
 #include "ui/datepicker.h"
 #include "ui/dialogs.h"
+#include "ui/listexport.h"
 #include "ui/listmemory.h"
 #include "ui/optionframe.h"
 #include "ui/window.h"
@@ -133,7 +134,8 @@ QList<QPushButton *> SearchList::buildButtons(const QList<OwnButton> &beforeDele
     addOwn(beforeDelete);
     cmdDelete = button(u"cmdDelete"_s, u"&Delete Selected Item"_s, frameButtons);
     cmdPrint = button(u"cmdPrint"_s, u"Print List As Shown"_s, frameButtons);
-    row << cmdDelete << cmdPrint;
+    cmdExport = button(u"cmdExport"_s, u"Expo&rt..."_s, frameButtons);
+    row << cmdDelete << cmdPrint << cmdExport;
     addOwn(afterPrint);
     cmdExit = button(u"cmdExit"_s, u"E&xit"_s, frameButtons);
 
@@ -144,7 +146,7 @@ QList<QPushButton *> SearchList::buildButtons(const QList<OwnButton> &beforeDele
     buttonsLayout->addSpacing(exitGap);
     buttonsLayout->addWidget(cmdExit, 1);
 
-    for (QPushButton *each : {cmdView, cmdDelete, cmdPrint})
+    for (QPushButton *each : {cmdView, cmdDelete, cmdPrint, cmdExport})
         each->setEnabled(false);
     return own;
 }
@@ -177,6 +179,9 @@ void SearchList::connectSharedControls()
     connect(cmdView, &QPushButton::clicked, this, &SearchList::onViewClicked);
     connect(cmdDelete, &QPushButton::clicked, this, &SearchList::onDeleteClicked);
     connect(cmdPrint, &QPushButton::clicked, this, &SearchList::printList);
+    connect(cmdExport, &QPushButton::clicked, this, [this] {
+        exportRows(m_korva, DBGrid1->statement(), exportKind(), exportName(), m_title);
+    });
     connect(cmdExit, &QPushButton::clicked, this, &SearchList::unloadForm);
     connect(DBGrid1, &DataGrid::rowDoubleClicked, this, [this] {
         if (listsRows())
@@ -261,6 +266,7 @@ void SearchList::setDefaultDates()
 void SearchList::showRows(bool rows)
 {
     m_gridStack->setCurrentWidget(rows ? static_cast<QWidget *>(DBGrid1) : lblNoMatch);
+    cmdExport->setEnabled(rows);
 }
 
 void SearchList::showProblem(const QString &what, const QString &detail) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/database.h"
+#include "reports/recordexport.h"
 #include "ui/datagrid.h"
 #include "ui/form.h"
 #include "ui/streetfilter.h"
@@ -63,7 +64,8 @@ public:
     QFrame *frameButtons = nullptr;
     QPushButton *cmdView = nullptr;
     QPushButton *cmdDelete = nullptr;
-    QPushButton *cmdPrint = nullptr; // "Print List As Shown"
+    QPushButton *cmdPrint = nullptr;  // "Print List As Shown"
+    QPushButton *cmdExport = nullptr; // the listed rows to a CSV or JSON file
     QPushButton *cmdExit = nullptr;
 
     // The window's connection to KORVA.MDB.
@@ -85,6 +87,10 @@ protected:
     virtual void onGridRightClicked() = 0;
     // "Print List As Shown".
     virtual void printList() = 0;
+    // What "Export..." writes: the kind of record, and the first words of
+    // the offered file name ("Complaints").
+    virtual reports::ExportKind exportKind() const = 0;
+    virtual QString exportName() const = 0;
     // Whether a double click on the grid views the current row.
     virtual bool listsRows() const = 0;
     // The table the list shows (lower case), and its search again with the
@@ -109,8 +115,9 @@ protected:
         QString caption;
     };
     // The buttons under the grid, left to right: View, the window's own
-    // before Delete, Delete, Print, the window's own after Print, then Exit
-    // after a gap. View, Delete and Print start disabled. Returns the
+    // before Delete, Delete, Print, Export, the window's own after Print, then
+    // Exit after a gap. View, Delete, Print and Export start disabled; Export
+    // is enabled while the list shows rows. Returns the
     // window's own buttons in the order given.
     QList<QPushButton *> buildButtons(const QList<OwnButton> &beforeDelete,
                                       const QList<OwnButton> &afterPrint, int exitGap);

@@ -55,6 +55,8 @@ public:
     // still listed.
     void reloadData1();
     QString listedTable() const override { return QStringLiteral("workorders"); }
+    reports::ExportKind exportKind() const override { return reports::ExportKind::WorkOrders; }
+    QString exportName() const override { return QStringLiteral("Work Orders"); }
     void searchAgainKeepingPlace() override { reloadData1(); }
 
     // Of the current row: WO_Number (Null when the list is empty), Street,

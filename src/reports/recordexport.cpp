@@ -64,6 +64,7 @@ const QList<KnownColumn> &knownColumns()
 }
 
 struct Column {
+    int field = 0; // its place in the query's record
     QString name;
     QByteArray jsonKey; // the name as a JSON string, quotes included
     ValueKind kind = ValueKind::Text;
@@ -100,7 +101,12 @@ QList<Column> columnsOf(const QSqlRecord &record)
 {
     QList<Column> columns;
     for (int i = 0; i < record.count(); ++i) {
+        // The lists' helper for their "Days Open" column: the day a record
+        // was opened, given only while it is open; not a column of its own.
+        if (record.fieldName(i).compare(u"OpenSince"_s, Qt::CaseInsensitive) == 0)
+            continue;
         Column column;
+        column.field = i;
         column.name = record.fieldName(i);
         for (const KnownColumn &known : knownColumns()) {
             if (known.name.compare(column.name, Qt::CaseInsensitive) == 0) {
@@ -272,7 +278,7 @@ int columnIndex(const QList<Column> &columns, std::initializer_list<QString> nam
     for (const QString &name : names) {
         for (qsizetype i = 0; i < columns.size(); ++i) {
             if (columns.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
-                return int(i);
+                return columns.at(i).field;
         }
     }
     return -1;
@@ -399,7 +405,7 @@ private:
             for (qsizetype i = 0; i < m_columns.size(); ++i) {
                 if (i > 0)
                     line += ',';
-                line += csvValue(m_columns.at(i), query.value(int(i)));
+                line += csvValue(m_columns.at(i), query.value(m_columns.at(i).field));
             }
             line += "\r\n";
             break;
@@ -408,8 +414,8 @@ private:
             for (qsizetype i = 0; i < m_columns.size(); ++i) {
                 if (i > 0)
                     line += ',';
-                line +=
-                    m_columns.at(i).jsonKey + ':' + jsonValue(m_columns.at(i), query.value(int(i)));
+                line += m_columns.at(i).jsonKey + ':' +
+                        jsonValue(m_columns.at(i), query.value(m_columns.at(i).field));
             }
             line += '}';
             break;

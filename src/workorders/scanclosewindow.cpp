@@ -130,7 +130,7 @@ ScanCloseWindow::ScanCloseWindow()
     lstScans->header()->setStretchLastSection(true);
     lstScans->header()->setSectionsMovable(false);
     lstScans->setColumnWidth(TimeColumn, 90);
-    lstScans->setColumnWidth(ScannedColumn, 160);
+    lstScans->setColumnWidth(ScannedColumn, 190); // ten digits and the number
     lstScans->setColumnWidth(OutcomeColumn, 200);
     lstScans->setColumnWidth(AddressColumn, 190);
     auto *sessionLayout = new QVBoxLayout(Frame3);

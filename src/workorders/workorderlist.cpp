@@ -257,12 +257,12 @@ bool WorkOrderList::listsRows() const
 
 void WorkOrderList::showOutcome()
 {
-    setColumnWidths(DBGrid1, {{u"WO_Number", 70},
-                              {u"Street", 200},
-                              {u"Address_Num", 80},
-                              {u"Priority", 60},
-                              {u"ComplaintNumber", 95},
-                              {u"CrewCode", 80},
+    setColumnWidths(DBGrid1, {{u"WO_Number", 65},
+                              {u"Street", 170},
+                              {u"Address_Num", 75},
+                              {u"Priority", 95},
+                              {u"ComplaintNumber", 90},
+                              {u"CrewCode", 165},
                               {u"sDate", 120},
                               {u"IsComplete", 75},
                               {u"OpenSince", 75}});

@@ -9,14 +9,19 @@
 #include "serversupport.h"
 #include "testsupport.h"
 #include "ui/datagrid.h"
+#include "ui/pagedquerymodel.h"
 #include "ui/windowregistry.h"
 #include "workorders/scanclosewindow.h"
 #include "workorders/workorderlist.h"
 #include "workordersupport.h"
 
+#include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSqlRecord>
+#include <QStyledItemDelegate>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -42,6 +47,29 @@ void addComplaint(data::Database &db, qint64 number, const QString &street)
     QVERIFY2(db.run(insert), qPrintable(db.errorText()));
 }
 
+// A work order that started on a day and takes some work days (Null: none given).
+void addPlannedWorkOrder(data::Database &db, qint64 number, const QString &street,
+                         const QString &start, const QVariant &days)
+{
+    data::SqlStatement insert(u"INSERT INTO WorkOrders (WO_Number, Street, Address_Num, "
+                              "StartDate, Duration, Completed, Priority, CrewCode) VALUES ("_s);
+    insert.bind(number).add(u","_s).bind(street).add(u",'12',"_s).bind(start).add(u","_s);
+    insert.bind(days).add(u",false,'1',7)"_s);
+    QVERIFY2(db.run(insert), qPrintable(db.errorText()));
+}
+
+// Clicks a column's header, as the clerk does.
+void clickHeader(ui::DataGrid *grid, const QString &field)
+{
+    const int logical = grid->queryModel()->record().indexOf(field.toLower());
+    QVERIFY2(logical >= 0, qPrintable(field));
+    QHeaderView *header = grid->horizontalHeader();
+    QTest::mouseClick(
+        header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(logical) + header->sectionSize(logical) / 2,
+               header->height() / 2));
+}
+
 } // namespace
 
 class TestServerLists : public QObject
@@ -54,6 +82,7 @@ private Q_SLOTS:
     void anotherDesksSaveShowsInAnOpenList();
     void complaintListFollowsTheServer();
     void scanClosesOnTheServerOnce();
+    void headerOrderAndOverdueOnTheServer();
 
 private:
     std::unique_ptr<test::Fixture> m_fixture;
@@ -143,6 +172,32 @@ void TestServerLists::scanClosesOnTheServerOnce()
     QTest::keyClicks(window->txtScan, u"7"_s);
     QTest::keyClick(window->txtScan, Qt::Key_Return);
     QCOMPARE(window->lblEvent->text(), u"Work Order # 7 was previously marked as COMPLETED"_s);
+}
+
+void TestServerLists::headerOrderAndOverdueOnTheServer()
+{
+    KORVA_REQUIRE_SERVER(*m_server);
+    QVERIFY(m_otherDesk.run(
+        data::SqlStatement(u"INSERT INTO Crews (Code, Description) VALUES (7,'Tree Crew A')"_s)));
+    // Today is 2026-03-11: 1 ends 03-06 and 3 had no work days (overdue);
+    // 2 ends 03-11 (not yet).
+    addPlannedWorkOrder(m_otherDesk, 1, u"MAIN ST"_s, u"2026-03-01 08:00:00"_s, 5);
+    addPlannedWorkOrder(m_otherDesk, 2, u"38TH AVE"_s, u"2026-03-09 00:00:00"_s, 2);
+    addPlannedWorkOrder(m_otherDesk, 3, u"3RD ST"_s, u"2026-01-15 00:00:00"_s, QVariant());
+    auto *list = test::openWorkOrderList();
+    test::clickOption(list->optAddress[0]);
+    clickHeader(list->DBGrid1, u"Street"_s);
+    QCOMPARE(test::listedNumbers(list->DBGrid1), (QList<qint64>{3, 2, 1}));
+    clickHeader(list->DBGrid1, u"OpenSince"_s);
+    QCOMPARE(test::listedNumbers(list->DBGrid1), (QList<qint64>{2, 1, 3}));
+    list->chkOverdue->click();
+    QCOMPARE(test::listedNumbers(list->DBGrid1), (QList<qint64>{1, 3}));
+    const int crew = list->DBGrid1->queryModel()->record().indexOf(u"crewcode"_s);
+    auto *delegate =
+        qobject_cast<QStyledItemDelegate *>(list->DBGrid1->itemDelegateForColumn(crew));
+    QVERIFY(delegate);
+    QCOMPARE(delegate->displayText(list->DBGrid1->value(0, u"CrewCode"_s), QLocale()),
+             u"7 - Tree Crew A"_s);
 }
 
 QTEST_MAIN(TestServerLists)

@@ -41,7 +41,7 @@ const std::vector<Command> &commands()
     static const std::vector<Command> table = {
         initCommand(),         upgradeCommand(), importStreetsCommand(), convertMdbCommand(),
         importLegacyCommand(), closeWOCommand(), reportCommand(),        exportCommand(),
-        blankFormsCommand(),   printWOCommand(), copyToServerCommand(),
+        blankFormsCommand(),   printWOCommand(), copyToServerCommand(),  dashboardCommand(),
     };
     return table;
 }

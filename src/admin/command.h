@@ -93,5 +93,6 @@ Command blankFormsCommand();
 Command printWOCommand();
 Command copyToServerCommand();
 Command exportCommand();
+Command dashboardCommand();
 
 } // namespace korva::admin

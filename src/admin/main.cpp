@@ -1,6 +1,6 @@
 #include "admin/command.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -26,9 +26,10 @@ int main(int argc, char *argv[])
 {
     g_qtHandler = qInstallMessageHandler(&quietMessages);
     // Reports and blank forms measure and draw text, which takes Qt's GUI
-    // part; korva-admin shows no window, so it needs no screen.
+    // part, and the dashboard's charts are graphics widgets, which take a
+    // QApplication; korva-admin shows no window, so it needs no screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"korva-admin"_s);
 
     QTextStream out(stdout);

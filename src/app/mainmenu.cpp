@@ -5,9 +5,11 @@
 #include "data/clock.h"
 #include "data/programfolder.h"
 #include "inventory/inventoryfolderwindow.h"
+#include "reports/dashboardwindow.h"
 #include "reports/reportmenu.h"
 #include "streets/streetlist.h"
 #include "ui/artwork.h"
+#include "ui/datepicker.h"
 #include "ui/dialogs.h"
 #include "ui/opendocument.h"
 #include "ui/window.h"
@@ -17,11 +19,14 @@
 #include "workorders/workorderfinder.h"
 #include "workorders/workorderlist.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -93,6 +98,9 @@ MainMenu::MainMenu()
     formsLayout->addWidget(cmdPrintBlankComplaint);
     formsLayout->addWidget(cmdPrintBlankWO);
 
+    cmdDashboard = new QPushButton(u"Dash&board"_s, this);
+    cmdDashboard->setObjectName(u"cmdDashboard"_s);
+    cmdDashboard->setMinimumSize(110, 36);
     cmdExit = new QPushButton(u"E&xit"_s, this);
     cmdExit->setObjectName(u"cmdExit"_s);
     cmdExit->setMinimumSize(110, 36);
@@ -128,6 +136,7 @@ MainMenu::MainMenu()
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(Frame1, 1);
     bottom->addSpacing(12);
+    bottom->addWidget(cmdDashboard, 0, Qt::AlignBottom);
     bottom->addWidget(cmdExit, 0, Qt::AlignBottom);
 
     // Shape1 and Shape2: a plain frame around the whole menu.
@@ -159,6 +168,7 @@ MainMenu::MainMenu()
     connect(cmdBarcode, &QPushButton::clicked, this, [this] { openChild<ScanCloseWindow>(false); });
     connect(cmdPELO_Location, &QPushButton::clicked, this,
             [this] { openChild<InventoryFolderWindow>(false); });
+    connect(cmdDashboard, &QPushButton::clicked, this, &MainMenu::openDashboard);
 }
 
 void MainMenu::registerFactory()
@@ -180,6 +190,66 @@ template <class F> void MainMenu::openChild(bool hourglassFirst)
         hide();
         child->showForm();
     }
+}
+
+namespace {
+
+// Shows a list over the dashboard, which comes back when the list closes.
+template <class L> L *listOver(DashboardWindow *dashboard)
+{
+    L *list = windows::get<L>();
+    list->setReturnWindow(dashboard);
+    ui::setMousePointer(ui::MousePointer::Hourglass);
+    list->showForm();
+    dashboard->hide();
+    return list;
+}
+
+void showComplaints(DashboardWindow *dashboard, const QDate &from, const QDate &to)
+{
+    auto *list = listOver<ComplaintList>(dashboard);
+    if (list->optAddress.isEmpty() || list->optStatus.size() < 2)
+        return;
+    list->optAddress[0]->setChecked(true);
+    list->optStatus[1]->setChecked(true);
+    list->dtPickerBegin->setDateTime(QDateTime(from, QTime(0, 0)));
+    list->dtPickerEnd->setDateTime(QDateTime(to, QTime(0, 0)));
+    list->SearchComplaints();
+}
+
+void showWorkOrders(DashboardWindow *dashboard, bool overdueOnly, const QDate &from,
+                    const QDate &to)
+{
+    auto *list = listOver<WorkOrderList>(dashboard);
+    if (list->optAddress.isEmpty() || list->optSort.size() < 4)
+        return;
+    list->optAddress[0]->setChecked(true);
+    list->optSort[3]->setChecked(true); // Crew
+    list->cmbPriority->setCurrentIndex(0);
+    list->chkOverdue->setChecked(overdueOnly);
+    if (!overdueOnly)
+        list->chkCompleted->setChecked(false);
+    list->dtPickerBegin->setDateTime(QDateTime(from, QTime(0, 0)));
+    list->dtPickerEnd->setDateTime(QDateTime(to, QTime(0, 0)));
+    list->SearchWorkOrders();
+}
+
+} // namespace
+
+void MainMenu::openDashboard()
+{
+    const bool opened = windows::loaded<DashboardWindow>() != nullptr;
+    auto *dashboard = windows::get<DashboardWindow>();
+    if (!opened) {
+        connect(dashboard, &DashboardWindow::complaintsRequested, dashboard,
+                [dashboard](const QDate &from, const QDate &to) {
+                    showComplaints(dashboard, from, to);
+                });
+        connect(dashboard, &DashboardWindow::workOrdersRequested, dashboard,
+                [dashboard](const QVariant &, bool overdueOnly, const QDate &from,
+                            const QDate &to) { showWorkOrders(dashboard, overdueOnly, from, to); });
+    }
+    openChild<DashboardWindow>(true);
 }
 
 void MainMenu::onLoad()

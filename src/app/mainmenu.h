@@ -37,6 +37,7 @@ public:
     QGroupBox *Frame1;
     QPushButton *cmdPrintBlankComplaint;
     QPushButton *cmdPrintBlankWO;
+    QPushButton *cmdDashboard;
     QPushButton *cmdExit;
     QLabel *lblVersion;
     QLabel *Label3;
@@ -53,6 +54,8 @@ private:
     // Opens a window of the menu: with the hourglass first and the menu hidden
     // after (hourglassFirst), or the menu hidden first.
     template <class F> void openChild(bool hourglassFirst);
+    // Opens the dashboard, whose bars open the lists behind them.
+    void openDashboard();
 };
 
 } // namespace korva

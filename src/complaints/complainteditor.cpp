@@ -29,7 +29,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -54,10 +57,12 @@ ComplaintEditor::ComplaintEditor()
     buildFields();
     buildTabs();
     buildButtons();
+    buildDuplicatePanel();
     layOutWindow();
     setTabOrderChain();
     cmdEditWO->setEnabled(false);
     connectControls();
+    connectDuplicatePanel();
 }
 
 void ComplaintEditor::buildLocationFrame()
@@ -203,6 +208,44 @@ void ComplaintEditor::buildButtons()
         each->setMinimumSize(110, 32);
 }
 
+void ComplaintEditor::buildDuplicatePanel()
+{
+    frameDuplicates = new QGroupBox(u"Open complaints at or near this address"_s, this);
+    frameDuplicates->setObjectName(u"frameDuplicates"_s);
+    auto *hint =
+        label(u"lblDuplicatesHint"_s,
+              u"Open one of them instead, or go on with the new complaint."_s, frameDuplicates);
+    hint->setWordWrap(true);
+    hint->setStyleSheet(u"color: #555555;"_s);
+    lstDuplicates = new QTreeWidget(frameDuplicates);
+    lstDuplicates->setObjectName(u"lstDuplicates"_s);
+    lstDuplicates->setHeaderLabels({u"Date"_s, u"Status"_s, u"Address"_s, u"Description"_s});
+    lstDuplicates->setRootIsDecorated(false);
+    lstDuplicates->setUniformRowHeights(true);
+    lstDuplicates->setAlternatingRowColors(true);
+    lstDuplicates->setAllColumnsShowFocus(true);
+    lstDuplicates->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstDuplicates->setColumnWidth(0, 78);
+    lstDuplicates->setColumnWidth(1, 150);
+    lstDuplicates->setColumnWidth(2, 92);
+    cmdOpenDuplicate = button(u"cmdOpenDuplicate"_s, u"&Open this one"_s, frameDuplicates);
+    cmdOpenDuplicate->setMinimumSize(110, 32);
+    auto *openRow = new QHBoxLayout;
+    openRow->addStretch(1);
+    openRow->addWidget(cmdOpenDuplicate);
+    auto *panelLayout = new QVBoxLayout(frameDuplicates);
+    panelLayout->addWidget(hint);
+    panelLayout->addWidget(lstDuplicates, 1);
+    panelLayout->addLayout(openRow);
+    frameDuplicates->setFixedWidth(500);
+    frameDuplicates->hide();
+
+    tmrDuplicates = new QTimer(this);
+    tmrDuplicates->setObjectName(u"tmrDuplicates"_s);
+    tmrDuplicates->setSingleShot(true);
+    tmrDuplicates->setInterval(300);
+}
+
 void ComplaintEditor::layOutWindow()
 {
     auto *fields = new QGridLayout;
@@ -232,10 +275,14 @@ void ComplaintEditor::layOutWindow()
     buttons->addSpacing(20);
     buttons->addWidget(cmdExit);
 
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout;
     layout->addLayout(fields);
     layout->addWidget(SSTab1, 1);
     layout->addLayout(buttons);
+    // The duplicate panel sits to the right, so that nothing moves when it shows.
+    auto *outer = new QHBoxLayout(this);
+    outer->addLayout(layout, 1);
+    outer->addWidget(frameDuplicates);
     resize(720, 600);
 }
 
@@ -280,6 +327,147 @@ void ComplaintEditor::connectControls()
     };
     connect(cmdEditWO, &QPushButton::clicked, this, editWorkOrder);
     connect(DBGrid1, &ui::DataGrid::rowDoubleClicked, this, editWorkOrder);
+}
+
+void ComplaintEditor::connectDuplicatePanel()
+{
+    // Looked up once the address is left or typing pauses, not per key.
+    const auto typed = [this] {
+        if (m_adding)
+            tmrDuplicates->start();
+    };
+    connect(Combo2, &QComboBox::editTextChanged, this, typed);
+    connect(txtStreetNumber, &QLineEdit::textChanged, this, typed);
+    connect(txtStreetNumber, &QLineEdit::editingFinished, this, [this] {
+        if (m_adding)
+            checkDuplicates();
+    });
+    connect(tmrDuplicates, &QTimer::timeout, this, &ComplaintEditor::checkDuplicates);
+    connect(cmdOpenDuplicate, &QPushButton::clicked, this, &ComplaintEditor::openDuplicate);
+    connect(lstDuplicates, &QTreeWidget::itemDoubleClicked, this, &ComplaintEditor::openDuplicate);
+    connect(lstDuplicates, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *current) { cmdOpenDuplicate->setEnabled(current); });
+    QWidget::setTabOrder(cmdExit, lstDuplicates);
+    QWidget::setTabOrder(lstDuplicates, cmdOpenDuplicate);
+}
+
+void ComplaintEditor::checkDuplicates()
+{
+    tmrDuplicates->stop();
+    const QString street = Combo2->currentText().trimmed();
+    const QString number = txtStreetNumber->text().trimmed();
+    QList<complaints::NearbyComplaint> found;
+    if (m_adding && !m_openFailed && m_data1 && m_data1->isNew() && !street.isEmpty() &&
+        !number.isEmpty()) {
+        // A look-up that fails leaves the clerk to go on as without it.
+        if (!m_store.openNear(street, number, {}, &found))
+            found.clear();
+    }
+    if (!found.isEmpty() && !m_statusNamesRead) {
+        m_statusNamesRead = true;
+        data::codetables::codeNames(m_korva, data::codetables::CodeTable::ComplaintStatus,
+                                    &m_statusNames);
+    }
+    const QTreeWidgetItem *was = lstDuplicates->currentItem();
+    const QVariant current = was ? was->data(0, Qt::UserRole) : QVariant();
+    lstDuplicates->clear();
+    QTreeWidgetItem *keep = nullptr;
+    for (const complaints::NearbyComplaint &each : std::as_const(found)) {
+        const QString address =
+            (each.addressNum.toString().trimmed() + u' ' + each.street.toString()).trimmed();
+        auto *item = new QTreeWidgetItem(lstDuplicates,
+                                         {ui::formatValue(each.complaintDate, u"MM/DD/YYYY"_s),
+                                          data::codetables::namedCode(m_statusNames, each.status),
+                                          address, each.description.toString().simplified()});
+        item->setData(0, Qt::UserRole, each.complaintId);
+        item->setToolTip(1, item->text(1));
+        item->setToolTip(3, each.description.toString());
+        if (!keep && !current.isNull() && each.complaintId.toString() == current.toString())
+            keep = item;
+    }
+    if (!keep)
+        keep = lstDuplicates->topLevelItem(0);
+    lstDuplicates->setCurrentItem(keep);
+    cmdOpenDuplicate->setEnabled(keep);
+    showDuplicatePanel(!found.isEmpty());
+}
+
+void ComplaintEditor::showDuplicatePanel(bool shown)
+{
+    if (shown == !frameDuplicates->isHidden())
+        return;
+    const bool sized = !isMaximized() && !isFullScreen();
+    if (!shown) {
+        frameDuplicates->hide();
+        // The window's minimum size drops with the panel before it can shrink.
+        layout()->activate();
+        if (sized && m_grownBy > 0)
+            resize(width() - m_grownBy, height());
+        m_grownBy = 0;
+        return;
+    }
+    // The window grows by the panel, so the controls keep their place and size.
+    const QRect before = geometry();
+    frameDuplicates->show();
+    if (!sized)
+        return;
+    const int wanted = before.width() + frameDuplicates->width() + qMax(0, layout()->spacing());
+    m_grownBy = wanted - before.width();
+    resize(wanted, before.height());
+    if (const QScreen *screen = this->screen()) {
+        const QRect room = screen->availableGeometry();
+        const int over = frameGeometry().left() + wanted - room.right();
+        if (over > 0)
+            move(qMax(room.left(), x() - over), y());
+    }
+}
+
+void ComplaintEditor::openDuplicate()
+{
+    const QTreeWidgetItem *chosen = lstDuplicates->currentItem();
+    if (!chosen || !m_adding || !m_data1 || !m_data1->isNew())
+        return;
+    const QVariant id = chosen->data(0, Qt::UserRole);
+    if (newComplaintTyped() && !confirmDropEdits())
+        return;
+    tmrDuplicates->stop();
+    showDuplicatePanel(false);
+    m_data1->cancelUpdate();
+    m_adding = false;
+    m_complaintId = id;
+    if (!complaints::ComplaintStore::openComplaint(*m_data1, id) || !m_data1->hasRow()) {
+        refuseOpen(m_data1->errorText().isEmpty() ? u"The complaint is no longer on file."_s
+                                                  : m_data1->errorText());
+        unloadForm();
+        return;
+    }
+    m_bound->reload();
+    showUnknownStatus();
+    SSTab1->setTabEnabled(1, true);
+    showViewing();
+    // Listing the work orders yields to the user interface, which may close us.
+    const QPointer<ComplaintEditor> self(this);
+    LoadWorkOrders();
+    if (!self)
+        return;
+    SSTab1->setCurrentIndex(0);
+    Combo2->setFocus();
+}
+
+bool ComplaintEditor::newComplaintTyped() const
+{
+    // The address led to the panel and the dates are filled in by the window;
+    // anything else the clerk typed would be lost.
+    return !dbCmbStatus->code().isNull() || !txtDescription->toPlainText().isEmpty() ||
+           !txtNMI->text().isEmpty() || !txtContact->toPlainText().isEmpty() ||
+           !txtLocalID->text().isEmpty() || !rtfNote->toPlainText().isEmpty();
+}
+
+void ComplaintEditor::showViewing()
+{
+    Label1[3]->show();
+    lblComplaintNum->show();
+    setWindowTitle(u"View/Edit a Complaint"_s);
 }
 
 ComplaintEditor::~ComplaintEditor() = default;
@@ -405,9 +593,7 @@ void ComplaintEditor::onLoad()
         // type-ahead fills it and the Tab passes the street check.
         m_feedPending = true;
     } else {
-        Label1[3]->show();
-        lblComplaintNum->show();
-        setWindowTitle(u"View/Edit a Complaint"_s);
+        showViewing();
     }
     Combo2->setFocus();
 }

@@ -4,6 +4,7 @@
 #include "ui/recordeditor.h"
 #include "workorders/workordereditor.h"
 
+#include <QHash>
 #include <QList>
 
 // QLabel, QPushButton, QTabWidget, ui::CodeComboBox and ui::RichTextBox come
@@ -11,6 +12,8 @@
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
+class QTimer;
+class QTreeWidget;
 
 namespace korva::ui {
 class CheckableDatePicker;
@@ -67,6 +70,12 @@ public:
     QPushButton *cmdSave;
     QPushButton *cmdCancel;
     QPushButton *cmdExit;
+    // While a new complaint is typed: the open complaints at or near its
+    // address, one of which the clerk may open instead.
+    QGroupBox *frameDuplicates;
+    QTreeWidget *lstDuplicates; // the complaint's number is each row's UserRole
+    QPushButton *cmdOpenDuplicate;
+    QTimer *tmrDuplicates; // a pause in typing the address looks them up
 
     bool LoadingComplaint = false;
 
@@ -74,6 +83,9 @@ public:
 
     // Lists the complaint's work orders (nothing while the window loads).
     void LoadWorkOrders();
+    // Shows the open complaints near the address typed for a new complaint,
+    // or hides the panel when there are none (or no new complaint).
+    void checkDuplicates();
 
 Q_SIGNALS:
     // A new complaint was stored and its number announced.
@@ -96,6 +108,14 @@ private:
     void layOutWindow();
     void setTabOrderChain();
     void connectControls();
+    void buildDuplicatePanel();
+    void connectDuplicatePanel();
+    void showDuplicatePanel(bool shown);
+    // Drops the new complaint (asking first when more than its address was
+    // typed) and shows the chosen one as when opened from the list.
+    void openDuplicate();
+    bool newComplaintTyped() const;
+    void showViewing();
 
     bool SetComplaintSources();
     // What the work-order editor is handed for this complaint.
@@ -115,6 +135,9 @@ private:
     QVariant m_complaintId;
     QString m_streetToFeed;
     bool m_feedPending = false;
+    QHash<QString, QString> m_statusNames;
+    bool m_statusNamesRead = false;
+    int m_grownBy = 0; // how much wider the panel made the window
 };
 
 } // namespace korva

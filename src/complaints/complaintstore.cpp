@@ -26,7 +26,31 @@ bool sameValue(const QVariant &before, const QVariant &after)
 
 const QVariant kNullText = QVariant(QMetaType::fromType<QString>());
 
+// The number a house number starts with (blanks before it skipped), or none.
+std::optional<qint64> leadingNumber(const QString &houseNumber)
+{
+    const QString text = houseNumber.trimmed();
+    qsizetype digits = 0;
+    while (digits < text.size() && text.at(digits).isDigit() && text.at(digits).unicode() < 128)
+        ++digits;
+    // Ten digits fit the column; more than a house ever has still compares.
+    if (digits == 0 || digits > 18)
+        return std::nullopt;
+    return text.left(digits).toLongLong();
+}
+
 } // namespace
+
+bool houseNumbersNear(const QString &a, const QString &b, int span)
+{
+    const std::optional<qint64> first = leadingNumber(a);
+    const std::optional<qint64> second = leadingNumber(b);
+    if (first && second)
+        return qAbs(*first - *second) <= span;
+    if (first || second)
+        return false;
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
 
 std::optional<data::SqlStatement> ComplaintStore::searchStatement(const ComplaintCriteria &criteria)
 {
@@ -70,6 +94,40 @@ data::Result ComplaintStore::remove(const QVariant &complaintId)
     remove.bind(complaintId);
     if (!m_korva.run(remove))
         return data::Result::failure(m_korva.errorText());
+    return data::Result::success();
+}
+
+data::Result ComplaintStore::openNear(const QString &street, const QString &addressNum,
+                                      const QVariant &except, QList<NearbyComplaint> *found,
+                                      int span, int limit)
+{
+    found->clear();
+    // One street's open complaints are few: the house numbers, text on both
+    // engines, are compared here rather than in SQL. Undated ones go last on
+    // both engines.
+    data::SqlStatement select(u"SELECT Complaint_ID,Complaint_Date,Status,Street,Address_Num,"
+                              "Description FROM Complaints WHERE Street="_s);
+    select.bind(street);
+    select.add(u" AND (Status IS NULL OR Status NOT IN ("_s)
+        .bind(u"1"_s)
+        .add(u","_s)
+        .bind(u"2"_s)
+        .add(u","_s)
+        .bind(u"5"_s)
+        .add(u"))"_s);
+    if (!except.isNull())
+        select.add(u" AND Complaint_ID<>"_s).bind(except);
+    select.add(u" ORDER BY CASE WHEN Complaint_Date IS NULL THEN 1 ELSE 0 END,"
+               "Complaint_Date DESC,Complaint_ID DESC"_s);
+    QSqlQuery rows = m_korva.exec(select);
+    if (!rows.isActive())
+        return data::Result::failure(m_korva.errorText());
+    while (found->size() < limit && rows.next()) {
+        if (!houseNumbersNear(rows.value(4).toString(), addressNum, span))
+            continue;
+        found->append(NearbyComplaint{rows.value(0), rows.value(1), rows.value(2), rows.value(3),
+                                      rows.value(4), rows.value(5)});
+    }
     return data::Result::success();
 }
 

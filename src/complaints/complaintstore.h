@@ -6,6 +6,7 @@
 #include "data/statistics.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QVariant>
 #include <memory>
 #include <optional>
@@ -25,6 +26,22 @@ struct ComplaintStatus {
     QVariant inspectionDate; // Null when the complaint has none
     QVariant lastUpdated;
 };
+
+// An open complaint at or near an address, as the editor lists it while a
+// new complaint is typed.
+struct NearbyComplaint {
+    QVariant complaintId;
+    QVariant complaintDate;
+    QVariant status;
+    QVariant street;
+    QVariant addressNum;
+    QVariant description;
+};
+
+// Whether two house numbers lie within `span` of each other: their leading
+// numbers are compared ("12A" is 12); a number without a leading number
+// matches only itself (letter case aside).
+bool houseNumbersNear(const QString &a, const QString &b, int span);
 
 // Every statement about complaints in KORVA.MDB, over a connection the
 // caller owns. Failures come back as data::Result with the engine's reason.
@@ -48,6 +65,12 @@ public:
     bool boundsNumbers() const { return m_korva.engine() == data::Engine::PostgreSQL; }
 
     data::Result remove(const QVariant &complaintId);
+
+    // The open complaints (a status other than 1, 2 and 5, or none) on the
+    // street whose house number is within `span` of addressNum, newest first,
+    // at most `limit`, without the complaint `except` (Null: none left out).
+    data::Result openNear(const QString &street, const QString &addressNum, const QVariant &except,
+                          QList<NearbyComplaint> *found, int span = 4, int limit = 20);
 
     // The editor's record source on the Complaints table, not opened yet.
     std::unique_ptr<data::RecordSource> editorSource();

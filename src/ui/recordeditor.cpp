@@ -130,16 +130,18 @@ void RecordEditor::cancelEdits(bool newRow)
     // every way on from here drops it or keeps it in both.
     writeControls();
     const bool changed = m_data1->isDirty();
-    if (changed) {
-        const Answer answer = msgBox(u"Exit without saving changes?"_s, u"Confirm Cancel"_s,
-                                     Buttons::YesNo, Icon::Question, Answer::No);
-        if (answer != Answer::Yes)
-            return;
-    }
+    if (changed && !confirmDropEdits())
+        return;
     m_data1->cancelUpdate();
     m_bound->reload();
     m_writeOnClose = false;
     unloadForm();
+}
+
+bool RecordEditor::confirmDropEdits()
+{
+    return msgBox(u"Exit without saving changes?"_s, u"Confirm Cancel"_s, Buttons::YesNo,
+                  Icon::Question, Answer::No) == Answer::Yes;
 }
 
 void RecordEditor::keepUnknownCode(CodeComboBox *list, const QString &column,

@@ -74,6 +74,8 @@ protected:
     // "Confirm Cancel", which is asked only when something was changed since
     // the row was shown. The window then closes without writing.
     void cancelEdits(bool newRow);
+    // "Confirm Cancel": whether the clerk agrees to lose the edits.
+    static bool confirmDropEdits();
     // A stored code the list does not hold is shown as it is (unknownText
     // with %1 for the code), so that writing the window's values keeps it.
     void keepUnknownCode(CodeComboBox *list, const QString &column, const QString &unknownText);

@@ -33,22 +33,6 @@ namespace {
 const QDateTime kNow(QDate(2026, 3, 11), QTime(10, 30));
 const QString kNowText = u"2026-03-11 10:30:00"_s;
 
-// Opens the list, types the street into it and presses "&Add a New Complaint".
-ComplaintEditor *openForAdding(const QString &street)
-{
-    auto *list = test::openComplaintList();
-    test::typeStreetAndLeave(list->Combo2, street);
-    if (!test::click(list, u"cmdAdd"_s))
-        return nullptr;
-    auto *editor = windows::loaded<ComplaintEditor>();
-    if (editor && !QTest::qWaitForWindowActive(editor))
-        qWarning("the editor did not become active");
-    // The street arrives as typed keys followed by a Tab.
-    if (editor && !QTest::qWaitFor([&] { return editor->txtStreetNumber->hasFocus(); }))
-        qWarning("the fed street did not move the focus on");
-    return editor;
-}
-
 // Opens the list on all streets and views the complaint with this number.
 ComplaintEditor *openForViewing(qint64 id)
 {
@@ -158,7 +142,7 @@ void TestComplaintEditor::addingTakesListStreet()
 {
     QFETCH(QString, street);
     fixture.data().addStreets({u"ELM ST"_s, street});
-    auto *editor = openForAdding(street);
+    auto *editor = test::openComplaintForAdding(street);
     QVERIFY(editor);
     QCOMPARE(editor->Combo2->currentText(), street);
     QVERIFY(editor->txtStreetNumber->hasFocus());
@@ -221,7 +205,7 @@ void TestComplaintEditor::saveNewComplaint()
     fixture.data().addStreets({u"MAIN ST"_s});
     // Another complaint on the street is listed before the new one.
     const qint64 before = existing(fixture.data());
-    auto *editor = openForAdding(u"MAIN ST"_s);
+    auto *editor = test::openComplaintForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
     test::typeText(editor->txtStreetNumber, u"12B"_s);
     chooseStatus(editor, 3);
@@ -284,7 +268,7 @@ void TestComplaintEditor::missingInformation()
     QFETCH(QString, message);
     QFETCH(QString, focus);
     fixture.data().addStreets({u"MAIN ST"_s});
-    auto *editor = openForAdding(u"MAIN ST"_s);
+    auto *editor = test::openComplaintForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
     if (status)
         chooseStatus(editor, 0);
@@ -315,7 +299,7 @@ void TestComplaintEditor::missingInformation()
 void TestComplaintEditor::uncheckedInspectionStoresNull()
 {
     fixture.data().addStreets({u"MAIN ST"_s});
-    auto *editor = openForAdding(u"MAIN ST"_s);
+    auto *editor = test::openComplaintForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
     chooseStatus(editor, 0);
     replaceText(editor->txtDescription, u"Leaning"_s);
@@ -364,7 +348,7 @@ void TestComplaintEditor::exitWritesBoundFields()
     QFETCH(bool, closeBox);
     fixture.data().addStreets({u"MAIN ST"_s});
     const qint64 old = existing(fixture.data());
-    auto *editor = adding ? openForAdding(u"MAIN ST"_s) : openForViewing(old);
+    auto *editor = adding ? test::openComplaintForAdding(u"MAIN ST"_s) : openForViewing(old);
     QVERIFY(editor);
     replaceText(editor->txtNMI, u"BIRCH RD"_s);
     const auto leave = [&] {
@@ -400,7 +384,7 @@ void TestComplaintEditor::exitWritesBoundFields()
 void TestComplaintEditor::cancelAdding()
 {
     fixture.data().addStreets({u"MAIN ST"_s});
-    auto *editor = openForAdding(u"MAIN ST"_s);
+    auto *editor = test::openComplaintForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
     replaceText(editor->txtDescription, u"Typed, then cancelled"_s);
     QVERIFY(test::click(editor, u"cmdCancel"_s));
@@ -505,7 +489,7 @@ void TestComplaintEditor::saveFailureKeepsEverything()
     QFETCH(QString, button);
     fixture.data().addStreets({u"MAIN ST"_s});
     const qint64 id = existing(fixture.data());
-    auto *editor = adding ? openForAdding(u"MAIN ST"_s) : openForViewing(id);
+    auto *editor = adding ? test::openComplaintForAdding(u"MAIN ST"_s) : openForViewing(id);
     QVERIFY(editor);
     chooseStatus(editor, 2);
     replaceText(editor->txtDescription, u"Typed before the failure"_s);
@@ -580,7 +564,7 @@ void TestComplaintEditor::hostileTextStoresExactly()
     const QString street = u"O'NEIL \"THE OLD\" RD; DROP TABLE StreetList"_s;
     const QString description = u"'; DELETE FROM Complaints; -- \"quoted\" É ü ß %_*"_s;
     fixture.data().addStreets({street});
-    auto *editor = openForAdding(street);
+    auto *editor = test::openComplaintForAdding(street);
     QVERIFY(editor);
     QCOMPARE(editor->Combo2->currentText(), street);
     chooseStatus(editor, 0);

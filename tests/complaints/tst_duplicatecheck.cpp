@@ -98,22 +98,6 @@ QStringList listed(ComplaintEditor *editor)
     return keys;
 }
 
-// Opens the list, types the street into it and presses "&Add a New Complaint".
-ComplaintEditor *openForAdding(const QString &street)
-{
-    auto *list = test::openComplaintList();
-    test::typeStreetAndLeave(list->Combo2, street);
-    if (!test::click(list, u"cmdAdd"_s))
-        return nullptr;
-    auto *editor = windows::loaded<ComplaintEditor>();
-    if (editor && !QTest::qWaitForWindowActive(editor))
-        qWarning("the editor did not become active");
-    // The street arrives as typed keys followed by a Tab.
-    if (editor && !QTest::qWaitFor([&] { return editor->txtStreetNumber->hasFocus(); }))
-        qWarning("the fed street did not move the focus on");
-    return editor;
-}
-
 // Types a house number into the empty box and leaves it with Tab.
 void typeNumberAndLeave(ComplaintEditor *editor, const QString &number)
 {
@@ -191,7 +175,7 @@ void TestDuplicateCheck::nearbyOpenComplaints()
     addTown(db);
     data::Database streets = fixture.data().open(u"Streets.MDB"_s);
     addStreets(streets);
-    auto *editor = openForAdding(u"MAIN ST"_s);
+    auto *editor = test::openComplaintForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
     QVERIFY(editor->frameDuplicates->isHidden());
     typeNumberAndLeave(editor, number);
@@ -250,7 +234,7 @@ void TestDuplicateCheck::listedColumns()
     addTown(db);
     data::Database streets = fixture.data().open(u"Streets.MDB"_s);
     addStreets(streets);
-    auto *editor = openForAdding(u"MAIN ST"_s);
+    auto *editor = test::openComplaintForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
     typeNumberAndLeave(editor, u"15"_s);
     QCOMPARE(editor->frameDuplicates->title(), u"Open complaints at or near this address"_s);
@@ -276,7 +260,7 @@ void TestDuplicateCheck::typingLooksUpAfterAPause()
     addTown(db);
     data::Database streets = fixture.data().open(u"Streets.MDB"_s);
     addStreets(streets);
-    auto *editor = openForAdding(u"MAIN ST"_s);
+    auto *editor = test::openComplaintForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
     const QRect before = editor->SSTab1->geometry();
     const int width = editor->width();
@@ -338,7 +322,7 @@ void TestDuplicateCheck::openOneInstead()
     data::Database streets = fixture.data().open(u"Streets.MDB"_s);
     addStreets(streets);
     const int count = complaintCount(db);
-    auto *editor = openForAdding(u"MAIN ST"_s);
+    auto *editor = test::openComplaintForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
     typeNumberAndLeave(editor, u"17"_s);
     if (typedMore) {
@@ -408,7 +392,7 @@ void TestDuplicateCheck::goingOnSavesTheNewComplaint()
     data::Database streets = fixture.data().open(u"Streets.MDB"_s);
     addStreets(streets);
     const int count = complaintCount(db);
-    auto *editor = openForAdding(u"MAIN ST"_s);
+    auto *editor = test::openComplaintForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
     typeNumberAndLeave(editor, u"12"_s);
     QVERIFY(editor->frameDuplicates->isVisible());
@@ -464,7 +448,7 @@ void TestDuplicateCheck::onTheServer()
     addStreets(desk);
     const int count = complaintCount(desk);
 
-    auto *editor = openForAdding(u"MAIN ST"_s);
+    auto *editor = test::openComplaintForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
     typeNumberAndLeave(editor, u"12A"_s);
     QCOMPARE(listed(editor), (QStringList{u"letter near"_s, u"letter"_s, u"minus four, no status"_s,
@@ -481,7 +465,7 @@ void TestDuplicateCheck::onTheServer()
     QCOMPARE(complaintCount(desk), count + 1);
 
     // The next new complaint at that address lists it, and opens it instead.
-    auto *next = openForAdding(u"MAIN ST"_s);
+    auto *next = test::openComplaintForAdding(u"MAIN ST"_s);
     QVERIFY(next);
     typeNumberAndLeave(next, u"12"_s);
     QCOMPARE(listed(next).first(), u"Storm damage"_s);

@@ -1,5 +1,6 @@
 #include "complaintsupport.h"
 
+#include "complaints/complainteditor.h"
 #include "complaints/complaintlist.h"
 #include "ui/datagrid.h"
 #include "ui/windowregistry.h"
@@ -93,6 +94,21 @@ void WriteLock::release()
         m_db.rollback();
     m_held = false;
     m_db.close();
+}
+
+ComplaintEditor *openComplaintForAdding(const QString &street)
+{
+    auto *list = openComplaintList();
+    typeStreetAndLeave(list->Combo2, street);
+    if (!click(list, u"cmdAdd"_s))
+        return nullptr;
+    auto *editor = windows::loaded<ComplaintEditor>();
+    if (editor && !QTest::qWaitForWindowActive(editor))
+        qWarning("the editor did not become active");
+    // The street arrives as typed keys followed by a Tab.
+    if (editor && !QTest::qWaitFor([&] { return editor->txtStreetNumber->hasFocus(); }))
+        qWarning("the fed street did not move the focus on");
+    return editor;
 }
 
 } // namespace korva::test

@@ -6,6 +6,7 @@ class QAbstractButton;
 class QComboBox;
 
 namespace korva {
+class ComplaintEditor;
 class ComplaintList;
 namespace ui {
 class DataGrid;
@@ -24,6 +25,9 @@ QList<qint64> gridNumbers(ui::DataGrid *grid, const QString &field);
 // Opens the complaint search list as the main menu does and waits until it
 // is the active window.
 ComplaintList *openComplaintList();
+// Opens the list, types the street into it and presses "&Add a New
+// Complaint"; the editor, once the street has moved the focus on.
+ComplaintEditor *openComplaintForAdding(const QString &street);
 
 // Clicks an option button or check box on its caption, as a clerk does.
 void clickOption(QAbstractButton *button);

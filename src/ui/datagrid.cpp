@@ -13,7 +13,6 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QSqlRecord>
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -165,14 +164,21 @@ void DataGrid::setCodeNames(const QString &field, const QHash<QString, QString> 
     viewport()->update();
 }
 
+const GridColumn *DataGrid::listedColumn(const QString &field) const
+{
+    for (const GridColumn &column : m_columns) {
+        if (column.field.compare(field, Qt::CaseInsensitive) == 0)
+            return &column;
+    }
+    return nullptr;
+}
+
 data::SqlStatement DataGrid::statement() const
 {
     if (m_sortField.isEmpty() || m_statement.text.isEmpty())
         return m_statement;
-    const auto column = std::find_if(m_columns.cbegin(), m_columns.cend(), [this](const auto &c) {
-        return c.field.compare(m_sortField, Qt::CaseInsensitive) == 0;
-    });
-    if (column == m_columns.cend())
+    const GridColumn *column = listedColumn(m_sortField);
+    if (!column)
         return m_statement;
     const bool descending =
         (m_sortOrder == Qt::DescendingOrder) != (column->sort == ColumnSort::Reversed);
@@ -183,10 +189,8 @@ data::SqlStatement DataGrid::statement() const
 
 bool DataGrid::setSort(const QString &field, Qt::SortOrder order)
 {
-    const auto column = std::find_if(m_columns.cbegin(), m_columns.cend(), [&](const auto &c) {
-        return c.field.compare(field, Qt::CaseInsensitive) == 0;
-    });
-    if (column == m_columns.cend() || column->sort == ColumnSort::None)
+    const GridColumn *column = listedColumn(field);
+    if (!column || column->sort == ColumnSort::None)
         return false;
     m_sortField = column->field;
     m_sortOrder = order;

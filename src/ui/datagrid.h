@@ -124,6 +124,8 @@ protected:
 
 private:
     void applyColumns();
+    // The listed column showing a field (any case), if any.
+    const GridColumn *listedColumn(const QString &field) const;
     CellDelegate *delegateFor(const GridColumn &column);
     void onHeaderClicked(int logical);
     void showSortIndicator();

@@ -198,13 +198,13 @@ void WorkOrderList::readCodeNames()
 void WorkOrderList::onActivate()
 {
     ui::SearchList::onActivate();
-    if (m_korva.isOpen())
-        readCodeNames(); // a crew may have been named anew meanwhile
     if (m_firstActivation) {
-        // The first showing: the list was just searched.
+        // The first showing: the list was just searched, the names just read.
         m_firstActivation = false;
         return;
     }
+    if (m_korva.isOpen())
+        readCodeNames(); // a crew may have been named anew meanwhile
     reloadData1();
 }
 

@@ -142,11 +142,22 @@ private Q_SLOTS:
 
 private:
     data::Database korva();
+    // KORVA.MDB holding the complaints of the town, and its streets listed.
+    data::Database town();
 };
 
 data::Database TestDuplicateCheck::korva()
 {
     return fixture.data().open();
+}
+
+data::Database TestDuplicateCheck::town()
+{
+    data::Database db = korva();
+    addTown(db);
+    data::Database streets = fixture.data().open(u"Streets.MDB"_s);
+    addStreets(streets);
+    return db;
 }
 
 void TestDuplicateCheck::nearbyOpenComplaints_data()
@@ -171,10 +182,7 @@ void TestDuplicateCheck::nearbyOpenComplaints()
 {
     QFETCH(QString, number);
     QFETCH(QStringList, expected);
-    data::Database db = korva();
-    addTown(db);
-    data::Database streets = fixture.data().open(u"Streets.MDB"_s);
-    addStreets(streets);
+    data::Database db = town();
     auto *editor = test::openComplaintForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
     QVERIFY(editor->frameDuplicates->isHidden());
@@ -230,10 +238,7 @@ void TestDuplicateCheck::storeOnBothEngines()
 
 void TestDuplicateCheck::listedColumns()
 {
-    data::Database db = korva();
-    addTown(db);
-    data::Database streets = fixture.data().open(u"Streets.MDB"_s);
-    addStreets(streets);
+    data::Database db = town();
     auto *editor = test::openComplaintForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
     typeNumberAndLeave(editor, u"15"_s);
@@ -256,10 +261,7 @@ void TestDuplicateCheck::listedColumns()
 
 void TestDuplicateCheck::typingLooksUpAfterAPause()
 {
-    data::Database db = korva();
-    addTown(db);
-    data::Database streets = fixture.data().open(u"Streets.MDB"_s);
-    addStreets(streets);
+    data::Database db = town();
     auto *editor = test::openComplaintForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
     const QRect before = editor->SSTab1->geometry();
@@ -317,10 +319,7 @@ void TestDuplicateCheck::openOneInstead()
     QFETCH(bool, typedMore);
     QFETCH(bool, drop);
     QFETCH(bool, doubleClick);
-    data::Database db = korva();
-    addTown(db);
-    data::Database streets = fixture.data().open(u"Streets.MDB"_s);
-    addStreets(streets);
+    data::Database db = town();
     const int count = complaintCount(db);
     auto *editor = test::openComplaintForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
@@ -387,10 +386,7 @@ void TestDuplicateCheck::openOneInstead()
 
 void TestDuplicateCheck::goingOnSavesTheNewComplaint()
 {
-    data::Database db = korva();
-    addTown(db);
-    data::Database streets = fixture.data().open(u"Streets.MDB"_s);
-    addStreets(streets);
+    data::Database db = town();
     const int count = complaintCount(db);
     auto *editor = test::openComplaintForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
@@ -415,10 +411,7 @@ void TestDuplicateCheck::goingOnSavesTheNewComplaint()
 
 void TestDuplicateCheck::notWhileViewing()
 {
-    data::Database db = korva();
-    addTown(db);
-    data::Database streets = fixture.data().open(u"Streets.MDB"_s);
-    addStreets(streets);
+    data::Database db = town();
     auto *list = test::openComplaintList();
     list->hide();
     auto *editor = windows::get<ComplaintEditor>();

@@ -94,5 +94,6 @@ Command printWOCommand();
 Command copyToServerCommand();
 Command exportCommand();
 Command dashboardCommand();
+Command historyCommand();
 
 } // namespace korva::admin

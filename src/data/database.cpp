@@ -1,5 +1,6 @@
 #include "data/database.h"
 
+#include "data/audit.h"
 #include "data/values.h"
 
 #include <QAtomicInt>
@@ -17,6 +18,12 @@
 using namespace Qt::StringLiterals;
 
 namespace korva::data {
+
+struct AuditSession {
+    bool on = true;
+    QByteArray user;
+    QByteArray via;
+};
 
 namespace {
 
@@ -42,7 +49,37 @@ void sqlVal(sqlite3_context *context, int argc, sqlite3_value **argv)
     }
 }
 
-bool registerFunctions(QSqlDatabase &db)
+// The audit trail's functions of a file's connection: whether it records,
+// who, and what made the change (Null for a window).
+void sqlAuditing(sqlite3_context *context, int, sqlite3_value **)
+{
+    const auto &session = *static_cast<std::shared_ptr<AuditSession> *>(sqlite3_user_data(context));
+    sqlite3_result_int(context, session->on ? 1 : 0);
+}
+
+void sqlAuditUser(sqlite3_context *context, int, sqlite3_value **)
+{
+    const auto &session = *static_cast<std::shared_ptr<AuditSession> *>(sqlite3_user_data(context));
+    sqlite3_result_text(context, session->user.constData(), int(session->user.size()),
+                        SQLITE_TRANSIENT);
+}
+
+void sqlAuditVia(sqlite3_context *context, int, sqlite3_value **)
+{
+    const auto &session = *static_cast<std::shared_ptr<AuditSession> *>(sqlite3_user_data(context));
+    if (session->via.isEmpty())
+        sqlite3_result_null(context);
+    else
+        sqlite3_result_text(context, session->via.constData(), int(session->via.size()),
+                            SQLITE_TRANSIENT);
+}
+
+void releaseAuditSession(void *session)
+{
+    delete static_cast<std::shared_ptr<AuditSession> *>(session);
+}
+
+bool registerFunctions(QSqlDatabase &db, const std::shared_ptr<AuditSession> &audit)
 {
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
@@ -50,8 +87,23 @@ bool registerFunctions(QSqlDatabase &db)
     auto *raw = *static_cast<sqlite3 *const *>(handle.data());
     if (!raw)
         return false;
-    return sqlite3_create_function(raw, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                   &sqlVal, nullptr, nullptr) == SQLITE_OK;
+    if (sqlite3_create_function(raw, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &sqlVal,
+                                nullptr, nullptr) != SQLITE_OK)
+        return false;
+    using Function = void (*)(sqlite3_context *, int, sqlite3_value **);
+    const std::pair<const char *, Function> auditFunctions[] = {
+        {"korva_auditing", &sqlAuditing},
+        {"korva_user", &sqlAuditUser},
+        {"korva_via", &sqlAuditVia},
+    };
+    for (const auto &[name, function] : auditFunctions) {
+        // Each function holds the session until the connection lets it go.
+        if (sqlite3_create_function_v2(raw, name, 0, SQLITE_UTF8,
+                                       new std::shared_ptr<AuditSession>(audit), function, nullptr,
+                                       nullptr, &releaseAuditSession) != SQLITE_OK)
+            return false;
+    }
+    return true;
 }
 
 // The engine's result code of a failure, without its extended part.
@@ -204,7 +256,8 @@ Database::Database(Database &&other) noexcept
     : m_name(std::exchange(other.m_name, {})), m_path(std::exchange(other.m_path, {})),
       m_error(std::exchange(other.m_error, {})),
       m_engine(std::exchange(other.m_engine, Engine::SQLite)),
-      m_server(std::exchange(other.m_server, std::nullopt))
+      m_server(std::exchange(other.m_server, std::nullopt)),
+      m_audit(std::exchange(other.m_audit, nullptr))
 {
 }
 
@@ -217,6 +270,7 @@ Database &Database::operator=(Database &&other) noexcept
         m_error = std::exchange(other.m_error, {});
         m_engine = std::exchange(other.m_engine, Engine::SQLite);
         m_server = std::exchange(other.m_server, std::nullopt);
+        m_audit = std::exchange(other.m_audit, nullptr);
     }
     return *this;
 }
@@ -428,14 +482,23 @@ bool Database::open(const QString &path, OpenMode mode)
         pragma.exec(u"PRAGMA synchronous=FULL"_s);
     }
     bool registered = false;
+    m_audit = std::make_shared<AuditSession>();
+    m_audit->user = audit::loginName().toUtf8();
     {
         QSqlDatabase db = sql();
-        registered = registerFunctions(db);
+        registered = registerFunctions(db, m_audit);
     }
     if (!registered) {
         close();
         return fail(u"The database file %1 could not be prepared for use."_s.arg(nativePath),
-                    u"val() could not be registered"_s);
+                    u"its SQL functions could not be registered"_s);
+    }
+    // A connection that may write records its changes, when the file keeps a trail.
+    if (mode != OpenMode::ExistingReadOnly && !immutable && !audit::installFileTriggers(*this)) {
+        const QString reason = m_error;
+        close();
+        return fail(u"The database file %1 could not be prepared for use."_s.arg(nativePath),
+                    reason);
     }
     return true;
 }
@@ -453,6 +516,7 @@ void Database::close()
     m_name.clear();
     m_engine = Engine::SQLite;
     m_server.reset();
+    m_audit.reset();
 }
 
 QSqlDatabase Database::sql() const
@@ -502,6 +566,29 @@ qint64 Database::countRows(const SqlStatement &select)
     count.append(select).add(u")"_s);
     const QVariant value = scalar(count);
     return value.isValid() ? value.toLongLong() : 0;
+}
+
+bool Database::setAuditing(bool on)
+{
+    if (m_engine == Engine::PostgreSQL)
+        return run(on ? u"RESET korva.audit"_s : u"SET korva.audit = 'off'"_s);
+    if (!m_audit)
+        return false;
+    m_audit->on = on;
+    return true;
+}
+
+bool Database::setAuditVia(const QString &via)
+{
+    if (m_engine == Engine::PostgreSQL) {
+        SqlStatement set(u"SELECT set_config('korva.via', "_s);
+        set.bind(via).add(u", false)"_s);
+        return run(set);
+    }
+    if (!m_audit)
+        return false;
+    m_audit->via = via.toUtf8();
+    return true;
 }
 
 bool Database::beginTransaction()

@@ -8,6 +8,8 @@
 #include <QSqlRecord>
 #include <QString>
 
+#include <memory>
+
 namespace korva::data {
 
 // File names of the three databases inside their folders.
@@ -22,6 +24,8 @@ FileKind fileKind(const QString &path);
 // The two engines KORVA keeps its records in: SQLite files in the program
 // folder (one desk), or a PostgreSQL server shared by an office's desks.
 enum class Engine { SQLite, PostgreSQL };
+
+struct AuditSession;
 
 // One connection to one database file, or to an office's database server,
 // owned by the window or procedure that opened it and released when the
@@ -89,6 +93,14 @@ public:
     bool commit();
     void rollback();
 
+    // Whether this connection's changes go into the audit trail: on from the
+    // open; a load of records in bulk (demo data, a copy) turns it off.
+    bool setAuditing(bool on);
+    // What makes the changes that follow when it is not a clerk at a window
+    // ("scan", "korva-admin close-wo"), kept with them in the audit trail;
+    // empty for a window.
+    bool setAuditVia(const QString &via);
+
     // The busy timeout used by connections opened from now on (tests shorten it).
     static void setBusyTimeoutMs(int ms);
     static int busyTimeoutMs();
@@ -108,6 +120,9 @@ private:
     QString m_error;
     Engine m_engine = Engine::SQLite;
     std::optional<ServerAddress> m_server;
+    // What the audit functions of a file's connection answer; shared with
+    // the connection, which may outlive this object by a query.
+    std::shared_ptr<AuditSession> m_audit;
 };
 
 // The server an office's programs share, chosen once at start-up (--server or

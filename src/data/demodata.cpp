@@ -1239,6 +1239,9 @@ bool generateDemoData(const QString &folder, const DemoSize &size, QString *erro
         return failed(korva.errorText());
     if (!streets.open(streetsPath(folder)))
         return failed(streets.errorText());
+    // A demo office starts with no history.
+    korva.setAuditing(false);
+    streets.setAuditing(false);
     Database inventory;
     if (!inventory.open(pelo, Database::OpenMode::Create))
         return failed(inventory.errorText());

@@ -1,5 +1,7 @@
 #include "data/schema.h"
 
+#include "data/audit.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -176,6 +178,9 @@ bool createKorvaSchema(Database &db, KorvaGeneration generation)
             u"\n)"_s,
         u"CREATE TABLE Config (\n  ID INTEGER PRIMARY KEY,\n  PELO_Location TEXT\n)"_s,
     };
+    // The audit trail arrived with the current generation.
+    if (current)
+        statements << audit::auditTableStatements(Engine::SQLite);
     if (!db.beginTransaction())
         return false;
     // Status 5 ("Closed") arrived with the generation that added LastUpDated.
@@ -190,7 +195,9 @@ bool createKorvaSchema(Database &db, KorvaGeneration generation)
         ok = db.commit();
     if (!ok)
         db.rollback();
-    return ok;
+    // The connection that made the file records what it writes next, as
+    // every later one does.
+    return ok && audit::installFileTriggers(db);
 }
 
 QList<IndexStatement> korvaIndexes()
@@ -267,12 +274,13 @@ bool createKorvaIndexes(Database &db)
 bool createStreetsSchema(Database &db)
 {
     return runAll(
-        db,
-        {
-            u"CREATE TABLE StreetList (\n  ID INTEGER PRIMARY KEY AUTOINCREMENT,\n  StreetName"_s +
-                kText + u"\n)"_s,
-            u"CREATE INDEX ixStreetName ON StreetList (StreetName)"_s,
-        });
+               db,
+               QStringList{
+                   u"CREATE TABLE StreetList (\n  ID INTEGER PRIMARY KEY AUTOINCREMENT,\n  StreetName"_s +
+                       kText + u"\n)"_s,
+                   u"CREATE INDEX ixStreetName ON StreetList (StreetName)"_s,
+               } + audit::auditTableStatements(Engine::SQLite)) &&
+           audit::installFileTriggers(db);
 }
 
 bool createPeloSchema(Database &db)

@@ -724,6 +724,9 @@ ServerCopyResult copyToServer(const QString &folder, Database &server)
         result.error = server.errorText();
         return result;
     }
+    // The copied rows are the files' records moved, not changes made to them.
+    if (!server.run(u"SET LOCAL korva.audit = 'off'"_s))
+        return fail(server.errorText());
     if (!hasKorvaTables(server)) {
         if (!createServerSchemaInTransaction(server, &error))
             return fail(u"KORVA's tables could not be made on the server: "_s + error);

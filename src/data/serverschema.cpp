@@ -1,5 +1,6 @@
 #include "data/serverschema.h"
 
+#include "data/audit.h"
 #include "data/schema.h"
 
 #include <QSet>
@@ -142,6 +143,8 @@ bool createServerSchemaInTransaction(Database &db, QString *error)
     statements << indexStatements() << kAnnounceFunction;
     for (const QString &table : serverTables())
         statements << announceTrigger(table);
+    statements << audit::auditTableStatements(Engine::PostgreSQL)
+               << audit::serverTriggerStatements();
     const bool ok = runAll(db, statements, error) && fillCodeTables(db);
     if (!ok && error && error->isEmpty())
         *error = db.errorText();
@@ -196,9 +199,12 @@ bool upgradeServerSchema(Database &db, QStringList *changes, QString *error)
     const QSet<QString> indexes =
         names(u"SELECT indexname FROM pg_indexes WHERE schemaname=current_schema()"_s);
     const QSet<QString> functions =
-        names(u"SELECT proname FROM pg_proc WHERE proname IN ('val','korva_announce_change')"_s);
+        names(u"SELECT proname FROM pg_proc WHERE proname IN ('val','korva_announce_change',"
+              "'korva_audit_change')"_s);
     const QSet<QString> announced =
         names(u"SELECT tgrelid::regclass::text FROM pg_trigger WHERE tgname='korva_announce'"_s);
+    const QSet<QString> audited =
+        names(u"SELECT tgrelid::regclass::text FROM pg_trigger WHERE tgname='korva_audit'"_s);
     // Servers made before the settings row was numbered by the server.
     const QSet<QString> unnumbered = names(
         u"SELECT table_name FROM information_schema.columns WHERE table_schema=current_schema() "
@@ -236,6 +242,15 @@ bool upgradeServerSchema(Database &db, QStringList *changes, QString *error)
             statements << announceTrigger(table);
             added << u"added the announcement of saves to "_s + table;
         }
+    }
+    bool auditComplete = functions.contains(audit::serverTriggerFunction()) &&
+                         indexes.contains(u"ixaudittrailrecord"_s);
+    for (const audit::AuditedTable &table : audit::auditedTables())
+        auditComplete = auditComplete && audited.contains(table.table.toLower());
+    if (!auditComplete) {
+        statements << audit::auditTableStatements(Engine::PostgreSQL)
+                   << audit::serverTriggerStatements();
+        added << u"added the audit trail"_s;
     }
     if (changes)
         *changes = added;

@@ -1,5 +1,6 @@
 #include "data/upgrade.h"
 
+#include "data/audit.h"
 #include "data/database.h"
 #include "data/schema.h"
 
@@ -75,16 +76,39 @@ bool statisticsStale(Database &db)
     return false;
 }
 
+// Gives Streets.MDB its audit trail. A file that cannot be written (on
+// read-only media) stays as it is: its streets are read, not changed.
+void upgradeStreets(const QString &folder)
+{
+    Database db;
+    if (!db.open(streetsPath(folder)) || !db.hasTable(u"StreetList"_s) ||
+        db.hasTable(u"AuditTrail"_s))
+        return;
+    if (!db.beginTransaction())
+        return;
+    for (const QString &statement : audit::auditTableStatements(Engine::SQLite)) {
+        if (!db.run(statement)) {
+            db.rollback();
+            return;
+        }
+    }
+    if (!db.commit())
+        db.rollback();
+}
+
 } // namespace
 
 UpgradeResult UpgradeDatabase(const QString &folder)
 {
     UpgradeResult result;
+    upgradeStreets(folder);
     Database db;
     if (!db.open(korvaPath(folder))) {
         result.error = db.errorText();
         return result;
     }
+    // Bringing old rows up to date is not a clerk's change.
+    db.setAuditing(false);
     for (const QString &table : {u"Complaints"_s, u"WorkOrders"_s, u"Complaint_Status"_s}) {
         if (!db.hasTable(table)) {
             result.error = u"The database file %1 has no table %2."_s.arg(db.path(), table);
@@ -108,6 +132,8 @@ UpgradeResult UpgradeDatabase(const QString &folder)
                        << u"INSERT INTO Complaint_Status (Code,Description) VALUES (5,'Closed')"_s
                        << u"UPDATE Complaints SET LastUpdated=Complaint_Date"_s;
         }
+        if (!db.hasTable(u"AuditTrail"_s))
+            statements << audit::auditTableStatements(Engine::SQLite);
         statements << indexSteps(db);
         // Last, so that new indexes are measured too. A whole measure (about
         // a second on a million rows): a sample misjudges the status index.

@@ -490,6 +490,8 @@ bool importLegacy(const QString &oldFolder, const QString &newFolder, LegacyImpo
             *error = !old.errorText().isEmpty() ? old.errorText() : target.errorText();
             return false;
         }
+        // The old records are moved, not changed: the new files' history starts empty.
+        target.setAuditing(false);
         if (!mapLegacyKorva(old, target, &out, error))
             return false;
     }
@@ -501,6 +503,7 @@ bool importLegacy(const QString &oldFolder, const QString &newFolder, LegacyImpo
             *error = !old.errorText().isEmpty() ? old.errorText() : target.errorText();
             return false;
         }
+        target.setAuditing(false);
         if (!mapLegacyStreets(old, target, &out, error))
             return false;
     }

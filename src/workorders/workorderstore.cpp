@@ -1,5 +1,6 @@
 #include "workorders/workorderstore.h"
 
+#include "data/audit.h"
 #include "data/programfolder.h"
 #include "data/recordsource.h"
 #include "data/statistics.h"
@@ -130,6 +131,7 @@ ScanResult WorkOrderStore::closeScanned(const QString &scanned, const QDateTime 
 
     // The check and the write in one statement: of two scans of the same
     // work order, or a scan racing another window, only one closes it.
+    const data::audit::ViaScope via(m_korva, u"scan"_s);
     const QString closedAt = data::dateTimeText(now);
     data::SqlStatement close(u"UPDATE WorkOrders SET Completed="_s);
     close.bind(1)
@@ -167,6 +169,7 @@ ScanResult WorkOrderStore::closeScanned(const QString &scanned, const QDateTime 
 
 ReopenResult WorkOrderStore::reopenClosed(qint64 number, const QString &closedAt)
 {
+    const data::audit::ViaScope via(m_korva, u"undo of a scan"_s);
     data::SqlStatement reopen(u"UPDATE WorkOrders SET Completed="_s);
     reopen.bind(0)
         .add(u",Date_Closed=NULL WHERE WO_Number="_s)

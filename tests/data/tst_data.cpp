@@ -192,10 +192,10 @@ void TestData::upgradeGenerations_data()
 {
     QTest::addColumn<int>("generation");
     QTest::addColumn<int>("statementsRun");
-    // The column steps and the index of LastUpDated.
-    QTest::newRow("first generation") << int(KorvaGeneration::NoInspectionDate) << 7;
-    QTest::newRow("without Local_ID") << int(KorvaGeneration::NoLocalId) << 6;
-    QTest::newRow("without LastUpDated") << int(KorvaGeneration::NoLastUpdated) << 4;
+    // The column steps, the audit trail's table and index, and the index of LastUpDated.
+    QTest::newRow("first generation") << int(KorvaGeneration::NoInspectionDate) << 9;
+    QTest::newRow("without Local_ID") << int(KorvaGeneration::NoLocalId) << 8;
+    QTest::newRow("without LastUpDated") << int(KorvaGeneration::NoLastUpdated) << 6;
 }
 
 void TestData::upgradeGenerations()
@@ -309,8 +309,9 @@ void TestData::upgradeStepsAreIndependent()
     const QStringList before = statusRows(folder.path());
     const UpgradeResult result = UpgradeDatabase(folder.path());
     QVERIFY2(result.ok, qPrintable(result.error));
-    // Local_ID of both tables, and the index of the LastUpDated added by hand.
-    QCOMPARE(result.applied.size(), 3);
+    // Local_ID of both tables, the audit trail (table and index), and the
+    // index of the LastUpDated added by hand.
+    QCOMPARE(result.applied.size(), 5);
     QCOMPARE(statusRows(folder.path()), before);
     Database db;
     QVERIFY(db.open(korvaPath(folder.path())));

@@ -137,6 +137,7 @@ void ComplaintEditor::buildTabs()
     buildInfoPage();
     buildWorkOrderPage();
     rtfNote = addNotesPage(SSTab1, u"rtfNote"_s, u"&Notes"_s);
+    addHistoryPage(SSTab1, u"Complaints"_s);
 }
 
 void ComplaintEditor::buildInfoPage()

@@ -19,6 +19,7 @@ namespace korva::ui {
 
 class BoundControls;
 class CodeComboBox;
+class HistoryView;
 class RichTextBox;
 
 // What the two record editors (complaint, work order) share: one row of
@@ -52,6 +53,9 @@ protected:
     // A tab page holding only a notes box named boxName.
     static RichTextBox *addNotesPage(QTabWidget *tabs, const QString &boxName,
                                      const QString &caption);
+    // A last tab page, "History", showing the row's audit trail (of the
+    // table named), read again whenever the page is shown.
+    void addHistoryPage(QTabWidget *tabs, const QString &table);
     // The tab order, first to last.
     static void setTabChain(const QList<QWidget *> &chain);
     // Ctrl+S presses save and Escape presses cancel, as clicks would.
@@ -103,8 +107,13 @@ protected:
     bool m_writeOnClose = true;
 
 private:
+    void refreshHistory();
+
     QString m_title;
     QString m_record;
+    QTabWidget *m_historyTabs = nullptr;
+    HistoryView *m_history = nullptr;
+    QString m_historyTable;
 };
 
 } // namespace korva::ui

@@ -247,6 +247,7 @@ void WorkOrderEditor::buildTabs()
     SSTab1->setObjectName(u"SSTab1"_s);
     buildDetailsPage();
     RichTextBox1 = addNotesPage(SSTab1, u"RichTextBox1"_s, u"Description of Job/Notes"_s);
+    addHistoryPage(SSTab1, u"WorkOrders"_s);
 }
 
 void WorkOrderEditor::buildDetailsPage()

@@ -235,6 +235,11 @@ QList<IndexStatement> korvaIndexes()
         // stored without one, and the index answers that without the row.
         index("ixWorkOrdersStartState", u"WorkOrders (StartDate, Completed, Priority)"_s),
         index("ixWorkOrdersComplaint", u"WorkOrders (ComplaintNumber)"_s),
+        // The dashboard's months and medians: the work orders closed within
+        // some dates, with their crew and complaint. The completed flag rides
+        // along too, so that SQLite reads none of the rows.
+        index("ixWorkOrdersClosed",
+              u"WorkOrders (Date_Closed, CrewCode, ComplaintNumber, Completed) WHERE Completed"_s),
         // The street summary counts each street's work orders within its dates.
         index("ixWorkOrdersStreetStart", u"WorkOrders (Street, StartDate, Completed)"_s),
         index("ixWorkOrdersCrewPlace",

@@ -85,21 +85,42 @@ data::Result DashboardStore::openComplaintsByAge(const QDate &today, QList<AgeBa
     *bands = ageBands();
     const bool server = onServer(m_korva);
     // Open: any status but closed (1), no action (2) and referred (5); no
-    // status is open too. A complaint without a date has no age.
-    data::SqlStatement select(
-        u"SELECT CASE WHEN age <= 7 THEN 0 WHEN age <= 30 THEN 1 "
-        "WHEN age <= 90 THEN 2 ELSE 3 END AS band, COUNT(*), MIN(Complaint_Date) FROM (SELECT "_s);
-    select.add(daysBetween(server, u"Complaint_Date"_s, u"?"_s));
-    select.values << today.toString(Qt::ISODate);
-    select
-        .add(u" AS age, Complaint_Date FROM Complaints WHERE Complaint_Date IS NOT NULL AND "
-             "(Status IS NULL OR Status NOT IN ("_s)
-        .bind(u"1"_s)
-        .add(u","_s)
-        .bind(u"2"_s)
-        .add(u","_s)
-        .bind(u"5"_s)
-        .add(u"))) AS open_complaints GROUP BY 1"_s);
+    // status is open too. A complaint without a date has no age. The bands
+    // are told apart by the first day of each (today less 7, 30 and 90
+    // days), so that no row needs its age worked out.
+    data::SqlStatement select(u"SELECT CASE WHEN Complaint_Date >= "_s);
+    select.bind(today.addDays(-7).toString(Qt::ISODate))
+        .add(u" THEN 0 WHEN Complaint_Date >= "_s)
+        .bind(today.addDays(-30).toString(Qt::ISODate))
+        .add(u" THEN 1 WHEN Complaint_Date >= "_s)
+        .bind(today.addDays(-90).toString(Qt::ISODate))
+        .add(u" THEN 2 ELSE 3 END AS band, COUNT(*), MIN(Complaint_Date) FROM Complaints "
+             "WHERE Complaint_Date IS NOT NULL AND (Status IS NULL OR "_s);
+    if (server) {
+        select.add(u"Status NOT IN ("_s)
+            .bind(u"1"_s)
+            .add(u","_s)
+            .bind(u"2"_s)
+            .add(u","_s)
+            .bind(u"5"_s)
+            .add(u")"_s);
+    } else {
+        // The same statuses as ranges around 1, 2 and 5: SQLite then reads
+        // only the open ones from ixComplaintsStatus (NOT IN reads them all).
+        select.add(u"Status < "_s)
+            .bind(u"1"_s)
+            .add(u" OR (Status > "_s)
+            .bind(u"1"_s)
+            .add(u" AND Status < "_s)
+            .bind(u"2"_s)
+            .add(u") OR (Status > "_s)
+            .bind(u"2"_s)
+            .add(u" AND Status < "_s)
+            .bind(u"5"_s)
+            .add(u") OR Status > "_s)
+            .bind(u"5"_s);
+    }
+    select.add(u") GROUP BY 1"_s);
     QSqlQuery rows = m_korva.exec(select);
     if (!rows.isActive())
         return data::Result::failure(m_korva.errorText());
@@ -181,14 +202,30 @@ data::Result DashboardStore::medianDays(const QDate &today, QList<MedianDays> *m
 {
     medians->clear();
     const bool server = onServer(m_korva);
-    // ComplaintNumber is a text column: the complaint's number is compared as text.
-    data::SqlStatement select(
-        u"WITH closed AS (SELECT w.CrewCode AS CrewCode, Crews.Description AS Description, "_s +
-        quarterOf(server, u"w.Date_Closed"_s) + u" AS quarter, "_s +
-        daysBetween(server, u"c.Complaint_Date"_s, u"w.Date_Closed"_s) +
-        u" AS days FROM WorkOrders w JOIN Complaints c ON w.ComplaintNumber = "
-        "CAST(c.Complaint_ID AS TEXT) LEFT JOIN Crews ON Crews.Code = w.CrewCode "
-        "WHERE w.Completed AND c.Complaint_Date IS NOT NULL AND w.Date_Closed >= "_s);
+    const QString quarter = quarterOf(server, u"w.Date_Closed"_s);
+    const QString days = daysBetween(server, u"c.Complaint_Date"_s, u"w.Date_Closed"_s);
+    data::SqlStatement select;
+    if (server) {
+        // ComplaintNumber is a text column: the complaint's number is compared as text.
+        select.add(u"WITH closed AS (SELECT w.CrewCode AS CrewCode, Crews.Description AS "
+                   "Description, "_s +
+                   quarter + u" AS quarter, "_s + days +
+                   u" AS days FROM WorkOrders w JOIN Complaints c ON w.ComplaintNumber = "
+                   "CAST(c.Complaint_ID AS TEXT) LEFT JOIN Crews ON Crews.Code = w.CrewCode "
+                   "WHERE w.Completed AND c.Complaint_Date IS NOT NULL AND w.Date_Closed >= "_s);
+    } else {
+        // The work orders closed in the eight quarters come first (CROSS JOIN
+        // keeps them the outer loop, walking ixWorkOrdersClosed where the file
+        // has it), each finding its complaint by its number. ComplaintNumber
+        // is a text column: the number found must also read the same as text,
+        // so " 12" or "012" find no complaint. The "+" keeps the planner from
+        // walking a crew index for the grouping.
+        select.add(u"WITH closed AS (SELECT +w.CrewCode AS CrewCode, "_s + quarter +
+                   u" AS quarter, "_s + days +
+                   u" AS days FROM WorkOrders w CROSS JOIN Complaints c ON c.Complaint_ID = "
+                   "w.ComplaintNumber AND w.ComplaintNumber = CAST(c.Complaint_ID AS TEXT) "
+                   "WHERE w.Completed AND c.Complaint_Date IS NOT NULL AND w.Date_Closed >= "_s);
+    }
     select.bind(data::dayStartText(firstQuarter(today)))
         .add(u" AND w.Date_Closed <= "_s)
         .bind(data::dayEndText(today))
@@ -199,11 +236,17 @@ data::Result DashboardStore::medianDays(const QDate &today, QList<MedianDays> *m
                    "quarter"_s);
     } else {
         // The middle row, or the mean of the two middle rows of an even count.
-        select.add(u", ranked AS (SELECT CrewCode, Description, quarter, days, "
-                   "ROW_NUMBER() OVER (PARTITION BY CrewCode, quarter ORDER BY days) AS n, "
-                   "COUNT(*) OVER (PARTITION BY CrewCode, quarter) AS total FROM closed) "
-                   "SELECT CrewCode, MAX(Description), quarter, AVG(days), MAX(total) FROM ranked "
-                   "WHERE n IN ((total + 1) / 2, (total + 2) / 2) GROUP BY CrewCode, quarter"_s);
+        // The work orders of the same days are counted together first and a
+        // running count tells which days hold the middle rows: a few thousand
+        // rows to sort rather than one for each work order.
+        select.add(u", counted AS (SELECT CrewCode, quarter, days, COUNT(*) AS k FROM closed "
+                   "GROUP BY CrewCode, quarter, days), running AS (SELECT CrewCode, quarter, "
+                   "days, k, SUM(k) OVER (PARTITION BY CrewCode, quarter ORDER BY days) AS upto, "
+                   "SUM(k) OVER (PARTITION BY CrewCode, quarter) AS total FROM counted) "
+                   "SELECT CrewCode, MAX(Crews.Description), quarter, AVG(days), MAX(total) "
+                   "FROM running LEFT JOIN Crews ON Crews.Code = CrewCode "
+                   "WHERE (total + 1) / 2 BETWEEN upto - k + 1 AND upto "
+                   "OR (total + 2) / 2 BETWEEN upto - k + 1 AND upto GROUP BY CrewCode, quarter"_s);
     }
     select.add(kCrewOrder + u", quarter"_s);
     QSqlQuery rows = m_korva.exec(select);

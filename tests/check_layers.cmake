@@ -20,7 +20,7 @@ if(NOT SOURCE_DIR)
   message(FATAL_ERROR "Run with -DSOURCE_DIR=<the src folder>")
 endif()
 
-set(feature_folders complaints workorders printwo inventory streets reports)
+set(feature_folders complaints workorders printwo inventory streets reports manual)
 set(layer_names "data" "mdb, rtf, document" "feature cores" "ui" "feature windows" "app")
 set(problems "")
 

@@ -95,5 +95,6 @@ Command copyToServerCommand();
 Command exportCommand();
 Command dashboardCommand();
 Command historyCommand();
+Command manualCommand();
 
 } // namespace korva::admin

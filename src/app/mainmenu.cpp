@@ -11,6 +11,7 @@
 #include "ui/artwork.h"
 #include "ui/datepicker.h"
 #include "ui/dialogs.h"
+#include "ui/manualwindow.h"
 #include "ui/opendocument.h"
 #include "ui/window.h"
 #include "ui/windowregistry.h"
@@ -101,6 +102,9 @@ MainMenu::MainMenu()
     cmdDashboard = new QPushButton(u"Dash&board"_s, this);
     cmdDashboard->setObjectName(u"cmdDashboard"_s);
     cmdDashboard->setMinimumSize(110, 36);
+    cmdManual = new QPushButton(u"Man&ual"_s, this);
+    cmdManual->setObjectName(u"cmdManual"_s);
+    cmdManual->setMinimumSize(110, 36);
     cmdExit = new QPushButton(u"E&xit"_s, this);
     cmdExit->setObjectName(u"cmdExit"_s);
     cmdExit->setMinimumSize(110, 36);
@@ -136,8 +140,11 @@ MainMenu::MainMenu()
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(Frame1, 1);
     bottom->addSpacing(12);
-    bottom->addWidget(cmdDashboard, 0, Qt::AlignBottom);
-    bottom->addWidget(cmdExit, 0, Qt::AlignBottom);
+    auto *sideButtons = new QGridLayout;
+    sideButtons->addWidget(cmdDashboard, 0, 0);
+    sideButtons->addWidget(cmdManual, 0, 1);
+    sideButtons->addWidget(cmdExit, 1, 1);
+    bottom->addLayout(sideButtons);
 
     // Shape1 and Shape2: a plain frame around the whole menu.
     auto *shape = new QFrame(this);
@@ -169,6 +176,8 @@ MainMenu::MainMenu()
     connect(cmdPELO_Location, &QPushButton::clicked, this,
             [this] { openChild<InventoryFolderWindow>(false); });
     connect(cmdDashboard, &QPushButton::clicked, this, &MainMenu::openDashboard);
+    connect(cmdManual, &QPushButton::clicked, this,
+            [this] { ui::ManualWindow::openFor(objectName()); });
 }
 
 void MainMenu::registerFactory()

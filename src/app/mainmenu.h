@@ -38,6 +38,7 @@ public:
     QPushButton *cmdPrintBlankComplaint;
     QPushButton *cmdPrintBlankWO;
     QPushButton *cmdDashboard;
+    QPushButton *cmdManual;
     QPushButton *cmdExit;
     QLabel *lblVersion;
     QLabel *Label3;

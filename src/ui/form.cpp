@@ -1,5 +1,6 @@
 #include "ui/form.h"
 
+#include "ui/manualwindow.h"
 #include "ui/pagedquerymodel.h"
 #include "ui/windowregistry.h"
 
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace korva::ui {
 
@@ -18,6 +20,12 @@ QPointer<Form> g_lastActivated;
 Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // F1 opens the manual at this window's page (the page of the window it
+    // sits in, should it be part of another).
+    auto *help = new QShortcut(QKeySequence::HelpContents, this);
+    const auto openManual = [this] { ManualWindow::openFor(window()->objectName()); };
+    connect(help, &QShortcut::activated, this, openManual);
+    connect(help, &QShortcut::activatedAmbiguously, this, openManual);
 }
 
 Form::~Form() = default;

@@ -42,7 +42,7 @@ const std::vector<Command> &commands()
         initCommand(),         upgradeCommand(), importStreetsCommand(), convertMdbCommand(),
         importLegacyCommand(), closeWOCommand(), reportCommand(),        exportCommand(),
         blankFormsCommand(),   printWOCommand(), copyToServerCommand(),  dashboardCommand(),
-        historyCommand(),
+        historyCommand(),      manualCommand(),
     };
     return table;
 }

@@ -3,7 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -50,34 +50,49 @@ QString pathOf(const QUrl &url)
 // that is wider than the text.
 void fitImages(QTextDocument &doc, const QUrl &base, qreal dotsPerInch, qreal textWidth)
 {
+    struct Picture {
+        int position;
+        int length;
+        QTextImageFormat format;
+    };
+    QList<Picture> pictures;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (!fragment.charFormat().isImageFormat())
-                continue;
-            QTextImageFormat image = fragment.charFormat().toImageFormat();
-            const QSize natural = QImageReader(pathOf(base.resolved(QUrl(image.name())))).size();
-            if (!natural.isValid())
-                continue;
-            const qreal scale = dotsPerInch / 96.0;
-            qreal width = natural.width() * scale;
-            qreal height = natural.height() * scale;
-            if (width > textWidth) {
-                height *= textWidth / width;
-                width = textWidth;
-            }
-            image.setWidth(width);
-            image.setHeight(height);
-            QTextCursor cursor(&doc);
-            cursor.setPosition(fragment.position());
-            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-            cursor.setCharFormat(image);
+            if (fragment.charFormat().isImageFormat())
+                pictures << Picture{fragment.position(), fragment.length(),
+                                    fragment.charFormat().toImageFormat()};
         }
+    }
+    for (Picture &picture : pictures) {
+        // Given to the document itself: it is drawn from there, wherever
+        // the pages were read from.
+        const QImage image(pathOf(base.resolved(QUrl(picture.format.name()))));
+        if (image.isNull())
+            continue;
+        doc.addResource(QTextDocument::ImageResource, QUrl(picture.format.name()), image);
+        // The layout sizes a picture in screen pixels and scales it to the
+        // device's dots itself.
+        const qreal widest = textWidth * 96.0 / dotsPerInch;
+        qreal width = image.width();
+        qreal height = image.height();
+        if (width > widest) {
+            height *= widest / width;
+            width = widest;
+        }
+        picture.format.setWidth(width);
+        picture.format.setHeight(height);
+        QTextCursor cursor(&doc);
+        cursor.setPosition(picture.position);
+        cursor.setPosition(picture.position + picture.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(picture.format);
     }
 }
 
 int pageOfPosition(QTextDocument &doc, int position, qreal pageHeight)
 {
+    // The whole document laid out first: it is laid out lazily otherwise.
+    doc.documentLayout()->documentSize();
     const QRectF rect = doc.documentLayout()->blockBoundingRect(doc.findBlock(position));
     return int(rect.top() / pageHeight) + 1;
 }
@@ -208,12 +223,16 @@ bool writeManualPdf(const ManualBook &book, const QString &path, QPageSize::Page
     }
     fitImages(doc, book.baseUrl(), pdf.resolution(), pageSize.width());
     doc.setPageSize(pageSize);
+    // All the sheets first: writing a number moves the text after it.
+    QList<int> sheetOf;
+    for (int start : std::as_const(starts))
+        sheetOf << pageOfPosition(doc, start, pageSize.height());
     for (int row = 0; row < pages.size(); ++row) {
         QTextCursor cell = contents->cellAt(row, 1).firstCursorPosition();
         QTextBlockFormat right;
         right.setAlignment(Qt::AlignRight);
         cell.setBlockFormat(right);
-        cell.insertText(QString::number(pageOfPosition(doc, starts.at(row), pageSize.height())));
+        cell.insertText(QString::number(sheetOf.at(row)));
     }
 
     QPainter painter;

@@ -97,11 +97,18 @@ QChart *makeDashboardChart(DashboardChart which, const DashboardFigures &figures
         QStringList categories;
         for (const AgeBand &band : figures.ages) {
             *set << qreal(band.count);
-            categories << band.label;
+            // "8-30", "91+": the axis says they are days, so the labels stay whole.
+            QString label = QString(band.label).remove(u" days"_s);
+            if (label.startsWith(u"over "_s))
+                label = QString::number(label.mid(5).toInt() + 1) + u'+';
+            categories << label;
         }
         auto *series = new QBarSeries;
         series->append(set);
-        return barChart(which, series, categories, false);
+        QChart *chart = barChart(which, series, categories, false);
+        if (const auto axes = chart->axes(Qt::Horizontal); !axes.isEmpty())
+            axes.first()->setTitleText(u"days since the complaint came in"_s);
+        return chart;
     }
     case DashboardChart::Crews: {
         auto *open = new QBarSet(u"Open"_s);
@@ -155,6 +162,12 @@ QChart *makeDashboardChart(DashboardChart which, const DashboardFigures &figures
         QChart *chart = barChart(which, series, categories, false);
         // A bar per crew and quarter: the table below gives the figures.
         series->setLabelsVisible(false);
+        // One crew a line beside the bars: in a row below, five crews' names
+        // would each be cut short.
+        chart->legend()->setAlignment(Qt::AlignRight);
+        QFont legendFont = chart->legend()->font();
+        legendFont.setPointSize(8);
+        chart->legend()->setFont(legendFont);
         return chart;
     }
     }

@@ -42,7 +42,7 @@ DashboardWindow::DashboardWindow()
         auto *view = new QChartView(this);
         view->setObjectName(names.at(i));
         view->setRenderHint(QPainter::Antialiasing);
-        view->setMinimumSize(360, 280);
+        view->setMinimumSize(300, 280);
         charts << view;
     }
     // The three small charts side by side; the two dozen months below them
@@ -51,8 +51,11 @@ DashboardWindow::DashboardWindow()
     grid->addWidget(charts.at(1), 0, 1);
     grid->addWidget(charts.at(3), 0, 2);
     grid->addWidget(charts.at(2), 1, 0, 1, 3);
-    for (int i = 0; i < 3; ++i)
-        grid->setColumnStretch(i, 1);
+    // The medians have a bar per crew and quarter and a legend of crews:
+    // they get the most room.
+    grid->setColumnStretch(0, 4);
+    grid->setColumnStretch(1, 5);
+    grid->setColumnStretch(2, 6);
 
     cmdRefresh = new QPushButton(u"&Refresh"_s, this);
     cmdRefresh->setObjectName(u"cmdRefresh"_s);

@@ -283,11 +283,18 @@ void fillDemoOffice(test::DataFolder &data)
         QFile::copy(sourceDir() + u"/resources/"_s + name, data.path() + u'/' + name);
 }
 
+// The pictures go to the folder KORVA_MANUAL_PICTURES names
+// (scripts/manual-pictures.sh: docs/manual/images), else beside the test.
 void savePicture(QWidget *window, const QString &name)
 {
-    QDir().mkpath(manualDir() + u"/images"_s);
+    QString folder = qEnvironmentVariable("KORVA_MANUAL_PICTURES");
+    if (folder.isEmpty())
+        folder = QDir::current().absoluteFilePath(u"manual-pictures"_s);
+    QDir().mkpath(folder);
     QTest::qWait(50);
-    QVERIFY2(window->grab().save(manualDir() + u"/images/"_s + name + u".png"_s), qPrintable(name));
+    const QImage picture = window->grab().toImage();
+    QVERIFY2(!picture.isNull() && picture.width() > 100, qPrintable(name));
+    QVERIFY2(picture.save(folder + u'/' + name + u".png"_s), qPrintable(folder));
 }
 
 // Each message box's text and title as written in the sources: the string

@@ -151,12 +151,15 @@ QString serverTriggerName()
 QStringList serverTriggerStatements()
 {
     // Each row as JSON, compared field by field as text (a change of letter
-    // case is a change), in the table's column order. An added or deleted row records what it
+    // case is a change), in the table's column order. The function runs with
+    // its owner's rights: a clerk's login needs no right to write the trail
+    // (and so cannot write rows of its own into it); session_user still
+    // names the clerk. An added or deleted row records what it
     // holds; a Yes/No field only when ticked. A session that loads records in bulk (the copy of a
     // folder's files) sets korva.audit to off.
     QStringList statements{
         u"CREATE OR REPLACE FUNCTION korva_audit_change() RETURNS trigger\n"
-        "LANGUAGE plpgsql AS $$\n"
+        "LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$\n"
         "DECLARE\n"
         "  before jsonb;\n"
         "  after jsonb;\n"

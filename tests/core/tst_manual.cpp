@@ -315,6 +315,19 @@ QList<SourceMessage> messagesInSources()
         if (path.endsWith(u"/ui/dialogs.cpp"_s))
             continue;
         const QString text = readAll(path);
+        // The "Missing Information" texts of the editors' checks.
+        for (qsizetype at = text.indexOf(u"checkRequired({"_s); at >= 0;
+             at = text.indexOf(u"checkRequired({"_s, at + 1)) {
+            const qsizetype end = text.indexOf(u"});"_s, at);
+            SourceMessage message;
+            message.where = QFileInfo(path).fileName();
+            for (const QRegularExpressionMatch &match :
+                 literal.globalMatch(text.mid(at, end - at))) {
+                if (match.captured(1).trimmed().size() >= 8)
+                    message.pieces << match.captured(1).simplified();
+            }
+            found << message;
+        }
         qsizetype at = 0;
         while ((at = text.indexOf(u"msgBox("_s, at)) >= 0) {
             at += 7;

@@ -4,6 +4,7 @@
 #include "data/demodata.h"
 #include "data/recordsource.h"
 #include "data/schema.h"
+#include "data/serveraddress.h"
 #include "data/servercopy.h"
 #include "data/serverschema.h"
 #include "data/upgrade.h"
@@ -14,8 +15,11 @@
 #include "workorders/crewstore.h"
 #include "workorders/workorderstore.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <QUrlQuery>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -90,6 +94,7 @@ private Q_SLOTS:
     void historyText();
     void upgradedFilesStartRecording();
     void upgradedServerStartsRecording();
+    void clerkNeedsNoRightToTheTrail();
     void historyCommand();
 };
 
@@ -433,6 +438,50 @@ void TestAudit::upgradedServerStartsRecording()
     // Current now: the next start finds nothing to do.
     QVERIFY(data::upgradeServerSchema(db, &changes, &error));
     QVERIFY2(changes.isEmpty(), qPrintable(changes.join(u"; "_s)));
+}
+
+void TestAudit::clerkNeedsNoRightToTheTrail()
+{
+    test::ServerDatabase server;
+    KORVA_REQUIRE_SERVER(server);
+    data::Database admin = server.open();
+    QString error;
+    QVERIFY2(data::createServerSchema(admin, &error), qPrintable(error));
+    // A clerk's login with the rights on the records only.
+    const QString clerk = u"korva_clerk_%1"_s.arg(QCoreApplication::applicationPid());
+    admin.run(u"DROP ROLE IF EXISTS "_s + clerk);
+    QVERIFY2(admin.run(u"CREATE ROLE "_s + clerk + u" LOGIN"_s), qPrintable(admin.errorText()));
+    const auto dropRole = qScopeGuard([&] {
+        admin.run(u"DROP OWNED BY "_s + clerk);
+        admin.run(u"DROP ROLE IF EXISTS "_s + clerk);
+    });
+    QVERIFY(admin.run(u"GRANT SELECT, INSERT, UPDATE ON Complaints TO "_s + clerk));
+    QVERIFY(admin.run(u"INSERT INTO Complaints (Street) VALUES ('OAK ST')"_s));
+
+    QUrl url(server.url());
+    QUrlQuery query(url);
+    query.removeAllQueryItems(u"user"_s);
+    query.addQueryItem(u"user"_s, clerk);
+    url.setQuery(query);
+    const std::optional<data::ServerAddress> address =
+        data::ServerAddress::parse(url.toString(), &error);
+    QVERIFY2(address, qPrintable(error));
+    data::Database desk;
+    QVERIFY2(desk.openServer(*address), qPrintable(desk.errorText()));
+    QVERIFY2(desk.run(u"UPDATE Complaints SET Street = 'ASH ST'"_s), qPrintable(desk.errorText()));
+    // The change is recorded under the clerk's name, though the clerk can
+    // neither write nor read the trail directly.
+    QVERIFY(!desk.run(u"INSERT INTO AuditTrail (TableName, RecordKey, Action, FieldName) "
+                      "VALUES ('Complaints', '1', 'UPDATE', 'Street')"_s));
+    QVERIFY(!desk.run(u"DELETE FROM AuditTrail"_s));
+    desk.close();
+    QCOMPARE(trail(admin), (QStringList{u"INSERT Complaints#1 street: - -> OAK ST"_s,
+                                        u"UPDATE Complaints#1 street: OAK ST -> ASH ST"_s}));
+    QCOMPARE(admin
+                 .scalar(data::SqlStatement(
+                     u"SELECT ChangedBy FROM AuditTrail WHERE Action = 'UPDATE'"_s))
+                 .toString(),
+             clerk);
 }
 
 void TestAudit::historyCommand()

@@ -75,15 +75,23 @@ qint64 fileBytes(data::Database &db)
     return QFileInfo(db.path()).size();
 }
 
+// The town's KORVA.MDB, recording its changes or not as the benchmark's argument says.
+bool openTown(benchmark::State &state, data::Database &korva, bool audited)
+{
+    if (!korva.open(data::korvaPath(g_folder))) {
+        state.SkipWithError(qPrintable(korva.errorText()));
+        return false;
+    }
+    korva.setAuditing(audited);
+    return true;
+}
+
 void SaveComplaint(benchmark::State &state)
 {
     const bool audited = state.range(0) != 0;
     data::Database korva;
-    if (!korva.open(data::korvaPath(g_folder))) {
-        state.SkipWithError(qPrintable(korva.errorText()));
+    if (!openTown(state, korva, audited))
         return;
-    }
-    korva.setAuditing(audited);
     const qint64 rowsBefore = trailRows(korva);
     const qint64 bytesBefore = fileBytes(korva);
     qsizetype next = 0;
@@ -118,21 +126,19 @@ void CloseByScan(benchmark::State &state)
 {
     const bool audited = state.range(0) != 0;
     data::Database korva;
-    if (!korva.open(data::korvaPath(g_folder))) {
-        state.SkipWithError(qPrintable(korva.errorText()));
+    if (!openTown(state, korva, audited))
         return;
-    }
-    korva.setAuditing(audited);
     workorders::WorkOrderStore store(korva);
     const QDateTime now(QDate(2026, 12, 14), QTime(10, 0));
     qsizetype next = 0;
-    QList<std::pair<qint64, QString>> closed;
     for (auto _ : state) {
         const qint64 number = g_open.at(next++ % g_open.size());
         const workorders::ScanResult result =
             store.closeScanned(u"%1"_s.arg(number, 10, 10, QChar(u'0')), now);
-        if (result.outcome == workorders::ScanOutcome::Closed)
-            closed << std::pair{number, result.closedAt};
+        if (result.outcome != workorders::ScanOutcome::Closed) {
+            state.SkipWithError("a scan did not close its work order");
+            return;
+        }
         // Opened again at once (not timed), so every scan closes one.
         state.PauseTiming();
         store.reopenClosed(number, result.closedAt);

@@ -40,6 +40,15 @@ void play(const QString &fileName)
 
 } // namespace
 
+bool soundFilesFound(const QString &executableFolder)
+{
+    for (const QString &name : {u"beep.wav"_s, u"error.wav"_s}) {
+        if (!QFileInfo::exists(programFile(name, executableFolder)))
+            return false;
+    }
+    return true;
+}
+
 void PlayBeepSound()
 {
     play(u"beep.wav"_s);

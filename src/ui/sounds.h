@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 namespace korva {
@@ -8,6 +9,11 @@ namespace korva {
 // returns at once, and a missing file or a machine without sound is silent.
 void PlayBeepSound();
 void PlayErrorSound();
+
+// Whether both sound files are there: in the program folder or, for an
+// installed program, among its shared files (executableFolder: where the
+// program runs from, by default the running one's).
+bool soundFilesFound(const QString &executableFolder = {});
 
 // The sounds asked for since the last clear, by file name (tests).
 QStringList &playedSounds();

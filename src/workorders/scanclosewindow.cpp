@@ -186,8 +186,8 @@ void ScanCloseWindow::onActivate()
 {
     showLight(true);
     const QString folder = programFolder();
-    if (!QFileInfo::exists(folder + u"/beep.wav"_s) ||
-        !QFileInfo::exists(folder + u"/error.wav"_s)) {
+    // An installed program plays the sounds of its shared files.
+    if (!soundFilesFound()) {
         ui::msgBox(u"Cannot find either BEEP.WAV or ERROR.WAV in "_s + folder,
                    u"Missing Sound File(s)"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
     }

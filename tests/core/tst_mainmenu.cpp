@@ -6,6 +6,7 @@
 #include "data/upgrade.h"
 #include "mediasupport.h"
 #include "testsupport.h"
+#include "ui/sounds.h"
 #include "ui/windowregistry.h"
 #include "workorders/workordereditor.h"
 #include "workordersupport.h"
@@ -342,6 +343,13 @@ void TestMainMenu::installedFiles()
     // Not installed: only the program folder counts.
     QTemporaryDir buildTree;
     QCOMPARE(programFile(u"beep.wav"_s, buildTree.path()), fixture.data().path() + u"/beep.wav"_s);
+
+    // The scan window finds an installed program's sounds (and asks for
+    // none while one of the two is nowhere).
+    QVERIFY(!soundFilesFound(bin));
+    touch(shared + u"/error.wav"_s);
+    QVERIFY(soundFilesFound(bin));
+    QVERIFY(!soundFilesFound(buildTree.path()));
 }
 
 void TestMainMenu::commandLine_data()

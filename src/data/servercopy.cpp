@@ -557,6 +557,79 @@ bool readBack(Database &server, const QString &table, const TableSource &source,
     return true;
 }
 
+// The audit trail's columns as both sides are read for the copy and the
+// comparison: every one as text, the moment in UTC.
+const QStringList kTrailColumns = {u"ChangedAt"_s, u"ChangedBy"_s, u"TableName"_s,
+                                   u"RecordKey"_s, u"Action"_s,    u"FieldName"_s,
+                                   u"OldValue"_s,  u"NewValue"_s,  u"Via"_s};
+
+// Appends the audit trail of one file (KORVA.MDB's, then Streets.MDB's) to
+// the server's, in the file's order, and sums it; a file without a trail adds
+// nothing. The server numbers the rows anew.
+bool copyTrail(Database &file, const QString &fileName, Database &server, TableSum &sum,
+               qint64 *rows, QString *error)
+{
+    if (!file.hasTable(u"AuditTrail"_s))
+        return true;
+    QStringList names;
+    QList<Column> columns;
+    for (const QString &name : kTrailColumns) {
+        names << quoted(name);
+        columns << Column{name, name.toLower(), Kind::Text};
+    }
+    QSqlQuery read = file.exec(u"SELECT "_s + names.join(u',') + u" FROM AuditTrail ORDER BY ID"_s);
+    if (!read.isActive()) {
+        *error = u"The history could not be read from %1: %2"_s.arg(fileName, file.errorText());
+        return false;
+    }
+    RowWriter writer(server, u"AuditTrail"_s, columns);
+    QVariantList values;
+    QByteArray encoded;
+    while (read.next()) {
+        ++*rows;
+        values.clear();
+        encoded.clear();
+        for (int i = 0; i < columns.size(); ++i) {
+            const QVariant value = read.value(i);
+            const QVariant text = value.isNull() ? nullText() : QVariant(value.toString());
+            appendValue(encoded, text);
+            // The file keeps the moment in UTC without saying so.
+            values << (i == 0 && !value.isNull() ? QVariant(value.toString() + u"+00"_s) : text);
+        }
+        sum.add(encoded);
+        if (!writer.add(values, *rows, error))
+            return false;
+    }
+    return writer.flush(error);
+}
+
+// Reads the server's trail back as the files' side was summed.
+bool readTrailBack(Database &server, CopiedTable *copied, QString *error)
+{
+    QStringList expressions;
+    for (const QString &name : kTrailColumns)
+        expressions << (name == u"ChangedAt"_s
+                            ? u"to_char(changedat AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS')"_s
+                            : name.toLower());
+    QSqlQuery rows =
+        server.exec(u"SELECT "_s + expressions.join(u',') + u" FROM audittrail ORDER BY id"_s);
+    if (!rows.isActive()) {
+        *error = server.errorText();
+        return false;
+    }
+    TableSum sum(true);
+    QByteArray encoded;
+    while (rows.next()) {
+        encoded.clear();
+        for (int i = 0; i < kTrailColumns.size(); ++i)
+            appendValue(encoded, rows.value(i).isNull() ? nullText() : rows.value(i));
+        sum.add(encoded);
+    }
+    copied->serverRows = sum.rows();
+    copied->serverSum = sum.result();
+    return true;
+}
+
 // What the server already holds, or empty when it holds nothing of an
 // office's own: the code tables as a new installation fills them count as
 // nothing.
@@ -707,8 +780,10 @@ ServerCopyResult copyToServer(const QString &folder, Database &server)
             return result;
         }
     }
+    // The history goes along (see below); other tables stay behind.
+    const QStringList known = tables + QStringList{u"AuditTrail"_s};
     result.skipped =
-        otherTables(korva, korvaName, tables) + otherTables(streets, streetsName, tables);
+        otherTables(korva, korvaName, known) + otherTables(streets, streetsName, known);
 
     // One snapshot of each file, even if a desk still writes to it meanwhile.
     korva.run(u"BEGIN"_s);
@@ -782,6 +857,22 @@ ServerCopyResult copyToServer(const QString &folder, Database &server)
         copiedTables << copied;
         columnsOf << columns;
     }
+    // The history of the records goes with them, after any the server has.
+    CopiedTable trail;
+    trail.name = u"AuditTrail"_s;
+    {
+        const QVariant before = server.scalar(SqlStatement(u"SELECT count(*) FROM audittrail"_s));
+        if (!before.isValid())
+            return fail(server.errorText());
+        if (before.toLongLong() > 0)
+            return fail(u"The server database already holds a history of changes; "
+                        "copy-to-server only fills an empty one."_s);
+        TableSum sum(true);
+        if (!copyTrail(korva, korvaName, server, sum, &trail.fileRows, &error) ||
+            !copyTrail(streets, streetsName, server, sum, &trail.fileRows, &error))
+            return fail(error);
+        trail.fileSum = sum.result();
+    }
     korva.rollback();
     streets.rollback();
     // Room to sort a big table's index in memory, for this transaction only.
@@ -798,6 +889,10 @@ ServerCopyResult copyToServer(const QString &folder, Database &server)
             return fail(u"The copy could not be read back for the comparison: "_s + error);
         same = same && copiedTables.at(i).same();
     }
+    if (!readTrailBack(server, &trail, &error))
+        return fail(u"The copy could not be read back for the comparison: "_s + error);
+    same = same && trail.same();
+    copiedTables << trail;
     result.tables = copiedTables;
     if (!same)
         return fail(u"The server's copy differs from the files."_s);

@@ -54,6 +54,10 @@ struct ServerCopyResult {
 // everything back, so the server is left as it was. Once kept, the tables
 // are vacuumed (outside the transaction), so that the first searches can
 // answer from the indexes alone; a failure there keeps the copy.
+//
+// The history of changes (AuditTrail of both files) goes along, compared as
+// the tables are; the server numbers its rows anew. A server that already
+// holds a history is refused like one that holds records.
 ServerCopyResult copyToServer(const QString &folder, Database &server);
 
 } // namespace korva::data

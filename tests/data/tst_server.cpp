@@ -403,6 +403,28 @@ void TestServer::copyToServerKeepsEveryRecord()
              QStringList{u"true|true|false|2025-01-02 00:00:00|2.5|Crew's note: "
                          "\u00e4\u00f6\u00fc"_s});
 
+    // The history of the changes above came along: the same rows, the
+    // moments in UTC as the file keeps them, the deleted complaint's fields.
+    const QStringList trail = comparisonOf(copied.out, u"AuditTrail"_s);
+    QVERIFY2(trail.size() == 6, qPrintable(copied.out));
+    QCOMPARE(trail.at(5), u"same"_s);
+    QVERIFY(trail.at(1).toLongLong() > 10);
+    QVERIFY2(!copied.out.contains(u"Not copied"_s), qPrintable(copied.out));
+    {
+        data::Database file;
+        QVERIFY(file.open(data::korvaPath(folder), data::Database::OpenMode::ExistingReadOnly));
+        const QString firstChange =
+            file.scalar(data::SqlStatement(u"SELECT ChangedAt FROM AuditTrail ORDER BY ID"_s))
+                .toString();
+        QCOMPARE(test::rowsOf(db, u"SELECT to_char(changedat AT TIME ZONE 'UTC', "
+                                  "'YYYY-MM-DD HH24:MI:SS') FROM audittrail ORDER BY id LIMIT 1"_s),
+                 QStringList{firstChange});
+    }
+    data::SqlStatement deleted(u"SELECT count(*) FROM audittrail WHERE tablename = "
+                               "'Complaints' AND action = 'DELETE' AND recordkey = ?"_s);
+    deleted.values << QString::number(deletedComplaint);
+    QVERIFY(db.scalar(deleted).toLongLong() > 0);
+
     // Vacuumed once kept, without a complaint. (Whether the pages end up
     // marked visible to all depends on every other session of the cluster,
     // so the test does not look at that.)

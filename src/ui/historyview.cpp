@@ -81,7 +81,7 @@ void HistoryView::showHistory(data::Database &db, const QString &table, const QV
                                             : u"%1 changes, newest first."_s.arg(changes.size()));
     const audit::CodeNames names = audit::codeNamesFor(db, table);
     for (auto change = changes.crbegin(); change != changes.crend(); ++change) {
-        auto *item = new QTreeWidgetItem(tvwHistory, {change->at.toString(u"M/d/yyyy h:mm:ss AP"_s),
+        auto *item = new QTreeWidgetItem(tvwHistory, {change->at.toString(u"M/d/yyyy h:mm AP"_s),
                                                       change->by, audit::actionText(*change)});
         QFont bold = item->font(0);
         bold.setBold(true);

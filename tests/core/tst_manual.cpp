@@ -575,8 +575,16 @@ void TestManual::morePictures()
         QVERIFY(row.openKey(id));
         row.setValue(u"Description"_s, row.value(u"Description"_s).toString() + u" (rechecked)"_s);
         QVERIFY(row.update());
+        const qint64 first =
+            db.scalar(data::SqlStatement(u"SELECT max(ID) FROM AuditTrail"_s)).toLongLong();
         row.setValue(u"Contact"_s, u"Owner at the door, 555-0142"_s);
         QVERIFY(row.update());
+        // Moments and names of the picture's own, the same on every run.
+        data::SqlStatement fixed(u"UPDATE AuditTrail SET ChangedBy = 'clerk', ChangedAt = "
+                                 "CASE WHEN ID <= ? THEN '2026-03-09 14:05:12' "
+                                 "ELSE '2026-03-10 09:41:37' END"_s);
+        fixed.values << first;
+        QVERIFY(db.run(fixed));
     }
     auto *editor = test::openComplaint(id);
     QVERIFY(editor);

@@ -54,7 +54,7 @@ ManualWindow::ManualWindow() : m_book(manual::ManualBook::builtIn())
     txtFind = new QLineEdit(this);
     txtFind->setObjectName(u"txtFind"_s);
     findLabel->setBuddy(txtFind);
-    cmdFind = button(u"cmdFind"_s, u"Find &Next"_s, this);
+    cmdFind = button(u"cmdFind"_s, u"Find Ne&xt"_s, this);
     cmdClose = button(u"cmdClose"_s, u"&Close"_s, this);
     cmdBack->setEnabled(false);
     cmdForward->setEnabled(false);
@@ -84,7 +84,9 @@ ManualWindow::ManualWindow() : m_book(manual::ManualBook::builtIn())
     connect(cmdForward, &QPushButton::clicked, txtManual, &QTextBrowser::forward);
     connect(txtManual, &QTextBrowser::backwardAvailable, cmdBack, &QPushButton::setEnabled);
     connect(txtManual, &QTextBrowser::forwardAvailable, cmdForward, &QPushButton::setEnabled);
-    connect(txtManual, &QTextBrowser::sourceChanged, this, &ManualWindow::markCurrentPage);
+    // The signal comes before source() answers the new page: its own URL counts.
+    connect(txtManual, &QTextBrowser::sourceChanged, this,
+            [this](const QUrl &page) { markPage(page.fileName()); });
     connect(cmdContents, &QPushButton::clicked, this, [this] { showPage(m_book.contentsFile()); });
     connect(lstContents, &QListWidget::itemActivated, this,
             [this](QListWidgetItem *item) { showPage(item->data(Qt::UserRole).toString()); });
@@ -127,9 +129,8 @@ QString ManualWindow::currentPage() const
     return txtManual->source().fileName();
 }
 
-void ManualWindow::markCurrentPage()
+void ManualWindow::markPage(const QString &file)
 {
-    const QString file = currentPage();
     for (int row = 0; row < lstContents->count(); ++row) {
         if (lstContents->item(row)->data(Qt::UserRole).toString() == file) {
             lstContents->setCurrentRow(row);

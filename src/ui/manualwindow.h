@@ -37,7 +37,8 @@ public:
 
 private:
     void findNext();
-    void markCurrentPage();
+    // Chooses the page in the contents list (none for a page not listed).
+    void markPage(const QString &file);
 
     manual::ManualBook m_book;
 };

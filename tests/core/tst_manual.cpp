@@ -43,6 +43,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -391,6 +393,7 @@ private Q_SLOTS:
     void windowPage();
     void statusDialogPage();
     void morePictures();
+    void manualWindowFindsItsWay();
     void messageTableHoldsEveryMessage();
     void manualAsPdf();
 };
@@ -616,6 +619,46 @@ void TestManual::morePictures()
     page.setPixmap(QPixmap::fromImage(barcode.toImage(0.02, 0.6, 96)));
     page.adjustSize();
     savePicture(&page, u"scanner-test"_s);
+}
+
+void TestManual::manualWindowFindsItsWay()
+{
+    auto *manual = ui::ManualWindow::openFor(u"no such window"_s);
+    QCOMPARE(manual->currentPage(), u"contents.md"_s);
+    QCOMPARE(manual->lstContents->count(), manual::ManualBook::builtIn().pages().size());
+    QVERIFY(!manual->cmdBack->isEnabled());
+
+    // A link between pages, as a click on it follows it: Markdown shown as text.
+    manual->txtManual->setSource(QUrl(u"complaint-list.md"_s));
+    QCOMPARE(manual->currentPage(), u"complaint-list.md"_s);
+    const QString shownText = manual->txtManual->toPlainText();
+    QVERIFY2(shownText.startsWith(u"Finding complaints"_s), qPrintable(shownText.left(80)));
+    QVERIFY(!shownText.contains(u"**"_s));
+    QVERIFY(manual->lstContents->currentItem());
+    QCOMPARE(manual->lstContents->currentItem()->text(), u"Finding complaints"_s);
+
+    // Back and Forward, as in a browser.
+    QVERIFY(manual->cmdBack->isEnabled());
+    QTest::mouseClick(manual->cmdBack, Qt::LeftButton);
+    QCOMPARE(manual->currentPage(), u"contents.md"_s);
+    QTest::mouseClick(manual->cmdForward, Qt::LeftButton);
+    QCOMPARE(manual->currentPage(), u"complaint-list.md"_s);
+
+    // A page from the contents list, then a word found on it.
+    QListWidgetItem *pelo =
+        manual->lstContents->findItems(u"The tree inventory (PELO)"_s, Qt::MatchExactly).value(0);
+    QVERIFY(pelo);
+    QTest::mouseClick(manual->lstContents->viewport(), Qt::LeftButton, {},
+                      manual->lstContents->visualItemRect(pelo).center());
+    QCOMPARE(manual->currentPage(), u"pelo.md"_s);
+    manual->txtFind->setFocus();
+    test::typeText(manual->txtFind, u"inventory"_s);
+    QTest::keyClick(manual->txtFind, Qt::Key_Return);
+    QCOMPARE(manual->txtManual->textCursor().selectedText().toLower(), u"inventory"_s);
+
+    // Escape closes it.
+    QTest::keyClick(manual, Qt::Key_Escape);
+    QTRY_VERIFY(!windows::loaded<ui::ManualWindow>());
 }
 
 void TestManual::messageTableHoldsEveryMessage()

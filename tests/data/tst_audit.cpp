@@ -96,6 +96,7 @@ private Q_SLOTS:
     void upgradedServerStartsRecording();
     void clerkNeedsNoRightToTheTrail();
     void historyCommand();
+    void historyCommandOnServer();
 };
 
 void TestAudit::complaintLifeIsRecorded()
@@ -513,6 +514,27 @@ void TestAudit::historyCommand()
     const test::AdminRun notNumber =
         test::runAdmin({u"history"_s, dir.path(), u"complaint"_s, u"x1"_s});
     QCOMPARE(notNumber.exitCode, 2);
+}
+
+void TestAudit::historyCommandOnServer()
+{
+    test::ServerDatabase server;
+    KORVA_REQUIRE_SERVER(server);
+    data::Database db = server.open();
+    QString error;
+    QVERIFY2(data::createServerSchema(db, &error), qPrintable(error));
+    QVERIFY(db.run(u"INSERT INTO WorkOrders (Street, Completed) VALUES ('OAK ST', false)"_s));
+    QVERIFY(db.run(u"UPDATE WorkOrders SET Completed = true, Date_Closed = "
+                   "'2026-03-11 10:30:00'"_s));
+    const test::AdminRun run =
+        test::runAdmin({u"history"_s, u"--server"_s, server.url(), u"workorder"_s, u"1"_s});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QStringList lines = run.out.split(u'\n');
+    QCOMPARE(lines.value(0), u"History of Work Order # 1"_s);
+    QCOMPARE(lines.value(3), u"    Street: OAK ST"_s);
+    QVERIFY2(lines.contains(u"    Completed: No -> Yes"_s), qPrintable(run.out));
+    QVERIFY2(lines.contains(u"    Date Closed: (none) -> 3/11/2026 10:30 AM"_s),
+             qPrintable(run.out));
 }
 
 QTEST_GUILESS_MAIN(TestAudit)

@@ -393,6 +393,7 @@ private Q_SLOTS:
     void windowPage();
     void statusDialogPage();
     void morePictures();
+    void manualButton();
     void manualWindowFindsItsWay();
     void messageTableHoldsEveryMessage();
     void manualAsPdf();
@@ -619,6 +620,18 @@ void TestManual::morePictures()
     page.setPixmap(QPixmap::fromImage(barcode.toImage(0.02, 0.6, 96)));
     page.adjustSize();
     savePicture(&page, u"scanner-test"_s);
+}
+
+void TestManual::manualButton()
+{
+    auto *menu = windows::show<MainMenu>();
+    QCOMPARE(menu->cmdManual->text(), u"Man&ual"_s);
+    QVERIFY(test::click(menu, u"cmdManual"_s));
+    auto *manual = windows::loaded<ui::ManualWindow>();
+    QVERIFY(manual && manual->isVisible());
+    QCOMPARE(manual->currentPage(), sourceBook().pageOfWindow(u"frmMain"_s));
+    // The menu stays: the manual is read beside it.
+    QVERIFY(menu->isVisible());
 }
 
 void TestManual::manualWindowFindsItsWay()

@@ -226,8 +226,8 @@ void showComplaints(DashboardWindow *dashboard, const QDate &from, const QDate &
     list->SearchComplaints();
 }
 
-void showWorkOrders(DashboardWindow *dashboard, bool overdueOnly, const QDate &from,
-                    const QDate &to)
+void showWorkOrders(DashboardWindow *dashboard, const QVariant &crew, bool overdueOnly,
+                    const QDate &from, const QDate &to)
 {
     auto *list = listOver<WorkOrderList>(dashboard);
     if (list->optAddress.isEmpty() || list->optSort.size() < 4)
@@ -235,6 +235,8 @@ void showWorkOrders(DashboardWindow *dashboard, bool overdueOnly, const QDate &f
     list->optAddress[0]->setChecked(true);
     list->optSort[3]->setChecked(true); // Crew
     list->cmbPriority->setCurrentIndex(0);
+    // The bar's crew; a work order without a crew has no crew to choose.
+    list->chooseCrew(crew);
     list->chkOverdue->setChecked(overdueOnly);
     if (!overdueOnly)
         list->chkCompleted->setChecked(false);
@@ -255,8 +257,10 @@ void MainMenu::openDashboard()
                     showComplaints(dashboard, from, to);
                 });
         connect(dashboard, &DashboardWindow::workOrdersRequested, dashboard,
-                [dashboard](const QVariant &, bool overdueOnly, const QDate &from,
-                            const QDate &to) { showWorkOrders(dashboard, overdueOnly, from, to); });
+                [dashboard](const QVariant &crew, bool overdueOnly, const QDate &from,
+                            const QDate &to) {
+                    showWorkOrders(dashboard, crew, overdueOnly, from, to);
+                });
     }
     openChild<DashboardWindow>(true);
 }

@@ -83,6 +83,12 @@ void WorkOrderList::buildChoices()
     cmbPriority = new QComboBox(this);
     cmbPriority->setObjectName(u"cmbPriority"_s);
     cmbPriority->setMinimumWidth(170);
+    lblCrew = new QLabel(u"Crew"_s, this);
+    lblCrew->setObjectName(u"lblCrew"_s);
+    cmbCrew = new QComboBox(this);
+    cmbCrew->setObjectName(u"cmbCrew"_s);
+    cmbCrew->setMinimumWidth(170);
+    cmbCrew->addItem(u"** ALL **"_s);
     chkCompleted = new QCheckBox(u"Include COMPLETED Work Orders in Search"_s, this);
     chkCompleted->setObjectName(u"chkCompleted"_s);
     chkOverdue = new QCheckBox(u"Only O&verdue (start + work days before today)"_s, this);
@@ -94,9 +100,16 @@ QGridLayout *WorkOrderList::filtersLayout()
     auto *priorityRow = new QHBoxLayout;
     priorityRow->addWidget(Label2);
     priorityRow->addWidget(cmbPriority, 1);
+    auto *crewRow = new QHBoxLayout;
+    crewRow->addWidget(lblCrew);
+    crewRow->addWidget(cmbCrew, 1);
+    // The two captions take the same width, so the lists line up.
+    lblCrew->setMinimumWidth(Label2->sizeHint().width());
+    Label2->setMinimumWidth(lblCrew->sizeHint().width());
     auto *choices = new QVBoxLayout;
     choices->addStretch(1);
     choices->addLayout(priorityRow);
+    choices->addLayout(crewRow);
     choices->addSpacing(8);
     choices->addWidget(chkCompleted);
     choices->addWidget(chkOverdue);
@@ -132,6 +145,7 @@ void WorkOrderList::connectControls()
             SearchWorkOrders();
     });
     connect(cmbPriority, &QComboBox::activated, this, &WorkOrderList::SearchWorkOrders);
+    connect(cmbCrew, &QComboBox::activated, this, &WorkOrderList::SearchWorkOrders);
     connectSharedControls();
     connect(streetFilter, &StreetFilter::extentChanged, this, [this](int index) {
         if (index == 1)
@@ -161,6 +175,7 @@ void WorkOrderList::onLoad()
 void WorkOrderList::saveOwnFilters(ui::ListMemory &memory) const
 {
     memory.saveChoice(u"priority"_s, cmbPriority);
+    memory.saveChoice(u"crew"_s, cmbCrew);
     memory.saveCheck(u"completed"_s, chkCompleted);
     memory.saveCheck(u"overdue"_s, chkOverdue);
 }
@@ -168,6 +183,7 @@ void WorkOrderList::saveOwnFilters(ui::ListMemory &memory) const
 void WorkOrderList::restoreOwnFilters(const ui::ListMemory &memory)
 {
     memory.restoreChoice(u"priority"_s, cmbPriority);
+    memory.restoreChoice(u"crew"_s, cmbCrew);
     memory.restoreCheck(u"completed"_s, chkCompleted);
     memory.restoreCheck(u"overdue"_s, chkOverdue);
     chkCompleted->setEnabled(!chkOverdue->isChecked());
@@ -185,14 +201,37 @@ void WorkOrderList::fillPriorities()
     cmbPriority->setCurrentIndex(0);
 }
 
+void WorkOrderList::fillCrews(const QHash<QString, QString> &names)
+{
+    // In code order; the crew chosen stays chosen while it is on file.
+    const QVariant chosen = cmbCrew->currentData();
+    QList<qint64> codes;
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        codes << it.key().toLongLong();
+    std::sort(codes.begin(), codes.end());
+    cmbCrew->clear();
+    cmbCrew->addItem(u"** ALL **"_s);
+    for (qint64 code : std::as_const(codes))
+        cmbCrew->addItem(names.value(QString::number(code)), code);
+    chooseCrew(chosen);
+}
+
+void WorkOrderList::chooseCrew(const QVariant &code)
+{
+    const int at = code.isValid() ? cmbCrew->findData(code.toLongLong()) : -1;
+    cmbCrew->setCurrentIndex(std::max(0, at));
+}
+
 void WorkOrderList::readCodeNames()
 {
     // Shown beside the codes; a table that cannot be read leaves the codes bare.
     QHash<QString, QString> names;
     if (data::codetables::codeNames(m_korva, data::codetables::CodeTable::Priority, &names))
         DBGrid1->setCodeNames(u"Priority"_s, names);
-    if (data::codetables::codeNames(m_korva, data::codetables::CodeTable::Crews, &names))
+    if (data::codetables::codeNames(m_korva, data::codetables::CodeTable::Crews, &names)) {
         DBGrid1->setCodeNames(u"CrewCode"_s, names);
+        fillCrews(names);
+    }
 }
 
 void WorkOrderList::onActivate()
@@ -218,6 +257,8 @@ workorders::WorkOrderCriteria WorkOrderList::criteria() const
     chosen.begin = dtPickerBegin->date();
     chosen.end = dtPickerEnd->date();
     chosen.priorityPosition = cmbPriority->currentIndex();
+    if (cmbCrew->currentIndex() > 0)
+        chosen.crew = cmbCrew->currentData().toLongLong();
     if (const int order = ui::checkedIndex(optSort); order >= 0)
         chosen.order = workorders::WorkOrderOrder(order);
     chosen.location = streetFilter->choice();

@@ -32,6 +32,8 @@ public:
     // Frame2: "Include Work Order Dates  (Start Date if multiple days)"
     QLabel *Label2;         // "Priority"
     QComboBox *cmbPriority; // "** ALL **", then the priorities
+    QLabel *lblCrew;        // "Crew"
+    QComboBox *cmbCrew;     // "** ALL **", then the crews as "code - name"
     QCheckBox *chkCompleted;
     QCheckBox *chkOverdue; // only work orders past their estimated end
     // Frame4's optSort: "Work Order #", "Start Date (most recent first)", "&Location", "Crew"
@@ -45,6 +47,8 @@ public:
     // Builds the statement from the filters and runs it. An address range
     // without a street says so and leaves the list as it was.
     void SearchWorkOrders();
+    // Chooses one crew's work orders (its code), or every crew's (none).
+    void chooseCrew(const QVariant &code);
     // The criteria the controls hold now.
     workorders::WorkOrderCriteria criteria() const;
     // The statement of the list as shown (empty before the first search).
@@ -102,6 +106,8 @@ private:
     void onGridRightClicked() override;
     void fillPriorities();
     void readCodeNames();
+    // The crew list of the filter, from the crews on file.
+    void fillCrews(const QHash<QString, QString> &names);
 
     workorders::WorkOrderStore m_store{m_korva};
     bool m_firstActivation = false;

@@ -15,8 +15,9 @@ QString workOrderQueryHead()
 
 bool canScanInOrder(const WorkOrderCriteria &criteria)
 {
-    // The overdue are few, and the date counts do not see them.
-    if (criteria.overdueOnly)
+    // The overdue are few, and the date counts do not see them; one crew's
+    // work orders are found through the crew indexes.
+    if (criteria.overdueOnly || criteria.crew)
         return false;
     // Newest first already reads the start-date index in its order. On one
     // street the location and crew orders walk the street's part of their
@@ -94,6 +95,8 @@ data::SqlStatement workOrderQueryRest(const WorkOrderCriteria &criteria)
         rest.add(u" AND Priority="_s).bind(QString::number(position)).add(u" "_s);
     else if (criteria.location.extent == AddressExtent::AllStreets)
         rest.add(u" "_s);
+    if (criteria.crew)
+        rest.add(u" AND CrewCode="_s).bind(*criteria.crew).add(u" "_s);
     switch (criteria.order) {
     case WorkOrderOrder::Number: rest.add(u" ORDER BY WO_Number"_s); break;
     case WorkOrderOrder::StartDesc: rest.add(u" ORDER BY StartDate DESC"_s); break;

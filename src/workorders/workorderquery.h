@@ -25,6 +25,8 @@ struct WorkOrderCriteria {
     // The position chosen in the priority list: 0 is "** ALL **", 1 to 3 the
     // priorities. It narrows the rows only when every street is searched.
     int priorityPosition = 0;
+    // Only the work orders of this crew (its code); none: every crew.
+    std::optional<qint64> crew;
     WorkOrderOrder order = WorkOrderOrder::Number;
     LocationChoice location;
     // Only work orders not completed whose estimated start plus their work

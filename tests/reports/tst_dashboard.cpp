@@ -19,6 +19,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -260,8 +261,8 @@ void TestDashboard::barOpensItsList_data()
     QTest::newRow("31-90 days") << 0 << 0 << 2 << QDate(2025, 12, 11) << QDate(2026, 2, 8) << 2;
     // From the oldest open complaint: 7.
     QTest::newRow("over 90 days") << 0 << 0 << 3 << QDate(2025, 12, 10) << QDate(2025, 12, 10) << 1;
-    // North's open work orders start 03-01 to 03-10; every crew's within them: 101-104.
-    QTest::newRow("North, open") << 1 << 0 << 0 << QDate(2026, 3, 1) << kToday << 4;
+    // North's open work orders, from 03-01 (104 is another crew's): 101-103.
+    QTest::newRow("North, open") << 1 << 0 << 0 << QDate(2026, 3, 1) << kToday << 3;
     // Only the overdue ones: 101 and 103.
     QTest::newRow("North, overdue") << 1 << 1 << 0 << QDate(2026, 3, 1) << kToday << 2;
 }
@@ -296,6 +297,8 @@ void TestDashboard::barOpensItsList()
         QVERIFY(workOrders && workOrders->isVisible());
         QCOMPARE(workOrders->chkOverdue->isChecked(), set == 1);
         QVERIFY(workOrders->optSort[3]->isChecked());
+        // The list shows the bar's crew only.
+        QCOMPARE(workOrders->cmbCrew->currentData().toLongLong(), qint64(1));
         QCOMPARE(workOrders->DBGrid1->model()->rowCount(), rows);
         list = workOrders;
     }

@@ -96,6 +96,8 @@ private Q_SLOTS:
     void captionsAndDefaults();
     void search_data();
     void search();
+    void crewFilter_data();
+    void crewFilter();
     void searchTriggers_data();
     void searchTriggers();
     void rangeWithoutStreetKeepsList();
@@ -243,6 +245,50 @@ void TestFindWO::search_data()
     QTest::newRow("last year's last second and tomorrow")
         << 1 << u"OAK AVE"_s << QString() << QString() << false << 0 << 0 << QDate(2025, 12, 31)
         << QDate(2026, 3, 12) << Numbers{4, 5};
+}
+
+void TestFindWO::crewFilter_data()
+{
+    QTest::addColumn<int>("extent");
+    QTest::addColumn<QString>("street");
+    QTest::addColumn<bool>("completed");
+    QTest::addColumn<int>("crew");
+    QTest::addColumn<Numbers>("expected");
+    QTest::newRow("every street, crew 7") << 0 << QString() << false << 7 << Numbers{2, 6};
+    QTest::newRow("every street, crew 12") << 0 << QString() << false << 12 << Numbers{1, 4, 8};
+    QTest::newRow("completed ones too") << 0 << QString() << true << 7 << Numbers{2, 3, 6};
+    QTest::newRow("one street") << 1 << u"MAIN ST"_s << false << 12 << Numbers{1};
+    QTest::newRow("every crew") << 0 << QString() << false << 0 << Numbers{1, 2, 4, 6, 8};
+}
+
+void TestFindWO::crewFilter()
+{
+    QFETCH(int, extent);
+    QFETCH(QString, street);
+    QFETCH(bool, completed);
+    QFETCH(int, crew);
+    QFETCH(Numbers, expected);
+    town(fixture.data());
+    test::addCrews(fixture.data());
+    auto *list = test::openWorkOrderList();
+    QStringList crews;
+    for (int i = 0; i < list->cmbCrew->count(); ++i)
+        crews << list->cmbCrew->itemText(i);
+    // In code order, as "code - name".
+    QCOMPARE(crews,
+             (QStringList{u"** ALL **"_s, u"7 - Tree Crew A"_s, u"12 - Green Contractors"_s}));
+    if (extent > 0)
+        test::typeStreetAndLeave(list->Combo2, street);
+    test::clickOption(list->optAddress[extent]);
+    list->chkCompleted->setChecked(completed);
+    list->chooseCrew(crew ? QVariant(crew) : QVariant());
+    QVERIFY(test::click(list, u"cmdSearch"_s));
+    QCOMPARE(listed(list), expected);
+    // Choosing a crew from the list searches at once.
+    list->chooseCrew({});
+    QTest::keyClick(list->cmbCrew, Qt::Key_End);
+    QCOMPARE(list->cmbCrew->currentText(), u"12 - Green Contractors"_s);
+    KORVA_VERIFY_BOXES();
 }
 
 void TestFindWO::search()

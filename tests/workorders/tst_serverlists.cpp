@@ -119,11 +119,17 @@ void TestServerLists::workOrderListShowsTheServersRows()
     addWorkOrder(m_otherDesk, 7, u"OAK AVE"_s, false);
     addWorkOrder(m_otherDesk, 3, u"ELM ST"_s, false);
     addWorkOrder(m_otherDesk, 5, u"OAK AVE"_s, true);
+    QVERIFY(m_otherDesk.run(u"INSERT INTO Crews (Code, Description) VALUES (12, 'North')"_s));
+    QVERIFY(m_otherDesk.run(u"UPDATE WorkOrders SET CrewCode = 12 WHERE WO_Number = 7"_s));
     auto *list = test::openWorkOrderList();
     test::clickOption(list->optAddress[0]);
     QCOMPARE(test::listedNumbers(list->DBGrid1), (QList<qint64>{3, 7}));
     test::clickOption(list->optSort[2]); // by location
     QCOMPARE(test::listedNumbers(list->DBGrid1), (QList<qint64>{3, 7}));
+    // One crew's work orders (the code is bound as text, the column an integer).
+    list->chooseCrew(12);
+    QVERIFY(test::click(list, u"cmdSearch"_s));
+    QCOMPARE(test::listedNumbers(list->DBGrid1), (QList<qint64>{7}));
 }
 
 void TestServerLists::anotherDesksSaveShowsInAnOpenList()

@@ -75,22 +75,17 @@ QString fileTrigger(const AuditedTable &audited, const QList<FileColumn> &column
            arms.join(u" UNION ALL "_s) + u"); END"_s;
 }
 
-QString lowerKey(const QString &field)
-{
-    return field.toLower();
-}
-
 bool isDateField(const QString &field)
 {
     static const QStringList dates = {u"complaint_date"_s, u"inspection_date"_s,
                                       u"lastupdated"_s,    u"startdate"_s,
                                       u"date_closed"_s,    u"reinspectdate"_s};
-    return dates.contains(lowerKey(field));
+    return dates.contains(field.toLower());
 }
 
 bool isYesNoField(const QString &field)
 {
-    const QString key = lowerKey(field);
+    const QString key = field.toLower();
     if (key == u"completed"_s || key == u"isstormdamage"_s)
         return true;
     for (const QString &flag : workOrderFlagColumns()) {
@@ -143,20 +138,15 @@ QString serverTriggerFunction()
     return u"korva_audit_change"_s;
 }
 
-QString serverTriggerName()
-{
-    return u"korva_audit"_s;
-}
-
 QStringList serverTriggerStatements()
 {
     // Each row as JSON, compared field by field as text (a change of letter
-    // case is a change), in the table's column order. The function runs with
-    // its owner's rights: a clerk's login needs no right to write the trail
-    // (and so cannot write rows of its own into it); session_user still
-    // names the clerk. An added or deleted row records what it
-    // holds; a Yes/No field only when ticked. A session that loads records in bulk (the copy of a
-    // folder's files) sets korva.audit to off.
+    // case is a change), in the table's column order. An added or deleted
+    // row records what it holds; a Yes/No field only when ticked. The
+    // function runs with its owner's rights: a clerk's login needs no right
+    // to write the trail (and so cannot write rows of its own into it);
+    // session_user still names the clerk. A session that loads records in
+    // bulk (the copy of a folder's files) sets korva.audit to off.
     QStringList statements{
         u"CREATE OR REPLACE FUNCTION korva_audit_change() RETURNS trigger\n"
         "LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$\n"

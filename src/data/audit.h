@@ -30,9 +30,8 @@ QList<AuditedTable> auditedTables();
 QStringList auditTableStatements(Engine engine);
 // The server's trigger function and one trigger per audited table.
 QStringList serverTriggerStatements();
-// The name of the server's trigger function and of each table's trigger.
+// The name of the server's trigger function.
 QString serverTriggerFunction();
-QString serverTriggerName();
 
 // Makes this connection's triggers on a file: for each audited table the
 // file holds, one for inserts, one for changes and one for deletes. Nothing is

@@ -51,26 +51,31 @@ void sqlVal(sqlite3_context *context, int argc, sqlite3_value **argv)
 
 // The audit trail's functions of a file's connection: whether it records,
 // who, and what made the change (Null for a window).
+const AuditSession &sessionOf(sqlite3_context *context)
+{
+    return **static_cast<std::shared_ptr<AuditSession> *>(sqlite3_user_data(context));
+}
+
 void sqlAuditing(sqlite3_context *context, int, sqlite3_value **)
 {
-    const auto &session = *static_cast<std::shared_ptr<AuditSession> *>(sqlite3_user_data(context));
-    sqlite3_result_int(context, session->on ? 1 : 0);
+    const AuditSession &session = sessionOf(context);
+    sqlite3_result_int(context, session.on ? 1 : 0);
 }
 
 void sqlAuditUser(sqlite3_context *context, int, sqlite3_value **)
 {
-    const auto &session = *static_cast<std::shared_ptr<AuditSession> *>(sqlite3_user_data(context));
-    sqlite3_result_text(context, session->user.constData(), int(session->user.size()),
+    const AuditSession &session = sessionOf(context);
+    sqlite3_result_text(context, session.user.constData(), int(session.user.size()),
                         SQLITE_TRANSIENT);
 }
 
 void sqlAuditVia(sqlite3_context *context, int, sqlite3_value **)
 {
-    const auto &session = *static_cast<std::shared_ptr<AuditSession> *>(sqlite3_user_data(context));
-    if (session->via.isEmpty())
+    const AuditSession &session = sessionOf(context);
+    if (session.via.isEmpty())
         sqlite3_result_null(context);
     else
-        sqlite3_result_text(context, session->via.constData(), int(session->via.size()),
+        sqlite3_result_text(context, session.via.constData(), int(session.via.size()),
                             SQLITE_TRANSIENT);
 }
 

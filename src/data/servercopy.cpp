@@ -451,10 +451,11 @@ private:
     std::optional<QSqlQuery> m_rest; // the fewer rows at the end
 };
 
-// Reads a table of the file once, in order, sends its rows and sums them.
-bool copyTable(Database &file, const QString &fileName, Database &server, const QString &table,
-               const TableSource &source, const QList<Column> &columns, CopiedTable *copied,
-               QString *error)
+// Reads a table of the file once, in order, sends its rows and adds them to
+// the sum.
+bool copyRows(Database &file, const QString &fileName, Database &server, const QString &table,
+              const TableSource &source, const QList<Column> &columns, TableSum &sum,
+              QString *error)
 {
     QStringList names;
     qsizetype keyAt = -1;
@@ -472,7 +473,6 @@ bool copyTable(Database &file, const QString &fileName, Database &server, const 
         return false;
     }
     RowWriter writer(server, table, columns);
-    TableSum sum(!source.key.isEmpty());
     QVariantList values;
     QByteArray encoded;
     qint64 number = 0;
@@ -506,7 +506,16 @@ bool copyTable(Database &file, const QString &fileName, Database &server, const 
                                                            describeSqlError(rows, file.path()));
         return false;
     }
-    if (!writer.flush(error))
+    return writer.flush(error);
+}
+
+// The same for a whole table, summed on its own.
+bool copyTable(Database &file, const QString &fileName, Database &server, const QString &table,
+               const TableSource &source, const QList<Column> &columns, CopiedTable *copied,
+               QString *error)
+{
+    TableSum sum(!source.key.isEmpty());
+    if (!copyRows(file, fileName, server, table, source, columns, sum, error))
         return false;
     copied->fileRows = sum.rows();
     copied->fileSum = sum.result();
@@ -557,77 +566,19 @@ bool readBack(Database &server, const QString &table, const TableSource &source,
     return true;
 }
 
-// The audit trail's columns as both sides are read for the copy and the
-// comparison: every one as text, the moment in UTC.
-const QStringList kTrailColumns = {u"ChangedAt"_s, u"ChangedBy"_s, u"TableName"_s,
-                                   u"RecordKey"_s, u"Action"_s,    u"FieldName"_s,
-                                   u"OldValue"_s,  u"NewValue"_s,  u"Via"_s};
+// The audit trail as it is copied: every column but the row number, which
+// the server gives out anew (both files number theirs from 1). The moments
+// are in UTC, which the copy's session keeps its time zone at.
+const TableSource kTrailSource{u"ID"_s, false, false};
 
-// Appends the audit trail of one file (KORVA.MDB's, then Streets.MDB's) to
-// the server's, in the file's order, and sums it; a file without a trail adds
-// nothing. The server numbers the rows anew.
-bool copyTrail(Database &file, const QString &fileName, Database &server, TableSum &sum,
-               qint64 *rows, QString *error)
+QList<Column> trailColumns()
 {
-    if (!file.hasTable(u"AuditTrail"_s))
-        return true;
-    QStringList names;
     QList<Column> columns;
-    for (const QString &name : kTrailColumns) {
-        names << quoted(name);
-        columns << Column{name, name.toLower(), Kind::Text};
-    }
-    QSqlQuery read = file.exec(u"SELECT "_s + names.join(u',') + u" FROM AuditTrail ORDER BY ID"_s);
-    if (!read.isActive()) {
-        *error = u"The history could not be read from %1: %2"_s.arg(fileName, file.errorText());
-        return false;
-    }
-    RowWriter writer(server, u"AuditTrail"_s, columns);
-    QVariantList values;
-    QByteArray encoded;
-    while (read.next()) {
-        ++*rows;
-        values.clear();
-        encoded.clear();
-        for (int i = 0; i < columns.size(); ++i) {
-            const QVariant value = read.value(i);
-            const QVariant text = value.isNull() ? nullText() : QVariant(value.toString());
-            appendValue(encoded, text);
-            // The file keeps the moment in UTC without saying so.
-            values << (i == 0 && !value.isNull() ? QVariant(value.toString() + u"+00"_s) : text);
-        }
-        sum.add(encoded);
-        if (!writer.add(values, *rows, error))
-            return false;
-    }
-    return writer.flush(error);
-}
-
-// Reads the server's trail back as the files' side was summed.
-bool readTrailBack(Database &server, CopiedTable *copied, QString *error)
-{
-    QStringList expressions;
-    for (const QString &name : kTrailColumns)
-        expressions << (name == u"ChangedAt"_s
-                            ? u"to_char(changedat AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS')"_s
-                            : name.toLower());
-    QSqlQuery rows =
-        server.exec(u"SELECT "_s + expressions.join(u',') + u" FROM audittrail ORDER BY id"_s);
-    if (!rows.isActive()) {
-        *error = server.errorText();
-        return false;
-    }
-    TableSum sum(true);
-    QByteArray encoded;
-    while (rows.next()) {
-        encoded.clear();
-        for (int i = 0; i < kTrailColumns.size(); ++i)
-            appendValue(encoded, rows.value(i).isNull() ? nullText() : rows.value(i));
-        sum.add(encoded);
-    }
-    copied->serverRows = sum.rows();
-    copied->serverSum = sum.result();
-    return true;
+    for (const QString &name :
+         {u"ChangedAt"_s, u"ChangedBy"_s, u"TableName"_s, u"RecordKey"_s, u"Action"_s,
+          u"FieldName"_s, u"OldValue"_s, u"NewValue"_s, u"Via"_s})
+        columns << Column{name, name.toLower(), name == u"ChangedAt"_s ? Kind::Date : Kind::Text};
+    return columns;
 }
 
 // What the server already holds, or empty when it holds nothing of an
@@ -800,7 +751,10 @@ ServerCopyResult copyToServer(const QString &folder, Database &server)
         return result;
     }
     // The copied rows are the files' records moved, not changes made to them.
-    if (!server.run(u"SET LOCAL korva.audit = 'off'"_s))
+    // The history's moments are in UTC: the session writes and reads them so
+    // (the tables' own dates have no time zone, so they are not affected).
+    if (!server.run(u"SET LOCAL korva.audit = 'off'"_s) ||
+        !server.run(u"SET LOCAL TIME ZONE 'UTC'"_s))
         return fail(server.errorText());
     if (!hasKorvaTables(server)) {
         if (!createServerSchemaInTransaction(server, &error))
@@ -868,9 +822,15 @@ ServerCopyResult copyToServer(const QString &folder, Database &server)
             return fail(u"The server database already holds a history of changes; "
                         "copy-to-server only fills an empty one."_s);
         TableSum sum(true);
-        if (!copyTrail(korva, korvaName, server, sum, &trail.fileRows, &error) ||
-            !copyTrail(streets, streetsName, server, sum, &trail.fileRows, &error))
-            return fail(error);
+        for (const auto &[file, fileName] :
+             {std::pair<Database *, QString>{&korva, korvaName},
+              std::pair<Database *, QString>{&streets, streetsName}}) {
+            if (file->hasTable(u"AuditTrail"_s) &&
+                !copyRows(*file, fileName, server, u"AuditTrail"_s, kTrailSource, trailColumns(),
+                          sum, &error))
+                return fail(error);
+        }
+        trail.fileRows = sum.rows();
         trail.fileSum = sum.result();
     }
     korva.rollback();
@@ -889,7 +849,7 @@ ServerCopyResult copyToServer(const QString &folder, Database &server)
             return fail(u"The copy could not be read back for the comparison: "_s + error);
         same = same && copiedTables.at(i).same();
     }
-    if (!readTrailBack(server, &trail, &error))
+    if (!readBack(server, u"AuditTrail"_s, kTrailSource, trailColumns(), &trail, &error))
         return fail(u"The copy could not be read back for the comparison: "_s + error);
     same = same && trail.same();
     copiedTables << trail;

@@ -62,20 +62,19 @@ RichTextBox *RecordEditor::addNotesPage(QTabWidget *tabs, const QString &boxName
 
 void RecordEditor::addHistoryPage(QTabWidget *tabs, const QString &table)
 {
-    m_historyTabs = tabs;
     m_historyTable = table;
     m_history = new HistoryView;
     m_history->setObjectName(u"pageHistory"_s);
     tabs->addTab(m_history, u"&History"_s);
-    connect(tabs, &QTabWidget::currentChanged, this, [this] {
-        if (m_historyTabs->currentWidget() == m_history)
+    connect(tabs, &QTabWidget::currentChanged, this, [this, tabs] {
+        if (tabs->currentWidget() == m_history)
             refreshHistory();
     });
 }
 
 void RecordEditor::refreshHistory()
 {
-    if (!m_history || !m_data1)
+    if (!m_data1)
         return;
     const bool stored = m_data1->hasRow() && !m_data1->isNew();
     m_history->showHistory(m_korva, m_historyTable, stored ? m_data1->key() : QVariant());

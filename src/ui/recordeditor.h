@@ -111,7 +111,6 @@ private:
 
     QString m_title;
     QString m_record;
-    QTabWidget *m_historyTabs = nullptr;
     HistoryView *m_history = nullptr;
     QString m_historyTable;
 };

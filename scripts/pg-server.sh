@@ -5,6 +5,9 @@
 #                                    exist or be empty), starts it and prints
 #                                    one line: the URL of its korva_test database
 #   scripts/pg-server.sh stop DIR    stops that server and removes DIR
+#   scripts/pg-server.sh pause DIR   stops that server and keeps its cluster
+#   scripts/pg-server.sh resume DIR  starts a paused server again, on its port
+#                                    (tests of connections that come back)
 #
 # The server listens on no TCP address, only on a Unix socket inside DIR. Its
 # superuser role is the user it runs as: the caller, or when run as root the
@@ -21,7 +24,7 @@ readonly last_port=55319
 owner=""
 
 usage() {
-  sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -152,6 +155,7 @@ full_page_writes = off
 EOF
 
   port=$(free_port)
+  echo "$port" >"$dir/port"
   say "starting the server (socket $dir/.s.PGSQL.$port)"
   if ! as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/log" -w -o "-p $port" start >&2; then
     as_owner "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
@@ -207,11 +211,31 @@ stop() {
   rm -rf "$dir"
 }
 
+# pause and resume: the server of a folder start made, stopped and started
+# again with its cluster and port kept.
+pause_or_resume() {
+  local what="$1" dir="$2" bin data
+  data="$dir/data"
+  if [[ ! -e "$dir/$marker" || ! -f "$data/PG_VERSION" || ! -f "$dir/port" ]]; then
+    die "$dir holds no server that pg-server.sh start made"
+  fi
+  bin=$(bin_dir "$(<"$data/PG_VERSION")")
+  owner=$(stat -c %U "$data")
+  cd /
+  if [[ "$what" == pause ]]; then
+    as_owner "$bin/pg_ctl" -D "$data" -m fast -w stop >&2 || die "the server in $dir did not stop"
+  else
+    as_owner "$bin/pg_ctl" -D "$data" -l "$dir/log" -w -o "-p $(<"$dir/port")" start >&2 ||
+      die "the server in $dir did not start again"
+  fi
+}
+
 if (($# != 2)); then
   usage
 fi
 case "$1" in
   start) start "$2" ;;
   stop) stop "$2" ;;
+  pause | resume) pause_or_resume "$1" "$2" ;;
   *) usage ;;
 esac

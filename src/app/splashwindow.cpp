@@ -1,6 +1,7 @@
 #include "app/splashwindow.h"
 
 #include "app/mainmenu.h"
+#include "data/networkshare.h"
 #include "data/serverschema.h"
 #include "data/upgrade.h"
 #include "ui/artwork.h"
@@ -209,6 +210,11 @@ void SplashWindow::onTimer()
                    "button to get to the screen font setting.\r\n"
                    "You will probably need to restart your computer to apply the new settings"_s,
                    u"Screen Fonts Not Correct"_s, ui::Buttons::Ok, ui::Icon::Information);
+    }
+    if (!data::officeServer()) {
+        if (const QByteArray share = data::networkFileSystemOf(programFolder()); !share.isEmpty())
+            ui::msgBox(data::networkShareWarning(programFolder(), share),
+                       u"Data Folder on a Network Share"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
     }
     close();
     windows::show<MainMenu>();

@@ -237,8 +237,22 @@ bool readHistory(Database &db, const QString &table, const QVariant &key,
                  QList<RecordChange> *changes, QString *error)
 {
     changes->clear();
-    if (!db.hasTable(u"AuditTrail"_s))
+    // A database without the trail has no history; one whose trail cannot be
+    // read says why rather than that nothing is recorded.
+    const SqlStatement exists =
+        db.engine() == Engine::PostgreSQL
+            ? SqlStatement(u"SELECT to_regclass('audittrail') IS NOT NULL"_s)
+            : SqlStatement(u"SELECT COUNT(*) FROM sqlite_master WHERE type='table' "
+                           "AND name='AuditTrail' COLLATE NOCASE"_s);
+    QSqlQuery found = db.exec(exists);
+    if (!found.isActive() || !found.next()) {
+        if (error)
+            *error = db.errorText();
+        return false;
+    }
+    if (!found.value(0).toBool())
         return true;
+    found.finish();
     // The columns' order puts a change's fields as the editor shows them
     // (read first: a server answers one query at a time).
     QStringList order = db.columnNames(table);

@@ -13,6 +13,7 @@
 #include <QStorageInfo>
 #include <QUrl>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
@@ -109,6 +110,32 @@ bool registerFunctions(QSqlDatabase &db, const std::shared_ptr<AuditSession> &au
             return false;
     }
     return true;
+}
+
+// The libpq connection behind a server's connection, or none for a file.
+PGconn *serverConnection(const QSqlDriver *driver)
+{
+    if (!driver)
+        return nullptr;
+    const QVariant handle = driver->handle();
+    // Qt names the type by its struct (pg_conn*), older versions by its typedef.
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+
+PGconn *serverConnection(const QSqlDatabase &db)
+{
+    return db.isValid() ? serverConnection(db.driver()) : nullptr;
+}
+
+// Whether a server's SQLSTATE says the connection is gone: a connection
+// failure, or the server ending the session (shutdown, a terminated backend).
+bool isConnectionLoss(const QString &state)
+{
+    return state.startsWith(u"08"_s) || state == u"57P01"_s || state == u"57P02"_s ||
+           state == u"57P03"_s;
 }
 
 // The engine's result code of a failure, without its extended part.
@@ -233,37 +260,14 @@ QString peloPath(const QString &folder)
     return folder + u"/PELO.MDB"_s;
 }
 
-FileKind fileKind(const QString &path)
-{
-    QFile file(path);
-    if (!file.exists())
-        return FileKind::Missing;
-    if (!file.open(QIODevice::ReadOnly))
-        return FileKind::Other;
-    const QByteArray head = file.read(32);
-    if (head.isEmpty())
-        return FileKind::Empty;
-    if (head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
-        return FileKind::SQLite;
-    // Jet 3/4 and ACE files carry their engine's name at offset 4.
-    if (head.size() >= 19 && (head.mid(4, 15) == QByteArrayLiteral("Standard Jet DB") ||
-                              head.mid(4, 15) == QByteArrayLiteral("Standard ACE DB")))
-        return FileKind::Access;
-    return FileKind::Other;
-}
-
 Database::~Database()
 {
     close();
 }
 
 Database::Database(Database &&other) noexcept
-    : m_name(std::exchange(other.m_name, {})), m_path(std::exchange(other.m_path, {})),
-      m_error(std::exchange(other.m_error, {})),
-      m_engine(std::exchange(other.m_engine, Engine::SQLite)),
-      m_server(std::exchange(other.m_server, std::nullopt)),
-      m_audit(std::exchange(other.m_audit, nullptr))
 {
+    *this = std::move(other);
 }
 
 Database &Database::operator=(Database &&other) noexcept
@@ -275,6 +279,12 @@ Database &Database::operator=(Database &&other) noexcept
         m_error = std::exchange(other.m_error, {});
         m_engine = std::exchange(other.m_engine, Engine::SQLite);
         m_server = std::exchange(other.m_server, std::nullopt);
+        m_fileConnection = std::exchange(other.m_fileConnection, 0);
+        m_inTransaction = std::exchange(other.m_inTransaction, false);
+        m_unconfirmed = std::exchange(other.m_unconfirmed, false);
+        m_lost = std::exchange(other.m_lost, false);
+        m_auditingOff = std::exchange(other.m_auditingOff, false);
+        m_via = std::exchange(other.m_via, {});
         m_audit = std::exchange(other.m_audit, nullptr);
     }
     return *this;
@@ -301,6 +311,10 @@ bool Database::fail(const QString &what, const QString &detail)
 bool Database::connect(const QString &nativePath, OpenMode mode, bool immutable, QString *detail)
 {
     const QString name = u"korva-%1"_s.arg(g_connectionCounter.fetchAndAddRelaxed(1));
+    // Announced before SQLite opens the file: from now on nothing else in
+    // this process looks into it (databasefiles.h).
+    if (mode != OpenMode::Memory)
+        m_fileConnection = announceConnection(nativePath);
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
     QString options = u"QSQLITE_BUSY_TIMEOUT=%1"_s.arg(g_busyTimeoutMs);
     if (immutable) {
@@ -320,6 +334,7 @@ bool Database::connect(const QString &nativePath, OpenMode mode, bool immutable,
         *detail = db.lastError().text();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
+        withdrawConnection(std::exchange(m_fileConnection, 0));
         return false;
     }
     m_name = name;
@@ -443,10 +458,12 @@ bool Database::open(const QString &path, OpenMode mode)
     QSqlError error = probe(m_name);
     bool immutable = false;
     const int code = primaryCode(error);
-    if (!memory && (code == SQLITE_CANTOPEN || code == SQLITE_IOERR)) {
+    if (!memory && (code == SQLITE_CANTOPEN || code == SQLITE_IOERR || code == SQLITE_READONLY)) {
         // Reading a file in write-ahead log mode takes the log's index file
         // (-shm) beside it, which cannot be made in a folder that cannot be
-        // written (read-only media) nor on a full disk.
+        // written (read-only media, a folder of another user's) nor on a full
+        // disk; SQLite says "cannot open", "disk I/O error" or, for a file it
+        // may not write either, "attempt to write a readonly database".
         const bool full = diskIsFull(folder);
         if (full || !QFileInfo(folder).isWritable()) {
             close();
@@ -518,10 +535,18 @@ void Database::close()
             db.close();
     }
     QSqlDatabase::removeDatabase(m_name);
+    // Only once SQLite has let the file go may anything else look into it.
+    if (m_fileConnection)
+        withdrawConnection(std::exchange(m_fileConnection, 0));
     m_name.clear();
     m_engine = Engine::SQLite;
     m_server.reset();
     m_audit.reset();
+    m_inTransaction = false;
+    m_unconfirmed = false;
+    m_lost = false;
+    m_auditingOff = false;
+    m_via.clear();
 }
 
 QSqlDatabase Database::sql() const
@@ -531,24 +556,44 @@ QSqlDatabase Database::sql() const
 
 QSqlQuery Database::exec(const SqlStatement &statement)
 {
+    m_unconfirmed = false;
+    if (m_engine == Engine::PostgreSQL && !m_inTransaction && !ensureConnected()) {
+        // Nothing was sent: the clerk's change is certainly not made.
+        QSqlQuery none(sql());
+        return none;
+    }
     QSqlQuery query(sql());
     query.setForwardOnly(true);
     // The server prepares only reads and writes of rows; a statement with no
     // values (a transaction's start, a table's creation) goes as it is.
     if (m_engine == Engine::PostgreSQL && statement.values.isEmpty()) {
         if (!query.exec(statement.text))
-            m_error = describeSqlError(query, m_path);
+            noteFailure(query, !m_inTransaction || statement.text.startsWith(u"COMMIT"_s));
         return query;
     }
     if (!query.prepare(statement.text)) {
-        m_error = describeSqlError(query, m_path);
+        noteFailure(query, false);
         return query;
     }
     for (const QVariant &value : statement.values)
         query.addBindValue(m_engine == Engine::PostgreSQL ? untypedValue(value) : value);
     if (!query.exec())
-        m_error = describeSqlError(query, m_path);
+        noteFailure(query, !m_inTransaction);
     return query;
+}
+
+void Database::noteFailure(const QSqlQuery &query, bool mayHaveLanded)
+{
+    m_error = describeSqlError(query, m_path);
+    if (m_engine != Engine::PostgreSQL)
+        return;
+    if (!connectionLost() && !isConnectionLoss(query.lastError().nativeErrorCode()))
+        return;
+    m_lost = true;
+    // The server ends a transaction whose connection it lost; what was sent
+    // last may or may not have been made.
+    m_inTransaction = false;
+    m_unconfirmed = mayHaveLanded;
 }
 
 bool Database::run(const SqlStatement &statement)
@@ -575,6 +620,7 @@ qint64 Database::countRows(const SqlStatement &select)
 
 bool Database::setAuditing(bool on)
 {
+    m_auditingOff = !on;
     if (m_engine == Engine::PostgreSQL)
         return run(on ? u"RESET korva.audit"_s : u"SET korva.audit = 'off'"_s);
     if (!m_audit)
@@ -585,6 +631,7 @@ bool Database::setAuditing(bool on)
 
 bool Database::setAuditVia(const QString &via)
 {
+    m_via = via;
     if (m_engine == Engine::PostgreSQL) {
         SqlStatement set(u"SELECT set_config('korva.via', "_s);
         set.bind(via).add(u", false)"_s);
@@ -601,18 +648,91 @@ bool Database::beginTransaction()
     // A deferred SQLite transaction would read first and then, wanting to
     // write after another program's save, fail at once instead of waiting its
     // turn. A server locks row by row as the writes come.
-    return run(m_engine == Engine::PostgreSQL ? u"BEGIN"_s : u"BEGIN IMMEDIATE"_s);
+    const QString begin = m_engine == Engine::PostgreSQL ? u"BEGIN"_s : u"BEGIN IMMEDIATE"_s;
+    bool begun = run(begin);
+    // A server connection found lost only now is opened again: the
+    // transaction has not begun, so nothing is repeated.
+    if (!begun && m_engine == Engine::PostgreSQL && (m_lost || connectionLost()) && reconnect())
+        begun = run(begin);
+    m_inTransaction = begun;
+    return begun;
 }
 
 bool Database::commit()
 {
-    return run(u"COMMIT"_s);
+    const bool committed = run(u"COMMIT"_s);
+    m_inTransaction = false;
+    return committed;
 }
 
 void Database::rollback()
 {
+    m_inTransaction = false;
+    if (m_engine == Engine::PostgreSQL && (m_lost || connectionLost()))
+        return; // the server has already rolled it back
     QSqlQuery query(sql());
     query.exec(u"ROLLBACK"_s);
+}
+
+bool Database::connectionLost() const
+{
+    PGconn *connection = serverConnection(sql());
+    return connection && PQstatus(connection) == CONNECTION_BAD;
+}
+
+bool Database::ensureConnected()
+{
+    if (m_engine != Engine::PostgreSQL || m_name.isEmpty())
+        return true;
+    // A connection whose last opening failed is tried again.
+    if (!sql().isOpen())
+        return reconnect();
+    PGconn *connection = serverConnection(sql());
+    if (!connection)
+        return true;
+    // A server that restarted while the connection was idle has said so on
+    // the socket; reading what is there (without waiting) tells. Not on a
+    // connection that listens for announcements: their reader is Qt's.
+    // The first read takes the server's farewell, the second finds the end.
+    if (PQtransactionStatus(connection) == PQTRANS_IDLE &&
+        sql().driver()->subscribedToNotifications().isEmpty()) {
+        for (int read = 0; read < 2 && PQstatus(connection) == CONNECTION_OK; ++read) {
+            if (!PQconsumeInput(connection))
+                break;
+        }
+    }
+    if (!m_lost && PQstatus(connection) != CONNECTION_BAD)
+        return true;
+    return reconnect();
+}
+
+bool Database::reconnect()
+{
+    if (m_engine != Engine::PostgreSQL || m_name.isEmpty())
+        return false;
+    m_inTransaction = false;
+    QSqlDatabase db = sql();
+    db.close();
+    m_lost = false;
+    if (!db.open()) {
+        m_error = u"The connection to the database server %1 was lost, and it cannot be reached "
+                  "yet."_s.arg(m_path);
+        const QString detail = db.lastError().databaseText().trimmed();
+        if (!detail.isEmpty())
+            m_error += u" ("_s + detail + u")"_s;
+        return false;
+    }
+    QSqlQuery setup(db);
+    setup.exec(u"SET client_min_messages TO warning"_s);
+    // What the session had set for the audit trail holds on the new one.
+    if (m_auditingOff)
+        setup.exec(u"SET korva.audit = 'off'"_s);
+    if (!m_via.isEmpty()) {
+        setup.prepare(u"SELECT set_config('korva.via', ?, false)"_s);
+        setup.addBindValue(m_via);
+        setup.exec();
+    }
+    return true;
 }
 
 QStringList Database::columnNames(const QString &table)
@@ -632,10 +752,13 @@ QSqlRecord Database::tableRecord(const QString &table) const
 
 bool Database::hasTable(const QString &table)
 {
+    // The server's catalogue, not information_schema: that lists only the
+    // tables the login has a right to, and a table it may not read is still there.
     SqlStatement statement(
         m_engine == Engine::PostgreSQL
-            ? u"SELECT 1 FROM information_schema.tables WHERE table_schema=current_schema() "
-              "AND lower(table_name)=lower(?)"_s
+            ? u"SELECT 1 FROM pg_catalog.pg_class AS c JOIN pg_catalog.pg_namespace AS n "
+              "ON n.oid = c.relnamespace WHERE n.nspname = current_schema() "
+              "AND c.relkind IN ('r', 'p') AND c.relname = lower(?)"_s
             : u"SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"_s);
     statement.values.append(table);
     return scalar(statement).isValid();
@@ -653,16 +776,18 @@ QString withDetail(const QString &reason, const QSqlError &error)
 }
 
 // The same for a server's refusal, judged from its SQLSTATE code.
-QString describeServerError(const QSqlError &error, const QString &server)
+QString describeServerError(const QSqlError &error, const QString &server, bool lost)
 {
     const QString subject =
         server.isEmpty() ? u"The database server"_s : u"The database server "_s + server;
     const QString state = error.nativeErrorCode();
     QString reason;
-    if (state == u"40001"_s || state == u"40P01"_s || state == u"55P03"_s)
+    if (lost || isConnectionLoss(state))
+        reason = (server.isEmpty() ? u"The connection to the database server"_s
+                                   : u"The connection to the database server "_s + server) +
+                 u" was lost."_s;
+    else if (state == u"40001"_s || state == u"40P01"_s || state == u"55P03"_s)
         reason = subject + u" was busy with a change made at another desk; try again."_s;
-    else if (state.startsWith(u"08"_s) || state == u"57P01"_s)
-        reason = subject + u" could not be reached (the connection was lost)."_s;
     else if (state == u"25006"_s)
         reason = subject + u" cannot be written (it is read-only)."_s;
     else if (state == u"53100"_s)
@@ -679,8 +804,11 @@ QString describeServerError(const QSqlError &error, const QString &server)
 QString describeSqlError(const QSqlQuery &query, const QString &file)
 {
     const QSqlError error = query.lastError();
-    if (query.driver() && query.driver()->dbmsType() == QSqlDriver::PostgreSQL)
-        return describeServerError(error, file);
+    if (query.driver() && query.driver()->dbmsType() == QSqlDriver::PostgreSQL) {
+        const PGconn *connection = serverConnection(query.driver());
+        return describeServerError(error, file,
+                                   connection && PQstatus(connection) == CONNECTION_BAD);
+    }
     const QString path = file.isEmpty() ? connectionFile(query) : file;
     const QString subject = path.isEmpty() ? u"The database"_s : u"The database file "_s + path;
     const int code = primaryCode(error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/databasefiles.h"
 #include "data/serveraddress.h"
 #include "data/sqlstatement.h"
 
@@ -16,10 +17,6 @@ namespace korva::data {
 QString korvaPath(const QString &folder);
 QString streetsPath(const QString &folder);
 QString peloPath(const QString &folder);
-
-// What kind of file lies at a path, judged from its first bytes.
-enum class FileKind { Missing, Empty, SQLite, Access, Other };
-FileKind fileKind(const QString &path);
 
 // The two engines KORVA keeps its records in: SQLite files in the program
 // folder (one desk), or a PostgreSQL server shared by an office's desks.
@@ -88,10 +85,23 @@ public:
     qint64 countRows(const SqlStatement &select);
 
     // Begins a transaction that will write: it takes the write lock at once,
-    // waiting the busy timeout for another program's write to end.
+    // waiting the busy timeout for another program's write to end. On a
+    // server whose connection was lost it connects again first.
     bool beginTransaction();
     bool commit();
     void rollback();
+
+    // A server's connection that was lost (the server restarted, the network
+    // dropped) is opened again before the next statement outside a
+    // transaction; a statement that failed with it is never repeated. True
+    // when the connection is usable (always for a file).
+    bool ensureConnected();
+    // Whether the last failure left a change unconfirmed: the connection to
+    // the server was lost while a write or its commit was under way, so the
+    // server may or may not have made it.
+    bool lastWriteUnconfirmed() const { return m_unconfirmed; }
+    // Whether a server's connection is known to be gone.
+    bool connectionLost() const;
 
     // Whether this connection's changes go into the audit trail: on from the
     // open; a load of records in bulk (demo data, a copy) turns it off.
@@ -115,11 +125,19 @@ public:
 private:
     bool fail(const QString &what, const QString &detail);
     bool connect(const QString &nativePath, OpenMode mode, bool immutable, QString *detail);
+    bool reconnect();
+    void noteFailure(const QSqlQuery &query, bool write);
     QString m_name;
     QString m_path;
     QString m_error;
     Engine m_engine = Engine::SQLite;
     std::optional<ServerAddress> m_server;
+    qint64 m_fileConnection = 0; // its announcement in databasefiles.h
+    bool m_inTransaction = false;
+    bool m_unconfirmed = false;
+    bool m_lost = false;        // a failure said the server's connection is gone
+    bool m_auditingOff = false; // kept to be set again on a new server connection
+    QString m_via;
     // What the audit functions of a file's connection answer; shared with
     // the connection, which may outlive this object by a query.
     std::shared_ptr<AuditSession> m_audit;

@@ -1,11 +1,20 @@
 #include "data/officechanges.h"
 
+#include "data/serverschema.h"
+
 #include <QCoreApplication>
 #include <QSqlDriver>
 
 using namespace Qt::StringLiterals;
 
 namespace korva::data {
+
+namespace {
+
+// How soon a dropped listening connection is noticed and opened again.
+constexpr int kCheckMs = 3000;
+
+} // namespace
 
 OfficeChanges *OfficeChanges::instance()
 {
@@ -24,7 +33,22 @@ OfficeChanges *OfficeChanges::instance()
     return changes;
 }
 
-OfficeChanges::OfficeChanges() = default;
+OfficeChanges::OfficeChanges()
+{
+    m_check.setInterval(kCheckMs);
+    connect(&m_check, &QTimer::timeout, this, &OfficeChanges::checkConnection);
+}
+
+void OfficeChanges::checkConnection()
+{
+    if (m_url.isEmpty() || (m_db.isOpen() && !m_db.connectionLost()))
+        return;
+    listen();
+    if (!isListening())
+        return;
+    for (const QString &table : serverTables())
+        Q_EMIT tableChanged(table.toLower());
+}
 
 void OfficeChanges::listen()
 {
@@ -35,8 +59,11 @@ void OfficeChanges::listen()
     m_error.clear();
     const std::optional<ServerAddress> &server = officeServer();
     m_url = server ? server->url() : QString();
-    if (!server)
+    if (!server) {
+        m_check.stop();
         return;
+    }
+    m_check.start();
     if (!m_db.openServer(*server)) {
         m_error = m_db.errorText();
         return;

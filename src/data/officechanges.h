@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 namespace korva::data {
 
@@ -12,7 +13,9 @@ namespace korva::data {
 // NOTIFY korva_changes with the table's name), and one connection of the
 // program listens. Open lists search again when their table changed. Without
 // a server nothing is announced: a list sees other programs' saves when it
-// searches again.
+// searches again. A listening connection the server dropped (a restart) is
+// opened again within seconds, and every table counts as changed then, since
+// what was announced meanwhile was missed.
 class OfficeChanges : public QObject
 {
     Q_OBJECT
@@ -33,8 +36,10 @@ Q_SIGNALS:
 private:
     OfficeChanges();
     void listen();
+    void checkConnection();
 
     Database m_db;
+    QTimer m_check;
     QString m_url; // the server listened to
     QString m_error;
 };

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QUrl>
 
 #include <cmath>
 #include <functional>
@@ -293,6 +294,35 @@ QString findFile(const QString &folder, const QString &name)
     return {};
 }
 
+// A SQLite file copied by SQLite itself, which reads its log with it: a copy
+// of the bytes could catch another program's save half way, and closing a
+// descriptor of the file would drop this process's locks on it. Without a log
+// the file is read as it lies (immutable), so nothing is made beside it; the
+// old folder is only ever read.
+bool copyThroughSqlite(const QString &file, const QString &target, QString *error)
+{
+    const bool logged = QFileInfo(file + u"-wal"_s).size() > 0;
+    QUrl url = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
+    url.setQuery(logged ? u"mode=ro"_s : u"immutable=1"_s);
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(url.toString(QUrl::FullyEncoded).toUtf8().constData(), &db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt *vacuum = nullptr;
+        rc = sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &vacuum, nullptr);
+        if (rc == SQLITE_OK) {
+            const QByteArray into = target.toUtf8();
+            sqlite3_bind_text(vacuum, 1, into.constData(), int(into.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_step(vacuum) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+        }
+        sqlite3_finalize(vacuum);
+    }
+    if (rc != SQLITE_OK)
+        *error = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_close(db);
+    return rc == SQLITE_OK;
+}
+
 // The old file as a SQLite database in the scratch folder: an Access file is
 // converted, a SQLite one copied, so the old file itself is only ever read.
 bool readableCopy(const QString &oldFile, const QString &scratch, QString *copy, QString *error)
@@ -302,12 +332,9 @@ bool readableCopy(const QString &oldFile, const QString &scratch, QString *copy,
     switch (fileKind(oldFile)) {
     case FileKind::Access: return convertAccessFile(oldFile, *copy, nullptr, error);
     case FileKind::SQLite:
-        for (const QString &suffix : {QString(), u"-wal"_s}) {
-            if (QFileInfo::exists(oldFile + suffix) &&
-                !QFile::copy(oldFile + suffix, *copy + suffix)) {
-                *error = u"The file %1 could not be read."_s.arg(shown);
-                return false;
-            }
+        if (!copyThroughSqlite(oldFile, *copy, error)) {
+            *error = u"The file %1 could not be read.\n(%2)"_s.arg(shown, *error);
+            return false;
         }
         return true;
     case FileKind::Missing: *error = u"The file %1 was not found."_s.arg(shown); return false;

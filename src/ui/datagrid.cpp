@@ -270,6 +270,12 @@ bool DataGrid::refresh()
     m_selectionOrder.clear();
     if (!m_db)
         return false;
+    // A server's connection lost since the last search is opened again.
+    if (!m_db->ensureConnected()) {
+        m_error = m_db->errorText();
+        m_model->clear();
+        return false;
+    }
     // The model ends the previous result's reads before the new one starts
     // (one reset of the view, not two).
     if (!m_model->setQuery(m_db->sql(), statement())) {

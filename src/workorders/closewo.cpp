@@ -40,6 +40,12 @@ QString closedEvent(const QString &scanned)
     return u"Work Order # "_s + scanned + u" marked as COMPLETED"_s;
 }
 
+QString unconfirmedEvent(const QString &scanned)
+{
+    return u"Work Order # "_s + scanned +
+           u" not confirmed: check with the next scan or the history"_s;
+}
+
 QString failedEvent(const QString &scanned)
 {
     return u"Work Order # "_s + scanned + u" was NOT closed: the database could not be updated"_s;

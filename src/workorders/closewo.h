@@ -32,6 +32,9 @@ struct ScanResult {
     QString event;
     // Failed only: why, in words a clerk can read.
     QString error;
+    // Failed only: the connection to the server was lost while the close was
+    // under way, so it may or may not have been made (the event says so).
+    bool unconfirmed = false;
     // Closed and AlreadyCompleted: the work order found. Its address and crew
     // are read after the close; a failed read leaves them empty and the
     // close stands.
@@ -66,5 +69,6 @@ QString notFoundEvent(const QString &scanned);
 QString alreadyCompletedEvent(const QString &scanned);
 QString closedEvent(const QString &scanned);
 QString failedEvent(const QString &scanned);
+QString unconfirmedEvent(const QString &scanned);
 
 } // namespace korva::workorders

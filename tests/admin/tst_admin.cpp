@@ -28,9 +28,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using korva::data::Database;
@@ -47,6 +49,39 @@ QString adminProgram()
 }
 
 using korva::test::runAdmin;
+
+// What runAdminAs gives when the user or runuser is not there to run it.
+constexpr int kCannotRunAs = -2;
+
+// korva-admin run as another user of this computer (the tests run as the
+// administrator); err says why when it cannot be.
+korva::test::AdminRun runAdminAs(const QString &user, const QStringList &arguments)
+{
+    korva::test::AdminRun run;
+    if (!QFileInfo(u"/usr/sbin/runuser"_s).isExecutable() &&
+        !QFileInfo(u"/sbin/runuser"_s).isExecutable()) {
+        run.exitCode = kCannotRunAs;
+        run.err = u"runuser is not installed"_s;
+        return run;
+    }
+    QProcess process;
+    process.setProgram(u"runuser"_s);
+    process.setArguments(QStringList{u"-u"_s, user, u"--"_s, adminProgram()} + arguments);
+    process.setWorkingDirectory(u"/"_s);
+    process.start();
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    // runuser's own failures (no such user, the program cannot be reached).
+    if (run.exitCode == 125 || run.exitCode == 126 || run.exitCode == 127 ||
+        run.err.startsWith(u"runuser:"_s)) {
+        run.err = u"korva-admin cannot be run as %1 here: %2"_s.arg(user, run.err.trimmed());
+        run.exitCode = kCannotRunAs;
+    }
+    return run;
+}
 
 Database openFile(const QString &path)
 {
@@ -819,28 +854,38 @@ void TestAdmin::secondWriterWaitsItsTurn()
 void TestAdmin::readOnlyMedia_data()
 {
     // In the arguments FOLDER is the read-only folder, OUT a folder that can be written.
+    QTest::addColumn<bool>("othersFolder"); // the office of another user, not read-only media
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("expected"); // in what it printed
+    for (const bool othersFolder : {false, true}) {
+        const QString medium = othersFolder ? u"another user's folder: "_s : QString();
 
-    const QString korvaReadOnly =
-        u"The database file FOLDER/KORVA.MDB cannot be written (it is read-only)."_s;
-    QTest::newRow("report") << QStringList{u"report"_s,          u"street-summary"_s,
-                                           u"FOLDER"_s,          u"--pdf"_s,
-                                           u"OUT/summary.pdf"_s, u"--from"_s,
-                                           u"2000-01-01"_s,      u"--to"_s,
-                                           u"2100-12-31"_s}
-                            << 0 << u"OUT/summary.pdf"_s;
-    QTest::newRow("print-wo, with the probable matches")
-        << QStringList{u"print-wo"_s, u"FOLDER"_s, u"1"_s, u"2"_s, u"--pdf"_s, u"OUT/wo.pdf"_s} << 0
-        << u"OUT/wo.pdf"_s;
-    QTest::newRow("upgrade of a current file")
-        << QStringList{u"upgrade"_s, u"FOLDER"_s} << 0 << u"already up to date"_s;
-    QTest::newRow("import-streets")
-        << QStringList{u"import-streets"_s, u"FOLDER"_s, u"OUT/streets.csv"_s} << 1
-        << u"The database file FOLDER/Streets.MDB cannot be written (it is read-only)."_s;
-    QTest::newRow("close-wo") << QStringList{u"close-wo"_s, u"FOLDER"_s, u"OPEN_WO"_s} << 1
-                              << korvaReadOnly;
+        const QString korvaReadOnly =
+            u"The database file FOLDER/KORVA.MDB cannot be written (it is read-only)."_s;
+        QTest::newRow(qPrintable(medium + u"report"_s))
+            << othersFolder
+            << QStringList{u"report"_s,          u"street-summary"_s, u"FOLDER"_s,     u"--pdf"_s,
+                           u"OUT/summary.pdf"_s, u"--from"_s,         u"2000-01-01"_s, u"--to"_s,
+                           u"2100-12-31"_s}
+            << 0 << u"OUT/summary.pdf"_s;
+        QTest::newRow(qPrintable(medium + u"print-wo, with the probable matches"_s))
+            << othersFolder
+            << QStringList{u"print-wo"_s, u"FOLDER"_s, u"1"_s, u"2"_s, u"--pdf"_s, u"OUT/wo.pdf"_s}
+            << 0 << u"OUT/wo.pdf"_s;
+        QTest::newRow(qPrintable(medium + u"upgrade of a current file"_s))
+            << othersFolder << QStringList{u"upgrade"_s, u"FOLDER"_s} << 0
+            << u"already up to date"_s;
+        QTest::newRow(qPrintable(medium + u"import-streets"_s))
+            << othersFolder << QStringList{u"import-streets"_s, u"FOLDER"_s, u"OUT/streets.csv"_s}
+            << 1 << u"The database file FOLDER/Streets.MDB cannot be written (it is read-only)."_s;
+        QTest::newRow(qPrintable(medium + u"close-wo"_s))
+            << othersFolder << QStringList{u"close-wo"_s, u"FOLDER"_s, u"OPEN_WO"_s} << 1
+            << korvaReadOnly;
+        QTest::newRow(qPrintable(medium + u"history"_s))
+            << othersFolder << QStringList{u"history"_s, u"FOLDER"_s, u"workorder"_s, u"OPEN_WO"_s}
+            << 0 << u"History of Work Order # "_s;
+    }
 }
 
 // What only reads works on read-only media; what writes says the file is
@@ -860,15 +905,34 @@ void TestAdmin::readOnlyMedia()
                  u"SELECT MIN(WO_Number) FROM WorkOrders WHERE Completed=0"_s)
             .toString();
     QVERIFY(!openWorkOrder.isEmpty());
-    korva::test::ReadOnlyMedium medium(folder);
-    KORVA_REQUIRE_MEDIUM(medium);
+    QFETCH(bool, othersFolder);
+    std::optional<korva::test::ReadOnlyMedium> medium;
+    if (!othersFolder) {
+        medium.emplace(folder);
+        KORVA_REQUIRE_MEDIUM(*medium);
+    }
 
     for (QString &argument : arguments) {
         argument.replace(u"FOLDER"_s, folder).replace(u"OUT"_s, out);
         argument.replace(u"OPEN_WO"_s, openWorkOrder);
     }
     expected.replace(u"FOLDER"_s, folder).replace(u"OUT"_s, out);
-    const korva::test::AdminRun run = runAdmin(arguments);
+    // Another user's office: the administrator runs the command as nobody,
+    // anyone else takes the write permission away (as ReadOnlyMedium does).
+    korva::test::AdminRun run;
+    if (othersFolder && ::geteuid() == 0) {
+        QVERIFY(QFile::setPermissions(m_dir->path(), QFile::permissions(folder)));
+        QVERIFY(QFile::setPermissions(out, QFileDevice::Permissions(0x7777)));
+        run = runAdminAs(u"nobody"_s, arguments);
+        if (run.exitCode == kCannotRunAs)
+            QSKIP(qPrintable(run.err));
+    } else {
+        if (othersFolder) {
+            medium.emplace(folder);
+            KORVA_REQUIRE_MEDIUM(*medium);
+        }
+        run = runAdmin(arguments);
+    }
     const QString printed = run.out + run.err;
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(printed.contains(expected), qPrintable(printed));

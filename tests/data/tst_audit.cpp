@@ -475,7 +475,17 @@ void TestAudit::clerkNeedsNoRightToTheTrail()
     QVERIFY(!desk.run(u"INSERT INTO AuditTrail (TableName, RecordKey, Action, FieldName) "
                       "VALUES ('Complaints', '1', 'UPDATE', 'Street')"_s));
     QVERIFY(!desk.run(u"DELETE FROM AuditTrail"_s));
+    // A history it cannot read says so, in the window's reading and the
+    // command's, rather than that nothing is recorded.
+    QList<data::audit::RecordChange> changes;
+    QVERIFY(!data::audit::readHistory(desk, u"Complaints"_s, 1, &changes, &error));
+    QVERIFY2(error.contains(u"(no permission)"_s), qPrintable(error));
     desk.close();
+    const test::AdminRun history =
+        test::runAdmin({u"history"_s, u"--server"_s, url.toString(), u"complaint"_s, u"1"_s});
+    QCOMPARE(history.exitCode, 1);
+    QVERIFY2(history.err.contains(u"(no permission)"_s), qPrintable(history.err));
+    QVERIFY2(!history.out.contains(u"No changes are recorded."_s), qPrintable(history.out));
     QCOMPARE(trail(admin), (QStringList{u"INSERT Complaints#1 street: - -> OAK ST"_s,
                                         u"UPDATE Complaints#1 street: OAK ST -> ASH ST"_s}));
     QCOMPARE(admin

@@ -5,6 +5,8 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
@@ -143,6 +145,50 @@ EngineDatabase::~EngineDatabase()
 bool EngineDatabase::runs() const
 {
     return m_engine == data::Engine::SQLite || ServerDatabase::serverGiven();
+}
+
+PrivateServer::PrivateServer()
+{
+    if (!ServerDatabase::serverGiven())
+        return;
+    // A short path: the server's socket lives in it.
+    m_folder = u"/tmp/korva-pg-%1-%2"_s.arg(QCoreApplication::applicationPid())
+                   .arg(g_made.fetchAndAddRelaxed(1));
+    QDir(m_folder).removeRecursively();
+    QString out;
+    if (script({u"start"_s, m_folder}, &out))
+        m_url = out.trimmed();
+}
+
+PrivateServer::~PrivateServer()
+{
+    if (!m_folder.isEmpty())
+        script({u"stop"_s, m_folder});
+}
+
+bool PrivateServer::pause()
+{
+    return script({u"pause"_s, m_folder});
+}
+
+bool PrivateServer::resume()
+{
+    return script({u"resume"_s, m_folder});
+}
+
+bool PrivateServer::script(const QStringList &arguments, QString *out)
+{
+    QProcess run;
+    run.start(qEnvironmentVariable("KORVA_SOURCE_DIR") + u"/scripts/pg-server.sh"_s, arguments);
+    if (!run.waitForFinished(120000) || run.exitStatus() != QProcess::NormalExit ||
+        run.exitCode() != 0) {
+        m_error = u"pg-server.sh %1 failed: %2"_s.arg(
+            arguments.join(u' '), QString::fromLocal8Bit(run.readAllStandardError()).trimmed());
+        return false;
+    }
+    if (out)
+        *out = QString::fromLocal8Bit(run.readAllStandardOutput());
+    return true;
 }
 
 QList<QPair<QString, data::Engine>> engines()

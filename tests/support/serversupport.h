@@ -69,6 +69,32 @@ private:
     QString m_error;
 };
 
+// A PostgreSQL server of the test's own (scripts/pg-server.sh in a temporary
+// folder), for tests that stop and start it: the run's shared server must
+// keep serving the other tests. Made only when the run has a server at all.
+class PrivateServer
+{
+public:
+    PrivateServer();
+    ~PrivateServer();
+    PrivateServer(const PrivateServer &) = delete;
+    PrivateServer &operator=(const PrivateServer &) = delete;
+
+    bool available() const { return !m_url.isEmpty(); }
+    QString errorText() const { return m_error; }
+    // The URL of its korva_test database.
+    QString url() const { return m_url; }
+    // Stops it, keeping its data; starts it again on the same socket.
+    bool pause();
+    bool resume();
+
+private:
+    bool script(const QStringList &arguments, QString *out = nullptr);
+    QString m_folder;
+    QString m_url;
+    QString m_error;
+};
+
 // The engines a store test runs on, as named in its rows.
 QList<QPair<QString, data::Engine>> engines();
 

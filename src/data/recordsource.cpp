@@ -79,6 +79,32 @@ bool RecordSource::reload()
     return loadFrom(query);
 }
 
+bool RecordSource::readStored(const QStringList &columns)
+{
+    m_error.clear();
+    if (!m_hasRow || m_isNew || columns.isEmpty())
+        return false;
+    SqlStatement select(u"SELECT "_s + columns.join(u',') + u" FROM "_s + m_table + u" WHERE "_s +
+                        m_keyColumn + u"="_s);
+    select.bind(m_original.value(m_keyColumn));
+    QSqlQuery query = m_db->exec(select);
+    if (!query.isActive()) {
+        m_error = m_db->errorText();
+        return false;
+    }
+    if (!query.next())
+        return false;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const int index = m_original.indexOf(columns.at(i));
+        if (index < 0)
+            continue;
+        m_original.setValue(index, query.value(int(i)));
+        if (!m_changed.contains(index))
+            m_row.setValue(index, query.value(int(i)));
+    }
+    return true;
+}
+
 QVariant RecordSource::key() const
 {
     return value(m_keyColumn);

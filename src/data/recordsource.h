@@ -28,6 +28,12 @@ public:
     bool refresh();
     // Reads the current row again from the table, dropping edits.
     bool reload();
+    // Takes the stored values of some columns as read (and shown, unless
+    // edited here): for columns the window writes by a statement of its own
+    // (the completed box), so that the next update() does not take that
+    // write for another desk's. Other columns' edits stay. False on a read
+    // error, or when the row is gone.
+    bool readStored(const QStringList &columns);
 
     bool hasRow() const { return m_hasRow; }
     bool isNew() const { return m_isNew; }

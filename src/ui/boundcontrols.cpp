@@ -80,6 +80,16 @@ void BoundControls::reload()
     }
 }
 
+void BoundControls::reload(const QString &column)
+{
+    for (const Binding &binding : std::as_const(m_bindings)) {
+        if (!binding.control || binding.column.compare(column, Qt::CaseInsensitive) != 0)
+            continue;
+        const QVariant stored = m_source->hasRow() ? m_source->value(binding.column) : QVariant();
+        binding.property.write(binding.control, toControl(binding, stored));
+    }
+}
+
 void BoundControls::write()
 {
     if (!m_source->hasRow())

@@ -27,6 +27,9 @@ public:
                      std::function<QString(const QVariant &)> format);
 
     void reload();
+    // Shows one column's stored value again; the other controls keep what
+    // was typed.
+    void reload(const QString &column);
     void write();
     bool save();
 

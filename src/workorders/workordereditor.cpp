@@ -694,22 +694,39 @@ void WorkOrderEditor::onCompletedClicked()
 {
     if (LoadingWO || !m_data1 || !m_data1->hasRow() || m_data1->isNew())
         return;
-    const data::Result flipped =
-        workorders::WorkOrderStore::toggleCompleted(m_data1->key().toInt());
-    if (!flipped) {
+    // The box says what the clerk wants; the state before is what the window
+    // showed, and the work order is changed only while it is still so.
+    const bool completed = chkCompleted->isChecked();
+    const qint64 number = m_data1->key().toLongLong();
+    using Marked = workorders::WorkOrderStore::Marked;
+    const workorders::WorkOrderStore::MarkResult marked =
+        m_store.markCompleted(number, !completed, completed, Clock::now());
+    if (marked.outcome == Marked::Failed) {
         const QSignalBlocker blocker(chkCompleted);
-        chkCompleted->setChecked(!chkCompleted->isChecked());
+        chkCompleted->setChecked(!completed);
         ui::msgBox(u"The work order's status could not be changed; it is as it was.\r\n\r\n"_s +
-                       flipped.error,
+                       marked.error,
                    u"Work Order"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }
+    // The window's row takes what is stored now, so that its own save does
+    // not take this change for another desk's; what was typed stays.
+    const bool read = m_data1->readStored({u"Completed"_s, u"Date_Closed"_s});
+    {
+        const QSignalBlocker blocker(chkCompleted);
+        chkCompleted->setChecked(read ? m_data1->value(u"Completed"_s).toBool() : !completed);
+    }
+    m_bound->reload(u"Date_Closed"_s);
     ui::doEvents();
-    // The flag is flipped in the table by itself; the edits typed so far stay
-    // in the window (the box is not bound, so they cannot undo the flip).
-    lblDateClosed->setText(chkCompleted->isChecked()
-                               ? ui::formatValue(data::dateText(Clock::today()), u"MM/DD/YYYY"_s)
-                               : QString());
+    if (marked.outcome == Marked::Changed) {
+        const QString now = !read                       ? u"It was deleted there."_s
+                            : chkCompleted->isChecked() ? u"It is now marked as COMPLETED."_s
+                                                        : u"It is now marked as NOT COMPLETED."_s;
+        ui::msgBox(u"Work Order # %1 was changed at another desk after you opened it; its status "
+                   "was not changed here. %2"_s.arg(number)
+                       .arg(now),
+                   u"Work Order"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
+    }
 }
 
 void WorkOrderEditor::onInventoryClicked()

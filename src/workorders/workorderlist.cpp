@@ -426,14 +426,20 @@ void WorkOrderList::onGridRightClicked()
         return;
     const GridState state = captureGrid();
     releaseGrid();
-    const data::Result changed = m_store.setCompleted(number, !completed);
-    if (!changed) {
+    using Marked = workorders::WorkOrderStore::Marked;
+    const workorders::WorkOrderStore::MarkResult changed =
+        m_store.markCompleted(number.toLongLong(), completed, !completed, Clock::now());
+    if (changed.outcome == Marked::Failed) {
         restoreGrid(state);
         ui::msgBox(u"The work order's status could not be changed; it is as it was.\r\n\r\n"_s +
                        changed.error,
                    u"Change WO Status? "_s, ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }
+    if (changed.outcome == Marked::Changed)
+        ui::msgBox(u"Work Order # %1 was changed at another desk meanwhile; its status was not "
+                   "changed here. The list now shows it as stored."_s.arg(number.toString()),
+                   u"Change WO Status? "_s, ui::Buttons::Ok, ui::Icon::Exclamation);
     ui::doEvents();
     SearchWorkOrders();
 }

@@ -1,7 +1,6 @@
 #include "workorders/workorderstore.h"
 
 #include "data/audit.h"
-#include "data/programfolder.h"
 #include "data/recordsource.h"
 #include "data/statistics.h"
 #include "data/values.h"
@@ -103,21 +102,21 @@ data::Result WorkOrderStore::remove(const QVariant &number)
     return ran(m_korva, remove);
 }
 
-data::Result WorkOrderStore::setCompleted(const QVariant &number, bool completed)
+WorkOrderStore::MarkResult WorkOrderStore::markCompleted(qint64 number, bool seenCompleted,
+                                                         bool completed, const QDateTime &now)
 {
-    data::SqlStatement set(u"UPDATE WorkOrders SET Completed="_s);
-    set.bind(completed ? 1 : 0).add(u" WHERE WO_Number="_s).bind(number);
-    return ran(m_korva, set);
-}
-
-data::Result WorkOrderStore::toggleCompleted(qint32 number)
-{
-    data::Database db;
-    if (!data::openKorva(db, programFolder()))
-        return data::Result::failure(db.errorText());
-    data::SqlStatement flip(u"UPDATE WorkOrders SET Completed=NOT Completed WHERE Wo_Number="_s);
-    flip.bind(number);
-    return ran(db, flip);
+    data::SqlStatement mark(u"UPDATE WorkOrders SET Completed="_s);
+    mark.bind(completed ? 1 : 0).add(u",Date_Closed="_s);
+    if (completed)
+        mark.bind(data::dateTimeText(now));
+    else
+        mark.add(u"NULL"_s);
+    mark.add(u" WHERE WO_Number="_s).bind(number);
+    mark.add(seenCompleted ? u" AND Completed"_s : u" AND (Completed IS NULL OR NOT Completed)"_s);
+    QSqlQuery update = m_korva.exec(mark);
+    if (!update.isActive())
+        return {Marked::Failed, m_korva.errorText()};
+    return {update.numRowsAffected() > 0 ? Marked::Done : Marked::Changed, {}};
 }
 
 ScanResult WorkOrderStore::closeScanned(const QString &scanned, const QDateTime &now)
@@ -142,8 +141,14 @@ ScanResult WorkOrderStore::closeScanned(const QString &scanned, const QDateTime 
         .add(u" AND (Completed IS NULL OR NOT Completed)"_s);
     {
         QSqlQuery update = m_korva.exec(close);
-        if (!update.isActive())
-            return failed(scanned, m_korva.errorText());
+        if (!update.isActive()) {
+            ScanResult result = failed(scanned, m_korva.errorText());
+            if (m_korva.lastWriteUnconfirmed()) {
+                result.unconfirmed = true;
+                result.event = unconfirmedEvent(scanned);
+            }
+            return result;
+        }
         if (update.numRowsAffected() > 0) {
             ScanResult result = answer(ScanOutcome::Closed, closedEvent(scanned));
             result.closedAt = closedAt;

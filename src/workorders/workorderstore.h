@@ -33,11 +33,24 @@ public:
     void planScan(WorkOrderCriteria *criteria);
 
     data::Result remove(const QVariant &number);
-    // Sets Completed (the list's right-click change); Date_Closed stays.
-    data::Result setCompleted(const QVariant &number, bool completed);
-    // Flips Completed of one work order in the KORVA.MDB of the program
-    // folder, through a connection of its own, at once; Date_Closed stays.
-    static data::Result toggleCompleted(qint32 number);
+
+    // What marking a work order completed or not completed by hand came to.
+    enum class Marked {
+        Done,    // written
+        Changed, // no longer as the clerk saw it (or gone): nothing written
+        Failed,  // the database could not be written (error says why)
+    };
+    struct MarkResult {
+        Marked outcome = Marked::Failed;
+        QString error;
+    };
+    // Marks a work order completed (closed at the moment given) or not
+    // completed (Date_Closed Null), as the editor's box and the list's
+    // right-click do: written only while it is still as the clerk saw it
+    // (completed or not), in one statement, so a close by scan at another
+    // desk meanwhile is never undone unseen.
+    MarkResult markCompleted(qint64 number, bool seenCompleted, bool completed,
+                             const QDateTime &now);
 
     // Closes the work order whose number the scanned text holds, compared
     // as a number ("0000057" is work order 57): Completed becomes true and

@@ -7,7 +7,6 @@
 #include "ui/datepresets.h"
 #include "ui/opendocument.h"
 #include "ui/sounds.h"
-#include "workorders/workorderstore.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -38,7 +37,6 @@ private Q_SLOTS:
     void autoComplete();
     void autoCompleteEnterMovesOn();
 
-    void toggleCompleted();
     void openDocument();
     void openDocumentWithoutProgram_data();
     void openDocumentWithoutProgram();
@@ -248,23 +246,6 @@ void TestHelpers::autoCompleteEnterMovesOn()
     QTest::keyClick(combo, Qt::Key_Return);
     QCOMPARE(combo->currentText(), u"MAIN ST"_s);
     QTRY_VERIFY(next->hasFocus());
-}
-
-void TestHelpers::toggleCompleted()
-{
-    test::Fixture fixture;
-    fixture.data().exec(u"INSERT INTO WorkOrders (Street, Completed) VALUES ('MAIN ST', 0)"_s);
-    QVERIFY(workorders::WorkOrderStore::toggleCompleted(1));
-    QCOMPARE(fixture.data().scalar(u"SELECT Completed FROM WorkOrders"_s).toInt(), 1);
-    QVERIFY(workorders::WorkOrderStore::toggleCompleted(1));
-    QCOMPARE(fixture.data().scalar(u"SELECT Completed FROM WorkOrders"_s).toInt(), 0);
-    // The flip writes no closing date.
-    QVERIFY(fixture.data().scalar(u"SELECT Date_Closed FROM WorkOrders"_s).isNull());
-
-    QFile::remove(fixture.data().korva());
-    const data::Result flipped = workorders::WorkOrderStore::toggleCompleted(1);
-    QVERIFY(!flipped);
-    QVERIFY(flipped.error.contains(u"KORVA.MDB"_s));
 }
 
 void TestHelpers::openDocument()

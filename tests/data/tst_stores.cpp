@@ -22,6 +22,7 @@ using namespace korva;
 Q_DECLARE_METATYPE(korva::data::Engine)
 Q_DECLARE_METATYPE(korva::workorders::ScanOutcome)
 Q_DECLARE_METATYPE(korva::workorders::ReopenOutcome)
+Q_DECLARE_METATYPE(korva::workorders::WorkOrderStore::Marked)
 
 namespace {
 
@@ -336,25 +337,63 @@ void TestStores::secondSaveIsRefused()
 
 void TestStores::completedAndRemoved_data()
 {
+    using Marked = workorders::WorkOrderStore::Marked;
     QTest::addColumn<data::Engine>("engine");
-    addEngineRows(u"one work order"_s);
+    QTest::addColumn<bool>("storedCompleted"); // as another desk left it
+    QTest::addColumn<bool>("seenCompleted");   // as the clerk's window showed it
+    QTest::addColumn<bool>("completed");       // what the clerk asks for
+    QTest::addColumn<Marked>("outcome");
+    const auto rows = [](const QString &name, bool stored, bool seen, bool completed,
+                         Marked outcome) {
+        addEngineRows(name, [=](QTestData &row) { row << stored << seen << completed << outcome; });
+    };
+    rows(u"mark completed"_s, false, false, true, Marked::Done);
+    rows(u"mark not completed"_s, true, true, false, Marked::Done);
+    // Closed by scan at another desk while the window showed it open: a
+    // click must not reopen it, nor close it a second time.
+    rows(u"closed elsewhere, reopen asked"_s, true, false, false, Marked::Changed);
+    rows(u"closed elsewhere, close asked"_s, true, false, true, Marked::Changed);
+    rows(u"reopened elsewhere"_s, false, true, false, Marked::Changed);
 }
 
 void TestStores::completedAndRemoved()
 {
+    using Marked = workorders::WorkOrderStore::Marked;
     QFETCH(data::Engine, engine);
+    QFETCH(bool, storedCompleted);
+    QFETCH(bool, seenCompleted);
+    QFETCH(bool, completed);
+    QFETCH(Marked, outcome);
     test::EngineDatabase records(engine);
     KORVA_REQUIRE_ENGINE(records);
     data::Database &db = records.db();
-    addWorkOrder(db, 5, u"OAK AVE"_s, u"12"_s, u"2026-03-01 00:00:00"_s, false);
+    addWorkOrder(db, 5, u"OAK AVE"_s, u"12"_s, u"2026-03-01 00:00:00"_s, storedCompleted);
+    const QString scanned = u"2026-03-09 08:15:00"_s;
+    if (storedCompleted) {
+        data::SqlStatement close(u"UPDATE WorkOrders SET Date_Closed="_s);
+        close.bind(scanned);
+        QVERIFY(db.run(close));
+    }
     workorders::WorkOrderStore store(db);
-    const data::SqlStatement completed(u"SELECT Completed FROM WorkOrders WHERE WO_Number=5"_s);
-    QVERIFY(store.setCompleted(5, true));
-    QCOMPARE(db.scalar(completed).toBool(), true);
-    QVERIFY(store.setCompleted(5, false));
-    QCOMPARE(db.scalar(completed).toBool(), false);
+    const QDateTime now(QDate(2026, 3, 11), QTime(10, 30));
+    const workorders::WorkOrderStore::MarkResult marked =
+        store.markCompleted(5, seenCompleted, completed, now);
+    QCOMPARE(marked.outcome, outcome);
+
+    const bool done = outcome == Marked::Done;
+    const bool nowCompleted = done ? completed : storedCompleted;
+    const QString closedAt = done ? (completed ? data::dateTimeText(now) : QString())
+                                  : (storedCompleted ? scanned : QString());
+    QSqlQuery row = db.exec(u"SELECT Completed, Date_Closed FROM WorkOrders WHERE WO_Number=5"_s);
+    QVERIFY(row.next());
+    QCOMPARE(row.value(0).toBool(), nowCompleted);
+    QCOMPARE(data::dateTimeText(data::toDateTime(row.value(1))), closedAt);
+    row.finish();
+
     QVERIFY(store.remove(5));
-    QVERIFY(!db.scalar(completed).isValid());
+    QCOMPARE(store.markCompleted(5, false, true, now).outcome, Marked::Changed);
+    QVERIFY(!db.scalar(data::SqlStatement(u"SELECT Completed FROM WorkOrders WHERE WO_Number=5"_s))
+                 .isValid());
 }
 
 void TestStores::crewsAndTheirWorkOrders_data()

@@ -555,7 +555,10 @@ void TestFindWO::rightClickFlips()
     QCOMPARE(box.defaultButton, ui::Answer::No);
     QCOMPARE(box.icon, ui::Icon::Question);
     QCOMPARE(test::woColumn(fixture.data(), u"Completed"_s, number).toInt(), storedAfter);
-    QVERIFY(test::woColumn(fixture.data(), u"Date_Closed"_s, number).isNull());
+    // A work order marked completed is closed now; one marked not completed
+    // has no closing date.
+    QCOMPARE(test::woColumn(fixture.data(), u"Date_Closed"_s, number).toString(),
+             storedAfter ? u"2026-03-11 10:30:00"_s : QString());
     QCOMPARE(listed(list), listedAfter);
 }
 

@@ -88,6 +88,7 @@ private Q_SLOTS:
     void keyboardLeavesAsTheButtons_data();
     void keyboardLeavesAsTheButtons();
     void completedToggle();
+    void completedChangedAtAnotherDesk();
     void inventoryButton_data();
     void inventoryButton();
     void printSavesFirst();
@@ -629,28 +630,63 @@ void TestWorkOrderEditor::completedToggle()
         fixture.data(), {{u"Completed"_s, 1}, {u"Date_Closed"_s, u"2026-03-05 09:12:00"_s}});
     auto *editor = test::viewFromList(number);
     QVERIFY(editor);
-    // Loading ticks the box without flipping the flag.
+    // Loading ticks the box without changing the work order.
     QVERIFY(editor->chkCompleted->isChecked());
     QCOMPARE(editor->lblDateClosed->text(), u"03/05/2026"_s);
     QCOMPARE(test::woColumn(fixture.data(), u"Completed"_s, number).toInt(), 1);
     QVERIFY(!editor->LoadingWO);
 
+    // Unticking reopens it, ticking closes it now; what was typed stays.
     test::retype(editor->txtLocalID, u"typed first"_s);
     test::clickOption(editor->chkCompleted);
     QVERIFY(!editor->chkCompleted->isChecked());
     QCOMPARE(test::woColumn(fixture.data(), u"Completed"_s, number).toInt(), 0);
+    QVERIFY(test::woColumn(fixture.data(), u"Date_Closed"_s, number).isNull());
     QCOMPARE(editor->lblDateClosed->text(), QString());
     test::clickOption(editor->chkCompleted);
     QCOMPARE(test::woColumn(fixture.data(), u"Completed"_s, number).toInt(), 1);
-    QCOMPARE(editor->lblDateClosed->text(), u"03/11/2026"_s);
-    // The flip writes no closing date, and what was typed is still there.
     QCOMPARE(test::woColumn(fixture.data(), u"Date_Closed"_s, number).toString(),
-             u"2026-03-05 09:12:00"_s);
+             u"2026-03-11 10:30:00"_s);
+    QCOMPARE(editor->lblDateClosed->text(), u"03/11/2026"_s);
     QCOMPARE(editor->txtLocalID->text(), u"typed first"_s);
+    // The window's own save is not taken for another desk's change.
     QVERIFY(test::click(editor, u"cmdSave"_s));
     QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
     QCOMPARE(test::woColumn(fixture.data(), u"Local_ID"_s, number).toString(), u"typed first"_s);
     QCOMPARE(test::woColumn(fixture.data(), u"Completed"_s, number).toInt(), 1);
+}
+
+// Another desk closes the work order by scan while the window shows it open:
+// the clerk's click neither reopens nor closes it again, says so, and shows
+// what is stored; the clerk's save still works.
+void TestWorkOrderEditor::completedChangedAtAnotherDesk()
+{
+    test::addCrews(fixture.data());
+    const qint64 number = test::workOrder(fixture.data(), {{u"Completed"_s, 0}});
+    auto *editor = test::viewFromList(number);
+    QVERIFY(editor);
+    QVERIFY(!editor->chkCompleted->isChecked());
+    fixture.data().exec(
+        u"UPDATE WorkOrders SET Completed=1, Date_Closed='2026-03-11 09:00:00' WHERE WO_Number=?"_s,
+        {number});
+
+    test::retype(editor->txtLocalID, u"typed"_s);
+    ui::script::queueAnswer(ui::Answer::Ok);
+    test::clickOption(editor->chkCompleted);
+    const auto box = ui::script::last();
+    QCOMPARE(box.title, u"Work Order"_s);
+    QCOMPARE(box.text, u"Work Order # %1 was changed at another desk after you opened it; its "
+                       "status was not changed here. It is now marked as COMPLETED."_s.arg(number));
+    QVERIFY(editor->chkCompleted->isChecked());
+    QCOMPARE(editor->lblDateClosed->text(), u"03/11/2026"_s);
+    QCOMPARE(test::woColumn(fixture.data(), u"Date_Closed"_s, number).toString(),
+             u"2026-03-11 09:00:00"_s);
+
+    QVERIFY(test::click(editor, u"cmdSave"_s));
+    QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
+    QCOMPARE(test::woColumn(fixture.data(), u"Local_ID"_s, number).toString(), u"typed"_s);
+    QCOMPARE(test::woColumn(fixture.data(), u"Completed"_s, number).toInt(), 1);
+    KORVA_VERIFY_BOXES();
 }
 
 void TestWorkOrderEditor::inventoryButton_data()

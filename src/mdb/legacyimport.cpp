@@ -2,6 +2,7 @@
 
 #include "data/schema.h"
 #include "data/scratchfolder.h"
+#include "data/writeproblem.h"
 #include "mdb/accesscopy.h"
 #include "mdb/bulkcopy.h"
 
@@ -305,7 +306,11 @@ bool readableCopy(const QString &oldFile, const QString &scratch, QString *copy,
         for (const QString &suffix : {QString(), u"-wal"_s}) {
             if (QFileInfo::exists(oldFile + suffix) &&
                 !QFile::copy(oldFile + suffix, *copy + suffix)) {
-                *error = u"The file %1 could not be read."_s.arg(shown);
+                // The copy goes into the new folder: no room there is no fault of the old file.
+                const qint64 size = QFileInfo(oldFile + suffix).size();
+                *error = folderWriteProblem(scratch, size) == WriteProblem::DiskFull
+                             ? folderNotWrittenText(QFileInfo(scratch).absolutePath(), {}, size)
+                             : u"The file %1 could not be read."_s.arg(shown);
                 return false;
             }
         }

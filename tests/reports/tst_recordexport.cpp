@@ -116,45 +116,9 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The records of a CSV text read as RFC 4180 says: quoted fields may hold
-// commas, doubled quotes and line breaks; records end with CRLF.
-QList<QStringList> csvRecords(const QByteArray &bytes)
-{
-    const QString text = QString::fromUtf8(bytes);
-    QList<QStringList> records;
-    QStringList record;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"') {
-                field += u'"';
-                ++i;
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == u',') {
-            record << field;
-            field.clear();
-        } else if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
-            record << field;
-            records << record;
-            record.clear();
-            field.clear();
-            ++i;
-        } else {
-            field += c;
-        }
-    }
-    return records;
-}
-
-// The records of a CSV text with each field as written, quotes and all.
+// The records of a CSV text with each field as written, quotes and all:
+// quoted fields may hold commas, doubled quotes and line breaks; records end
+// with CRLF (RFC 4180).
 QList<QList<QByteArray>> csvRawRecords(const QByteArray &bytes)
 {
     QList<QList<QByteArray>> records;
@@ -177,6 +141,22 @@ QList<QList<QByteArray>> csvRawRecords(const QByteArray &bytes)
         } else {
             field += c;
         }
+    }
+    return records;
+}
+
+// The same records with the fields read: quotes taken off, "" one quote.
+QList<QStringList> csvRecords(const QByteArray &bytes)
+{
+    QList<QStringList> records;
+    for (const QList<QByteArray> &raw : csvRawRecords(bytes)) {
+        QStringList record;
+        for (QByteArray field : raw) {
+            if (field.size() >= 2 && field.startsWith('"') && field.endsWith('"'))
+                field = field.mid(1, field.size() - 2).replace("\"\"", "\"");
+            record << QString::fromUtf8(field);
+        }
+        records << record;
     }
     return records;
 }

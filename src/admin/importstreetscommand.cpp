@@ -42,8 +42,11 @@ Command importStreetsCommand()
         "are skipped. The file may come from a spreadsheet program: CR LF or LF line\n"
         "ends, UTF-8 with or without a byte-order mark, or Windows-1252.\n"
         "\n"
-        "Prints how many names were imported. When a failure stops the import part\n"
-        "way, the names imported before it are kept and counted.\n"
+        "Prints how many names were imported. The names go in as one transaction.\n"
+        "When a failure stops the import part way, the message says how many names\n"
+        "were kept: those before the line the street list refused, or none when the\n"
+        "whole import was undone (for example when the disk is full, or the names\n"
+        "could not be saved at the end); the street list is then as it was.\n"
         "\n"
         "Options:\n"
         "  -h, --help  Show this help.\n"_s,

@@ -108,7 +108,7 @@ int runPrintWO(const Command &self, const QStringList &arguments, Console &conso
     }
     reports::PdfError failure;
     if (!reports::writePdf(document, pdf, &failure)) {
-        console.err << kPrefix << failure.text() << '\n';
+        console.err << kPrefix << failure.description << '\n';
         return Failure;
     }
     // What was printed in place of what is missing, said where a script reads it.

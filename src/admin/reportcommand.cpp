@@ -58,7 +58,7 @@ int writeDocument(const reports::Document &document, const QString &path, Consol
 {
     reports::PdfError error;
     if (!reports::writePdf(document, path, &error))
-        return refuse(console, {u"Error"_s, error.text()});
+        return refuse(console, {u"Error"_s, error.description});
     console.out << displayPath(path) << '\n';
     return Success;
 }

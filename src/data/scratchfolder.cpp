@@ -1,5 +1,7 @@
 #include "data/scratchfolder.h"
 
+#include "data/writeproblem.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -44,21 +46,42 @@ void removeScratchLeftovers(const QString &place, const QString &prefix)
     }
 }
 
+QString folderNotWrittenText(const QString &place, const QString &systemReason, qint64 needed)
+{
+    const QString shown = QDir::toNativeSeparators(place);
+    switch (folderWriteProblem(place, needed)) {
+    case WriteProblem::NoFolder: return u"The folder %1 does not exist."_s.arg(shown);
+    case WriteProblem::FolderNotWritable:
+        return u"The folder %1 cannot be written (it is read-only)."_s.arg(shown);
+    case WriteProblem::DiskFull: return u"The disk that holds the folder %1 is full."_s.arg(shown);
+    case WriteProblem::None:
+    case WriteProblem::IsFolder:
+    case WriteProblem::FileReadOnly: break;
+    }
+    if (systemReason.isEmpty())
+        return u"The folder %1 cannot be written."_s.arg(shown);
+    return u"The folder %1 cannot be written (%2)."_s.arg(shown, systemReason);
+}
+
 ScratchFolder::ScratchFolder(const QString &place, const QString &prefix)
 {
+    // Leftovers first: they may be what fills the disk. Then nothing is begun
+    // in a folder that cannot take it: a full disk is said as such, not found
+    // out half way.
     removeScratchLeftovers(place, prefix);
+    if (folderWriteProblem(place) != WriteProblem::None) {
+        m_error = folderNotWrittenText(place, {});
+        return;
+    }
     auto dir = std::make_unique<QTemporaryDir>(QDir(place).filePath(prefix + u"XXXXXX"_s));
     if (!dir->isValid()) {
-        const QString shown = QDir::toNativeSeparators(place);
-        m_error = QFileInfo(place).isWritable()
-                      ? u"The folder %1 cannot be written (%2)."_s.arg(shown, dir->errorString())
-                      : u"The folder %1 cannot be written (it is read-only)."_s.arg(shown);
+        m_error = folderNotWrittenText(place, dir->errorString());
         return;
     }
     auto lock =
         std::make_unique<QLockFile>(QDir(dir->path()).filePath(ScratchFolder::lockFileName()));
     if (!lock->tryLock(0)) {
-        m_error = u"The folder %1 cannot be written."_s.arg(QDir::toNativeSeparators(place));
+        m_error = folderNotWrittenText(place, {});
         return;
     }
     m_dir = std::move(dir);

@@ -27,7 +27,8 @@ public:
     ScratchFolder &operator=(const ScratchFolder &) = delete;
 
     bool isValid() const { return m_lock != nullptr; }
-    // Why the folder could not be made, naming the place.
+    // Why the folder could not be made, naming the place
+    // (folderNotWrittenText).
     QString errorText() const { return m_error; }
     QString path() const;
     QString filePath(const QString &name) const;
@@ -44,6 +45,12 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     QString m_error;
 };
+
+// Why files (of `needed` bytes) cannot be made in place, naming it: "The
+// folder … does not exist.", "The folder … cannot be written (it is
+// read-only).", "The disk that holds the folder … is full.", else "The folder
+// … cannot be written" with the system's reason in brackets when one is given.
+QString folderNotWrittenText(const QString &place, const QString &systemReason, qint64 needed = 0);
 
 // Removes what killed runs left in place: folders named prefix... whose run
 // has ended, and files named prefix...

@@ -1,5 +1,7 @@
 #include "document/pagepainter.h"
 
+#include "data/writeproblem.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -10,8 +12,6 @@
 #include <QPdfWriter>
 #include <QPicture>
 #include <QRawFont>
-#include <QSaveFile>
-#include <QStorageInfo>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -26,32 +26,11 @@ namespace {
 // The resolution of PDF files.
 constexpr int kPdfDpi = 1200;
 
-// Error numbers of the program's "Error" box.
-constexpr int kPermissionDenied = 70;
-constexpr int kFileAccessError = 75;
-
-bool fail(PdfError *error, int number, const QString &description)
+bool fail(PdfError *error, const QString &description)
 {
-    if (error) {
-        error->number = number;
+    if (error)
         error->description = description;
-    }
     return false;
-}
-
-// Why a file could not be made in its folder, in words.
-QString whyNotWritten(const QFileInfo &file, const QString &systemReason)
-{
-    const QFileInfo folder(file.absolutePath());
-    const QString shown = QDir::toNativeSeparators(folder.absoluteFilePath());
-    if (!folder.isDir())
-        return u"the folder %1 does not exist"_s.arg(shown);
-    if (!folder.isWritable())
-        return u"the folder %1 is read-only"_s.arg(shown);
-    const QStorageInfo storage(folder.absoluteFilePath());
-    if (storage.isValid() && storage.bytesAvailable() == 0)
-        return u"the disk is full"_s;
-    return systemReason;
 }
 
 // Text that drawText and a one-line QTextLayout shape alike: no controls,
@@ -295,11 +274,6 @@ void paintItems(QPainter &painter, const Page &page, const QRectF &target, Shape
 
 } // namespace
 
-QString PdfError::text() const
-{
-    return description + u" (error %1)"_s.arg(number);
-}
-
 QPageLayout letterLayout(const Page &page)
 {
     const bool landscape = page.size.width() > page.size.height();
@@ -447,17 +421,38 @@ void paintItems(QPainter &painter, const Page &page, const QRectF &target, Shape
 
 } // namespace
 
+QString pdfNotWrittenText(const QString &path, const QString &reason)
+{
+    return u"The PDF file %1 could not be written: %2."_s.arg(QDir::toNativeSeparators(path),
+                                                              reason);
+}
+
+QString pdfObstacle(const QString &path)
+{
+    // Whether the disk has room is known only once the PDF's size is.
+    const data::WriteProblem problem = data::fileWriteProblem(path);
+    if (problem == data::WriteProblem::None || problem == data::WriteProblem::DiskFull)
+        return {};
+    return pdfNotWrittenText(path, data::writeProblemText(problem, path, {}));
+}
+
+bool writePdfBytes(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QString why;
+    if (data::writeWholeFile(path, bytes, &why))
+        return true;
+    if (error)
+        *error = pdfNotWrittenText(path, why);
+    return false;
+}
+
 bool writePdf(const Document &document, const QString &path, PdfError *error)
 {
     const QFileInfo info(path);
-    const QString notWritten =
-        u"The PDF file %1 could not be written: "_s.arg(QDir::toNativeSeparators(path));
     if (document.pages().isEmpty())
-        return fail(error, kFileAccessError, notWritten + u"there is no document to write."_s);
-    if (info.isDir())
-        return fail(error, kFileAccessError, notWritten + u"it is a folder, not a file name."_s);
-    if (info.exists() && !info.isWritable())
-        return fail(error, kPermissionDenied, notWritten + u"it is read-only."_s);
+        return fail(error, pdfNotWrittenText(path, u"there is no document to write"_s));
+    if (const QString obstacle = pdfObstacle(path); !obstacle.isEmpty())
+        return fail(error, obstacle);
 
     // The PDF is made in memory first: the file only sees complete bytes.
     QByteArray bytes;
@@ -472,8 +467,7 @@ bool writePdf(const Document &document, const QString &path, PdfError *error)
         QPainter painter;
         ShapedTexts shaped;
         if (!painter.begin(&writer))
-            return fail(error, kFileAccessError,
-                        notWritten + u"the PDF document could not be started."_s);
+            return fail(error, pdfNotWrittenText(path, u"the PDF document could not be started"_s));
         bool first = true;
         for (const Page &page : document.pages()) {
             if (!first) {
@@ -488,23 +482,9 @@ bool writePdf(const Document &document, const QString &path, PdfError *error)
         painter.end();
     }
 
-    // Unbuffered, so a short write (a full disk) shows in the count instead of
-    // being lost in a later flush; the temporary file goes if anything fails.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(error, kFileAccessError,
-                    notWritten + whyNotWritten(info, file.errorString()) + u'.');
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return fail(error, kFileAccessError,
-                    notWritten +
-                        whyNotWritten(info, u"not every byte reached the disk (is it "
-                                            "full?)"_s) +
-                        u'.');
-    }
-    if (!file.commit())
-        return fail(error, kFileAccessError,
-                    notWritten + whyNotWritten(info, file.errorString()) + u'.');
+    QString why;
+    if (!writePdfBytes(path, bytes, &why))
+        return fail(error, why);
     return true;
 }
 

@@ -21,15 +21,11 @@ void paintPage(QPainter &painter, const Page &page, const QRectF &target);
 // measured from the paper's corner.
 QPageLayout letterLayout(const Page &page);
 
-// Why writing a PDF failed: a number in the manner of the program's error
-// boxes and a description a clerk can read, which says what happened to
-// which file.
+// Why writing a PDF failed: a description a clerk can read, which says what
+// happened to which file and why ("The PDF file … could not be written: the
+// disk is full.").
 struct PdfError {
-    int number = 0;
     QString description;
-
-    // The description with the number after it: "... (error 75)".
-    QString text() const;
 };
 
 // Writes the whole document to a PDF file with real, searchable text. The
@@ -38,5 +34,14 @@ struct PdfError {
 // the file that was there.
 bool writePdf(const Document &document, const QString &path, PdfError *error = nullptr);
 bool writePdf(const Document &document, const QString &path, QString *error);
+
+// For PDFs drawn otherwise (the dashboard, the manual), the same checks and
+// texts: "The PDF file … could not be written: <reason>."; what stands in the
+// way of writing a PDF at path (its name, its folder, the file), said so
+// before it is made, or an empty text; and the made PDF's bytes written
+// whole, false with the reason (a full disk among them) in *error.
+QString pdfNotWrittenText(const QString &path, const QString &reason);
+QString pdfObstacle(const QString &path);
+bool writePdfBytes(const QString &path, const QByteArray &bytes, QString *error);
 
 } // namespace korva::reports

@@ -1,13 +1,15 @@
 #include "manual/manualbook.h"
 
+#include "document/pagepainter.h"
+
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -147,12 +149,16 @@ bool writeManualPdf(const ManualBook &book, const QString &path, QPageSize::Page
         *error = u"The manual has no pages."_s;
         return false;
     }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
-        *error = u"%1 cannot be written: %2"_s.arg(path, out.errorString());
+    if (const QString obstacle = reports::pdfObstacle(path); !obstacle.isEmpty()) {
+        *error = obstacle;
         return false;
     }
-    QPdfWriter pdf(&out);
+    // Made in memory and written whole: a file that cannot be written leaves
+    // the old one as it was.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
     pdf.setTitle(u"KORVA Manual"_s);
     pdf.setCreator(u"KORVA"_s);
     pdf.setResolution(300);
@@ -237,7 +243,7 @@ bool writeManualPdf(const ManualBook &book, const QString &path, QPageSize::Page
 
     QPainter painter;
     if (!painter.begin(&pdf)) {
-        *error = u"%1 cannot be written."_s.arg(path);
+        *error = reports::pdfNotWrittenText(path, u"the PDF document could not be started"_s);
         return false;
     }
     QFont footerFont = font;
@@ -259,11 +265,7 @@ bool writeManualPdf(const ManualBook &book, const QString &path, QPageSize::Page
         }
     }
     painter.end();
-    if (!out.commit()) {
-        *error = u"%1 cannot be written: %2"_s.arg(path, out.errorString());
-        return false;
-    }
-    return true;
+    return reports::writePdfBytes(path, bytes, error);
 }
 
 } // namespace korva::manual

@@ -2,6 +2,7 @@
 
 #include "data/schema.h"
 #include "data/scratchfolder.h"
+#include "data/writeproblem.h"
 #include "mdb/accesscopy.h"
 #include "mdb/bulkcopy.h"
 
@@ -333,7 +334,11 @@ bool readableCopy(const QString &oldFile, const QString &scratch, QString *copy,
     case FileKind::Access: return convertAccessFile(oldFile, *copy, nullptr, error);
     case FileKind::SQLite:
         if (!copyThroughSqlite(oldFile, *copy, error)) {
-            *error = u"The file %1 could not be read.\n(%2)"_s.arg(shown, *error);
+            // The copy goes into the new folder: no room there is no fault of the old file.
+            const qint64 size = QFileInfo(oldFile).size() + QFileInfo(oldFile + u"-wal"_s).size();
+            *error = folderWriteProblem(scratch, size) == WriteProblem::DiskFull
+                         ? folderNotWrittenText(QFileInfo(scratch).absolutePath(), {}, size)
+                         : u"The file %1 could not be read.\n(%2)"_s.arg(shown, *error);
             return false;
         }
         return true;

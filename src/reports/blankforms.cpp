@@ -210,8 +210,7 @@ bool writeBlankForms(const QString &folder, QString *error)
         PdfError failure;
         if (!writePdf(document, path, &failure)) {
             if (error)
-                *error = u"%1 could not be written: %2"_s.arg(QDir::toNativeSeparators(path),
-                                                              failure.description);
+                *error = failure.description;
             return false;
         }
     }

@@ -1,16 +1,18 @@
 #include "reports/dashboardcharts.h"
 
+#include "document/pagepainter.h"
+
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QBuffer>
 #include <QChart>
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QHorizontalBarSeries>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -212,15 +214,17 @@ QList<FigureTable> dashboardTables(const DashboardFigures &figures)
 bool writeDashboardPdf(const DashboardFigures &figures, const QString &path,
                        QPageSize::PageSizeId pageSize, QString *error)
 {
-    // Written beside the file first: a file that cannot be written leaves the
-    // old one as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = u"The file %1 cannot be written.\n%2"_s.arg(path, file.errorString());
+    if (const QString obstacle = reports::pdfObstacle(path); !obstacle.isEmpty()) {
+        *error = obstacle;
         return false;
     }
+    // Made in memory and written whole: a file that cannot be written leaves
+    // the old one as it was.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     constexpr int dpi = 300;
-    QPdfWriter writer(&file);
+    QPdfWriter writer(&buffer);
     writer.setResolution(dpi);
     writer.setTitle(u"KORVA dashboard"_s);
     writer.setCreator(u"KORVA"_s);
@@ -228,7 +232,7 @@ bool writeDashboardPdf(const DashboardFigures &figures, const QString &path,
                                      QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
     QPainter painter;
     if (!painter.begin(&writer)) {
-        *error = u"The file %1 cannot be written."_s.arg(path);
+        *error = reports::pdfNotWrittenText(path, u"the PDF document could not be started"_s);
         return false;
     }
     const QRectF page = writer.pageLayout().paintRectPixels(dpi).translated(
@@ -304,11 +308,7 @@ bool writeDashboardPdf(const DashboardFigures &figures, const QString &path,
         y += line;
     }
     painter.end();
-    if (!file.commit()) {
-        *error = u"The file %1 cannot be written.\n%2"_s.arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    return reports::writePdfBytes(path, bytes, error);
 }
 
 } // namespace korva::reports

@@ -214,6 +214,48 @@ QByteArray csvField(const QString &text)
     return '"' + utf8 + '"';
 }
 
+// Whether a spreadsheet that opens the file would take the text for a
+// formula, which may fetch a link or start a program (through DDE), instead
+// of showing it: a first character of = + - @, a tab, a line break or NUL
+// (spreadsheets drop those and read on), or a character that compatibility
+// folding turns into = + - @ (the fullwidth, small, superscript and
+// subscript forms, which some spreadsheets and input methods fold).
+bool readAsFormula(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    const char16_t first = text.front().unicode();
+    switch (first) {
+    case u'=':
+    case u'+':
+    case u'-':
+    case u'@':
+    case u'\t':
+    case u'\r':
+    case u'\n':
+    case u'\0': return true;
+    default: break;
+    }
+    if (first < 0x80 || QChar::isSurrogate(first))
+        return false;
+    const QString folded = QString(QChar(first)).normalized(QString::NormalizationForm_KC);
+    return !folded.isEmpty() && QStringView(u"=+-@").contains(folded.front());
+}
+
+// A text cell that came from a clerk or a file. Text a spreadsheet would read
+// as a formula gets a leading apostrophe, which tells the spreadsheet to show
+// it as text (OWASP's advice against CSV injection), and goes in quotes.
+QByteArray csvText(const QString &text)
+{
+    if (!readAsFormula(text))
+        return csvField(text);
+    QByteArray utf8 = (u'\'' + text).toUtf8();
+    utf8.replace("\"", "\"\"");
+    return '"' + utf8 + '"';
+}
+
+// Numbers, dates and Yes/No that the program formats itself go as they are;
+// every other value is text.
 QByteArray csvValue(const Column &column, const QVariant &value)
 {
     if (value.isNull())
@@ -230,7 +272,7 @@ QByteArray csvValue(const Column &column, const QVariant &value)
             return numberText(value);
         break;
     }
-    return csvField(value.toString());
+    return csvText(value.toString());
 }
 
 QByteArray jsonValue(const Column &column, const QVariant &value)

@@ -281,8 +281,9 @@ private:
     int m_red = 0, m_green = 0, m_blue = 0;
     bool m_colorSet = false;
 
-    int m_skip = 0;     // fallback characters still to skip after \uN
-    QByteArray m_bytes; // consecutive \'hh, decoded together (double-byte code pages)
+    int m_skip = 0;         // fallback characters still to skip after \uN
+    bool m_escaped = false; // the character at hand came as \uN
+    QByteArray m_bytes;     // consecutive \'hh, decoded together (double-byte code pages)
     int m_bytesCodepage = 1252;
     bool m_expectTrail = false;
 
@@ -457,7 +458,11 @@ void Reader::controlWord(QStringView word, bool hasParam, int param)
         // A number out of range is no character: its fallback is shown instead.
         if (param < -32768 || param > 0xFFFF)
             return;
+        // An escaped control character is text of the note (this writer
+        // escapes them so); one written as itself is not.
+        m_escaped = true;
         character(QChar(char16_t(param < 0 ? param + 65536 : param)));
+        m_escaped = false;
         m_skip = m_cur.uc;
         return;
     }
@@ -716,9 +721,11 @@ void Reader::documentText(QChar c)
         endParagraph();
         return;
     }
-    // Control characters and the document's own markers are not text.
-    if ((u < 0x20 && u != u'\t') || u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFC || u == 0xFFFE ||
-        u == 0xFFFF || u == 0x7F)
+    // Control characters are text only when escaped as \uN, and never line
+    // ends (a paragraph has none); the document's own markers are not text.
+    if (((u < 0x20 && u != u'\t') || u == 0x7F) && (!m_escaped || u == u'\n' || u == u'\r'))
+        return;
+    if (u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFC || u == 0xFFFE || u == 0xFFFF)
         return;
     // Word writes symbol-font characters as U+F0xx.
     if (u >= 0xF020 && u <= 0xF0FF) {
@@ -1193,18 +1200,19 @@ void Writer::text(QStringView text)
         case QChar::ObjectReplacementCharacter: continue; // frames and pictures are not kept
         default: break;
         }
-        if (u < 0x20 || u == 0x7F)
-            continue;
-        if (u < 0x80) {
+        if (u < 0x80 && u >= 0x20 && u != 0x7F) {
             if (m_delimit)
                 m_out += u' ';
             m_out += c;
             m_delimit = false;
             continue;
         }
-        // \uN takes a signed 16-bit number; a surrogate pair is written as two.
+        // Everything else goes as \uN: characters beyond ASCII, and control
+        // characters, which a reader takes for text only so escaped. \uN takes
+        // a signed 16-bit number; a surrogate pair is written as two.
         m_out += u"\\u"_s + QString::number(u >= 0x8000 ? int(u) - 0x10000 : int(u));
-        const int byte = c.isSurrogate() ? -1 : toCp1252(u);
+        const bool control = u < 0x20 || u == 0x7F;
+        const int byte = c.isSurrogate() || control ? -1 : toCp1252(u);
         if (byte >= 0)
             m_out += u"\\'"_s + QString::number(byte, 16).rightJustified(2, u'0');
         else

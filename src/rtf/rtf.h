@@ -34,7 +34,9 @@ QString toPlainText(const QString &text);
 // with a font and a colour table, \pard and \par around every paragraph, \line
 // for line breaks, character and paragraph formats. The output is 7-bit
 // ASCII: characters outside ASCII are written as \uN followed by their
-// code-page-1252 byte, or "?" when 1252 has none.
+// code-page-1252 byte, or "?" when 1252 has none; control characters (but the
+// tab) as \uN and "?", so every character a note holds reads back. Control
+// characters in markup count as text only so escaped.
 QString write(const QTextDocument &document);
 
 } // namespace korva::rtf

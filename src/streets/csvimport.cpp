@@ -259,7 +259,8 @@ ImportResult importStreets(const QString &folder, const QString &csvPath,
     }
     batch.finish();
 
-    // What was added before a failure is kept, as the clerk is told.
+    // What was added before a refused line is kept, if the transaction still
+    // commits; the message counts what was kept.
     if (db.commit()) {
         result.imported = added;
     } else {

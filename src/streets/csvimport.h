@@ -58,8 +58,10 @@ using ImportProgress = std::function<void(int done, int total)>;
 // without regard to case) to Streets.MDB in the folder, in one transaction.
 // Empty names and a first line that is a column heading are skipped; a name
 // repeated in the file is added once. When a
-// failure stops the import part way, the names added before it are kept and
-// counted.
+// failure stops the import part way, `imported` counts what was kept: the
+// names before a line the street list refused, or none when the transaction
+// could not be kept (the commit failed, or the engine undid it whole, as
+// SQLite may on a full disk).
 ImportResult importStreets(const QString &folder, const QString &csvPath,
                            const ImportProgress &progress = {});
 

@@ -183,7 +183,7 @@ void ReportViewer::onSavePdfClicked()
     const bool written = reports::writePdf(m_document, path, &error);
     ui::setMousePointer(ui::MousePointer::Default);
     if (!written) {
-        ui::msgBox(error.text(), u"Error"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
+        ui::msgBox(error.description, u"Error"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }
     userSettings().setValue(kLastPdfFolder, QFileInfo(path).absolutePath());

@@ -404,6 +404,8 @@ private slots:
     void readOnlyMedia();
     void fullDisk_data();
     void fullDisk();
+    void newFilesWhereTheyCannotGo_data();
+    void newFilesWhereTheyCannotGo();
 
     void killedInitLeavesFolderAsItWas();
     void leftoversOfKilledRunsGo_data();
@@ -970,6 +972,68 @@ void TestAdmin::fullDisk()
     QVERIFY2(run.err.contains(u"The database file %1/%2 cannot be opened: the disk is full."_s.arg(
                  folder, file)),
              qPrintable(run.err));
+}
+
+void TestAdmin::newFilesWhereTheyCannotGo_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("message"); // TARGET stands for the folder
+    for (const char *command : {"init", "import-legacy", "convert-mdb"}) {
+        QTest::addRow("%s, full disk", command)
+            << QString::fromLatin1(command) << u"full disk"_s
+            << u"The disk that holds the folder TARGET is full."_s;
+        QTest::addRow("%s, folder without write permission", command)
+            << QString::fromLatin1(command) << u"read-only"_s
+            << u"The folder TARGET cannot be written (it is read-only)."_s;
+    }
+    // Room to begin, but not for the copy of the old KORVA.MDB.
+    QTest::newRow("import-legacy, disk too small for the old files")
+        << u"import-legacy"_s << u"too small"_s
+        << u"The disk that holds the folder TARGET is full."_s;
+}
+
+// The commands that make new files say that the disk is full when it is,
+// and that the folder cannot be written when it may not be; nothing is left.
+void TestAdmin::newFilesWhereTheyCannotGo()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, situation);
+    QFETCH(QString, message);
+    if (command == u"convert-mdb"_s)
+        KORVA_REQUIRE_ACCESS_FIXTURE();
+    const QString target = m_dir->path() + u"/target"_s;
+    const QStringList arguments = writingRun(command, target, m_dir->path());
+    std::optional<korva::test::SmallDisk> disk;
+    std::optional<korva::test::ReadOnlyMedium> medium;
+    if (situation == u"full disk"_s) {
+        disk.emplace(target, 256 * 1024);
+        KORVA_REQUIRE_MEDIUM(*disk);
+        QVERIFY(disk->fill());
+    } else if (situation == u"too small"_s) {
+        Database old;
+        QVERIFY(old.open(korva::data::korvaPath(m_dir->path() + u"/old"_s)));
+        QVERIFY(old.run(u"CREATE TABLE Filler (Bytes BLOB)"_s));
+        QVERIFY(old.run(u"INSERT INTO Filler VALUES (zeroblob(1500000))"_s));
+        old.close();
+        disk.emplace(target, 512 * 1024);
+        KORVA_REQUIRE_MEDIUM(*disk);
+    } else {
+        medium.emplace(target);
+        KORVA_REQUIRE_MEDIUM(*medium);
+    }
+    const QStringList before =
+        QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    const korva::test::AdminRun run = runAdmin(arguments);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QString(message).replace(u"TARGET"_s, target)), qPrintable(run.err));
+    if (situation != u"read-only"_s) {
+        QVERIFY2(!run.err.contains(u"cannot be written"_s), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(u"could not be read"_s), qPrintable(run.err));
+    }
+    QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             before);
 }
 
 // init builds its files aside: a run killed half way leaves the folder as it

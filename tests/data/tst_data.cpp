@@ -3,15 +3,20 @@
 #include "data/database.h"
 #include "data/recordsource.h"
 #include "data/schema.h"
+#include "data/scratchfolder.h"
 #include "data/upgrade.h"
 #include "data/values.h"
+#include "data/writeproblem.h"
 #include "mediasupport.h"
 #include "testsupport.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace korva;
@@ -83,6 +88,10 @@ private Q_SLOTS:
     void logLeftOnReadOnlyMedia();
     void createInReadOnlyFolder();
     void fullDisk();
+    void writeProblems_data();
+    void writeProblems();
+    void scratchFolderSaysWhyNot_data();
+    void scratchFolderSaysWhyNot();
 
     void valFunction_data();
     void valFunction();
@@ -540,6 +549,136 @@ void TestData::fullDisk()
              u"The database file %1 cannot be opened: the disk is full."_s.arg(streets));
     QVERIFY2(db.open(streets, Database::OpenMode::ExistingReadOnly), qPrintable(db.errorText()));
     QCOMPARE(db.scalar(SqlStatement(u"SELECT COUNT(*) FROM StreetList"_s)).toInt(), 0);
+}
+
+void TestData::writeProblems_data()
+{
+    QTest::addColumn<QString>("name");  // in a folder of the test, "" for the folder itself
+    QTest::addColumn<qint64>("free");   // bytes the disk has free, -1 unknown
+    QTest::addColumn<qint64>("needed"); // bytes to be written
+    QTest::addColumn<bool>("readOnly"); // the folder (or, for "old.pdf", the file) read-only
+    QTest::addColumn<WriteProblem>("problem");
+
+    const qint64 lots = qint64(1) << 40;
+    QTest::newRow("room enough") << u"new.pdf"_s << lots << qint64(1000) << false
+                                 << WriteProblem::None;
+    QTest::newRow("free space unknown")
+        << u"new.pdf"_s << qint64(-1) << qint64(1000) << false << WriteProblem::None;
+    QTest::newRow("disk full") << u"new.pdf"_s << qint64(0) << qint64(0) << false
+                               << WriteProblem::DiskFull;
+    QTest::newRow("less than a database's first pages")
+        << u"new.pdf"_s << qint64(60 * 1024) << qint64(10) << false << WriteProblem::DiskFull;
+    QTest::newRow("less than the file")
+        << u"new.pdf"_s << qint64(1024 * 1024) << qint64(2 * 1024 * 1024) << false
+        << WriteProblem::DiskFull;
+    QTest::newRow("the folder itself, full")
+        << QString() << qint64(100) << qint64(0) << false << WriteProblem::DiskFull;
+    QTest::newRow("name of a folder")
+        << u"sub"_s << lots << qint64(0) << false << WriteProblem::IsFolder;
+    QTest::newRow("missing folder")
+        << u"none/new.pdf"_s << lots << qint64(0) << false << WriteProblem::NoFolder;
+    QTest::newRow("read-only folder, full disk")
+        << u"new.pdf"_s << qint64(0) << qint64(0) << true << WriteProblem::FolderNotWritable;
+    QTest::newRow("read-only file, full disk")
+        << u"old.pdf"_s << qint64(0) << qint64(0) << true << WriteProblem::FileReadOnly;
+}
+
+// One function decides what stands in the way of a write; the free-space
+// figure comes through the probe, so a full disk needs no full disk.
+void TestData::writeProblems()
+{
+    QFETCH(QString, name);
+    QFETCH(qint64, free);
+    QFETCH(qint64, needed);
+    QFETCH(bool, readOnly);
+    QFETCH(WriteProblem, problem);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(u"sub"_s));
+    QFile old(dir.filePath(u"old.pdf"_s));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.close();
+    std::optional<test::ReadOnlyMedium> medium;
+    if (readOnly) {
+        medium.emplace(name == u"old.pdf"_s ? old.fileName() : dir.path());
+        KORVA_REQUIRE_MEDIUM(*medium);
+    }
+    QString asked;
+    setFreeBytesProbe([&](const QString &path) {
+        asked = path;
+        return free;
+    });
+    const auto restore = qScopeGuard([] { setFreeBytesProbe({}); });
+    if (name.isEmpty()) {
+        QCOMPARE(folderWriteProblem(dir.path(), needed), problem);
+        return;
+    }
+    const QString file = dir.filePath(name);
+    QCOMPARE(fileWriteProblem(file, needed), problem);
+    if (problem == WriteProblem::DiskFull)
+        QCOMPARE(asked, dir.path());
+    // Said in words, naming the folder where it is the cause.
+    const QString text = writeProblemText(problem, file, u"the system's words"_s);
+    switch (problem) {
+    case WriteProblem::None: QCOMPARE(text, u"the system's words"_s); break;
+    case WriteProblem::DiskFull: QCOMPARE(text, u"the disk is full"_s); break;
+    case WriteProblem::IsFolder: QCOMPARE(text, u"it is a folder, not a file name"_s); break;
+    case WriteProblem::FileReadOnly: QCOMPARE(text, u"it is read-only"_s); break;
+    case WriteProblem::NoFolder:
+        QCOMPARE(text, u"the folder %1 does not exist"_s.arg(QFileInfo(file).absolutePath()));
+        break;
+    case WriteProblem::FolderNotWritable:
+        QCOMPARE(text, u"the folder %1 is read-only"_s.arg(dir.path()));
+        break;
+    }
+}
+
+void TestData::scratchFolderSaysWhyNot_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("message"); // FOLDER stands for the folder
+
+    const QString full = u"The disk that holds the folder FOLDER is full."_s;
+    QTest::newRow("full disk, by its free-space figure") << u"probe"_s << full;
+    QTest::newRow("full disk, for real") << u"small disk"_s << full;
+    QTest::newRow("folder without write permission")
+        << u"read-only"_s << u"The folder FOLDER cannot be written (it is read-only)."_s;
+    QTest::newRow("folder that does not exist")
+        << u"missing"_s << u"The folder FOLDER does not exist."_s;
+}
+
+// What init, import-legacy and convert-mdb say when they cannot begin their
+// files: a full disk is called full, a folder that may not be written is
+// called so, and nothing is left behind.
+void TestData::scratchFolderSaysWhyNot()
+{
+    QFETCH(QString, situation);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    std::optional<test::SmallDisk> disk;
+    std::optional<test::ReadOnlyMedium> medium;
+    if (situation == u"probe"_s) {
+        setFreeBytesProbe([](const QString &) { return qint64(4096); });
+    } else if (situation == u"small disk"_s) {
+        folder = dir.filePath(u"disk"_s);
+        QVERIFY(QDir().mkpath(folder));
+        disk.emplace(folder, 256 * 1024);
+        KORVA_REQUIRE_MEDIUM(*disk);
+        QVERIFY(disk->fill());
+    } else if (situation == u"read-only"_s) {
+        medium.emplace(folder);
+        KORVA_REQUIRE_MEDIUM(*medium);
+    } else {
+        folder = dir.filePath(u"none"_s);
+    }
+    const auto restore = qScopeGuard([] { setFreeBytesProbe({}); });
+    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden);
+    {
+        const ScratchFolder scratch(folder, u".korva-test-"_s);
+        QVERIFY(!scratch.isValid());
+        QCOMPARE(scratch.errorText(), QString(message).replace(u"FOLDER"_s, folder));
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden), before);
 }
 
 void TestData::valFunction_data()

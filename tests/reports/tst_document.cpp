@@ -3,6 +3,7 @@
 // with pdftotext; writing that never leaves a broken file.
 #include "document/document.h"
 #include "document/pagepainter.h"
+#include "mediasupport.h"
 #include "ui/printing.h"
 
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QTextDocument>
 #include <QtTest>
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -898,16 +900,27 @@ void TestDocument::pdfRepeatedTextsKeepPlaceAndFont()
 void TestDocument::pdfWriteFailureKeepsOldFile_data()
 {
     QTest::addColumn<QString>("failure");
-    QTest::newRow("folder that cannot be written") << u"read-only folder"_s;
-    QTest::newRow("disk full while writing") << u"file size limit"_s;
-    QTest::newRow("folder that does not exist") << u"missing folder"_s;
-    QTest::newRow("name of a folder") << u"folder"_s;
+    QTest::addColumn<QString>("reason"); // after "could not be written: "; FOLDER its folder
+    QTest::newRow("folder that cannot be written")
+        << u"read-only folder"_s << u"the folder FOLDER is read-only."_s;
+    QTest::newRow("disk full while writing") << u"full disk"_s << u"the disk is full."_s;
+    QTest::newRow("file size limit")
+        << u"file size limit"_s << u"not every byte reached the disk ("_s;
+    QTest::newRow("folder that does not exist")
+        << u"missing folder"_s << u"the folder FOLDER does not exist."_s;
+    QTest::newRow("name of a folder") << u"folder"_s << u"it is a folder, not a file name."_s;
 }
 
 void TestDocument::pdfWriteFailureKeepsOldFile()
 {
     QFETCH(QString, failure);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
+    std::optional<korva::test::SmallDisk> disk;
+    if (failure == u"full disk") {
+        disk.emplace(dir.path(), 256 * 1024);
+        KORVA_REQUIRE_MEDIUM(*disk);
+    }
     QString path = dir.filePath(u"report.pdf"_s);
     const QByteArray old = "%PDF-1.4 the report of last week";
     {
@@ -919,11 +932,13 @@ void TestDocument::pdfWriteFailureKeepsOldFile()
     PdfError error;
     bool written = true;
     if (failure == u"read-only folder") {
-        if (::geteuid() == 0)
-            QSKIP("permissions do not stop the administrator");
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        korva::test::ReadOnlyMedium medium(dir.path());
+        KORVA_REQUIRE_MEDIUM(medium);
         written = writePdf(doc, path, &error);
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    } else if (failure == u"full disk") {
+        QVERIFY(disk->fill());
+        written = writePdf(doc, path, &error);
+        QVERIFY(QFile::remove(dir.filePath(u"filler"_s)));
     } else if (failure == u"file size limit") {
         // The system refuses to let any file grow past 1000 bytes.
         rlimit saved{};
@@ -941,11 +956,16 @@ void TestDocument::pdfWriteFailureKeepsOldFile()
         QVERIFY(!QFile::exists(path));
     } else {
         QVERIFY(QDir(dir.path()).mkdir(u"report folder.pdf"_s));
-        written = writePdf(doc, dir.filePath(u"report folder.pdf"_s), &error);
+        path = dir.filePath(u"report folder.pdf"_s);
+        written = writePdf(doc, path, &error);
     }
     QVERIFY(!written);
-    QVERIFY(error.number > 0);
-    QVERIFY(!error.description.isEmpty());
+    // What happened to which file, and why, in words: no error number.
+    const QString expected =
+        u"The PDF file %1 could not be written: "_s.arg(QDir::toNativeSeparators(path)) +
+        reason.replace(u"FOLDER"_s, QFileInfo(path).absolutePath());
+    QVERIFY2(error.description.startsWith(expected), qPrintable(error.description));
+    QVERIFY2(!error.description.contains(u"(error"_s), qPrintable(error.description));
     // The file that was there is as it was, and no partial file is left.
     QCOMPARE(readAll(dir.filePath(u"report.pdf"_s)), old);
     QStringList files = QDir(dir.path()).entryList(QDir::Files);

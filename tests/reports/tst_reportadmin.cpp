@@ -1,12 +1,15 @@
 // The reports and the blank forms without windows: the built korva-admin run
 // as a scheduled job or a script runs it, checked through its exit code, what
 // it prints, and the text of the PDF files it writes.
+#include "mediasupport.h"
 #include "reportsupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace korva;
@@ -91,6 +94,7 @@ private Q_SLOTS:
     void refusals();
     void usageErrors_data();
     void usageErrors();
+    void fileThatCannotBeWritten_data();
     void fileThatCannotBeWritten();
 
     void blankForms();
@@ -290,24 +294,76 @@ void TestReportAdmin::usageErrors()
     QVERIFY(run.err.contains(u"korva-admin report --help"_s));
 }
 
+void TestReportAdmin::fileThatCannotBeWritten_data()
+{
+    // In the arguments FOLDER is the data folder, PDF the file to write;
+    // in the reason PDF and its folder PLACE.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("problem"); // what stands in the way of PDF
+    QTest::addColumn<QString>("reason");
+
+    const QStringList commands[] = {
+        QStringList{u"report"_s, u"street-summary"_s, u"FOLDER"_s, u"--pdf"_s, u"PDF"_s} + kRange,
+        {u"print-wo"_s, u"FOLDER"_s, u"1"_s, u"--pdf"_s, u"PDF"_s},
+        {u"dashboard"_s, u"FOLDER"_s, u"--pdf"_s, u"PDF"_s},
+        {u"manual"_s, u"--pdf"_s, u"PDF"_s},
+    };
+    for (const QStringList &command : commands) {
+        const QByteArray name = command.constFirst().toUtf8();
+        QTest::addRow("%s, folder that cannot be written", name.constData())
+            << command << u"read-only folder"_s << u"the folder PLACE is read-only."_s;
+        QTest::addRow("%s, folder that does not exist", name.constData())
+            << command << u"missing folder"_s << u"the folder PLACE does not exist."_s;
+        QTest::addRow("%s, name of a folder", name.constData())
+            << command << u"folder"_s << u"it is a folder, not a file name."_s;
+        QTest::addRow("%s, file that is read-only", name.constData())
+            << command << u"read-only file"_s << u"it is read-only."_s;
+    }
+}
+
+// Every PDF the commands write says in words why it could not be written,
+// naming the file, and gives no error number.
 void TestReportAdmin::fileThatCannotBeWritten()
 {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, problem);
+    QFETCH(QString, reason);
     test::DataFolder data;
     fillTown(data);
-    // A folder where the file should be, and a folder that does not exist.
-    QVERIFY(QDir(data.path()).mkdir(u"taken.pdf"_s));
-    for (const QString &pdf : {data.path() + u"/taken.pdf"_s, data.path() + u"/none/r.pdf"_s}) {
-        const test::AdminRun run = runAdmin(
-            QStringList{u"report"_s, u"street-summary"_s, data.path(), u"--pdf"_s, pdf} + kRange);
-        QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.out, QString());
-        QVERIFY2(run.err.startsWith(u"korva-admin report: Error: "_s), qPrintable(run.err));
-        QVERIFY2(run.err.contains(u"The PDF file %1 could not be written: "_s.arg(pdf)),
-                 qPrintable(run.err));
-        QVERIFY(run.err.contains(u"(error 75)"_s));
+    QTemporaryDir out;
+    QString pdf = out.filePath(u"report.pdf"_s);
+    std::optional<test::ReadOnlyMedium> medium;
+    if (problem == u"read-only folder") {
+        medium.emplace(out.path());
+        KORVA_REQUIRE_MEDIUM(*medium);
+    } else if (problem == u"missing folder") {
+        pdf = out.filePath(u"none/report.pdf"_s);
+    } else if (problem == u"folder") {
+        QVERIFY(QDir(out.path()).mkdir(u"report.pdf"_s));
+    } else {
+        QFile old(pdf);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("last week's");
+        old.close();
+        medium.emplace(pdf);
+        KORVA_REQUIRE_MEDIUM(*medium);
     }
-    QVERIFY(QFileInfo(data.path() + u"/taken.pdf"_s).isDir());
-    QVERIFY(!QFileInfo::exists(data.path() + u"/none"_s));
+    arguments.replaceInStrings(u"FOLDER"_s, data.path());
+    arguments.replaceInStrings(u"PDF"_s, pdf);
+    reason.replace(u"PLACE"_s, QFileInfo(pdf).absolutePath());
+
+    const test::AdminRun run = runAdmin(arguments);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QString());
+    const QString expected = u"The PDF file %1 could not be written: "_s.arg(pdf) + reason;
+    QVERIFY2(run.err.contains(expected), qPrintable(run.err));
+    QVERIFY2(!run.err.contains(u"(error"_s), qPrintable(run.err));
+    if (problem == u"folder")
+        QVERIFY(QFileInfo(pdf).isDir());
+    else if (problem == u"read-only file")
+        QCOMPARE(QFile(pdf).size(), qint64(11));
+    else
+        QVERIFY(!QFileInfo::exists(pdf));
 }
 
 void TestReportAdmin::blankForms()

@@ -355,10 +355,10 @@ void TestReportViewer::saveAsPdfError()
     const auto box = ui::script::last();
     QCOMPARE(box.title, u"Error"_s);
     QCOMPARE(box.icon, ui::Icon::Exclamation);
-    // What happened to which file comes first, the error's number last.
-    QCOMPARE(box.text, u"The PDF file %1 could not be written: the folder %2 does not exist. "
-                       "(error 75)"_s.arg(QDir::toNativeSeparators(path),
-                                          QDir::toNativeSeparators(QFileInfo(path).path())));
+    // What happened to which file, and why, in words: no error number.
+    QCOMPARE(box.text,
+             u"The PDF file %1 could not be written: the folder %2 does not exist."_s.arg(
+                 QDir::toNativeSeparators(path), QDir::toNativeSeparators(QFileInfo(path).path())));
     QCOMPARE(ui::mousePointer(), ui::MousePointer::Default);
     // The window and its document stay; saving again elsewhere works.
     QVERIFY(viewer->isVisible());

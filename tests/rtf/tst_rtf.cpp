@@ -133,6 +133,8 @@ private Q_SLOTS:
     void writesNonAsciiWithFallback_data();
     void writesNonAsciiWithFallback();
     void writesListItemsAsText();
+    void controlCharactersRoundTrip_data();
+    void controlCharactersRoundTrip();
     void defaultTabStops();
     void rewritingIsStable_data();
     void rewritingIsStable();
@@ -213,6 +215,10 @@ void TestRtf::readsText_data()
         << u"a\\page b\\sect c"_s << u"a\nb\nc"_s;
     QTest::newRow("backslash newline is a paragraph") << u"a\\\r\nb"_s << u"a\nb"_s;
     QTest::newRow("control characters dropped") << u"a\u0001\u0000b"_s << u"ab"_s;
+    QTest::newRow("escaped control characters are text")
+        << u"a\\u1?b\\u0?c\\u127?d\\u159?"_s << u"a\u0001b\u0000c\u007Fd\u009F"_s;
+    QTest::newRow("control characters as bytes dropped") << u"a\\'01\\'1fb"_s << u"ab"_s;
+    QTest::newRow("escaped line ends are no text") << u"a\\u10?\\u13?b"_s << u"ab"_s;
 }
 
 void TestRtf::readsText()
@@ -733,6 +739,49 @@ void TestRtf::writesListItemsAsText()
     cursor.insertText(u"First"_s);
     QCOMPARE(paragraphs(*rtf::toDocument(rtf::write(document))),
              u"Work:\n\u2022\tPrune\n\u2022\tGrind\n1.\tFirst"_s);
+}
+
+void TestRtf::controlCharactersRoundTrip_data()
+{
+    QTest::addColumn<QChar>("character");
+    // Every control character a paragraph can hold: C0 but the tab (written as
+    // \tab and covered above) and the line ends LF and CR (a paragraph holds
+    // none; they end it, written as \par), then DEL and C1.
+    for (char16_t c = 0; c < 0xA0; ++c) {
+        if ((c >= 0x20 && c < 0x7F) || c == u'\t' || c == u'\n' || c == u'\r')
+            continue;
+        QTest::addRow("U+%04X", unsigned(c)) << QChar(c);
+    }
+}
+
+// Whatever a note holds comes back from its RTF, written as \uN with a "?"
+// for readers that do not know it, never as the raw character.
+void TestRtf::controlCharactersRoundTrip()
+{
+    QFETCH(QChar, character);
+    const QString text = QString(character) + u"Limb"_s + character + character + u"down"_s;
+    auto document = Builder()
+                        .run(text)
+                        .run(u"bold"_s + character,
+                             chars([](QTextCharFormat &f) { f.setFontWeight(QFont::Bold); }))
+                        .paragraph()
+                        .run(QString(character))
+                        .done();
+    const QString written = rtf::write(*document);
+    QVERIFY2(isAscii(written), qPrintable(written));
+    QVERIFY2(std::none_of(
+                 written.cbegin(), written.cend(),
+                 [](QChar c) { return (c.unicode() < 0x20 && c != u'\n') || c.unicode() == 0x7F; }),
+             qPrintable(written));
+    const QString escaped = u"\\u%1?"_s.arg(int(character.unicode()));
+    QVERIFY2(written.contains(escaped), qPrintable(written));
+    auto read = rtf::toDocument(written);
+    QCOMPARE(paragraphs(*read), paragraphs(*document));
+    QCOMPARE(paragraphs(*read), text + u"bold"_s + character + u'\n' + QString(character));
+    QCOMPARE(layout(*read), layout(*document));
+    // Saved again, the note's markup stays the same.
+    const QString again = rtf::write(*read);
+    QCOMPARE(rtf::write(*rtf::toDocument(again)), again);
 }
 
 // Notes keep the half-inch default tab stops of the rich-text box unless the

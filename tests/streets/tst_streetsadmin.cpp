@@ -1,8 +1,11 @@
 // korva-admin import-streets: the street import without windows, run as a
 // setup script runs it.
+#include "data/schema.h"
+#include "mediasupport.h"
 #include "streetsupport.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -23,6 +26,7 @@ class TestStreetsAdmin : public QObject
 private Q_SLOTS:
     void importsAndCounts();
     void failurePartWay();
+    void failureThatUndoesAllKeepsNothing();
     void spreadsheetFile();
     void usage_data();
     void usage();
@@ -59,6 +63,39 @@ void TestStreetsAdmin::failurePartWay()
     QCOMPARE(storedStreets(folder), (QStringList{u"MAIN ST"_s, u"OAK AVE"_s, u"SMITH, JOHN RD"_s}));
 }
 
+// A failure that undoes the transaction (a full disk) keeps none of the
+// names, and the message says so, as the help does.
+void TestStreetsAdmin::failureThatUndoesAllKeepsNothing()
+{
+    test::DataFolder folder(false);
+    test::SmallDisk disk(folder.path(), 1024 * 1024);
+    KORVA_REQUIRE_MEDIUM(disk);
+    QString error;
+    QVERIFY2(data::createEmptyDatabases(folder.path(), &error), qPrintable(error));
+    folder.addStreets({u"OAK AVE"_s});
+    QTemporaryDir work;
+    const QString csv = work.filePath(u"many.csv"_s);
+    {
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int i = 1; i <= 5000; ++i)
+            file.write(u"Street of the long names number %1\r\n"_s.arg(i).toUtf8());
+    }
+    QVERIFY(disk.fill());
+    // Room to open the files, none for the names.
+    QFile filler(folder.path() + u"/filler"_s);
+    QVERIFY(filler.resize(filler.size() - 96 * 1024));
+
+    const test::AdminRun run = runAdmin({u"import-streets"_s, folder.path(), csv});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(u"korva-admin import-streets: Operation Cancelled.  No streets "
+                                "were imported\n\n"_s),
+             qPrintable(run.err));
+    QVERIFY2(run.err.contains(u"the disk is full"_s), qPrintable(run.err));
+    QVERIFY(filler.remove());
+    QCOMPARE(storedStreets(folder), QStringList{u"OAK AVE"_s});
+}
+
 // A spreadsheet's CSV: a heading, a quoted name with a comma, blanks around a
 // name, a line holding only a byte-order mark and one only a backspace.
 void TestStreetsAdmin::spreadsheetFile()
@@ -86,6 +123,11 @@ void TestStreetsAdmin::usage_data()
     QTest::newRow("command listed") << QStringList{u"--help"_s} << 0 << u"import-streets"_s;
     QTest::newRow("help") << QStringList{u"import-streets"_s, u"--help"_s} << 0
                           << u"Usage: korva-admin import-streets FOLDER FILE.csv"_s;
+    // A failure does not always keep the names before it: the help says when not.
+    QTest::newRow("help says what a failure keeps")
+        << QStringList{u"import-streets"_s, u"--help"_s} << 0
+        << u"the message says how many names\nwere kept: those before the line the street "
+           "list refused, or none when the\nwhole import was undone"_s;
     QTest::newRow("file missing") << QStringList{u"import-streets"_s, u"."_s} << 2
                                   << u"missing FILE.csv"_s;
 }

@@ -575,6 +575,8 @@ qint64 Database::countRows(const SqlStatement &select)
 
 bool Database::setAuditing(bool on)
 {
+    // A server honours "off" only for a login that may act as the tables'
+    // owner (audit::serverFunctions()).
     if (m_engine == Engine::PostgreSQL)
         return run(on ? u"RESET korva.audit"_s : u"SET korva.audit = 'off'"_s);
     if (!m_audit)
@@ -585,11 +587,10 @@ bool Database::setAuditing(bool on)
 
 bool Database::setAuditVia(const QString &via)
 {
-    if (m_engine == Engine::PostgreSQL) {
-        SqlStatement set(u"SELECT set_config('korva.via', "_s);
-        set.bind(via).add(u", false)"_s);
-        return run(set);
-    }
+    // A server names what made a change itself: only its own functions (the
+    // close by scan and its undo) mark their changes, so no session can.
+    if (m_engine == Engine::PostgreSQL)
+        return true;
     if (!m_audit)
         return false;
     m_audit->via = via.toUtf8();

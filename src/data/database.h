@@ -94,11 +94,12 @@ public:
     void rollback();
 
     // Whether this connection's changes go into the audit trail: on from the
-    // open; a load of records in bulk (demo data, a copy) turns it off.
+    // open; a load of records in bulk (demo data, a copy) turns it off. A
+    // server turns it off only for a login that may act as its tables' owner.
     bool setAuditing(bool on);
-    // What makes the changes that follow when it is not a clerk at a window
-    // ("scan", "korva-admin close-wo"), kept with them in the audit trail;
-    // empty for a window.
+    // What makes the changes that follow on a file when it is not a clerk at
+    // a window ("scan"), kept with them in the audit trail; empty for a
+    // window. A server names it itself (nothing to do here).
     bool setAuditVia(const QString &via);
 
     // The busy timeout used by connections opened from now on (tests shorten it).

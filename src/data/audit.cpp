@@ -135,8 +135,9 @@ QString serverTriggerFunction()
 
 namespace {
 
-// The PL/pgSQL of the functions goes between these dollar quotes (a schema
-// whose name holds a "$" is refused, so its name cannot end them early).
+// The PL/pgSQL of the functions goes between these dollar quotes. A schema
+// whose name holds a "$" or a backslash is refused (tableSchema()), so its
+// name can neither end them early nor a quoted text within.
 const QString kBodyQuote = u"$korva$"_s;
 
 // A table of the schema, as the functions name it.

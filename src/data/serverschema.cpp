@@ -184,11 +184,10 @@ bool tableSchema(Database &db, QString *schema, QString *error)
                      "names none that exists)."_s;
         return false;
     }
-    if (schema->contains(u'$')) {
+    if (schema->contains(u'$') || schema->contains(u'\\')) {
         if (error)
-            *error =
-                u"KORVA's tables cannot be kept in the schema %1: its name holds a \"$\"."_s.arg(
-                    *schema);
+            *error = u"KORVA's tables cannot be kept in the schema %1: its name holds a \"$\" or "
+                     "a backslash."_s.arg(*schema);
         return false;
     }
     return true;

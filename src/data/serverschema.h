@@ -40,7 +40,8 @@ bool upgradeServerSchema(Database &db, QStringList *changes, QString *error);
 
 // The schema KORVA's tables are made in and live in: the first existing
 // schema of the session's search path. False with *error when there is none,
-// or when its name holds a "$" (the functions' text could not hold it).
+// or when its name holds a "$" or a backslash (the functions' text could
+// not hold it safely).
 bool tableSchema(Database &db, QString *schema, QString *error);
 
 } // namespace korva::data

@@ -166,6 +166,7 @@ private Q_SLOTS:
     void ownerSetsUpTheOfficeAsTheReadmeSays();
     void grantRefusesRolesThatCouldActAsOwner();
     void olderServerWaitsForItsOwner();
+    void tablesInASchemaOfTheirOwn();
 };
 
 void TestServerSecurity::attacksLeaveTheTrailWhole_data()
@@ -568,6 +569,41 @@ void TestServerSecurity::olderServerWaitsForItsOwner()
         u"UPDATE Complaints#1 status: 0 -> 3 by clerk"_s,
     };
     QCOMPARE(trail(owner, office.clerk.name()), kStartingTrail + recorded);
+}
+
+void TestServerSecurity::tablesInASchemaOfTheirOwn()
+{
+    // The functions name the schema the tables were made in, however it is
+    // spelled; a name that could not be written into them safely is refused.
+    test::ServerDatabase server;
+    KORVA_REQUIRE_SERVER(server);
+    data::Database db = server.open();
+    const QString schema = u"Town's \"Korva\" office"_s;
+    const QString quoted = data::quotedIdentifier(schema);
+    QVERIFY(db.run(u"CREATE SCHEMA "_s + quoted));
+    // citext stays where the database has it.
+    QVERIFY(db.run(u"SET search_path = "_s + quoted + u", public"_s));
+    QString error;
+    QVERIFY2(data::createServerSchema(db, &error), qPrintable(error));
+    QVERIFY(db.run(u"INSERT INTO Complaints (Street) VALUES ('OAK ST')"_s));
+    QVERIFY(db.run(u"SET search_path = public"_s));
+    QCOMPARE(db.scalar(data::SqlStatement(u"SELECT count(*) FROM "_s + quoted + u".AuditTrail"_s))
+                 .toInt(),
+             1);
+    data::SqlStatement config(
+        u"SELECT array_to_string(p.proconfig, ',') FROM pg_proc AS p JOIN pg_namespace AS n ON "
+        "n.oid = p.pronamespace WHERE p.proname = 'korva_close_scanned' AND n.nspname = "_s);
+    config.bind(schema);
+    QCOMPARE(db.scalar(config).toString(), u"search_path=pg_catalog, "_s + quoted + u", pg_temp"_s);
+    QVERIFY(db.run(u"SET search_path = "_s + quoted + u", public"_s));
+    QStringList changes;
+    QVERIFY2(data::upgradeServerSchema(db, &changes, &error), qPrintable(error));
+    QVERIFY2(changes.isEmpty(), qPrintable(changes.join(u"; "_s)));
+
+    QVERIFY(db.run(u"CREATE SCHEMA \"korva$office\""_s));
+    QVERIFY(db.run(u"SET search_path = \"korva$office\""_s));
+    QVERIFY(!data::createServerSchema(db, &error));
+    QVERIFY2(error.contains(u"cannot be kept in the schema korva$office"_s), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(TestServerSecurity)

@@ -1,6 +1,7 @@
 #include "admin/command.h"
 
 #include "data/database.h"
+#include "data/serverroles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,8 +42,8 @@ const std::vector<Command> &commands()
     static const std::vector<Command> table = {
         initCommand(),         upgradeCommand(), importStreetsCommand(), convertMdbCommand(),
         importLegacyCommand(), closeWOCommand(), reportCommand(),        exportCommand(),
-        blankFormsCommand(),   printWOCommand(), copyToServerCommand(),  dashboardCommand(),
-        historyCommand(),      manualCommand(),
+        blankFormsCommand(),   printWOCommand(), copyToServerCommand(),  grantCommand(),
+        dashboardCommand(),    historyCommand(), manualCommand(),
     };
     return table;
 }
@@ -141,6 +142,23 @@ bool connectServer(const QString &command, const QString &url, data::Database &d
         return false;
     }
     return true;
+}
+
+QList<QCommandLineOption> roleOptions()
+{
+    return {QCommandLineOption(u"clerk-role"_s, {}, u"NAME"_s),
+            QCommandLineOption(u"reader-role"_s, {}, u"NAME"_s)};
+}
+
+data::ServerRoles rolesOf(const CommandLine &line)
+{
+    return {line.value(u"clerk-role"_s), line.value(u"reader-role"_s)};
+}
+
+void printGranted(const QStringList &granted, Console &console)
+{
+    for (const QString &line : granted)
+        console.out << "  " << line << '\n';
 }
 
 QString displayPath(const QString &path)

@@ -11,7 +11,8 @@
 
 namespace korva::data {
 class Database;
-}
+struct ServerRoles;
+} // namespace korva::data
 
 namespace korva::admin {
 
@@ -78,6 +79,12 @@ bool givesOption(const QStringList &arguments, const QString &name);
 bool connectServer(const QString &command, const QString &url, data::Database &db,
                    Console &console);
 
+// --clerk-role NAME and --reader-role NAME, of init --server and grant.
+QList<QCommandLineOption> roleOptions();
+data::ServerRoles rolesOf(const CommandLine &line);
+// The rights given, a line each.
+void printGranted(const QStringList &granted, Console &console);
+
 // A path as the user should read it: absolute, with the platform's separators.
 QString displayPath(const QString &path);
 
@@ -92,6 +99,7 @@ Command reportCommand();
 Command blankFormsCommand();
 Command printWOCommand();
 Command copyToServerCommand();
+Command grantCommand();
 Command exportCommand();
 Command dashboardCommand();
 Command historyCommand();

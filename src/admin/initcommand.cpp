@@ -4,6 +4,7 @@
 #include "data/demodata.h"
 #include "data/schema.h"
 #include "data/scratchfolder.h"
+#include "data/serverroles.h"
 #include "data/serverschema.h"
 
 #include <QDir>
@@ -20,18 +21,23 @@ namespace {
 
 using data::DemoSize;
 
-int initServer(const QString &url, Console &console)
+int initServer(const QString &url, const data::ServerRoles &roles, Console &console)
 {
     data::Database db;
     if (!connectServer(u"init"_s, url, db, console))
         return Failure;
     QString error;
-    if (!data::createServerSchema(db, &error)) {
+    QStringList granted;
+    if (!data::createServerSchema(db, &error, roles, &granted)) {
         console.err << "korva-admin init: " << error << '\n';
         return Failure;
     }
     console.out << "Created KORVA's tables in " << db.path()
                 << " (complaints, work orders, crews, streets and the code tables; no records)\n";
+    printGranted(granted, console);
+    if (roles.clerk.isEmpty())
+        console.out << "No clerks' role was named: until one is given its rights (korva-admin "
+                       "grant), only the owner of the tables may use them.\n";
     return Success;
 }
 
@@ -53,6 +59,7 @@ int runInit(const Command &self, const QStringList &arguments, Console &console)
     }};
     QList<QCommandLineOption> options{QCommandLineOption(u"demo"_s),
                                       QCommandLineOption(u"server"_s, {}, u"URL"_s)};
+    options << roleOptions();
     for (const SizeOption &option : sizes)
         options << QCommandLineOption(option.name, {}, u"N"_s);
     CommandLine line(self, options);
@@ -66,8 +73,11 @@ int runInit(const Command &self, const QStringList &arguments, Console &console)
                               u"--demo makes files; make a demo office with init --demo FOLDER "
                               "and copy it to the server with copy-to-server."_s,
                               self.usage(), u"korva-admin init --help"_s);
-        return initServer(line.value(u"server"_s), console);
+        return initServer(line.value(u"server"_s), rolesOf(line), console);
     }
+    if (!rolesOf(line).isEmpty())
+        return usageError(console, u"--clerk-role and --reader-role go with --server."_s,
+                          self.usage(), u"korva-admin init --help"_s);
     const QString folder = QDir(line.positional().first()).absolutePath();
     const bool demo = line.isSet(u"demo"_s);
     DemoSize size;
@@ -164,7 +174,7 @@ Command initCommand()
 {
     return {
         u"init"_s,
-        u"[--demo] FOLDER | --server URL"_s,
+        u"[--demo] FOLDER | --server URL [--clerk-role NAME] [--reader-role NAME]"_s,
         u"Create new, empty KORVA.MDB and Streets.MDB in a folder (--demo: with demo data)."_s,
         u"Creates the folder if needed and in it new KORVA.MDB and Streets.MDB with every\n"
         "table KORVA uses. The code tables (priorities, complaint statuses) are filled;\n"
@@ -173,15 +183,23 @@ Command initCommand()
         "\n"
         "With --server, creates the same tables (and those of the street list) in an\n"
         "empty database on a PostgreSQL server instead, for an office with several\n"
-        "desks. A database that already holds KORVA's tables is refused.\n"
+        "desks. A database that already holds KORVA's tables is refused. The login in\n"
+        "URL becomes the owner of the tables, the audit trail and its functions, and\n"
+        "alone may change them: use the owner's login, not a desk's. With --clerk-role\n"
+        "and --reader-role, the roles the desks' logins are members of get their rights\n"
+        "in the same go, as `korva-admin grant` gives them (see its --help).\n"
         "\n"
         "Options:\n"
         "  --demo      Fill the new files with two years of made-up history (streets,\n"
         "              crews, complaints, work orders) and create a demo tree inventory\n"
         "              PELO.MDB in the same folder, which KORVA is set up to use.\n"
         "  --server URL The server's database, as a libpq URL such as\n"
-        "              postgresql://clerk@dbhost/korva. Never put the password in it:\n"
-        "              libpq reads it from ~/.pgpass or PGPASSWORD.\n"
+        "              postgresql://korva_owner@dbhost/korva. Never put the password in\n"
+        "              it: libpq reads it from ~/.pgpass or PGPASSWORD.\n"
+        "  --clerk-role NAME  With --server: the desks' role (made when missing,\n"
+        "              without login); it reads and writes the records and may not\n"
+        "              change the tables or the audit trail.\n"
+        "  --reader-role NAME With --server: the role for reports, which only reads.\n"
         "  -h, --help  Show this help.\n"_s,
         &runInit,
     };

@@ -23,11 +23,6 @@ bool unrecorded(const QString &column)
     return column.compare(u"LastUpDated"_s, Qt::CaseInsensitive) == 0;
 }
 
-QString identifier(const QString &name)
-{
-    return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"';
-}
-
 QString literal(const QString &text)
 {
     return u'\'' + QString(text).replace(u'\'', u"''"_s) + u'\'';
@@ -49,15 +44,15 @@ QString fileTrigger(const AuditedTable &audited, const QList<FileColumn> &column
     const QString row = insert ? u"NEW."_s : u"OLD."_s;
     QStringList arms;
     for (const FileColumn &column : columns) {
-        const QString before = u"OLD."_s + identifier(column.name);
-        const QString after = u"NEW."_s + identifier(column.name);
+        const QString before = u"OLD."_s + quotedIdentifier(column.name);
+        const QString after = u"NEW."_s + quotedIdentifier(column.name);
         QString arm = u"SELECT "_s + literal(column.name) + u" AS f, "_s +
                       (insert ? u"NULL"_s : before) + u" AS o, "_s +
                       (action == u"DELETE"_s ? u"NULL"_s : after) + u" AS n"_s;
         if (update) {
             arm += u" WHERE "_s + before + u" IS NOT "_s + after + u" COLLATE BINARY"_s;
         } else {
-            const QString value = row + identifier(column.name);
+            const QString value = row + quotedIdentifier(column.name);
             arm += u" WHERE "_s + value + u" IS NOT NULL"_s;
             if (column.yesNo)
                 arm += u" AND "_s + value + u" IS NOT 0"_s;
@@ -65,14 +60,14 @@ QString fileTrigger(const AuditedTable &audited, const QList<FileColumn> &column
         arms << arm;
     }
     const QString name = u"korva_audit_"_s + action.toLower() + u'_' + audited.table;
-    return u"CREATE TEMP TRIGGER IF NOT EXISTS "_s + identifier(name) + u" AFTER "_s + action +
-           u" ON main."_s + identifier(audited.table) +
+    return u"CREATE TEMP TRIGGER IF NOT EXISTS "_s + quotedIdentifier(name) + u" AFTER "_s +
+           action + u" ON main."_s + quotedIdentifier(audited.table) +
            u" WHEN korva_auditing() BEGIN INSERT INTO AuditTrail (ChangedAt, ChangedBy, "
            "TableName, RecordKey, Action, FieldName, OldValue, NewValue, Via) SELECT "
            "strftime('%Y-%m-%d %H:%M:%S', 'now'), korva_user(), "_s +
-           literal(audited.table) + u", "_s + (update ? u"NEW."_s : row) + identifier(audited.key) +
-           u", "_s + literal(action) + u", f, o, n, korva_via() FROM ("_s +
-           arms.join(u" UNION ALL "_s) + u"); END"_s;
+           literal(audited.table) + u", "_s + (update ? u"NEW."_s : row) +
+           quotedIdentifier(audited.key) + u", "_s + literal(action) +
+           u", f, o, n, korva_via() FROM ("_s + arms.join(u" UNION ALL "_s) + u"); END"_s;
 }
 
 bool isDateField(const QString &field)
@@ -138,49 +133,153 @@ QString serverTriggerFunction()
     return u"korva_audit_change"_s;
 }
 
-QStringList serverTriggerStatements()
+namespace {
+
+// The PL/pgSQL of the functions goes between these dollar quotes. A schema
+// whose name holds a "$" or a backslash is refused (tableSchema()), so its
+// name can neither end them early nor a quoted text within.
+const QString kBodyQuote = u"$korva$"_s;
+
+// A table of the schema, as the functions name it.
+QString inSchema(const QString &schema, const QString &table)
 {
-    // Each row as JSON, compared field by field as text (a change of letter
-    // case is a change), in the table's column order. An added or deleted
-    // row records what it holds; a Yes/No field only when ticked. The
-    // function runs with its owner's rights: a clerk's login needs no right
-    // to write the trail (and so cannot write rows of its own into it);
-    // session_user still names the clerk. A session that loads records in
-    // bulk (the copy of a folder's files) sets korva.audit to off.
-    QStringList statements{
-        u"CREATE OR REPLACE FUNCTION korva_audit_change() RETURNS trigger\n"
-        "LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$\n"
-        "DECLARE\n"
-        "  before jsonb;\n"
-        "  after jsonb;\n"
-        "BEGIN\n"
-        "  IF coalesce(current_setting('korva.audit', true), '') = 'off' THEN\n"
-        "    RETURN NULL;\n"
-        "  END IF;\n"
-        "  IF TG_OP <> 'INSERT' THEN before := to_jsonb(OLD); END IF;\n"
-        "  IF TG_OP <> 'DELETE' THEN after := to_jsonb(NEW); END IF;\n"
-        "  INSERT INTO audittrail (changedby, tablename, recordkey, action, fieldname,\n"
-        "                          oldvalue, newvalue, via)\n"
-        "  SELECT session_user, TG_ARGV[0], coalesce(after, before) ->> TG_ARGV[1], TG_OP,\n"
-        "         a.attname, before ->> a.attname::text, after ->> a.attname::text,\n"
-        "         nullif(current_setting('korva.via', true), '')\n"
-        "  FROM pg_attribute AS a\n"
-        "  WHERE a.attrelid = TG_RELID AND a.attnum > 0 AND NOT a.attisdropped\n"
-        "    AND a.attname::text NOT IN (TG_ARGV[1], 'lastupdated')\n"
-        "    AND (before ->> a.attname::text) IS DISTINCT FROM (after ->> a.attname::text)\n"
-        "    AND NOT (TG_OP <> 'UPDATE'\n"
-        "             AND coalesce(after, before) -> a.attname::text = 'false'::jsonb)\n"
-        "  ORDER BY a.attnum;\n"
-        "  RETURN NULL;\n"
-        "END\n"
-        "$$"_s,
+    return quotedIdentifier(schema) + u'.' + table;
+}
+
+// Each row as JSON, compared field by field as text (a change of letter
+// case is a change), in the table's column order. An added or deleted row
+// records what it holds; a Yes/No field only when ticked. session_user names
+// the clerk's login, though the function runs with its owner's rights.
+//
+// What made a change comes from AuditVia, which only the owner's functions
+// write (within the transaction of their change), never from a setting a
+// session may set. A session may ask for its changes not to be recorded
+// (korva.audit off: the copy of a folder's records) only when its login may
+// act as the table's owner, who could drop the trigger anyway.
+QString triggerBody(const QString &schema)
+{
+    return u"\nDECLARE\n"
+           "  before jsonb;\n"
+           "  after jsonb;\n"
+           "  made text;\n"
+           "BEGIN\n"
+           "  IF coalesce(current_setting('korva.audit', true), '') = 'off'\n"
+           "     AND pg_has_role(session_user, (SELECT c.relowner FROM pg_class AS c\n"
+           "                                    WHERE c.oid = TG_RELID), 'MEMBER') THEN\n"
+           "    RETURN NULL;\n"
+           "  END IF;\n"
+           "  SELECT v.via INTO made FROM "_s +
+           inSchema(schema, u"auditvia"_s) +
+           u" AS v WHERE v.xact = txid_current();\n"
+           "  IF TG_OP <> 'INSERT' THEN before := to_jsonb(OLD); END IF;\n"
+           "  IF TG_OP <> 'DELETE' THEN after := to_jsonb(NEW); END IF;\n"
+           "  INSERT INTO "_s +
+           inSchema(schema, u"audittrail"_s) +
+           u" (changedby, tablename, recordkey, action, fieldname,\n"
+           "                          oldvalue, newvalue, via)\n"
+           "  SELECT session_user, TG_ARGV[0], coalesce(after, before) ->> TG_ARGV[1], TG_OP,\n"
+           "         a.attname, before ->> a.attname::text, after ->> a.attname::text, made\n"
+           "  FROM pg_attribute AS a\n"
+           "  WHERE a.attrelid = TG_RELID AND a.attnum > 0 AND NOT a.attisdropped\n"
+           "    AND a.attname::text NOT IN (TG_ARGV[1], 'lastupdated')\n"
+           "    AND (before ->> a.attname::text) IS DISTINCT FROM (after ->> a.attname::text)\n"
+           "    AND NOT (TG_OP <> 'UPDATE'\n"
+           "             AND coalesce(after, before) -> a.attname::text = 'false'::jsonb)\n"
+           "  ORDER BY a.attnum;\n"
+           "  RETURN NULL;\n"
+           "END\n"_s;
+}
+
+// A change of one work order made with the owner's rights and recorded as
+// made by `via`: allowed only to a login that may update work orders itself.
+// The mark is taken away again before the function returns, so the
+// session's next statement is its own.
+QString scanBody(const QString &schema, const QString &via, const QString &change)
+{
+    const QString workOrders = inSchema(schema, u"workorders"_s);
+    const QString marks = inSchema(schema, u"auditvia"_s);
+    return u"\nDECLARE\n"
+           "  changed boolean;\n"
+           "BEGIN\n"
+           "  IF NOT has_table_privilege(session_user, "_s +
+           literal(workOrders) +
+           u", 'UPDATE') THEN\n"
+           "    RAISE insufficient_privilege USING MESSAGE = 'permission denied for table "
+           "workorders';\n"
+           "  END IF;\n"
+           "  INSERT INTO "_s +
+           marks + u" (xact, via) VALUES (txid_current(), "_s + literal(via) +
+           u");\n"
+           "  UPDATE "_s +
+           workOrders + u' ' + change +
+           u";\n"
+           "  changed := FOUND;\n"
+           "  DELETE FROM "_s +
+           marks +
+           u" WHERE xact = txid_current();\n"
+           "  RETURN changed;\n"
+           "END\n"_s;
+}
+
+} // namespace
+
+QList<ServerFunction> serverFunctions(const QString &schema)
+{
+    const QString scanArguments = u"number bigint, closed_at timestamp"_s;
+    return {
+        {serverTriggerFunction(), QString(), u"trigger"_s, triggerBody(schema), false},
+        // The one conditional statement of a close by scan: of two desks
+        // scanning one form, only one closes it. True when it closed it.
+        {u"korva_close_scanned"_s, scanArguments, u"boolean"_s,
+         scanBody(schema, u"scan"_s,
+                  u"SET completed = true, date_closed = closed_at\n"
+                  "    WHERE wo_number = number AND (completed IS NULL OR NOT completed)"_s),
+         true},
+        // Its undo, only while the work order is still as the scan left it.
+        {u"korva_reopen_scanned"_s, scanArguments, u"boolean"_s,
+         scanBody(schema, u"undo of a scan"_s,
+                  u"SET completed = false, date_closed = NULL\n"
+                  "    WHERE wo_number = number AND completed AND date_closed = closed_at"_s),
+         true},
     };
-    for (const AuditedTable &audited : auditedTables())
-        statements << u"DROP TRIGGER IF EXISTS korva_audit ON "_s + audited.table
-                   << u"CREATE TRIGGER korva_audit AFTER INSERT OR UPDATE OR DELETE ON "_s +
-                          audited.table + u" FOR EACH ROW EXECUTE FUNCTION korva_audit_change("_s +
+}
+
+QString serverFunctionSignature(const QString &schema, const ServerFunction &function)
+{
+    return inSchema(schema, function.name) + u'(' + function.arguments + u')';
+}
+
+QStringList serverFunctionStatements(const QString &schema)
+{
+    QStringList statements{
+        u"CREATE TABLE IF NOT EXISTS "_s + inSchema(schema, u"auditvia"_s) +
+            u" (\n  Xact bigint PRIMARY KEY,\n  Via text NOT NULL\n)"_s,
+        u"REVOKE ALL ON "_s + inSchema(schema, u"auditvia"_s) + u" FROM PUBLIC"_s,
+    };
+    for (const ServerFunction &function : serverFunctions(schema)) {
+        const QString signature = serverFunctionSignature(schema, function);
+        statements << u"CREATE OR REPLACE FUNCTION "_s + signature + u" RETURNS "_s +
+                          function.returns +
+                          u"\nLANGUAGE plpgsql SECURITY DEFINER\nSET search_path = pg_catalog, "_s +
+                          quotedIdentifier(schema) + u", pg_temp\nAS "_s + kBodyQuote +
+                          function.body + kBodyQuote
+                   << u"REVOKE ALL ON FUNCTION "_s + signature + u" FROM PUBLIC"_s;
+    }
+    return statements;
+}
+
+QStringList serverTriggerStatements(const QString &schema)
+{
+    QStringList statements;
+    const QString function = inSchema(schema, serverTriggerFunction());
+    for (const AuditedTable &audited : auditedTables()) {
+        const QString table = inSchema(schema, audited.table);
+        statements << u"DROP TRIGGER IF EXISTS korva_audit ON "_s + table
+                   << u"CREATE TRIGGER korva_audit AFTER INSERT OR UPDATE OR DELETE ON "_s + table +
+                          u" FOR EACH ROW EXECUTE FUNCTION "_s + function + u'(' +
                           literal(audited.table) + u", "_s + literal(audited.key.toLower()) +
                           u")"_s;
+    }
     return statements;
 }
 
@@ -200,7 +299,8 @@ bool installFileTriggers(Database &db)
         if (!tables.contains(audited.table, Qt::CaseInsensitive))
             continue;
         QList<FileColumn> columns;
-        QSqlQuery info = db.exec(u"PRAGMA main.table_info("_s + identifier(audited.table) + u")"_s);
+        QSqlQuery info =
+            db.exec(u"PRAGMA main.table_info("_s + quotedIdentifier(audited.table) + u")"_s);
         while (info.next()) {
             const QString name = info.value(1).toString();
             if (name.compare(audited.key, Qt::CaseInsensitive) == 0 || unrecorded(name))

@@ -28,8 +28,28 @@ QList<AuditedTable> auditedTables();
 // The statements that make the table AuditTrail and its index in a file or
 // on a server.
 QStringList auditTableStatements(Engine engine);
-// The server's trigger function and one trigger per audited table.
-QStringList serverTriggerStatements();
+
+// A function of the server's that runs with its owner's rights: the trail's
+// trigger function, and the close by scan and its undo, which alone mark
+// their changes as made by a scan. Each fixes its search path and names its
+// tables with the schema they live in.
+struct ServerFunction {
+    QString name;      // "korva_close_scanned"
+    QString arguments; // "number bigint, closed_at timestamp"
+    QString returns;   // "boolean"
+    QString body;      // the PL/pgSQL between the dollar quotes, as pg_proc.prosrc keeps it
+    bool forClerks;    // a clerk's role may call it (the trigger function is called by none)
+};
+// The functions as they are made in a schema.
+QList<ServerFunction> serverFunctions(const QString &schema);
+// The function's name with its schema and arguments, as GRANT and REVOKE take it.
+QString serverFunctionSignature(const QString &schema, const ServerFunction &function);
+// The owner-only table AuditVia (what makes the changes of a transaction),
+// the functions (made or replaced, callable by nobody but their owner until
+// rights are given), in the schema of KORVA's tables.
+QStringList serverFunctionStatements(const QString &schema);
+// One trigger per audited table of the schema, calling the trigger function.
+QStringList serverTriggerStatements(const QString &schema);
 // The name of the server's trigger function.
 QString serverTriggerFunction();
 
@@ -39,7 +59,8 @@ QString serverTriggerFunction();
 bool installFileTriggers(Database &db);
 
 // Names what makes the changes of its lifetime ("scan") in the audit trail
-// of a connection, and takes the name back at its end.
+// of a file's connection, and takes the name back at its end. A server
+// decides that itself (serverFunctions()).
 class ViaScope
 {
 public:

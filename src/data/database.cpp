@@ -284,7 +284,6 @@ Database &Database::operator=(Database &&other) noexcept
         m_unconfirmed = std::exchange(other.m_unconfirmed, false);
         m_lost = std::exchange(other.m_lost, false);
         m_auditingOff = std::exchange(other.m_auditingOff, false);
-        m_via = std::exchange(other.m_via, {});
         m_audit = std::exchange(other.m_audit, nullptr);
     }
     return *this;
@@ -546,7 +545,6 @@ void Database::close()
     m_unconfirmed = false;
     m_lost = false;
     m_auditingOff = false;
-    m_via.clear();
 }
 
 QSqlDatabase Database::sql() const
@@ -621,6 +619,8 @@ qint64 Database::countRows(const SqlStatement &select)
 bool Database::setAuditing(bool on)
 {
     m_auditingOff = !on;
+    // A server honours "off" only for a login that may act as the tables'
+    // owner (audit::serverFunctions()).
     if (m_engine == Engine::PostgreSQL)
         return run(on ? u"RESET korva.audit"_s : u"SET korva.audit = 'off'"_s);
     if (!m_audit)
@@ -631,12 +631,10 @@ bool Database::setAuditing(bool on)
 
 bool Database::setAuditVia(const QString &via)
 {
-    m_via = via;
-    if (m_engine == Engine::PostgreSQL) {
-        SqlStatement set(u"SELECT set_config('korva.via', "_s);
-        set.bind(via).add(u", false)"_s);
-        return run(set);
-    }
+    // A server names what made a change itself: only its own functions (the
+    // close by scan and its undo) mark their changes, so no session can.
+    if (m_engine == Engine::PostgreSQL)
+        return true;
     if (!m_audit)
         return false;
     m_audit->via = via.toUtf8();
@@ -724,14 +722,10 @@ bool Database::reconnect()
     }
     QSqlQuery setup(db);
     setup.exec(u"SET client_min_messages TO warning"_s);
-    // What the session had set for the audit trail holds on the new one.
+    // A bulk load's "no trail" holds on the new connection (the server
+    // honours it for the tables' owner only).
     if (m_auditingOff)
         setup.exec(u"SET korva.audit = 'off'"_s);
-    if (!m_via.isEmpty()) {
-        setup.prepare(u"SELECT set_config('korva.via', ?, false)"_s);
-        setup.addBindValue(m_via);
-        setup.exec();
-    }
     return true;
 }
 

@@ -104,11 +104,12 @@ public:
     bool connectionLost() const;
 
     // Whether this connection's changes go into the audit trail: on from the
-    // open; a load of records in bulk (demo data, a copy) turns it off.
+    // open; a load of records in bulk (demo data, a copy) turns it off. A
+    // server turns it off only for a login that may act as its tables' owner.
     bool setAuditing(bool on);
-    // What makes the changes that follow when it is not a clerk at a window
-    // ("scan", "korva-admin close-wo"), kept with them in the audit trail;
-    // empty for a window.
+    // What makes the changes that follow on a file when it is not a clerk at
+    // a window ("scan"), kept with them in the audit trail; empty for a
+    // window. A server names it itself (nothing to do here).
     bool setAuditVia(const QString &via);
 
     // The busy timeout used by connections opened from now on (tests shorten it).
@@ -137,7 +138,6 @@ private:
     bool m_unconfirmed = false;
     bool m_lost = false;        // a failure said the server's connection is gone
     bool m_auditingOff = false; // kept to be set again on a new server connection
-    QString m_via;
     // What the audit functions of a file's connection answer; shared with
     // the connection, which may outlive this object by a query.
     std::shared_ptr<AuditSession> m_audit;

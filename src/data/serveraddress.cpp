@@ -34,6 +34,16 @@ bool plainValue(const QString &value)
     return true;
 }
 
+// Whether the server options set one of KORVA's own settings ("-ckorva.audit=off",
+// "--korva.via=scan"): what the audit trail records is not a desk's choice.
+bool setsKorvaSetting(const QString &options)
+{
+    QString setting = options;
+    if (setting.startsWith(u"-c"_s) || setting.startsWith(u"--"_s))
+        setting = setting.mid(2);
+    return setting.section(u'=', 0, 0).trimmed().startsWith(u"korva."_s, Qt::CaseInsensitive);
+}
+
 // The operating system's name of the user running the program, which libpq
 // takes when neither the address nor PGUSER names one.
 QString loginName()
@@ -90,6 +100,10 @@ std::optional<ServerAddress> ServerAddress::parse(const QString &text, QString *
             address.m_user = value;
         } else if (key == u"dbname"_s) {
             address.m_database = value;
+        } else if (key == u"options"_s && setsKorvaSetting(value)) {
+            return fail(u"The server address's options may not set KORVA's own settings (%1): "
+                        "what the audit trail records is decided on the server."_s.arg(
+                            value.section(u'=', 0, 0)));
         } else if (kKnownOptions.contains(key)) {
             address.m_options.append({key, value});
         } else {

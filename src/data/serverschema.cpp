@@ -3,6 +3,7 @@
 #include "data/audit.h"
 #include "data/schema.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -97,7 +98,100 @@ QStringList indexStatements()
     return statements;
 }
 
+// Whether the functions that run with their owner's rights are the ones
+// this KORVA makes: the same text, search path and rights, and the table
+// they write what made a change into. Read from the catalogs, which every
+// login may read.
+bool functionsCurrent(Database &db, const QString &schema)
+{
+    const QList<audit::ServerFunction> wanted = audit::serverFunctions(schema);
+    QStringList names;
+    for (const audit::ServerFunction &function : wanted)
+        names << function.name;
+    SqlStatement select(u"SELECT p.proname, p.prosrc, p.prosecdef AND p.proacl IS NOT NULL AND "
+                        "coalesce(array_to_string(p.proconfig, ' '), '') = "
+                        "'search_path=pg_catalog, ' || quote_ident(n.nspname) || ', pg_temp' AND "
+                        "NOT EXISTS (SELECT FROM aclexplode(p.proacl) AS a WHERE a.grantee = 0) "
+                        "FROM pg_proc AS p JOIN pg_namespace AS n ON n.oid = p.pronamespace "
+                        "WHERE n.nspname = "_s);
+    select.bind(schema).add(u" AND p.proname IN ("_s);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        select.add(i == 0 ? QString() : u", "_s).bind(names.at(i));
+    select.add(u")"_s);
+    QSqlQuery query = db.exec(select);
+    QHash<QString, QString> bodies;
+    while (query.next()) {
+        if (query.value(2).toBool())
+            bodies.insert(query.value(0).toString(), query.value(1).toString());
+    }
+    for (const audit::ServerFunction &function : wanted) {
+        if (bodies.value(function.name) != function.body)
+            return false;
+    }
+    SqlStatement marks(u"SELECT 1 FROM pg_class AS c JOIN pg_namespace AS n ON n.oid = "
+                       "c.relnamespace WHERE c.relname = 'auditvia' AND n.nspname = "_s);
+    marks.bind(schema);
+    return db.scalar(marks).isValid();
+}
+
+// GRANTs of the scan's functions to the roles that may change work orders.
+QStringList scanGrants(Database &db, const QString &schema)
+{
+    SqlStatement select(
+        u"SELECT DISTINCT r.rolname FROM pg_class AS c JOIN pg_namespace AS n ON n.oid = "
+        "c.relnamespace CROSS JOIN aclexplode(c.relacl) AS a JOIN pg_roles AS r ON r.oid = "
+        "a.grantee WHERE c.relname = 'workorders' AND a.privilege_type = 'UPDATE' AND "
+        "a.grantee <> c.relowner AND n.nspname = "_s);
+    select.bind(schema).add(u" ORDER BY 1"_s);
+    QSqlQuery query = db.exec(select);
+    QStringList roles;
+    while (query.next())
+        roles << quotedIdentifier(query.value(0).toString());
+    QStringList grants;
+    if (roles.isEmpty())
+        return grants;
+    for (const audit::ServerFunction &function : audit::serverFunctions(schema)) {
+        if (function.forClerks)
+            grants << u"GRANT EXECUTE ON FUNCTION "_s +
+                          audit::serverFunctionSignature(schema, function) + u" TO "_s +
+                          roles.join(u", "_s);
+    }
+    return grants;
+}
+
+// The owner of KORVA's tables when the session's login may not act as that
+// owner (and so may not change them), else empty.
+QString ownerUnlessActingAsOwner(Database &db, const QString &schema)
+{
+    SqlStatement select(u"SELECT pg_get_userbyid(c.relowner), pg_has_role(current_user, "
+                        "c.relowner, 'USAGE') FROM pg_class AS c JOIN pg_namespace AS n ON "
+                        "n.oid = c.relnamespace WHERE c.relname = 'complaints' AND n.nspname = "_s);
+    select.bind(schema);
+    QSqlQuery query = db.exec(select);
+    if (query.next() && !query.value(1).toBool())
+        return query.value(0).toString();
+    return {};
+}
+
 } // namespace
+
+bool tableSchema(Database &db, QString *schema, QString *error)
+{
+    *schema = db.scalar(SqlStatement(u"SELECT current_schema()"_s)).toString();
+    if (schema->isEmpty()) {
+        if (error)
+            *error = u"The session has no schema to keep KORVA's tables in (its search_path "
+                     "names none that exists)."_s;
+        return false;
+    }
+    if (schema->contains(u'$') || schema->contains(u'\\')) {
+        if (error)
+            *error = u"KORVA's tables cannot be kept in the schema %1: its name holds a \"$\" or "
+                     "a backslash."_s.arg(*schema);
+        return false;
+    }
+    return true;
+}
 
 QStringList serverTables()
 {
@@ -143,15 +237,19 @@ bool createServerSchemaInTransaction(Database &db, QString *error)
     statements << indexStatements() << kAnnounceFunction;
     for (const QString &table : serverTables())
         statements << announceTrigger(table);
+    QString schema;
+    if (!tableSchema(db, &schema, error))
+        return false;
     statements << audit::auditTableStatements(Engine::PostgreSQL)
-               << audit::serverTriggerStatements();
+               << audit::serverFunctionStatements(schema) << audit::serverTriggerStatements(schema);
     const bool ok = runAll(db, statements, error) && fillCodeTables(db);
     if (!ok && error && error->isEmpty())
         *error = db.errorText();
     return ok;
 }
 
-bool createServerSchema(Database &db, QString *error)
+bool createServerSchema(Database &db, QString *error, const ServerRoles &roles,
+                        QStringList *granted)
 {
     if (db.engine() != Engine::PostgreSQL) {
         if (error)
@@ -169,7 +267,9 @@ bool createServerSchema(Database &db, QString *error)
             *error = db.errorText();
         return false;
     }
-    bool ok = createServerSchemaInTransaction(db, error) && db.commit();
+    bool ok = createServerSchemaInTransaction(db, error) &&
+              (roles.isEmpty() || grantServerRolesInTransaction(db, roles, granted, error)) &&
+              db.commit();
     if (!ok) {
         if (error && error->isEmpty())
             *error = db.errorText();
@@ -247,15 +347,39 @@ bool upgradeServerSchema(Database &db, QStringList *changes, QString *error)
                          indexes.contains(u"ixaudittrailrecord"_s);
     for (const audit::AuditedTable &table : audit::auditedTables())
         auditComplete = auditComplete && audited.contains(table.table.toLower());
+    QString schema;
+    if (!tableSchema(db, &schema, error))
+        return false;
+    const bool functionsSafe = functionsCurrent(db, schema);
     if (!auditComplete) {
         statements << audit::auditTableStatements(Engine::PostgreSQL)
-                   << audit::serverTriggerStatements();
+                   << audit::serverFunctionStatements(schema)
+                   << audit::serverTriggerStatements(schema);
         added << u"added the audit trail"_s;
+    } else if (!functionsSafe) {
+        // An older KORVA made the trigger function unsafe against a clerk's
+        // session (tables found by the session's search path, recording
+        // switched off or its "via" named by a session's settings).
+        statements << audit::serverFunctionStatements(schema);
+        added << u"made the audit trail safe from the desks' sessions (its functions name "
+                 "their tables with the schema, and the server alone decides what is "
+                 "recorded)"_s;
     }
     if (changes)
         *changes = added;
     if (statements.isEmpty())
         return true;
+    // Made anew, the scan's functions may be called by whoever may change
+    // work orders, as a close by scan could be made before.
+    if (!auditComplete || !functionsSafe)
+        statements << scanGrants(db, schema);
+    if (const QString owner = ownerUnlessActingAsOwner(db, schema); !owner.isEmpty()) {
+        if (error)
+            *error = u"KORVA's tables and functions on the server are older than this KORVA, "
+                     "and only their owner (%1) may bring them up to date: run  korva-admin "
+                     "upgrade --server URL  with the owner's login in URL."_s.arg(owner);
+        return false;
+    }
     if (!db.beginTransaction()) {
         if (error)
             *error = db.errorText();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/database.h"
+#include "data/serverroles.h"
 
 #include <QStringList>
 
@@ -19,16 +20,28 @@ bool hasKorvaTables(Database &db);
 
 // Creates every table, index and function in the connected database, with
 // the code tables filled as a new installation's are, in one transaction.
-// Refuses a database that already has KORVA's tables. On failure *error says
-// why and nothing is left behind.
-bool createServerSchema(Database &db, QString *error);
+// The session's login becomes their owner. Refuses a database that already
+// has KORVA's tables. On failure *error says why and nothing is left behind.
+// With roles, they get their rights in the same transaction
+// (grantServerRoles), *granted saying which.
+bool createServerSchema(Database &db, QString *error, const ServerRoles &roles = {},
+                        QStringList *granted = nullptr);
 // The same inside a transaction the caller has begun and will end (nothing is
 // committed or rolled back here), so the tables go with what else it writes.
 bool createServerSchemaInTransaction(Database &db, QString *error);
 
 // Brings a database made by an earlier KORVA up to date (missing indexes,
-// val(), the announcement of saves to other desks); a current one is only
-// read. *changes lists what was added.
+// val(), the announcement of saves to other desks, the audit trail and its
+// functions in their safe form); a current one is only read, so a clerk's
+// login may start with it. *changes lists what was added. When something is
+// to be done and the login may not act as the tables' owner, nothing is
+// tried and *error says that the owner must run the upgrade.
 bool upgradeServerSchema(Database &db, QStringList *changes, QString *error);
+
+// The schema KORVA's tables are made in and live in: the first existing
+// schema of the session's search path. False with *error when there is none,
+// or when its name holds a "$" or a backslash (the functions' text could
+// not hold it safely).
+bool tableSchema(Database &db, QString *schema, QString *error);
 
 } // namespace korva::data

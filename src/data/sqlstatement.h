@@ -54,4 +54,13 @@ inline QString likeLiteral(const QString &text)
     return escaped;
 }
 
+// A name for the SQL text where it cannot be bound (a table, a schema, a
+// role): in double quotes, a double quote in it doubled, so whatever it holds
+// stays one name.
+inline QString quotedIdentifier(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+           QLatin1Char('"');
+}
+
 } // namespace korva::data

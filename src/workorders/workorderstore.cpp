@@ -119,6 +119,46 @@ WorkOrderStore::MarkResult WorkOrderStore::markCompleted(qint64 number, bool see
     return {update.numRowsAffected() > 0 ? Marked::Done : Marked::Changed, {}};
 }
 
+bool WorkOrderStore::changeScanned(ScanChange change, qint64 number, const QString &closedAt,
+                                   bool *changed)
+{
+    const bool close = change == ScanChange::Close;
+    if (m_korva.engine() == data::Engine::PostgreSQL) {
+        // The server's own function makes the same conditional statement and
+        // records it as a scan (or its undo): a desk's session cannot mark
+        // changes of its own so.
+        data::SqlStatement call(close ? u"SELECT korva_close_scanned("_s
+                                      : u"SELECT korva_reopen_scanned("_s);
+        call.bind(number).add(u", "_s).bind(closedAt).add(u")"_s);
+        QSqlQuery query = m_korva.exec(call);
+        if (!query.isActive())
+            return false;
+        *changed = query.next() && query.value(0).toBool();
+        return true;
+    }
+    const data::audit::ViaScope via(m_korva, close ? u"scan"_s : u"undo of a scan"_s);
+    data::SqlStatement update(u"UPDATE WorkOrders SET Completed="_s);
+    if (close) {
+        update.bind(1)
+            .add(u",Date_Closed="_s)
+            .bind(closedAt)
+            .add(u" WHERE WO_Number="_s)
+            .bind(number)
+            .add(u" AND (Completed IS NULL OR NOT Completed)"_s);
+    } else {
+        update.bind(0)
+            .add(u",Date_Closed=NULL WHERE WO_Number="_s)
+            .bind(number)
+            .add(u" AND Completed AND Date_Closed="_s)
+            .bind(closedAt);
+    }
+    QSqlQuery query = m_korva.exec(update);
+    if (!query.isActive())
+        return false;
+    *changed = query.numRowsAffected() > 0;
+    return true;
+}
+
 ScanResult WorkOrderStore::closeScanned(const QString &scanned, const QDateTime &now)
 {
     const QString trimmed = scanned.trimmed();
@@ -130,35 +170,25 @@ ScanResult WorkOrderStore::closeScanned(const QString &scanned, const QDateTime 
 
     // The check and the write in one statement: of two scans of the same
     // work order, or a scan racing another window, only one closes it.
-    const data::audit::ViaScope via(m_korva, u"scan"_s);
     const QString closedAt = data::dateTimeText(now);
-    data::SqlStatement close(u"UPDATE WorkOrders SET Completed="_s);
-    close.bind(1)
-        .add(u",Date_Closed="_s)
-        .bind(closedAt)
-        .add(u" WHERE WO_Number="_s)
-        .bind(*number)
-        .add(u" AND (Completed IS NULL OR NOT Completed)"_s);
-    {
-        QSqlQuery update = m_korva.exec(close);
-        if (!update.isActive()) {
-            ScanResult result = failed(scanned, m_korva.errorText());
-            if (m_korva.lastWriteUnconfirmed()) {
-                result.unconfirmed = true;
-                result.event = unconfirmedEvent(scanned);
-            }
-            return result;
+    bool closed = false;
+    if (!changeScanned(ScanChange::Close, *number, closedAt, &closed)) {
+        ScanResult result = failed(scanned, m_korva.errorText());
+        if (m_korva.lastWriteUnconfirmed()) {
+            result.unconfirmed = true;
+            result.event = unconfirmedEvent(scanned);
         }
-        if (update.numRowsAffected() > 0) {
-            ScanResult result = answer(ScanOutcome::Closed, closedEvent(scanned));
-            result.closedAt = closedAt;
-            result.workOrder.number = *number;
-            // Only for the clerk's list: a failed read leaves the close as it is.
-            QSqlQuery found = m_korva.exec(scannedRow(*number));
-            if (found.next())
-                result.workOrder = scannedOf(found);
-            return result;
-        }
+        return result;
+    }
+    if (closed) {
+        ScanResult result = answer(ScanOutcome::Closed, closedEvent(scanned));
+        result.closedAt = closedAt;
+        result.workOrder.number = *number;
+        // Only for the clerk's list: a failed read leaves the close as it is.
+        QSqlQuery found = m_korva.exec(scannedRow(*number));
+        if (found.next())
+            result.workOrder = scannedOf(found);
+        return result;
     }
 
     // Nothing changed: either no such work order or one closed before.
@@ -174,17 +204,10 @@ ScanResult WorkOrderStore::closeScanned(const QString &scanned, const QDateTime 
 
 ReopenResult WorkOrderStore::reopenClosed(qint64 number, const QString &closedAt)
 {
-    const data::audit::ViaScope via(m_korva, u"undo of a scan"_s);
-    data::SqlStatement reopen(u"UPDATE WorkOrders SET Completed="_s);
-    reopen.bind(0)
-        .add(u",Date_Closed=NULL WHERE WO_Number="_s)
-        .bind(number)
-        .add(u" AND Completed AND Date_Closed="_s)
-        .bind(closedAt);
-    QSqlQuery update = m_korva.exec(reopen);
-    if (!update.isActive())
+    bool reopened = false;
+    if (!changeScanned(ScanChange::Reopen, number, closedAt, &reopened))
         return {ReopenOutcome::Failed, m_korva.errorText()};
-    return {update.numRowsAffected() > 0 ? ReopenOutcome::Reopened : ReopenOutcome::Changed, {}};
+    return {reopened ? ReopenOutcome::Reopened : ReopenOutcome::Changed, {}};
 }
 
 std::unique_ptr<data::RecordSource> WorkOrderStore::editorSource()

@@ -95,6 +95,12 @@ public:
     data::Result readPlace(qint64 number, std::optional<QSqlRecord> *row);
 
 private:
+    enum class ScanChange { Close, Reopen };
+    // Closes an open work order, or reopens one still closed at closedAt,
+    // in one conditional statement; *changed tells whether it did. False on
+    // a database error (errorText() of the connection).
+    bool changeScanned(ScanChange change, qint64 number, const QString &closedAt, bool *changed);
+
     data::Database &m_korva;
     data::AnalysedRows m_analysed;
 };

@@ -75,6 +75,15 @@ void TestServer::addressesAreReadOrRefused_data()
     QTest::newRow("smuggled option")
         << u"postgresql://db/korva?sslmode=disable%20host=evil"_s << QString() << -1 << QString()
         << QString() << u"may not contain blanks"_s;
+    QTest::newRow("other server options")
+        << u"postgresql://db/korva?options=-cstatement_timeout%3D5000"_s << u"db"_s << -1
+        << u"korva"_s << QString() << QString();
+    QTest::newRow("recording switched off in the options")
+        << u"postgresql://db/korva?options=-ckorva.audit%3Doff"_s << QString() << -1 << QString()
+        << QString() << u"may not set KORVA's own settings (-ckorva.audit)"_s;
+    QTest::newRow("a scan named in the options")
+        << u"postgresql://db/korva?sslmode=require&options=--KORVA.via%3Dscan"_s << QString() << -1
+        << QString() << QString() << u"may not set KORVA's own settings"_s;
     QTest::newRow("not a server") << u"/srv/korva/KORVA.MDB"_s << QString() << -1 << QString()
                                   << QString() << u"is not a server address"_s;
     QTest::newRow("bad port") << u"postgresql:///korva?port=99999"_s << QString() << -1 << QString()

@@ -101,6 +101,66 @@ data::Database ServerDatabase::open() const
     return db;
 }
 
+QString withUser(const QString &url, const QString &user)
+{
+    QUrl changed(url);
+    QUrlQuery query(changed);
+    query.removeAllQueryItems(u"user"_s);
+    query.addQueryItem(u"user"_s, user);
+    changed.setQuery(query);
+    changed.setUserName({});
+    return changed.toString();
+}
+
+ServerRole::ServerRole(const ServerDatabase &database, const QString &kind, Make make)
+    : m_databaseUrl(database.url())
+{
+    // Made here, never taken from outside: safe to write into the statements.
+    m_name = u"korva_%1_%2_%3"_s.arg(kind)
+                 .arg(QCoreApplication::applicationPid())
+                 .arg(g_made.fetchAndAddRelaxed(1));
+    if (make == Make::NameOnly)
+        return;
+    data::Database admin;
+    if (!connectTo(baseUrl(), admin, &m_error))
+        return;
+    admin.run(u"DROP ROLE IF EXISTS "_s + m_name);
+    if (!admin.run(u"CREATE ROLE "_s + m_name +
+                   (make == Make::Login ? u" LOGIN"_s : u" NOLOGIN"_s)))
+        m_error = admin.errorText();
+}
+
+ServerRole::~ServerRole()
+{
+    QString error;
+    if (!m_databaseUrl.isEmpty()) {
+        data::Database inDatabase;
+        // What it owns outside the database (the database itself) goes back
+        // to the superuser, what it owns inside goes with it.
+        if (connectTo(m_databaseUrl, inDatabase, &error)) {
+            inDatabase.run(u"REASSIGN OWNED BY "_s + m_name + u" TO CURRENT_USER"_s);
+            inDatabase.run(u"DROP OWNED BY "_s + m_name);
+        }
+    }
+    data::Database admin;
+    if (connectTo(baseUrl(), admin, &error))
+        admin.run(u"DROP ROLE IF EXISTS "_s + m_name);
+}
+
+QString ServerRole::url() const
+{
+    return withUser(m_databaseUrl, m_name);
+}
+
+data::Database ServerRole::open() const
+{
+    data::Database db;
+    QString error;
+    if (!connectTo(url(), db, &error))
+        qWarning("%s", qPrintable(error));
+    return db;
+}
+
 EngineDatabase::EngineDatabase(data::Engine engine) : m_engine(engine)
 {
     if (engine == data::Engine::PostgreSQL) {

@@ -41,6 +41,41 @@ private:
     QString m_error;
 };
 
+// The URL with another login in it (the test run's server trusts its socket,
+// so any role that may log in connects without a password).
+QString withUser(const QString &url, const QString &user);
+
+// A role of its own on the test run's server, korva_<kind>_<pid>_<n>, made by
+// the cluster's superuser and dropped at the end with what it owns and was
+// given in the database. Declare it after its ServerDatabase, so that it goes
+// first.
+class ServerRole
+{
+public:
+    enum class Make {
+        Login,    // a login
+        Group,    // a group role (NOLOGIN)
+        NameOnly, // only a name, for a role the code under test makes
+    };
+    ServerRole(const ServerDatabase &database, const QString &kind, Make make = Make::Login);
+    ~ServerRole();
+    ServerRole(const ServerRole &) = delete;
+    ServerRole &operator=(const ServerRole &) = delete;
+
+    QString name() const { return m_name; }
+    bool available() const { return m_error.isEmpty(); }
+    QString errorText() const { return m_error; }
+    // The database's URL with this role as the login.
+    QString url() const;
+    // A new connection to the database as this role.
+    data::Database open() const;
+
+private:
+    QString m_name;
+    QString m_databaseUrl;
+    QString m_error;
+};
+
 // KORVA's records, new and empty, on one engine: a KORVA.MDB (and
 // Streets.MDB) in a folder of its own, or a database of its own on the test
 // run's server. The store tests run each case on both.

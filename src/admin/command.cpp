@@ -39,10 +39,10 @@ QString Command::usage() const
 const std::vector<Command> &commands()
 {
     static const std::vector<Command> table = {
-        initCommand(),         upgradeCommand(), importStreetsCommand(), convertMdbCommand(),
-        importLegacyCommand(), closeWOCommand(), reportCommand(),        exportCommand(),
-        blankFormsCommand(),   printWOCommand(), copyToServerCommand(),  dashboardCommand(),
-        historyCommand(),      manualCommand(),
+        initCommand(),         upgradeCommand(),   importStreetsCommand(), convertMdbCommand(),
+        importLegacyCommand(), closeWOCommand(),   reportCommand(),        exportCommand(),
+        blankFormsCommand(),   printWOCommand(),   copyToServerCommand(),  backupCommand(),
+        restoreCommand(),      dashboardCommand(), historyCommand(),       manualCommand(),
     };
     return table;
 }

@@ -92,6 +92,8 @@ Command reportCommand();
 Command blankFormsCommand();
 Command printWOCommand();
 Command copyToServerCommand();
+Command backupCommand();
+Command restoreCommand();
 Command exportCommand();
 Command dashboardCommand();
 Command historyCommand();

@@ -119,6 +119,8 @@ private Q_SLOTS:
 
     void backupWhileClosing();
     void backupIsWholeAndSingleFiles();
+    void help_data();
+    void help();
     void backupFailures_data();
     void backupFailures();
     void keepRemovesOnlyTheOldestOwn();
@@ -130,6 +132,7 @@ private Q_SLOTS:
     void restoreRefusesWhatIsNotABackup_data();
     void restoreRefusesWhatIsNotABackup();
     void restoreMakesMissingFiles();
+    void restoreOtherPageSize();
 
     void setting_data();
     void setting();
@@ -270,6 +273,38 @@ void TestBackup::backupIsWholeAndSingleFiles()
     const QString text = QString::fromUtf8(note.readAll());
     QVERIFY(text.startsWith(u"KORVA backup\n"_s));
     QVERIFY2(text.contains(u"korva-admin restore"_s) && text.contains(m_office), qPrintable(text));
+}
+
+void TestBackup::help_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("the list of commands")
+        << QStringList{u"--help"_s}
+        << QStringList{u"backup"_s, u"restore"_s, u"also while KORVA runs"_s};
+    QTest::newRow("backup --help")
+        << QStringList{u"backup"_s, u"--help"_s}
+        << QStringList{u"Usage: korva-admin backup FOLDER --to DIR [--keep N] | --server URL "
+                       "--to DIR [--keep N]"_s,
+                       u"KORVA-backup-2026-12-14-1803"_s,
+                       u"integrity_check"_s,
+                       u"the last 10 unless --keep"_s,
+                       u"postgresql-client"_s,
+                       u"~/.pgpass"_s};
+    QTest::newRow("restore --help")
+        << QStringList{u"restore"_s, u"--help"_s}
+        << QStringList{u"Usage: korva-admin restore BACKUP --to FOLDER"_s,
+                       u"close KORVA on\nevery desk first"_s, u"KORVA-before-restore"_s};
+}
+
+void TestBackup::help()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, expected);
+    const test::AdminRun run = test::runAdmin(arguments);
+    QCOMPARE(run.exitCode, 0);
+    for (const QString &text : expected)
+        QVERIFY2(run.out.contains(text), qPrintable(text + u"\nin:\n"_s + run.out));
 }
 
 void TestBackup::backupFailures_data()
@@ -540,6 +575,38 @@ void TestBackup::restoreMakesMissingFiles()
     QCOMPARE(folderRows(fresh), folderRows(backup));
     QCOMPARE(namesIn(fresh), (QStringList{u"KORVA.MDB"_s, u"Streets.MDB"_s}));
     QVERIFY2(!run.out.contains(u"as they were before"_s), qPrintable(run.out));
+}
+
+// A backup whose pages are of another size than the file's goes back too,
+// and the file stays in write-ahead log mode.
+void TestBackup::restoreOtherPageSize()
+{
+    test::AdminRun run = test::runAdmin({u"backup"_s, m_office, u"--to"_s, m_backups});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QString backup = data::fileBackupsIn(m_backups).first().path;
+    const QStringList rows = folderRows(backup);
+    {
+        Database copy;
+        QVERIFY(copy.open(data::korvaPath(backup)));
+        QVERIFY(copy.run(u"PRAGMA journal_mode = DELETE"_s));
+        QVERIFY(copy.run(u"PRAGMA page_size = 8192"_s));
+        QVERIFY(copy.run(u"VACUUM"_s));
+        QCOMPARE(copy.scalar(data::SqlStatement(u"PRAGMA page_size"_s)).toInt(), 8192);
+    }
+    {
+        Database live;
+        QVERIFY(live.open(data::korvaPath(m_office)));
+        QCOMPARE(live.scalar(data::SqlStatement(u"PRAGMA page_size"_s)).toInt(), 4096);
+        QVERIFY(live.run(u"DELETE FROM WorkOrders"_s));
+    }
+    run = test::runAdmin({u"restore"_s, backup, u"--to"_s, m_office});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(namesIn(m_office).filter(u"-wal"_s), QStringList());
+    QCOMPARE(folderRows(m_office), rows);
+    Database live;
+    QVERIFY(live.open(data::korvaPath(m_office), Database::OpenMode::ExistingReadOnly));
+    QCOMPARE(live.scalar(data::SqlStatement(u"PRAGMA page_size"_s)).toInt(), 8192);
+    QCOMPARE(live.scalar(data::SqlStatement(u"PRAGMA journal_mode"_s)).toString(), u"wal"_s);
 }
 
 void TestBackup::setting_data()

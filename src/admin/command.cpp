@@ -43,7 +43,8 @@ const std::vector<Command> &commands()
         initCommand(),         upgradeCommand(), importStreetsCommand(), convertMdbCommand(),
         importLegacyCommand(), closeWOCommand(), reportCommand(),        exportCommand(),
         blankFormsCommand(),   printWOCommand(), copyToServerCommand(),  grantCommand(),
-        dashboardCommand(),    historyCommand(), manualCommand(),
+        backupCommand(),       restoreCommand(), dashboardCommand(),     historyCommand(),
+        manualCommand(),
     };
     return table;
 }

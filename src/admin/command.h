@@ -100,6 +100,8 @@ Command blankFormsCommand();
 Command printWOCommand();
 Command copyToServerCommand();
 Command grantCommand();
+Command backupCommand();
+Command restoreCommand();
 Command exportCommand();
 Command dashboardCommand();
 Command historyCommand();

@@ -1,5 +1,6 @@
 #include "app/mainmenu.h"
 
+#include "app/backupschedule.h"
 #include "app/splashwindow.h"
 #include "complaints/complaintlist.h"
 #include "data/clock.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -178,6 +180,13 @@ MainMenu::MainMenu()
     connect(cmdDashboard, &QPushButton::clicked, this, &MainMenu::openDashboard);
     connect(cmdManual, &QPushButton::clicked, this,
             [this] { ui::ManualWindow::openFor(objectName()); });
+
+    m_backups = new BackupSchedule(this);
+    connect(m_backups, &BackupSchedule::failed, this, [this](const QString &message) {
+        m_backupFailure = message;
+        if (isVisible())
+            QTimer::singleShot(0, this, &MainMenu::tellBackupFailure);
+    });
 }
 
 void MainMenu::registerFactory()
@@ -269,20 +278,45 @@ void MainMenu::onLoad()
 {
     ui::centerOnScreen(this);
     SSTab1->setCurrentIndex(0);
+    // A daily backup not yet made today starts now, in the background.
+    m_backups->start(programFolder(), Clock::now());
 }
 
 void MainMenu::onActivate()
 {
     lblVersion->setText(versionLabelText() + u'\n' + dataFolderText());
+    if (!m_backupFailure.isEmpty())
+        QTimer::singleShot(0, this, &MainMenu::tellBackupFailure);
+}
+
+void MainMenu::tellBackupFailure()
+{
+    // Not over a window the clerk is typing in: the menu must be in front.
+    if (m_backupFailure.isEmpty() || !isVisible() || windows::programEnding())
+        return;
+    const QString message = std::exchange(m_backupFailure, {});
+    ui::msgBox(message, u"KORVA Backup"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
 }
 
 void MainMenu::onUnload()
 {
-    // Qt counts Monday as 1, so Friday is 5.
-    if (Clock::today().dayOfWeek() == 5) {
+    // Qt counts Monday as 1, so Friday is 5. Backups made by KORVA itself
+    // make the reminder needless.
+    if (Clock::today().dayOfWeek() == 5 && !m_backups->makesBackups()) {
         ui::msgBox(u"Today is Friday.  This would be an EXCELLENT time to backup your KORVA "
                    "database files!"_s,
                    u"Please BACK UP!"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
+    }
+    // The clerk is done: the menu goes at once, the backup follows. A failure
+    // is told, and the program ends all the same.
+    m_backupFailure.clear();
+    if (m_backups->makesBackups() || m_backups->isRunning()) {
+        hide();
+        ui::setMousePointer(ui::MousePointer::Hourglass);
+        const QString failure = m_backups->atExit(Clock::now());
+        ui::setMousePointer(ui::MousePointer::Default);
+        if (!failure.isEmpty())
+            ui::msgBox(failure, u"KORVA Backup"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
     }
     windows::endProgram();
 }

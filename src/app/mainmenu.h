@@ -12,11 +12,13 @@ class QTabWidget;
 
 namespace korva {
 
+class BackupSchedule;
 class WorkOrderFinder;
 
 // The main menu: the hub from which every other window is reached. It hides
 // while a window it opened is up; that window shows it again when it closes.
-// Closing it ends the program (on Fridays after a backup reminder).
+// Closing it ends the program (after the backup the office's setting asks
+// for; without one, on Fridays after a backup reminder).
 class MainMenu : public ui::Form
 {
     Q_OBJECT
@@ -57,6 +59,11 @@ private:
     template <class F> void openChild(bool hourglassFirst);
     // Opens the dashboard, whose bars open the lists behind them.
     void openDashboard();
+    // Tells the clerk of a backup that failed, once the menu is in front.
+    void tellBackupFailure();
+
+    BackupSchedule *m_backups;
+    QString m_backupFailure;
 };
 
 } // namespace korva

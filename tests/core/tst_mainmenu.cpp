@@ -2,6 +2,7 @@
 #include "app/mainmenu.h"
 #include "app/splashwindow.h"
 #include "app/startup.h"
+#include "data/backup.h"
 #include "data/programfolder.h"
 #include "data/upgrade.h"
 #include "mediasupport.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -48,6 +50,12 @@ private Q_SLOTS:
     void menuKeepsTabWhileHidden();
     void fridayReminder_data();
     void fridayReminder();
+    void backupOnExit_data();
+    void backupOnExit();
+    void dailyBackupOncePerDay_data();
+    void dailyBackupOncePerDay();
+    void backupFailureIsTold_data();
+    void backupFailureIsTold();
     void versionLabel();
     void blankForms();
     void findWorkOrder_data();
@@ -490,6 +498,155 @@ void TestMainMenu::fridayReminder()
         QCOMPARE(box.icon, ui::Icon::Exclamation);
     }
     QVERIFY(windows::programEnding());
+    KORVA_VERIFY_DIALOGS(check);
+}
+
+namespace {
+
+// Writes the data folder's korva.ini, BACKUPS standing for the backup folder.
+bool writeSettings(const QString &dataFolder, QByteArray text, const QString &backups)
+{
+    QFile ini(data::settingsPath(dataFolder));
+    text.replace("BACKUPS", backups.toUtf8());
+    return ini.open(QIODevice::WriteOnly) && ini.write(text) == text.size();
+}
+
+} // namespace
+
+void TestMainMenu::backupOnExit_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("onServer");
+    QTest::addColumn<int>("backups");
+    QTest::addColumn<bool>("reminder");
+    QTest::newRow("no setting") << QByteArray() << false << 0 << true;
+    QTest::newRow("on exit") << QByteArray("[Backup]\nFolder=BACKUPS\nWhen=exit\n") << false << 1
+                             << false;
+    QTest::newRow("daily") << QByteArray("[Backup]\nFolder=BACKUPS\n") << false << 1 << false;
+    QTest::newRow("never") << QByteArray("[Backup]\nFolder=BACKUPS\nWhen=never\n") << false << 0
+                           << true;
+    QTest::newRow("with an office server")
+        << QByteArray("[Backup]\nFolder=BACKUPS\nWhen=exit\n") << true << 0 << true;
+}
+
+// The office's setting makes a backup when the menu closes (a daily one is
+// made at start and not again); the Friday reminder is left out then.
+void TestMainMenu::backupOnExit()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, onServer);
+    QFETCH(int, backups);
+    QFETCH(bool, reminder);
+    test::Fixture fixture(QDateTime(QDate(2026, 3, 13), QTime(16, 55))); // a Friday
+    test::ScriptedDialogs check;
+    QTemporaryDir folder;
+    if (!settings.isEmpty())
+        QVERIFY(writeSettings(fixture.data().path(), settings, folder.path()));
+    if (onServer)
+        data::setOfficeServer(
+            data::ServerAddress::parse(u"postgresql://clerk@dbhost/korva"_s, nullptr));
+    auto *menu = windows::show<MainMenu>();
+    if (reminder)
+        ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(menu, u"cmdExit"_s));
+    data::setOfficeServer(std::nullopt);
+    const QList<data::BackupEntry> made = data::fileBackupsIn(folder.path());
+    QCOMPARE(made.size(), backups);
+    if (backups > 0)
+        QCOMPARE(QFileInfo(made.first().path).fileName(), u"KORVA-backup-2026-03-13-1655"_s);
+    QCOMPARE(ui::script::shown().size(), reminder ? 1 : 0);
+    if (reminder)
+        QCOMPARE(ui::script::last().title, u"Please BACK UP!"_s);
+    QVERIFY(windows::programEnding());
+    KORVA_VERIFY_DIALOGS(check);
+}
+
+void TestMainMenu::dailyBackupOncePerDay_data()
+{
+    QTest::addColumn<QDateTime>("earlier"); // a backup made before the start; none when invalid
+    QTest::addColumn<int>("backups");
+    QTest::newRow("none yet") << QDateTime() << 1;
+    QTest::newRow("yesterday's") << QDateTime(QDate(2026, 3, 10), QTime(17, 0)) << 2;
+    QTest::newRow("one of this morning") << QDateTime(QDate(2026, 3, 11), QTime(8, 0)) << 1;
+}
+
+// A daily backup is made at most once a day, in the background at start.
+void TestMainMenu::dailyBackupOncePerDay()
+{
+    QFETCH(QDateTime, earlier);
+    QFETCH(int, backups);
+    test::Fixture fixture; // Wednesday 2026-03-11 10:30
+    test::ScriptedDialogs check;
+    QTemporaryDir folder;
+    QVERIFY(writeSettings(fixture.data().path(), "[Backup]\nFolder=BACKUPS\nWhen=daily\n",
+                          folder.path()));
+    if (earlier.isValid()) {
+        const data::BackupResult made =
+            data::backupFiles(fixture.data().path(), folder.path(), 10, earlier, u"the test"_s);
+        QVERIFY2(made.ok, qPrintable(made.error));
+    }
+    auto *menu = windows::show<MainMenu>();
+    QTRY_COMPARE(data::fileBackupsIn(folder.path()).size(), backups);
+    // The clerk works on meanwhile.
+    QVERIFY(menu->isVisible());
+    QVERIFY(test::click(menu, u"cmdExit"_s));
+    QCOMPARE(data::fileBackupsIn(folder.path()).size(), backups);
+    QVERIFY(data::hasBackupOn(folder.path(), QDate(2026, 3, 11)));
+    QVERIFY(ui::script::shown().isEmpty());
+    KORVA_VERIFY_DIALOGS(check);
+}
+
+void TestMainMenu::backupFailureIsTold_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("atStart"); // what the box at start says; empty: none
+    QTest::addColumn<QString>("atExit");
+    const QString noFolder = u"The backup folder BACKUPS/not plugged in does not exist."_s;
+    QTest::newRow("on exit") << QByteArray("[Backup]\nFolder=BACKUPS/not plugged in\nWhen=exit\n")
+                             << QString() << noFolder;
+    QTest::newRow("daily") << QByteArray("[Backup]\nFolder=BACKUPS/not plugged in\n") << noFolder
+                           << noFolder;
+    QTest::newRow("a setting not understood")
+        << QByteArray("[Backup]\nFolder=BACKUPS\nWhen=weekly\n")
+        << u"is not understood: When=weekly"_s << QString();
+}
+
+// A backup that fails is told plainly, and the program closes all the same.
+void TestMainMenu::backupFailureIsTold()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, atStart);
+    QFETCH(QString, atExit);
+    test::Fixture fixture;
+    test::ScriptedDialogs check;
+    QTemporaryDir folder;
+    QVERIFY(writeSettings(fixture.data().path(), settings, folder.path()));
+    atStart.replace(u"BACKUPS"_s, folder.path());
+    atExit.replace(u"BACKUPS"_s, folder.path());
+    const auto told = [](const QString &reason) {
+        const auto box = ui::script::last();
+        QCOMPARE(box.title, u"KORVA Backup"_s);
+        QCOMPARE(box.icon, ui::Icon::Exclamation);
+        QVERIFY2(
+            box.text.startsWith(u"The backup of the KORVA database files could not be made."_s),
+            qPrintable(box.text));
+        QVERIFY2(box.text.contains(reason), qPrintable(box.text));
+    };
+    if (!atStart.isEmpty())
+        ui::script::queueAnswer(ui::Answer::Ok);
+    auto *menu = windows::show<MainMenu>();
+    if (!atStart.isEmpty()) {
+        QTRY_COMPARE(ui::script::shown().size(), 1);
+        told(atStart);
+    }
+    if (!atExit.isEmpty())
+        ui::script::queueAnswer(ui::Answer::Ok);
+    QVERIFY(test::click(menu, u"cmdExit"_s));
+    QCOMPARE(ui::script::shown().size(), int(!atStart.isEmpty()) + int(!atExit.isEmpty()));
+    if (!atExit.isEmpty())
+        told(atExit);
+    QVERIFY(windows::programEnding());
+    QCOMPARE(data::fileBackupsIn(folder.path()).size(), 0);
     KORVA_VERIFY_DIALOGS(check);
 }
 

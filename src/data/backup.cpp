@@ -1,6 +1,7 @@
 #include "data/backup.h"
 
 #include "data/database.h"
+#include "data/notefile.h"
 #include "data/scratchfolder.h"
 #include "data/serveraddress.h"
 
@@ -286,25 +287,10 @@ QString rowsText(const QList<TableRows> &rows)
     return text;
 }
 
-bool writeText(const QString &path, const QString &text, QString *error)
-{
-    QFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        *error = u"The file %1 cannot be written (%2)."_s.arg(shown(path), file.errorString());
-        return false;
-    }
-    file.close();
-    return true;
-}
-
 // Whether a folder holds the note of a backup this program made.
 bool hasNote(const QString &folder, const QString &heading)
 {
-    QFile note(QDir(folder).filePath(kNoteFile));
-    if (!note.open(QIODevice::ReadOnly))
-        return false;
-    return QString::fromUtf8(note.readLine()).trimmed() == heading;
+    return noteHeading(QDir(folder).filePath(kNoteFile)) == heading;
 }
 
 // Removes a backup folder this program made: its note first, so that a
@@ -511,7 +497,7 @@ BackupResult backupFiles(const QString &dataFolder, const QString &backupsFolder
         u"\nTo put them back (with KORVA closed on every desk):\n"
         "  korva-admin restore \"<this folder>\" --to \"%1\"\n"_s.arg(shown(folder));
     QString error;
-    if (!writeText(QDir(making).filePath(kNoteFile), note, &error))
+    if (!writeNote(QDir(making).filePath(kNoteFile), note, &error))
         return fail(error);
     result.folder = moveOutDated(making, place, kBackupPrefix, {}, now, &error);
     if (result.folder.isEmpty())
@@ -662,7 +648,7 @@ RestoreResult restoreFiles(const QString &backupFolder, const QString &dataFolde
             kept +
             u"\nTo go back to them (with KORVA closed on every desk):\n"
             "  korva-admin restore \"<this folder>\" --to \"%1\"\n"_s.arg(shown(to));
-        if (!writeText(QDir(making).filePath(kNoteFile), note, &error))
+        if (!writeNote(QDir(making).filePath(kNoteFile), note, &error))
             return fail(error + u" Nothing was changed."_s);
         result.before = moveOutDated(making, to, kBeforePrefix, {}, now, &error);
         if (result.before.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "data/audit.h"
 #include "data/values.h"
+#include "data/writeproblem.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
-#include <QStorageInfo>
 #include <QUrl>
 
 #include <libpq-fe.h>
@@ -158,13 +158,6 @@ bool isReadOnlyError(const QSqlError &error)
     return primaryCode(error) == SQLITE_READONLY ||
            error.databaseText().contains(u"readonly"_s, Qt::CaseInsensitive) ||
            error.databaseText().contains(u"read-only"_s, Qt::CaseInsensitive);
-}
-
-// Less room than the write-ahead log's index file takes counts as a full disk.
-bool diskIsFull(const QString &folder)
-{
-    const QStorageInfo storage(folder);
-    return storage.isValid() && storage.bytesAvailable() < 64 * 1024;
 }
 
 QString folderOf(const QString &file)

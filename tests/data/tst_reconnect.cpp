@@ -52,9 +52,7 @@ private Q_SLOTS:
 void TestReconnect::saveAfterTheServerRestarts()
 {
     test::PrivateServer server;
-    if (!test::ServerDatabase::serverGiven())
-        QSKIP(qPrintable(test::ServerDatabase::skipReason()));
-    QVERIFY2(server.available(), qPrintable(server.errorText()));
+    KORVA_REQUIRE_PRIVATE_SERVER(server);
     data::Database desk = connectTo(server.url());
     QVERIFY(desk.isOpen());
     QString error;
@@ -102,9 +100,7 @@ void TestReconnect::saveAfterTheServerRestarts()
 void TestReconnect::listenerListensAgain()
 {
     test::PrivateServer server;
-    if (!test::ServerDatabase::serverGiven())
-        QSKIP(qPrintable(test::ServerDatabase::skipReason()));
-    QVERIFY2(server.available(), qPrintable(server.errorText()));
+    KORVA_REQUIRE_PRIVATE_SERVER(server);
     {
         data::Database admin = connectTo(server.url());
         QString error;

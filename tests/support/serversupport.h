@@ -151,3 +151,11 @@ QList<QPair<QString, data::Engine>> engines();
             QSKIP(qPrintable(korva::test::ServerDatabase::skipReason()));                          \
         QVERIFY2((records).available(), qPrintable((records).errorText()));                        \
     } while (false)
+
+// The same for a PrivateServer.
+#define KORVA_REQUIRE_PRIVATE_SERVER(server)                                                       \
+    do {                                                                                           \
+        if (!korva::test::ServerDatabase::serverGiven())                                           \
+            QSKIP(qPrintable(korva::test::ServerDatabase::skipReason()));                          \
+        QVERIFY2((server).available(), qPrintable((server).errorText()));                          \
+    } while (false)

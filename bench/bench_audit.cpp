@@ -8,9 +8,9 @@
 // run. The saves change descriptions of the town, which is what a kept town
 // is for.
 #include "data/database.h"
-#include "data/demodata.h"
 #include "data/recordsource.h"
 #include "data/schema.h"
+#include "demo/demodata.h"
 #include "workorders/workorderstore.h"
 
 #include <QCoreApplication>

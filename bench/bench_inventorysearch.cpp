@@ -10,9 +10,9 @@
 // The town is generated once per run in a temporary folder; KORVA_BENCH_TOWN=
 // <folder> keeps it in that folder and reuses it on the next run.
 #include "data/database.h"
-#include "data/demodata.h"
 #include "data/programfolder.h"
 #include "data/schema.h"
+#include "demo/demodata.h"
 #include "inventory/inventorysearch.h"
 #include "inventory/inventorystore.h"
 #include "inventory/treesearch.h"

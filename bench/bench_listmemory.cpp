@@ -11,7 +11,7 @@
 // next run.
 #include "complaints/complaintlist.h"
 #include "data/database.h"
-#include "data/demodata.h"
+#include "demo/demodata.h"
 #include "ui/datagrid.h"
 #include "ui/datepicker.h"
 #include "ui/windowregistry.h"

@@ -7,8 +7,8 @@
 // work orders in a temporary folder each run.
 #include "benchsupport.h"
 #include "data/database.h"
-#include "data/demodata.h"
 #include "data/schema.h"
+#include "demo/demodata.h"
 #include "mdb/accesscopy.h"
 #include "mdb/legacyimport.h"
 #include "mdb/mdbreader.h"

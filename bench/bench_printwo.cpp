@@ -11,8 +11,8 @@
 // the next run.
 #include "data/clock.h"
 #include "data/database.h"
-#include "data/demodata.h"
 #include "data/schema.h"
+#include "demo/demodata.h"
 #include "document/document.h"
 #include "document/pagepainter.h"
 #include "printwo/workorderprint.h"

@@ -11,8 +11,8 @@
 // same town, so one folder serves both.
 #include "complaints/complaintquery.h"
 #include "data/database.h"
-#include "data/demodata.h"
 #include "data/schema.h"
+#include "demo/demodata.h"
 #include "document/document.h"
 #include "document/pagepainter.h"
 #include "reports/complaintreport.h"

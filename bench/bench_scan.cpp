@@ -7,10 +7,10 @@
 // keeps it in that folder and reuses it on the next run. Work orders the
 // benchmark closes are opened again at the end, so a kept town stays the same.
 #include "data/database.h"
-#include "data/demodata.h"
-#include "data/helpers.h"
 #include "data/programfolder.h"
 #include "data/schema.h"
+#include "data/values.h"
+#include "demo/demodata.h"
 #include "ui/dialogs.h"
 #include "ui/windowregistry.h"
 #include "workorders/scanclosewindow.h"
@@ -116,7 +116,7 @@ void BM_ScanCloses(benchmark::State &state)
     auto *window = windows::loaded<ScanCloseWindow>();
     qsizetype next = 0;
     for (auto _ : state) {
-        enter(window, PadZeros(QString::number(g_open.at(next++)), 10));
+        enter(window, korva::data::padZeros(QString::number(g_open.at(next++)), 10));
         benchmark::DoNotOptimize(window->lblEvent->text());
     }
     if (!window->lblEvent->text().endsWith(u" marked as COMPLETED"_s))
@@ -127,7 +127,7 @@ void BM_ScanCloses(benchmark::State &state)
 void BM_ScanAlreadyCompleted(benchmark::State &state)
 {
     auto *window = windows::loaded<ScanCloseWindow>();
-    const QString scanned = PadZeros(QString::number(g_completed), 10);
+    const QString scanned = korva::data::padZeros(QString::number(g_completed), 10);
     for (auto _ : state)
         enter(window, scanned);
     if (!window->lblEvent->text().endsWith(u"was previously marked as COMPLETED"_s))
@@ -137,7 +137,7 @@ void BM_ScanAlreadyCompleted(benchmark::State &state)
 void BM_ScanNotFound(benchmark::State &state)
 {
     auto *window = windows::loaded<ScanCloseWindow>();
-    const QString scanned = PadZeros(QString::number(g_unknown), 10);
+    const QString scanned = korva::data::padZeros(QString::number(g_unknown), 10);
     for (auto _ : state)
         enter(window, scanned);
     if (!window->lblEvent->text().endsWith(u"could not be found"_s))

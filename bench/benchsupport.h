@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/demodata.h"
+#include "demo/demodata.h"
 
 #include <QString>
 #include <QTemporaryDir>

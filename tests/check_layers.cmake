@@ -1,18 +1,20 @@
-# Fails when a source of src/ includes a header of a higher layer, or when the
-# folders of one layer include each other in a circle.
+# What the compiler cannot see of the layers. Each library has its own source
+# root (src/core, src/gui), and only its own and the lower roots are on its
+# include path, so an include of a higher library does not compile. Within
+# one root this check keeps the order of its folders and refuses circles:
 #
-#   0  data/
-#   1  mdb/, rtf/, document/
-#   2  the core half of each feature folder: the files its CMakeLists.txt adds
-#      with target_sources(korva_core ...)
-#   3  ui/
-#   4  the window half of each feature folder: target_sources(korva_gui ...)
-#   5  app/
-#   admin/ (korva-admin) may include layers 0 to 2 only.
+#   src/core   0  data/ dates/       connections, schema, values, dates
+#              1  mdb/ rtf/ document/
+#              2  the feature folders (complaints/, workorders/, ...)
+#   src/gui    0  ui/                the layer over Qt every window uses
+#              1  the feature folders
+#              2  app/               start-up, splash, main menu
 #
-# A file may include headers of its own layer and of the layers below. Only
-# quoted includes of files that exist in src/ count ("folder/file.h", or
-# "file.h" beside the including file).
+# A file may include headers of its own root's folders of its own rank or
+# below, and the folders of one rank never include each other in a circle.
+# The feature folders of src/gui never include each other at all: a window
+# asks for another feature's window through ui/requests.h, and app/ answers.
+# Only quoted includes of files that exist in the root count.
 #
 #   cmake -DSOURCE_DIR=.../src -P check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -20,160 +22,70 @@ if(NOT SOURCE_DIR)
   message(FATAL_ERROR "Run with -DSOURCE_DIR=<the src folder>")
 endif()
 
-set(feature_folders complaints workorders printwo inventory streets reports manual)
-set(layer_names "data" "mdb, rtf, document" "feature cores" "ui" "feature windows" "app")
+set(rank_core_data 0)
+set(rank_core_dates 0)
+set(rank_core_mdb 1)
+set(rank_core_rtf 1)
+set(rank_core_document 1)
+set(rank_gui_ui 0)
+set(rank_gui_app 2)
+set(feature_rank_core 2)
+set(feature_rank_gui 1)
+
 set(problems "")
-
-# --- Which unit (folder or half of a feature folder) and layer each file is in.
-
-# Sets <out> to the file names listed in target_sources(<target> ...) blocks of
-# a CMakeLists.txt.
-function(listed_sources cmakelists target out)
-  file(READ ${cmakelists} text)
-  string(REGEX MATCHALL "target_sources\\([ \t\r\n]*${target}[ \t\r\n]+(PRIVATE|PUBLIC|INTERFACE)[^)]*\\)"
-         blocks "${text}")
-  set(names "")
-  foreach(block IN LISTS blocks)
-    string(REGEX REPLACE "#[^\n]*" "" block "${block}")
-    string(REGEX MATCHALL "[A-Za-z0-9_./-]+\\.(cpp|h)" found "${block}")
-    list(APPEND names ${found})
-  endforeach()
-  set(${out} "${names}" PARENT_SCOPE)
-endfunction()
-
-foreach(folder IN LISTS feature_folders)
-  if(NOT EXISTS ${SOURCE_DIR}/${folder}/CMakeLists.txt)
-    list(APPEND problems "${folder}/CMakeLists.txt is missing: its files have no layer")
-    continue()
-  endif()
-  listed_sources(${SOURCE_DIR}/${folder}/CMakeLists.txt korva_core core_files)
-  listed_sources(${SOURCE_DIR}/${folder}/CMakeLists.txt korva_gui gui_files)
-  # The dashboard's charts have a library of their own but no windows.
-  listed_sources(${SOURCE_DIR}/${folder}/CMakeLists.txt korva_charts chart_files)
-  list(APPEND core_files ${chart_files})
-  foreach(name IN LISTS core_files)
-    set(half_of_${folder}/${name} core)
-  endforeach()
-  foreach(name IN LISTS gui_files)
-    set(half_of_${folder}/${name} windows)
-  endforeach()
-endforeach()
-
-# Sets unit, layer (a number) and allowed (the highest layer it may include)
-# for a path relative to src/; unit is empty for a file outside the layers.
-macro(place_file path)
-  string(REGEX REPLACE "/.*" "" top "${path}")
-  set(unit "")
-  set(layer "")
-  set(allowed "")
-  if(top STREQUAL "data")
-    set(unit data)
-    set(layer 0)
-  elseif(top MATCHES "^(mdb|rtf|document)$")
-    set(unit ${top})
-    set(layer 1)
-  elseif(top STREQUAL "ui")
-    set(unit ui)
-    set(layer 3)
-  elseif(top STREQUAL "app")
-    set(unit app)
-    set(layer 5)
-  elseif(top STREQUAL "admin")
-    set(unit admin)
-    set(layer admin)
-    set(allowed 2)
-  elseif(top IN_LIST feature_folders)
-    if(DEFINED half_of_${path})
-      set(unit "${top}-${half_of_${path}}")
-      if(half_of_${path} STREQUAL "core")
-        set(layer 2)
-      else()
-        set(layer 4)
-      endif()
-    endif()
-  endif()
-  if(allowed STREQUAL "")
-    set(allowed ${layer})
-  endif()
-endmacro()
-
-function(describe_layer layer out)
-  if(layer STREQUAL "admin")
-    set(${out} "admin (korva-admin, may include layers 0-2)" PARENT_SCOPE)
-  else()
-    list(GET layer_names ${layer} name)
-    set(${out} "layer ${layer} (${name})" PARENT_SCOPE)
-  endif()
-endfunction()
-
-# --- Every include of every file.
-
-file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
-list(SORT sources)
 set(units "")
-set(checked_files 0)
-set(checked_includes 0)
-foreach(source IN LISTS sources)
-  place_file(${source})
-  if(unit STREQUAL "")
-    string(REGEX REPLACE "/.*" "" top "${source}")
-    if(top IN_LIST feature_folders)
-      list(APPEND problems
-           "${source}: listed in neither korva_core nor korva_gui of ${top}/CMakeLists.txt, so it has no layer")
+set(checked 0)
+foreach(root core gui)
+  file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}/${root} ${SOURCE_DIR}/${root}/*.cpp
+       ${SOURCE_DIR}/${root}/*.h)
+  list(SORT sources)
+  foreach(source IN LISTS sources)
+    string(REGEX REPLACE "/.*" "" folder "${source}")
+    if(folder STREQUAL source)
+      list(APPEND problems "${root}/${source}: not in a folder")
+      continue()
+    endif()
+    set(unit ${root}/${folder})
+    list(APPEND units ${unit})
+    if(DEFINED rank_${root}_${folder})
+      set(rank ${rank_${root}_${folder}})
     else()
-      list(APPEND problems "${source}: not in a folder of a layer")
+      set(rank ${feature_rank_${root}})
     endif()
-    continue()
-  endif()
-  math(EXPR checked_files "${checked_files} + 1")
-  list(APPEND units ${unit})
-  set(layer_of_${unit} ${layer})
-  set(source_unit ${unit})
-  set(source_layer ${layer})
-  set(source_allowed ${allowed})
-  get_filename_component(source_dir ${source} DIRECTORY)
-
-  file(STRINGS ${SOURCE_DIR}/${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
-  foreach(line IN LISTS lines)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
-    if(EXISTS ${SOURCE_DIR}/${source_dir}/${included} AND NOT included MATCHES "/")
-      set(header ${source_dir}/${included})
-    elseif(EXISTS ${SOURCE_DIR}/${included})
-      set(header ${included})
-    else()
-      continue() # not a file of src/ (generated, or outside the program)
-    endif()
-    math(EXPR checked_includes "${checked_includes} + 1")
-    place_file(${header})
-    if(unit STREQUAL "")
-      continue() # reported as a file without a layer already
-    endif()
-    if(NOT layer STREQUAL "admin" AND layer GREATER source_allowed)
-      describe_layer(${source_layer} from)
-      describe_layer(${layer} to)
-      list(APPEND problems "${source} includes ${header}: ${from} may not include ${to}")
-    elseif(layer STREQUAL "admin" AND NOT source_layer STREQUAL "admin")
-      describe_layer(${source_layer} from)
-      list(APPEND problems "${source} includes ${header}: ${from} may not include admin/ (korva-admin)")
-    endif()
-    # A folder of the same layer: an edge of that layer's folder graph.
-    if(NOT unit STREQUAL source_unit AND layer STREQUAL source_layer)
-      if(NOT unit IN_LIST edges_of_${source_unit})
-        list(APPEND edges_of_${source_unit} ${unit})
-        set(why_${source_unit}_${unit} "${source} includes ${header}")
+    set(rank_of_${unit} ${rank})
+    file(STRINGS ${SOURCE_DIR}/${root}/${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]+)/.*" "\\1" target "${line}")
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
+      if(target STREQUAL line OR NOT EXISTS ${SOURCE_DIR}/${root}/${header})
+        continue() # beside the file, another root's, or generated
       endif()
-    endif()
+      math(EXPR checked "${checked} + 1")
+      if(target STREQUAL folder)
+        continue()
+      endif()
+      if(DEFINED rank_${root}_${target})
+        set(target_rank ${rank_${root}_${target}})
+      else()
+        set(target_rank ${feature_rank_${root}})
+      endif()
+      if(target_rank GREATER rank)
+        list(APPEND problems "${root}/${source} includes ${header}: ${root}/${folder}/ (rank ${rank}) may not include ${root}/${target}/ (rank ${target_rank})")
+      elseif(root STREQUAL "gui" AND target_rank EQUAL feature_rank_gui AND rank EQUAL target_rank)
+        list(APPEND problems "gui/${source} includes ${header}: a window asks for another feature's window through ui/requests.h")
+      elseif(target_rank EQUAL rank AND NOT "${root}/${target}" IN_LIST edges_of_${unit})
+        list(APPEND edges_of_${unit} ${root}/${target})
+        set(why_${unit}_${root}/${target} "${root}/${source} includes ${header}")
+      endif()
+    endforeach()
   endforeach()
 endforeach()
 list(REMOVE_DUPLICATES units)
 
-# --- Circles among the folders of one layer.
-
-# Sets <out> to the path "a;b;...;start" by which start is reached again from
-# its successors, or empty when it is not.
+# A circle: a folder reached again from the folders it includes.
 function(find_circle start out)
   set(queue ${edges_of_${start}})
-  set(seen ${edges_of_${start}})
+  set(seen ${queue})
   foreach(next IN LISTS queue)
     set(parent_${next} ${start})
   endforeach()
@@ -225,30 +137,14 @@ foreach(unit IN LISTS units)
     list(GET circle ${j} b)
     string(APPEND reasons "\n      ${why_${a}_${b}}")
   endforeach()
-  describe_layer(${layer_of_${unit}} where)
-  list(APPEND problems "circle in ${where}: ${shown}${reasons}")
+  list(APPEND problems "circle: ${shown}${reasons}")
 endforeach()
 
-# --- What was found.
-
-set(summary "")
-foreach(layer RANGE 0 5)
-  set(in_layer "")
-  foreach(unit IN LISTS units)
-    if(layer_of_${unit} STREQUAL "${layer}")
-      list(APPEND in_layer ${unit})
-    endif()
-  endforeach()
-  list(JOIN in_layer ", " joined)
-  describe_layer(${layer} name)
-  string(APPEND summary "\n  ${name}: ${joined}")
-endforeach()
-message(STATUS "Layers of ${SOURCE_DIR}:${summary}\n  admin: may include layers 0-2")
-message(STATUS "Checked ${checked_includes} includes of headers in src/ by ${checked_files} files.")
-
+message(STATUS "Checked ${checked} includes within src/core and src/gui.")
 if(problems)
   list(LENGTH problems count)
   list(JOIN problems "\n  " listed)
   message(FATAL_ERROR "${count} layer problem(s):\n  ${listed}")
 endif()
-message(STATUS "Every include goes to the same or a lower layer, and no folders of a layer include each other in a circle.")
+message(STATUS "Every folder includes its own rank or below, and no folders of a rank include "
+               "each other in a circle.")

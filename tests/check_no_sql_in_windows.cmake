@@ -1,7 +1,5 @@
-# Fails when a file of the window layers holds SQL: ui/, app/ and the window
-# half of each feature folder (the files its CMakeLists.txt adds with
-# target_sources(korva_gui ...)). Their queries belong in the stores of the
-# core half. SQL here is a string literal with a statement keyword where a
+# Fails when a file of the windows (src/gui) holds SQL: their queries belong
+# in the stores of src/core. SQL here is a string literal with a statement keyword where a
 # clause starts, in capitals as the program writes its SQL ("SELECT x",
 # "INSERT INTO", "UPDATE t SET", "DELETE FROM", " FROM t", " WHERE ", "ORDER BY"
 # and a few more); captions in capitals ("ONLY OPEN (Code 0)", "Please Select
@@ -13,7 +11,6 @@ if(NOT SOURCE_DIR)
   message(FATAL_ERROR "Run with -DSOURCE_DIR=<the src folder>")
 endif()
 
-set(feature_folders complaints workorders printwo inventory streets reports)
 
 # The SQL of a literal: a keyword where a clause starts (at the literal's start,
 # after a blank or an opening bracket) followed by what such a clause holds.
@@ -34,30 +31,8 @@ set(sql_patterns
     "(^|[ (])LIKE [?']"
     "(^| )(AND|OR) ${name} ?(=|<|>|LIKE|IS|IN|BETWEEN)")
 
-# The window files: ui/, app/ and what each feature folder adds to korva_gui.
-set(window_files "")
-foreach(folder ui app)
-  file(GLOB_RECURSE found RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${folder}/*.cpp
-       ${SOURCE_DIR}/${folder}/*.h)
-  list(APPEND window_files ${found})
-endforeach()
-foreach(folder IN LISTS feature_folders)
-  if(NOT EXISTS ${SOURCE_DIR}/${folder}/CMakeLists.txt)
-    continue()
-  endif()
-  file(READ ${SOURCE_DIR}/${folder}/CMakeLists.txt text)
-  string(REGEX MATCHALL "target_sources\\([ \t\r\n]*korva_gui[ \t\r\n]+(PRIVATE|PUBLIC|INTERFACE)[^)]*\\)"
-         blocks "${text}")
-  foreach(block IN LISTS blocks)
-    string(REGEX REPLACE "#[^\n]*" "" block "${block}")
-    string(REGEX MATCHALL "[A-Za-z0-9_./-]+\\.(cpp|h)" found "${block}")
-    foreach(name_in_block IN LISTS found)
-      if(EXISTS ${SOURCE_DIR}/${folder}/${name_in_block})
-        list(APPEND window_files ${folder}/${name_in_block})
-      endif()
-    endforeach()
-  endforeach()
-endforeach()
+# The window files: everything under gui/.
+file(GLOB_RECURSE window_files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/gui/*.cpp ${SOURCE_DIR}/gui/*.h)
 list(SORT window_files)
 
 set(offenders "")
@@ -108,9 +83,8 @@ foreach(source IN LISTS window_files)
 endforeach()
 
 list(LENGTH window_files file_count)
-list(JOIN feature_folders ", " features)
 message(STATUS "Checked ${literal_count} string literals in ${file_count} window files "
-               "(ui/, app/ and the korva_gui half of ${features}).")
+               "(src/gui).")
 if(offenders)
   list(REMOVE_DUPLICATES offending_files)
   list(LENGTH offending_files count)

@@ -1,4 +1,4 @@
-#include "admin/command.h"
+#include "command.h"
 
 #include "data/database.h"
 #include "mdb/legacyimport.h"

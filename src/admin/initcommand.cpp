@@ -1,11 +1,11 @@
-#include "admin/command.h"
+#include "command.h"
 
 #include "data/database.h"
-#include "data/demodata.h"
 #include "data/schema.h"
 #include "data/scratchfolder.h"
 #include "data/serverroles.h"
 #include "data/serverschema.h"
+#include "demo/demodata.h"
 
 #include <QDir>
 #include <QFile>

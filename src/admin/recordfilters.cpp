@@ -1,4 +1,4 @@
-#include "admin/recordfilters.h"
+#include "recordfilters.h"
 
 #include "data/clock.h"
 #include "data/database.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "admin/command.h"
+#include "command.h"
 #include "complaints/complaintquery.h"
 #include "workorders/workorderquery.h"
 

@@ -1,5 +1,5 @@
-#include "admin/command.h"
-#include "admin/recordfilters.h"
+#include "command.h"
+#include "recordfilters.h"
 
 #include "data/clock.h"
 #include "data/database.h"

@@ -3,10 +3,10 @@
 
 #include "data/clock.h"
 #include "data/database.h"
-#include "data/demodata.h"
 #include "data/schema.h"
 #include "data/scratchfolder.h"
 #include "data/values.h"
+#include "demo/demodata.h"
 #include "mdbfixture.h"
 #include "mediasupport.h"
 #include "testsupport.h"

@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include "app/mainmenu.h"
+#include "app/requestrouter.h"
 #include "app/splashwindow.h"
 #include "ui/sounds.h"
 #include "ui/window.h"
@@ -120,6 +121,8 @@ Fixture::~Fixture()
 void Fixture::start(const QDateTime &now)
 {
     stop();
+    // Windows ask for other features' windows as in the program.
+    installRequests();
     // The lists keep the clerk's last search in the user's settings: a test
     // gets settings of its own, empty, never those of whoever runs it (nor
     // those of a test running beside it).
@@ -218,6 +221,28 @@ bool click(QObject *window, const QString &buttonName)
 void fire(QTimer *timer)
 {
     QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+}
+
+QString boxMismatch(const ui::script::Shown &shown, const ExpectedBox &expected)
+{
+    QStringList differences;
+    const auto differ = [&differences](const char *what, const QString &actual,
+                                       const QString &wanted) {
+        if (actual != wanted)
+            differences << u"%1: \"%2\", expected \"%3\""_s.arg(QLatin1StringView(what), actual,
+                                                                wanted);
+    };
+    differ("title", shown.title, expected.title);
+    differ("text", shown.text, expected.text);
+    if (expected.icon && shown.icon != *expected.icon)
+        differ("icon", QString::number(int(shown.icon)), QString::number(int(*expected.icon)));
+    if (expected.buttons && shown.buttons != *expected.buttons)
+        differ("buttons", QString::number(int(shown.buttons)),
+               QString::number(int(*expected.buttons)));
+    if (expected.defaultButton && shown.defaultButton != *expected.defaultButton)
+        differ("default button", QString::number(int(shown.defaultButton)),
+               QString::number(int(*expected.defaultButton)));
+    return differences.join(u'\n');
 }
 
 AdminRun runAdmin(const QStringList &arguments, const QString &workingDirectory)

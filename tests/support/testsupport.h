@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
 
 // Shared pieces of the test suite: a fresh data folder for each test, the
 // scripted message boxes, a settable clock and small helpers to drive windows.
@@ -90,6 +91,18 @@ private:
 // otherwise what went wrong, one line each.
 QString boxProblems();
 
+// What a test expects of a message box it saw; what is left out (an empty
+// optional) is not compared.
+struct ExpectedBox {
+    QString title;
+    QString text;
+    std::optional<ui::Icon> icon = {};
+    std::optional<ui::Buttons> buttons = {};
+    std::optional<ui::Answer> defaultButton = {};
+};
+// How the box differs from what was expected, a line each; empty when not.
+QString boxMismatch(const ui::script::Shown &shown, const ExpectedBox &expected);
+
 // Inserts a row with the given columns (the rest Null or default); returns its number.
 qint64 addComplaint(const DataFolder &data, const QVariantMap &columns);
 qint64 addWorkOrder(const DataFolder &data, const QVariantMap &columns);
@@ -141,6 +154,16 @@ inline void noFixtureHook() {}
 // kept answers nobody asked for.
 #define KORVA_VERIFY_DIALOGS(scripted)                                                             \
     QVERIFY2((scripted).verify(), qPrintable((scripted).problems()))
+
+// Fails the test when a box shown differs from what is expected:
+//     KORVA_COMPARE_BOX(ui::script::last(), u"Title"_s, u"Text"_s, ui::Icon::Question,
+//                       ui::Buttons::YesNo, ui::Answer::No);
+#define KORVA_COMPARE_BOX(shown, ...)                                                              \
+    do {                                                                                           \
+        const QString korvaBoxMismatch =                                                           \
+            korva::test::boxMismatch((shown), korva::test::ExpectedBox{__VA_ARGS__});              \
+        QVERIFY2(korvaBoxMismatch.isEmpty(), qPrintable(korvaBoxMismatch));                        \
+    } while (false)
 
 // Fails the test on a box without an answer or an answer nobody asked for.
 #define KORVA_VERIFY_BOXES()                                                                       \

@@ -1,0 +1,485 @@
+#include "workorders/workorderlist.h"
+
+#include "data/clock.h"
+#include "data/codetables.h"
+#include "ui/columnwidths.h"
+#include "ui/datagrid.h"
+#include "ui/datepicker.h"
+#include "ui/datepresets.h"
+#include "ui/dialogs.h"
+#include "ui/listmemory.h"
+#include "ui/pagedquerymodel.h"
+#include "ui/requests.h"
+#include "ui/streetfilter.h"
+#include "ui/window.h"
+#include "ui/windowregistry.h"
+#include "workorders/workordereditor.h"
+#include "workorders/workorderfinder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace korva {
+
+WorkOrderList::WorkOrderList()
+    : ui::SearchList(u"frmFindWO"_s, u"Find a Work Order"_s, u"work order"_s, u"Work Order"_s)
+{
+    // Created in tab order.
+    buildStreetFilter(StreetFilter::Use::WorkOrderSearch);
+    buildDateFrame(u"Include Work Order Dates  (Start Date if multiple days)"_s);
+    buildChoices();
+    buildSortFrame(
+        {u"Work Order #"_s, u"Start Date (most recent first)"_s, u"&Location"_s, u"Crew"_s});
+    buildSearchButton();
+    cmdSearch->setMinimumSize(150, 44);
+    findWO = new WorkOrderFinder(this);
+    txtFindWO = findWO->txtFindWO;
+    buildGrid(
+        {
+            {u"WO #"_s, u"WO_Number"_s, {}},
+            {u"Street"_s, u"Street"_s, {}, ui::ColumnSort::Natural},
+            {u"Address #"_s, u"Address_Num"_s, {}},
+            {u"Priority"_s, u"Priority"_s, u"CODE"_s},
+            {u"Complaint #"_s, u"ComplaintNumber"_s, {}},
+            {u"Crew Code"_s, u"CrewCode"_s, u"CODE"_s},
+            {u"Start Date"_s, u"sDate"_s, u"ddd mm/dd/yyyy"_s},
+            {u"Completed"_s, u"IsComplete"_s, u"YES/NO"_s},
+            {u"Days Open"_s, u"OpenSince"_s, u"DAYS OPEN"_s, ui::ColumnSort::Reversed},
+        },
+        u"No Work Orders Match the Selected Search Criteria"_s);
+    buildClickLabel(u"RIGHT Click on a Work Order to Change It's Status"_s);
+    const QList<QPushButton *> printing =
+        buildButtons({},
+                     {{u"cmdPrintOpen"_s, u"&Print Selected WO's"_s},
+                      {u"cmdSelectAll"_s, u"&Select ALL Above"_s}},
+                     24);
+    cmdPrintOpen = printing[0];
+    cmdSelectAll = printing[1];
+    cmdPrintOpen->setEnabled(false);
+    cmdSelectAll->setEnabled(false);
+    layOutWindow(filtersLayout(), 6, QSize(1020, 680));
+
+    QWidget::setTabOrder(Combo2, optAddress[0]);
+    connectControls();
+}
+
+WorkOrderList::~WorkOrderList() = default;
+
+void WorkOrderList::buildChoices()
+{
+    Label2 = new QLabel(u"Priority"_s, this);
+    Label2->setObjectName(u"Label2"_s);
+    cmbPriority = new QComboBox(this);
+    cmbPriority->setObjectName(u"cmbPriority"_s);
+    cmbPriority->setMinimumWidth(170);
+    lblCrew = new QLabel(u"Crew"_s, this);
+    lblCrew->setObjectName(u"lblCrew"_s);
+    cmbCrew = new QComboBox(this);
+    cmbCrew->setObjectName(u"cmbCrew"_s);
+    cmbCrew->setMinimumWidth(170);
+    cmbCrew->addItem(u"** ALL **"_s);
+    chkCompleted = new QCheckBox(u"Include COMPLETED Work Orders in Search"_s, this);
+    chkCompleted->setObjectName(u"chkCompleted"_s);
+    chkOverdue = new QCheckBox(u"Only O&verdue (start + work days before today)"_s, this);
+    chkOverdue->setObjectName(u"chkOverdue"_s);
+}
+
+QGridLayout *WorkOrderList::filtersLayout()
+{
+    auto *priorityRow = new QHBoxLayout;
+    priorityRow->addWidget(Label2);
+    priorityRow->addWidget(cmbPriority, 1);
+    auto *crewRow = new QHBoxLayout;
+    crewRow->addWidget(lblCrew);
+    crewRow->addWidget(cmbCrew, 1);
+    // The two captions take the same width, so the lists line up.
+    lblCrew->setMinimumWidth(Label2->sizeHint().width());
+    Label2->setMinimumWidth(lblCrew->sizeHint().width());
+    auto *choices = new QVBoxLayout;
+    choices->addStretch(1);
+    choices->addLayout(priorityRow);
+    choices->addLayout(crewRow);
+    choices->addSpacing(8);
+    choices->addWidget(chkCompleted);
+    choices->addWidget(chkOverdue);
+    choices->addStretch(1);
+    auto *searchColumn = new QVBoxLayout;
+    searchColumn->addStretch(1);
+    searchColumn->addLayout(findWO->row());
+    searchColumn->addSpacing(10);
+    searchColumn->addWidget(cmdSearch, 0, Qt::AlignRight);
+    searchColumn->addStretch(1);
+
+    auto *filters = new QGridLayout;
+    filters->setHorizontalSpacing(10);
+    filters->addWidget(streetFilter, 0, 0, 1, 3);
+    filters->addWidget(Frame2, 0, 3);
+    filters->addWidget(Frame4, 1, 0);
+    filters->addLayout(choices, 1, 1);
+    filters->addLayout(searchColumn, 1, 3, Qt::AlignRight);
+    filters->setColumnStretch(2, 1);
+    return filters;
+}
+
+void WorkOrderList::connectControls()
+{
+    connect(chkCompleted, &QCheckBox::clicked, this, [this] {
+        if (!m_loading)
+            SearchWorkOrders();
+    });
+    connect(chkOverdue, &QCheckBox::clicked, this, [this] {
+        // The overdue are never completed.
+        chkCompleted->setEnabled(!chkOverdue->isChecked());
+        if (!m_loading)
+            SearchWorkOrders();
+    });
+    connect(cmbPriority, &QComboBox::activated, this, &WorkOrderList::SearchWorkOrders);
+    connect(cmbCrew, &QComboBox::activated, this, &WorkOrderList::SearchWorkOrders);
+    connectSharedControls();
+    connect(streetFilter, &StreetFilter::extentChanged, this, [this](int index) {
+        if (index == 1)
+            Combo2->setFocus(Qt::OtherFocusReason);
+        SearchWorkOrders();
+    });
+    connect(cmdSelectAll, &QPushButton::clicked, this, &WorkOrderList::onSelectAllClicked);
+    connect(cmdPrintOpen, &QPushButton::clicked, this, &WorkOrderList::onPrintSelectedClicked);
+}
+
+void WorkOrderList::onLoad()
+{
+    if (!openFiles(OpenFirst::Korva, u"The work orders cannot be listed."_s))
+        return;
+    fillStreets();
+    setupDatePresets(combo1, dtPickerBegin, dtPickerEnd);
+    fillPriorities();
+    readCodeNames();
+    setDefaultDates();
+    restoreLastSearch();
+    m_loading = false;
+    m_firstActivation = true;
+    SearchWorkOrders();
+    Combo2->setFocus();
+}
+
+void WorkOrderList::saveOwnFilters(ui::ListMemory &memory) const
+{
+    memory.saveChoice(u"priority"_s, cmbPriority);
+    memory.saveChoice(u"crew"_s, cmbCrew);
+    memory.saveCheck(u"completed"_s, chkCompleted);
+    memory.saveCheck(u"overdue"_s, chkOverdue);
+}
+
+void WorkOrderList::restoreOwnFilters(const ui::ListMemory &memory)
+{
+    memory.restoreChoice(u"priority"_s, cmbPriority);
+    memory.restoreChoice(u"crew"_s, cmbCrew);
+    memory.restoreCheck(u"completed"_s, chkCompleted);
+    memory.restoreCheck(u"overdue"_s, chkOverdue);
+    chkCompleted->setEnabled(!chkOverdue->isChecked());
+}
+
+void WorkOrderList::fillPriorities()
+{
+    cmbPriority->clear();
+    cmbPriority->addItem(u"** ALL **"_s);
+    QStringList captions;
+    const data::Result read = data::codetables::priorityCaptions(m_korva, &captions);
+    if (!read)
+        showProblem(u"The priorities could not be read."_s, read.error);
+    cmbPriority->addItems(captions);
+    cmbPriority->setCurrentIndex(0);
+}
+
+void WorkOrderList::fillCrews(const QHash<QString, QString> &names)
+{
+    // In code order; the crew chosen stays chosen while it is on file.
+    const QVariant chosen = cmbCrew->currentData();
+    QList<qint64> codes;
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        codes << it.key().toLongLong();
+    std::sort(codes.begin(), codes.end());
+    cmbCrew->clear();
+    cmbCrew->addItem(u"** ALL **"_s);
+    for (qint64 code : std::as_const(codes))
+        cmbCrew->addItem(names.value(QString::number(code)), code);
+    chooseCrew(chosen);
+}
+
+void WorkOrderList::chooseCrew(const QVariant &code)
+{
+    const int at = code.isValid() ? cmbCrew->findData(code.toLongLong()) : -1;
+    cmbCrew->setCurrentIndex(std::max(0, at));
+}
+
+void WorkOrderList::readCodeNames()
+{
+    // Shown beside the codes; a table that cannot be read leaves the codes bare.
+    QHash<QString, QString> names;
+    if (data::codetables::codeNames(m_korva, data::codetables::CodeTable::Priority, &names))
+        DBGrid1->setCodeNames(u"Priority"_s, names);
+    if (data::codetables::codeNames(m_korva, data::codetables::CodeTable::Crews, &names)) {
+        DBGrid1->setCodeNames(u"CrewCode"_s, names);
+        fillCrews(names);
+    }
+}
+
+void WorkOrderList::onActivate()
+{
+    ui::SearchList::onActivate();
+    if (m_firstActivation) {
+        // The first showing: the list was just searched, the names just read.
+        m_firstActivation = false;
+        return;
+    }
+    if (m_korva.isOpen())
+        readCodeNames(); // a crew may have been named anew meanwhile
+    reloadData1();
+}
+
+workorders::WorkOrderCriteria WorkOrderList::criteria() const
+{
+    workorders::WorkOrderCriteria chosen;
+    chosen.overdueOnly = chkOverdue->isChecked();
+    chosen.includeCompleted = chkCompleted->isChecked() && !chosen.overdueOnly;
+    chosen.today = Clock::today();
+    chosen.engine = m_korva.engine();
+    chosen.begin = dtPickerBegin->date();
+    chosen.end = dtPickerEnd->date();
+    chosen.priorityPosition = cmbPriority->currentIndex();
+    if (cmbCrew->currentIndex() > 0)
+        chosen.crew = cmbCrew->currentData().toLongLong();
+    if (const int order = ui::checkedIndex(optSort); order >= 0)
+        chosen.order = workorders::WorkOrderOrder(order);
+    chosen.location = streetFilter->choice();
+    return chosen;
+}
+
+data::SqlStatement WorkOrderList::currentQuery() const
+{
+    return DBGrid1->statement();
+}
+
+void WorkOrderList::SearchWorkOrders()
+{
+    if (!m_korva.isOpen())
+        return;
+    workorders::WorkOrderCriteria chosen = criteria();
+    // Many work orders within the dates: the list walks its order's index
+    // instead of sorting them all before showing the first screen (not when
+    // a column's header orders the rows: the database sorts them all then).
+    if (!DBGrid1->isSorted())
+        m_store.planScan(&chosen);
+    const auto statement = streetFilter->BuildLocationCondition(
+        workorders::workOrderQueryHead(), workorders::workOrderQueryRest(chosen));
+    if (!statement)
+        return;
+    // The grid ends the old result's reads before it runs the new query.
+    if (!DBGrid1->setQuery(m_korva, *statement))
+        showProblem(u"The work orders could not be read."_s, DBGrid1->errorText());
+    showOutcome();
+    ui::doEvents();
+}
+
+bool WorkOrderList::listsRows() const
+{
+    return DBGrid1->loadedRowCount() > 0;
+}
+
+void WorkOrderList::showOutcome()
+{
+    setColumnWidths(DBGrid1, {{u"WO_Number", 65},
+                              {u"Street", 170},
+                              {u"Address_Num", 75},
+                              {u"Priority", 95},
+                              {u"ComplaintNumber", 90},
+                              {u"CrewCode", 165},
+                              {u"sDate", 120},
+                              {u"IsComplete", 75},
+                              {u"OpenSince", 75}});
+    // Whether any row was found is known from the first rows read: counting
+    // them all would read every match of a long list.
+    const bool rows = DBGrid1->loadedRowCount() > 0;
+    showRows(rows);
+    cmdView->setEnabled(rows);
+    cmdPrint->setEnabled(rows);
+    cmdSelectAll->setEnabled(rows);
+    cmdDelete->setEnabled(rows);
+    cmdPrintOpen->setEnabled(rows);
+}
+
+WorkOrderList::GridState WorkOrderList::captureGrid() const
+{
+    GridState state;
+    state.current = currentWONumber();
+    state.position = DBGrid1->currentRow();
+    const QList<int> selectedRows = DBGrid1->selectedRowsInOrder();
+    for (int row : selectedRows) {
+        state.chosen << DBGrid1->value(row, u"WO_Number"_s).toLongLong();
+        state.lastChosenRow = qMax(state.lastChosenRow, row);
+    }
+    return state;
+}
+
+void WorkOrderList::releaseGrid()
+{
+    // A list not read to its end keeps the connection reading an old state of
+    // the table: writes and the next query need it ended first.
+    DBGrid1->queryModel()->clear();
+}
+
+void WorkOrderList::restoreGrid(const GridState &state)
+{
+    if (!DBGrid1->refresh())
+        showProblem(u"The work orders could not be read."_s, DBGrid1->errorText());
+    showOutcome();
+    if (state.current.isNull() || DBGrid1->loadedRowCount() == 0)
+        return;
+    // The rows are looked for near where they were: the grid fetches lazily,
+    // and the rows shown before had been fetched before.
+    const int reach = qMax(state.position, state.lastChosenRow) + 256;
+    ui::PagedQueryModel *model = DBGrid1->queryModel();
+    while (model->rowCount() <= reach && model->canFetchMore())
+        model->fetchMore();
+    QHash<qint64, int> rowOf;
+    for (int row = 0; row < DBGrid1->loadedRowCount(); ++row)
+        rowOf.insert(DBGrid1->value(row, u"WO_Number"_s).toLongLong(), row);
+    for (qint64 number : std::as_const(state.chosen)) {
+        if (rowOf.contains(number))
+            DBGrid1->selectRow(rowOf.value(number), true);
+    }
+    const int currentRow = rowOf.value(state.current.toLongLong(), -1);
+    DBGrid1->setCurrentRow(currentRow >= 0 ? currentRow
+                                           : qMin(state.position, DBGrid1->loadedRowCount() - 1));
+}
+
+void WorkOrderList::reloadData1()
+{
+    if (DBGrid1->statement().text.isEmpty())
+        return;
+    const GridState state = captureGrid();
+    releaseGrid();
+    restoreGrid(state);
+}
+
+QVariant WorkOrderList::currentWONumber() const
+{
+    const QVariant number = DBGrid1->currentValue(u"WO_Number"_s);
+    return number.isValid() ? number : QVariant();
+}
+
+QVariant WorkOrderList::currentValue(const QString &field) const
+{
+    return DBGrid1->currentValue(field);
+}
+
+void WorkOrderList::onViewClicked()
+{
+    if (currentWONumber().isNull())
+        return;
+    hide();
+    WorkOrderEditor::Opening opening;
+    opening.number = currentWONumber().toLongLong();
+    opening.street = currentValue(u"Street"_s).toString();
+    opening.houseNumber = currentValue(u"Address_Num"_s).toString();
+    opening.complaintNumber = currentValue(u"ComplaintNumber"_s).toString();
+    // The editor returns here.
+    windows::get<WorkOrderEditor>()->openExisting(opening, this);
+}
+
+void WorkOrderList::onDeleteClicked()
+{
+    const QVariant number = currentWONumber();
+    if (number.isNull() || !confirmDelete(number))
+        return;
+    const GridState state = captureGrid();
+    releaseGrid();
+    const data::Result deleted = m_store.remove(number);
+    restoreGrid(state);
+    if (!deleted)
+        showNotDeleted(number, deleted.error);
+}
+
+void WorkOrderList::onGridRightClicked()
+{
+    const QVariant number = currentWONumber();
+    if (number.isNull())
+        return;
+    const bool completed = DBGrid1->currentValue(u"Completed"_s).toInt() != 0;
+    const QString text = completed ? u"Work Order # %1 is marked as COMPLETED. \r\n"
+                                     "Do you want to mark it as NOT COMPLETED?"_s
+                                   : u"Work Order # %1 is marked as NOT COMPLETED. \r\n"
+                                     "Do you want to mark it as COMPLETED?"_s;
+    const ui::Answer answer = ui::msgBox(text.arg(number.toString()), u"Change WO Status? "_s,
+                                         ui::Buttons::YesNo, ui::Icon::Question, ui::Answer::No);
+    if (answer != ui::Answer::Yes)
+        return;
+    const GridState state = captureGrid();
+    releaseGrid();
+    using Marked = workorders::WorkOrderStore::Marked;
+    const workorders::WorkOrderStore::MarkResult changed =
+        m_store.markCompleted(number.toLongLong(), completed, !completed, Clock::now());
+    if (changed.outcome == Marked::Failed) {
+        restoreGrid(state);
+        ui::msgBox(u"The work order's status could not be changed; it is as it was.\r\n\r\n"_s +
+                       changed.error,
+                   u"Change WO Status? "_s, ui::Buttons::Ok, ui::Icon::Exclamation);
+        return;
+    }
+    if (changed.outcome == Marked::Changed)
+        ui::msgBox(u"Work Order # %1 was changed at another desk meanwhile; its status was not "
+                   "changed here. The list now shows it as stored."_s.arg(number.toString()),
+                   u"Change WO Status? "_s, ui::Buttons::Ok, ui::Icon::Exclamation);
+    ui::doEvents();
+    SearchWorkOrders();
+}
+
+void WorkOrderList::onSelectAllClicked()
+{
+    if (DBGrid1->loadedRowCount() == 0)
+        return;
+    ui::setMousePointer(ui::MousePointer::Hourglass);
+    DBGrid1->selectAllRows();
+    ui::setMousePointer(ui::MousePointer::Default);
+}
+
+void WorkOrderList::onPrintSelectedClicked()
+{
+    const QList<int> rows = DBGrid1->selectedRowsInOrder();
+    if (rows.isEmpty()) {
+        ui::msgBox(u"No WO's have been selected for printing.  A selected WO will have the entire "
+                   "row highlighted. You can do this by clicking the far LEFT column of the grid "
+                   "for the row(s) you want to select.\r\n\r\nTo select more than one row, hold "
+                   "down the CTRL key and click each one you wish to print.  They will be "
+                   "printed in the order in which you select them."_s,
+                   u"Nothing selected to print"_s, ui::Buttons::Ok, ui::Icon::Information);
+        return;
+    }
+    hide();
+    QList<int> numbers;
+    numbers.reserve(rows.size());
+    for (int row : rows)
+        numbers << DBGrid1->value(row, u"WO_Number"_s).toInt();
+    ui::doEvents();
+    // The printed work order shows this window again when it closes.
+    ui::requests().printWorkOrders(numbers, this);
+}
+
+void WorkOrderList::printList()
+{
+    // The report prints the list's query under the title settings the
+    // controls show.
+    hide();
+    ui::requests().printWorkOrderList(currentQuery(), criteria(), this);
+}
+
+} // namespace korva

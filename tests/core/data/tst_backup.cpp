@@ -678,9 +678,8 @@ void TestBackup::serverBackup()
     test::ServerDatabase server;
     KORVA_REQUIRE_SERVER(server);
     {
-        Database db = server.open();
-        QString error;
-        QVERIFY2(data::createServerSchema(db, &error), qPrintable(error));
+        Database db = server.openWithSchema();
+        QVERIFY(db.isOpen());
         QVERIFY(db.run(u"INSERT INTO Crews (Code, Description) VALUES (1, 'North')"_s));
         QVERIFY(db.run(u"INSERT INTO Complaints (Street, Status) VALUES ('MAIN ST', '0'), "
                        "('ELM ST', '3')"_s));

@@ -344,15 +344,22 @@ void checkUpToDate(const QString &folder)
     QVERIFY2(run.out.contains(u"already up to date"_s), qPrintable(run.out));
 }
 
-// A small town (demo data) in a folder, its inventory beside it.
-void makeTown(const QString &folder)
+korva::data::DemoSize townSize(int streets, int crews, int complaints, int workOrders, int trees)
 {
     korva::data::DemoSize size;
-    size.streets = 20;
-    size.crews = 2;
-    size.complaints = 20;
-    size.workOrders = 12;
-    size.trees = 100;
+    size.streets = streets;
+    size.crews = crews;
+    size.complaints = complaints;
+    size.workOrders = workOrders;
+    size.trees = trees;
+    return size;
+}
+
+// A town (demo data) in a folder, its inventory beside it; a small one
+// unless the size is given.
+void makeTown(const QString &folder,
+              const korva::data::DemoSize &size = townSize(20, 2, 20, 12, 100))
+{
     QString error;
     if (!korva::data::createEmptyDatabases(folder, &error) ||
         !korva::data::generateDemoData(folder, size, &error))
@@ -748,22 +755,14 @@ void TestAdmin::demoDataIsDeterministic()
 
     const QDateTime now(QDate(2026, 3, 11), QTime(10, 30, 15));
     korva::Clock::set(now);
-    korva::data::DemoSize size;
-    size.streets = streets;
-    size.crews = crews;
-    size.complaints = complaints;
-    size.workOrders = workOrders;
-    size.trees = trees;
+    korva::data::DemoSize size = townSize(streets, crews, complaints, workOrders, trees);
     size.seed = 4711;
 
     auto generate = [&](const QString &name, quint32 seed) {
         const QString folder = m_dir->path() + u'/' + name;
-        QString error;
         korva::data::DemoSize sized = size;
         sized.seed = seed;
-        if (!korva::data::createEmptyDatabases(folder, &error) ||
-            !korva::data::generateDemoData(folder, sized, &error))
-            qWarning("%s", qPrintable(error));
+        makeTown(folder, sized);
         return folder;
     };
     auto dump = [](const QString &folder) {

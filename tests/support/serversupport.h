@@ -154,9 +154,4 @@ QList<QPair<QString, data::Engine>> engines();
     } while (false)
 
 // The same for a PrivateServer.
-#define KORVA_REQUIRE_PRIVATE_SERVER(server)                                                       \
-    do {                                                                                           \
-        if (!korva::test::ServerDatabase::serverGiven())                                           \
-            QSKIP(qPrintable(korva::test::ServerDatabase::skipReason()));                          \
-        QVERIFY2((server).available(), qPrintable((server).errorText()));                          \
-    } while (false)
+#define KORVA_REQUIRE_PRIVATE_SERVER(server) KORVA_REQUIRE_SERVER(server)

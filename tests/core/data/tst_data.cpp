@@ -44,15 +44,22 @@ struct GenerationFolder {
             db.run(u"INSERT INTO WorkOrders (ComplaintNumber,Street) VALUES ('1','MAIN ST')"_s));
     }
     QString path() const { return dir.path(); }
-    // Runs statements on the file, as an older program left it; false at the
-    // first that fails.
+    // Runs statements on the file, as an older program left it; false (with
+    // a warning saying why) at the first that fails.
     bool change(const QStringList &statements) const
     {
         Database db;
-        if (!db.open(korvaPath(path())))
+        if (!db.open(korvaPath(path()))) {
+            qWarning("%s", qPrintable(db.errorText()));
             return false;
-        return std::all_of(statements.cbegin(), statements.cend(),
-                           [&db](const QString &sql) { return db.run(sql); });
+        }
+        for (const QString &sql : statements) {
+            if (!db.run(sql)) {
+                qWarning("%s: %s", qPrintable(sql), qPrintable(db.errorText()));
+                return false;
+            }
+        }
+        return true;
     }
 };
 

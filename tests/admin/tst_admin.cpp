@@ -309,15 +309,57 @@ void checkDemoTown(const QString &folder, const QDateTime &earliest, const QDate
              QStringList{QDir(folder).absolutePath()});
 }
 
-// A small town (demo data) in a folder, its inventory beside it.
-void makeTown(const QString &folder)
+// How many streets, crews, complaints, work orders and trees a town of the
+// size holds, and a town in a folder holds.
+QList<int> counts(const korva::data::DemoSize &size)
+{
+    return {size.streets, size.crews, size.complaints, size.workOrders, size.trees};
+}
+QList<int> countsIn(const QString &folder)
+{
+    const QString korva = korva::data::korvaPath(folder);
+    return {int(rowsOf(korva::data::streetsPath(folder), u"StreetList"_s).size()),
+            int(rowsOf(korva, u"Crews"_s).size()), int(rowsOf(korva, u"Complaints"_s).size()),
+            int(rowsOf(korva, u"WorkOrders"_s).size()),
+            int(rowsOf(korva::data::peloPath(folder), u"Inventory"_s).size())};
+}
+
+// The run ended with the exit code and printed each of the texts where a
+// command speaks (its output when it worked, its errors when not), and
+// nothing on the other stream.
+void checkRun(const korva::test::AdminRun &run, int exitCode, const QStringList &texts)
+{
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(exitCode == 0 ? run.err : run.out, QString());
+    const QString &spoken = exitCode == 0 ? run.out : run.err;
+    for (const QString &text : texts)
+        QVERIFY2(spoken.contains(text), qPrintable(text + u"\nin:\n"_s + spoken));
+}
+
+// An upgrade of the folder finds nothing to do.
+void checkUpToDate(const QString &folder)
+{
+    const korva::test::AdminRun run = runAdmin({u"upgrade"_s, folder});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(u"already up to date"_s), qPrintable(run.out));
+}
+
+korva::data::DemoSize townSize(int streets, int crews, int complaints, int workOrders, int trees)
 {
     korva::data::DemoSize size;
-    size.streets = 20;
-    size.crews = 2;
-    size.complaints = 20;
-    size.workOrders = 12;
-    size.trees = 100;
+    size.streets = streets;
+    size.crews = crews;
+    size.complaints = complaints;
+    size.workOrders = workOrders;
+    size.trees = trees;
+    return size;
+}
+
+// A town (demo data) in a folder, its inventory beside it; a small one
+// unless the size is given.
+void makeTown(const QString &folder,
+              const korva::data::DemoSize &size = townSize(20, 2, 20, 12, 100))
+{
     QString error;
     if (!korva::data::createEmptyDatabases(folder, &error) ||
         !korva::data::generateDemoData(folder, size, &error))
@@ -459,10 +501,7 @@ void TestAdmin::helpDescribesToolAndCommands()
     QFETCH(QStringList, expected);
 
     const korva::test::AdminRun run = runAdmin(arguments, m_dir->path());
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.err, QString());
-    for (const QString &text : expected)
-        QVERIFY2(run.out.contains(text), qPrintable(text + u"\nin:\n"_s + run.out));
+    checkRun(run, 0, expected);
     // Asking for help never creates anything.
     QVERIFY(QDir(m_dir->path()).isEmpty());
 }
@@ -502,10 +541,7 @@ void TestAdmin::usageErrorsExitWithTwo()
     QFETCH(QString, expected);
 
     const korva::test::AdminRun run = runAdmin(arguments, m_dir->path());
-    QCOMPARE(run.exitCode, 2);
-    QCOMPARE(run.out, QString());
-    QVERIFY2(run.err.contains(expected), qPrintable(run.err));
-    QVERIFY2(run.err.contains(u"Usage: korva-admin"_s), qPrintable(run.err));
+    checkRun(run, 2, {expected, u"Usage: korva-admin"_s});
     QVERIFY(QDir(m_dir->path()).isEmpty());
 }
 
@@ -514,12 +550,9 @@ void TestAdmin::initCreatesEmptyDatabases()
     // A folder that does not exist yet, with a blank in its name.
     const QString folder = m_dir->path() + u"/tree department"_s;
     const korva::test::AdminRun run = runAdmin({u"init"_s, folder});
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.err, QString());
-    QVERIFY2(run.out.contains(QDir::toNativeSeparators(korva::data::korvaPath(folder))),
-             qPrintable(run.out));
-    QVERIFY2(run.out.contains(QDir::toNativeSeparators(korva::data::streetsPath(folder))),
-             qPrintable(run.out));
+    checkRun(run, 0,
+             {QDir::toNativeSeparators(korva::data::korvaPath(folder)),
+              QDir::toNativeSeparators(korva::data::streetsPath(folder))});
 
     const QString korva = korva::data::korvaPath(folder);
     const QString streets = korva::data::streetsPath(folder);
@@ -585,10 +618,7 @@ void TestAdmin::initRefusesExistingFiles()
     if (demo)
         arguments << u"--demo"_s;
     const korva::test::AdminRun run = runAdmin(arguments << folder);
-    QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.out, QString());
-    QVERIFY2(run.err.contains(QDir::toNativeSeparators(folder + u'/' + named)),
-             qPrintable(run.err));
+    checkRun(run, 1, {QDir::toNativeSeparators(folder + u'/' + named)});
     QCOMPARE(folderContents(folder), before);
 }
 
@@ -598,26 +628,15 @@ void TestAdmin::initDemoBuildsAConsistentTown()
     const QDateTime before = QDateTime::currentDateTime();
     const korva::test::AdminRun run = runAdmin({u"init"_s, u"--demo"_s, folder});
     const QDateTime after = QDateTime::currentDateTime();
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.err, QString());
-    QVERIFY2(run.out.contains(QDir::toNativeSeparators(korva::data::peloPath(folder))),
-             qPrintable(run.out));
+    checkRun(run, 0, {QDir::toNativeSeparators(korva::data::peloPath(folder))});
 
-    const korva::data::DemoSize size;
-    const QString korva = korva::data::korvaPath(folder);
-    QCOMPARE(rowsOf(korva::data::streetsPath(folder), u"StreetList"_s).size(), size.streets);
-    QCOMPARE(rowsOf(korva, u"Crews"_s).size(), size.crews);
-    QCOMPARE(rowsOf(korva, u"Complaints"_s).size(), size.complaints);
-    QCOMPARE(rowsOf(korva, u"WorkOrders"_s).size(), size.workOrders);
-    QCOMPARE(rowsOf(korva::data::peloPath(folder), u"Inventory"_s).size(), size.trees);
+    QCOMPARE(countsIn(folder), counts(korva::data::DemoSize()));
     checkDemoTown(folder, before, after);
     if (QTest::currentTestFailed())
         return;
 
     // A demo set is a current database: upgrading it changes nothing.
-    const korva::test::AdminRun upgrade = runAdmin({u"upgrade"_s, folder});
-    QCOMPARE(upgrade.exitCode, 0);
-    QVERIFY2(upgrade.out.contains(u"already up to date"_s), qPrintable(upgrade.out));
+    checkUpToDate(folder);
 }
 
 void TestAdmin::initDemoOfAGivenSize()
@@ -629,14 +648,9 @@ void TestAdmin::initDemoOfAGivenSize()
                   u"--complaints"_s, u"1500"_s, u"--work-orders"_s, u"900"_s, u"--trees"_s,
                   u"200"_s, u"--years"_s, u"6"_s, folder});
     QCOMPARE(run.exitCode, 0);
-    const QString korva = korva::data::korvaPath(folder);
-    QCOMPARE(rowsOf(korva::data::streetsPath(folder), u"StreetList"_s).size(), 40);
-    QCOMPARE(rowsOf(korva, u"Crews"_s).size(), 3);
-    QCOMPARE(rowsOf(korva, u"Complaints"_s).size(), 1500);
-    QCOMPARE(rowsOf(korva, u"WorkOrders"_s).size(), 900);
-    QCOMPARE(rowsOf(korva::data::peloPath(folder), u"Inventory"_s).size(), 200);
+    QCOMPARE(countsIn(folder), (QList<int>{40, 3, 1500, 900, 200}));
     Database db;
-    QVERIFY(db.open(korva));
+    QVERIFY(db.open(korva::data::korvaPath(folder)));
     const QDate first =
         QDate::fromString(db.scalar(SqlStatement(u"SELECT MIN(Complaint_Date) FROM Complaints"_s))
                               .toString()
@@ -645,8 +659,7 @@ void TestAdmin::initDemoOfAGivenSize()
     QVERIFY2(first < QDate::currentDate().addYears(-5), qPrintable(first.toString()));
     // Its statistics are gathered, so the first start-up has nothing to do.
     db.close();
-    const korva::test::AdminRun upgrade = runAdmin({u"upgrade"_s, folder});
-    QVERIFY2(upgrade.out.contains(u"already up to date"_s), qPrintable(upgrade.out));
+    checkUpToDate(folder);
 }
 
 void TestAdmin::upgradeBringsOlderGenerationsUpToDate_data()
@@ -683,10 +696,7 @@ void TestAdmin::upgradeBringsOlderGenerationsUpToDate()
     const QStringList statusesBefore = rowsOf(korva, u"Complaint_Status"_s);
 
     const korva::test::AdminRun run = runAdmin({u"upgrade"_s, folder});
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.err, QString());
-    QVERIFY2(run.out.contains(current ? u"already up to date"_s : u"Upgraded"_s),
-             qPrintable(run.out));
+    checkRun(run, 0, {current ? u"already up to date"_s : u"Upgraded"_s});
 
     const QStringList complaintColumns = openFile(korva).columnNames(u"Complaints"_s);
     for (const QString &column : {u"Inspection_Date"_s, u"Local_ID"_s, u"LastUpDated"_s})
@@ -708,9 +718,7 @@ void TestAdmin::upgradeBringsOlderGenerationsUpToDate()
     const QStringList schema = schemaOf(korva);
     const QStringList complaints = rowsOf(korva, u"Complaints"_s);
     const QStringList statuses = rowsOf(korva, u"Complaint_Status"_s);
-    const korva::test::AdminRun again = runAdmin({u"upgrade"_s, folder});
-    QCOMPARE(again.exitCode, 0);
-    QVERIFY2(again.out.contains(u"already up to date"_s), qPrintable(again.out));
+    checkUpToDate(folder);
     QCOMPARE(schemaOf(korva), schema);
     QCOMPARE(rowsOf(korva, u"Complaints"_s), complaints);
     QCOMPARE(rowsOf(korva, u"Complaint_Status"_s), statuses);
@@ -720,10 +728,7 @@ void TestAdmin::upgradeOfMissingFileFails()
 {
     const QString folder = m_dir->path() + u"/nowhere"_s;
     const korva::test::AdminRun run = runAdmin({u"upgrade"_s, folder});
-    QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.out, QString());
-    QVERIFY2(run.err.contains(QDir::toNativeSeparators(korva::data::korvaPath(folder))),
-             qPrintable(run.err));
+    checkRun(run, 1, {QDir::toNativeSeparators(korva::data::korvaPath(folder))});
     QVERIFY(!QFileInfo::exists(korva::data::korvaPath(folder)));
 }
 
@@ -750,22 +755,14 @@ void TestAdmin::demoDataIsDeterministic()
 
     const QDateTime now(QDate(2026, 3, 11), QTime(10, 30, 15));
     korva::Clock::set(now);
-    korva::data::DemoSize size;
-    size.streets = streets;
-    size.crews = crews;
-    size.complaints = complaints;
-    size.workOrders = workOrders;
-    size.trees = trees;
+    korva::data::DemoSize size = townSize(streets, crews, complaints, workOrders, trees);
     size.seed = 4711;
 
     auto generate = [&](const QString &name, quint32 seed) {
         const QString folder = m_dir->path() + u'/' + name;
-        QString error;
         korva::data::DemoSize sized = size;
         sized.seed = seed;
-        if (!korva::data::createEmptyDatabases(folder, &error) ||
-            !korva::data::generateDemoData(folder, sized, &error))
-            qWarning("%s", qPrintable(error));
+        makeTown(folder, sized);
         return folder;
     };
     auto dump = [](const QString &folder) {
@@ -783,11 +780,7 @@ void TestAdmin::demoDataIsDeterministic()
     const QString second = generate(u"second"_s, size.seed);
     const QString other = generate(u"other"_s, size.seed + 1);
 
-    QCOMPARE(rowsOf(korva::data::streetsPath(first), u"StreetList"_s).size(), streets);
-    QCOMPARE(rowsOf(korva::data::korvaPath(first), u"Crews"_s).size(), crews);
-    QCOMPARE(rowsOf(korva::data::korvaPath(first), u"Complaints"_s).size(), complaints);
-    QCOMPARE(rowsOf(korva::data::korvaPath(first), u"WorkOrders"_s).size(), workOrders);
-    QCOMPARE(rowsOf(korva::data::peloPath(first), u"Inventory"_s).size(), trees);
+    QCOMPARE(countsIn(first), counts(size));
     checkDemoTown(first, now, now);
     if (QTest::currentTestFailed())
         return;

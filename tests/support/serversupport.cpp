@@ -101,6 +101,17 @@ data::Database ServerDatabase::open() const
     return db;
 }
 
+data::Database ServerDatabase::openWithSchema() const
+{
+    data::Database db = open();
+    QString error;
+    if (db.isOpen() && !data::createServerSchema(db, &error)) {
+        qWarning("KORVA's tables could not be made: %s", qPrintable(error));
+        db.close();
+    }
+    return db;
+}
+
 QString withUser(const QString &url, const QString &user)
 {
     QUrl changed(url);

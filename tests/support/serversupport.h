@@ -21,8 +21,7 @@ class ServerDatabase
 public:
     ServerDatabase();
     ~ServerDatabase();
-    ServerDatabase(const ServerDatabase &) = delete;
-    ServerDatabase &operator=(const ServerDatabase &) = delete;
+    Q_DISABLE_COPY(ServerDatabase)
 
     static bool serverGiven();
     static QString skipReason();
@@ -34,6 +33,10 @@ public:
     QString url() const { return m_url; }
     // A new connection to it.
     data::Database open() const;
+    // A new connection to it after KORVA's tables were made in it, as
+    // korva-admin init --server makes them; closed (with a warning saying
+    // why) when they could not be.
+    data::Database openWithSchema() const;
 
 private:
     QString m_name;
@@ -59,8 +62,7 @@ public:
     };
     ServerRole(const ServerDatabase &database, const QString &kind, Make make = Make::Login);
     ~ServerRole();
-    ServerRole(const ServerRole &) = delete;
-    ServerRole &operator=(const ServerRole &) = delete;
+    Q_DISABLE_COPY(ServerRole)
 
     QString name() const { return m_name; }
     bool available() const { return m_error.isEmpty(); }
@@ -112,8 +114,7 @@ class PrivateServer
 public:
     PrivateServer();
     ~PrivateServer();
-    PrivateServer(const PrivateServer &) = delete;
-    PrivateServer &operator=(const PrivateServer &) = delete;
+    Q_DISABLE_COPY(PrivateServer)
 
     bool available() const { return !m_url.isEmpty(); }
     QString errorText() const { return m_error; }
@@ -153,9 +154,4 @@ QList<QPair<QString, data::Engine>> engines();
     } while (false)
 
 // The same for a PrivateServer.
-#define KORVA_REQUIRE_PRIVATE_SERVER(server)                                                       \
-    do {                                                                                           \
-        if (!korva::test::ServerDatabase::serverGiven())                                           \
-            QSKIP(qPrintable(korva::test::ServerDatabase::skipReason()));                          \
-        QVERIFY2((server).available(), qPrintable((server).errorText()));                          \
-    } while (false)
+#define KORVA_REQUIRE_PRIVATE_SERVER(server) KORVA_REQUIRE_SERVER(server)

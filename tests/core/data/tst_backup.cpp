@@ -141,6 +141,8 @@ private Q_SLOTS:
     void serverBackupWithoutPgDump();
 
 private:
+    QString backUpOffice();
+
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_office;
     QString m_backups;
@@ -160,6 +162,18 @@ void TestBackup::init()
 void TestBackup::cleanup()
 {
     m_dir.reset();
+}
+
+// A backup of the office made by korva-admin: its folder, empty when none was made.
+QString TestBackup::backUpOffice()
+{
+    const test::AdminRun run = test::runAdmin({u"backup"_s, m_office, u"--to"_s, m_backups});
+    const QList<data::BackupEntry> backups = data::fileBackupsIn(m_backups);
+    if (run.exitCode != 0 || backups.isEmpty()) {
+        qWarning("the backup failed: %s", qPrintable(run.err));
+        return {};
+    }
+    return backups.first().path;
 }
 
 // Another process closes work orders, one transaction each, while the
@@ -423,12 +437,11 @@ void TestBackup::namesWithinOneMinute()
 void TestBackup::restoreRoundTrip()
 {
     const QStringList atBackup = folderRows(m_office);
-    test::AdminRun run = test::runAdmin({u"backup"_s, m_office, u"--to"_s, m_backups});
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    const QString backup = data::fileBackupsIn(m_backups).first().path;
+    const QString backup = backUpOffice();
+    QVERIFY(!backup.isEmpty());
 
     // Work goes on after the backup.
-    run = test::runAdmin({u"close-wo"_s, m_office, u"1"_s, u"2"_s, u"3"_s});
+    test::AdminRun run = test::runAdmin({u"close-wo"_s, m_office, u"1"_s, u"2"_s, u"3"_s});
     QVERIFY(run.exitCode == 0 || run.exitCode == 1);
     {
         Database korva;
@@ -482,9 +495,8 @@ void TestBackup::restoreRefusedWhileOpen()
 {
     QFETCH(QString, file);
     QFETCH(bool, readOnly);
-    test::AdminRun run = test::runAdmin({u"backup"_s, m_office, u"--to"_s, m_backups});
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    const QString backup = data::fileBackupsIn(m_backups).first().path;
+    const QString backup = backUpOffice();
+    QVERIFY(!backup.isEmpty());
     {
         Database korva;
         QVERIFY(korva.open(data::korvaPath(m_office)));
@@ -496,7 +508,7 @@ void TestBackup::restoreRefusedWhileOpen()
     Database held;
     QVERIFY(held.open(m_office + u'/' + file, readOnly ? Database::OpenMode::ExistingReadOnly
                                                        : Database::OpenMode::Existing));
-    run = test::runAdmin({u"restore"_s, backup, u"--to"_s, m_office});
+    test::AdminRun run = test::runAdmin({u"restore"_s, backup, u"--to"_s, m_office});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(u"%1 in %2 is in use"_s.arg(file, m_office)), qPrintable(run.err));
     QVERIFY2(run.err.contains(u"Close KORVA on every desk first"_s), qPrintable(run.err));
@@ -535,9 +547,8 @@ void TestBackup::restoreRefusesWhatIsNotABackup()
 {
     QFETCH(QString, spoil);
     QFETCH(QString, expected);
-    test::AdminRun run = test::runAdmin({u"backup"_s, m_office, u"--to"_s, m_backups});
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    QString backup = data::fileBackupsIn(m_backups).first().path;
+    QString backup = backUpOffice();
+    QVERIFY(!backup.isEmpty());
     if (spoil == u"no streets"_s) {
         QVERIFY(QFile::remove(data::streetsPath(backup)));
     } else if (spoil == u"damaged"_s) {
@@ -555,7 +566,7 @@ void TestBackup::restoreRefusesWhatIsNotABackup()
     const QStringList names = namesIn(m_office);
     const QStringList korvaRows = allRows(data::korvaPath(m_office));
 
-    run = test::runAdmin({u"restore"_s, backup, u"--to"_s, m_office});
+    const test::AdminRun run = test::runAdmin({u"restore"_s, backup, u"--to"_s, m_office});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(expected), qPrintable(run.err));
     QCOMPARE(namesIn(m_office), names);
@@ -565,12 +576,11 @@ void TestBackup::restoreRefusesWhatIsNotABackup()
 // A data folder that lost its files gets them back.
 void TestBackup::restoreMakesMissingFiles()
 {
-    test::AdminRun run = test::runAdmin({u"backup"_s, m_office, u"--to"_s, m_backups});
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    const QString backup = data::fileBackupsIn(m_backups).first().path;
+    const QString backup = backUpOffice();
+    QVERIFY(!backup.isEmpty());
     const QString fresh = m_dir->path() + u"/new desk"_s;
     QVERIFY(QDir().mkpath(fresh));
-    run = test::runAdmin({u"restore"_s, backup, u"--to"_s, fresh});
+    const test::AdminRun run = test::runAdmin({u"restore"_s, backup, u"--to"_s, fresh});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QCOMPARE(folderRows(fresh), folderRows(backup));
     QCOMPARE(namesIn(fresh), (QStringList{u"KORVA.MDB"_s, u"Streets.MDB"_s}));
@@ -581,9 +591,8 @@ void TestBackup::restoreMakesMissingFiles()
 // and the file stays in write-ahead log mode.
 void TestBackup::restoreOtherPageSize()
 {
-    test::AdminRun run = test::runAdmin({u"backup"_s, m_office, u"--to"_s, m_backups});
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    const QString backup = data::fileBackupsIn(m_backups).first().path;
+    const QString backup = backUpOffice();
+    QVERIFY(!backup.isEmpty());
     const QStringList rows = folderRows(backup);
     {
         Database copy;
@@ -599,7 +608,7 @@ void TestBackup::restoreOtherPageSize()
         QCOMPARE(live.scalar(data::SqlStatement(u"PRAGMA page_size"_s)).toInt(), 4096);
         QVERIFY(live.run(u"DELETE FROM WorkOrders"_s));
     }
-    run = test::runAdmin({u"restore"_s, backup, u"--to"_s, m_office});
+    const test::AdminRun run = test::runAdmin({u"restore"_s, backup, u"--to"_s, m_office});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QCOMPARE(namesIn(m_office).filter(u"-wal"_s), QStringList());
     QCOMPARE(folderRows(m_office), rows);
@@ -669,9 +678,8 @@ void TestBackup::serverBackup()
     test::ServerDatabase server;
     KORVA_REQUIRE_SERVER(server);
     {
-        Database db = server.open();
-        QString error;
-        QVERIFY2(data::createServerSchema(db, &error), qPrintable(error));
+        Database db = server.openWithSchema();
+        QVERIFY(db.isOpen());
         QVERIFY(db.run(u"INSERT INTO Crews (Code, Description) VALUES (1, 'North')"_s));
         QVERIFY(db.run(u"INSERT INTO Complaints (Street, Status) VALUES ('MAIN ST', '0'), "
                        "('ELM ST', '3')"_s));

@@ -44,6 +44,23 @@ struct GenerationFolder {
             db.run(u"INSERT INTO WorkOrders (ComplaintNumber,Street) VALUES ('1','MAIN ST')"_s));
     }
     QString path() const { return dir.path(); }
+    // Runs statements on the file, as an older program left it; false (with
+    // a warning saying why) at the first that fails.
+    bool change(const QStringList &statements) const
+    {
+        Database db;
+        if (!db.open(korvaPath(path()))) {
+            qWarning("%s", qPrintable(db.errorText()));
+            return false;
+        }
+        for (const QString &sql : statements) {
+            if (!db.run(sql)) {
+                qWarning("%s: %s", qPrintable(sql), qPrintable(db.errorText()));
+                return false;
+            }
+        }
+        return true;
+    }
 };
 
 QStringList statusRows(const QString &folder)
@@ -55,6 +72,13 @@ QStringList statusRows(const QString &folder)
     while (q.next())
         rows << q.value(0).toString() + u"="_s + q.value(1).toString();
     return rows;
+}
+
+// A connection to the folder's KORVA.MDB, with crew 7 on file.
+Database openWithCrewSeven(const test::DataFolder &data)
+{
+    data.exec(u"INSERT INTO Crews (Code, Description) VALUES (7, 'Crew Seven')"_s);
+    return data.open();
 }
 
 } // namespace
@@ -108,11 +132,10 @@ private Q_SLOTS:
 
 void TestData::newDatabaseHasEveryColumn()
 {
-    QTemporaryDir dir;
-    QString error;
-    QVERIFY2(createEmptyDatabases(dir.path(), &error), qPrintable(error));
-    Database db;
-    QVERIFY(db.open(korvaPath(dir.path())));
+    const test::DataFolder data; // made by createEmptyDatabases
+    QVERIFY(data.isValid());
+    Database db = data.open();
+    QVERIFY(db.isOpen());
     const QStringList complaints = {u"Complaint_ID"_s,
                                     u"Complaint_Date"_s,
                                     u"Street"_s,
@@ -145,25 +168,25 @@ void TestData::newDatabaseHasEveryColumn()
     QVERIFY(db.columnNames(u"Config"_s).contains(u"PELO_Location"_s));
     QCOMPARE(db.scalar(SqlStatement(u"SELECT COUNT(*) FROM Config"_s)).toInt(), 0);
 
-    Database streets;
-    QVERIFY(streets.open(streetsPath(dir.path())));
+    Database streets = data.open(u"Streets.MDB"_s);
+    QVERIFY(streets.isOpen());
     QVERIFY(streets.columnNames(u"StreetList"_s).contains(u"StreetName"_s));
 
     // A second set-up over the same folder is refused and changes nothing.
-    QVERIFY(!createEmptyDatabases(dir.path(), &error));
+    QString error;
+    QVERIFY(!createEmptyDatabases(data.path(), &error));
     QVERIFY(error.contains(u"already exists"_s));
 }
 
 void TestData::newDatabaseCodeTables()
 {
-    QTemporaryDir dir;
-    QVERIFY(createEmptyDatabases(dir.path(), nullptr));
-    QCOMPARE(statusRows(dir.path()),
+    const test::DataFolder data;
+    QCOMPARE(statusRows(data.path()),
              (QStringList{u"0=Not Inspected"_s, u"1=Inspected, Not a public tree"_s,
                           u"2=Inspected, No Action Necessary"_s, u"3=Inspected, Needs WO(s)"_s,
                           u"4=Inspected, Status Undetermined"_s, u"5=Closed"_s}));
-    Database db;
-    QVERIFY(db.open(korvaPath(dir.path())));
+    Database db = data.open();
+    QVERIFY(db.isOpen());
     QSqlQuery q = db.exec(u"SELECT Code || ' - ' || Description FROM Priority ORDER BY Code"_s);
     QStringList priorities;
     while (q.next())
@@ -173,10 +196,9 @@ void TestData::newDatabaseCodeTables()
 
 void TestData::autoNumbersAreNeverReused()
 {
-    QTemporaryDir dir;
-    QVERIFY(createEmptyDatabases(dir.path(), nullptr));
-    Database db;
-    QVERIFY(db.open(korvaPath(dir.path())));
+    const test::DataFolder data;
+    Database db = data.open();
+    QVERIFY(db.isOpen());
     QVERIFY(db.run(u"INSERT INTO WorkOrders (Street) VALUES ('A')"_s));
     QVERIFY(db.run(u"INSERT INTO WorkOrders (Street) VALUES ('B')"_s));
     QVERIFY(db.run(u"DELETE FROM WorkOrders WHERE WO_Number=2"_s));
@@ -187,10 +209,9 @@ void TestData::autoNumbersAreNeverReused()
 
 void TestData::textComparesWithoutCase()
 {
-    QTemporaryDir dir;
-    QVERIFY(createEmptyDatabases(dir.path(), nullptr));
-    Database db;
-    QVERIFY(db.open(streetsPath(dir.path())));
+    const test::DataFolder data;
+    Database db = data.open(u"Streets.MDB"_s);
+    QVERIFY(db.isOpen());
     QVERIFY(db.run(u"INSERT INTO StreetList (StreetName) VALUES ('MAIN ST')"_s));
     SqlStatement find(u"SELECT COUNT(*) FROM StreetList WHERE StreetName="_s);
     find.bind(u"main st"_s);
@@ -267,18 +288,15 @@ void TestData::upgradeBringsIndexesAndStatistics()
     // old street index, no partial indexes, no statistics, and enough rows
     // for statistics to matter.
     GenerationFolder folder{KorvaGeneration::Current};
-    {
-        Database db;
-        QVERIFY(db.open(korvaPath(folder.path())));
-        QVERIFY(db.run(u"DROP TABLE sqlite_stat1"_s));
-        for (const IndexStatement &index : korvaIndexes())
-            QVERIFY(db.run(u"DROP INDEX "_s + index.name));
-        QVERIFY(db.run(u"CREATE INDEX ixComplaintsStreet ON Complaints (Street, Address_Num)"_s));
-        QVERIFY(db.run(u"INSERT INTO Complaints (Complaint_Date,Street,Status) "
-                       "SELECT Complaint_Date,Street,Status FROM Complaints, "
-                       "(SELECT 1 FROM Complaints a, Complaints b, Complaints c, Complaints d, "
-                       "Complaints e, Complaints f, Complaints g)"_s));
-    }
+    QStringList older{u"DROP TABLE sqlite_stat1"_s};
+    for (const IndexStatement &index : korvaIndexes())
+        older << u"DROP INDEX "_s + index.name;
+    older << u"CREATE INDEX ixComplaintsStreet ON Complaints (Street, Address_Num)"_s
+          << u"INSERT INTO Complaints (Complaint_Date,Street,Status) "
+             "SELECT Complaint_Date,Street,Status FROM Complaints, "
+             "(SELECT 1 FROM Complaints a, Complaints b, Complaints c, Complaints d, "
+             "Complaints e, Complaints f, Complaints g)"_s;
+    QVERIFY(folder.change(older));
     const UpgradeResult result = UpgradeDatabase(folder.path());
     QVERIFY2(result.ok, qPrintable(result.error));
     QVERIFY(result.applied.contains(u"DROP INDEX IF EXISTS ixComplaintsStreet"_s));
@@ -309,12 +327,8 @@ void TestData::upgradeStepsAreIndependent()
     // A file that has LastUpDated but lacks Local_ID gets only Local_ID, and
     // keeps its status rows as they are.
     GenerationFolder folder{KorvaGeneration::NoLocalId};
-    {
-        Database db;
-        QVERIFY(db.open(korvaPath(folder.path())));
-        QVERIFY(db.run(u"ALTER TABLE Complaints ADD COLUMN LastUpDated TEXT"_s));
-        QVERIFY(db.run(u"UPDATE Complaints SET LastUpDated='2005-01-01 00:00:00'"_s));
-    }
+    QVERIFY(folder.change({u"ALTER TABLE Complaints ADD COLUMN LastUpDated TEXT"_s,
+                           u"UPDATE Complaints SET LastUpDated='2005-01-01 00:00:00'"_s}));
     const QStringList before = statusRows(folder.path());
     const UpgradeResult result = UpgradeDatabase(folder.path());
     QVERIFY2(result.ok, qPrintable(result.error));
@@ -333,11 +347,7 @@ void TestData::upgradeFailureLeavesFileAsItWas()
     // WorkOrders already has Local_ID while Complaints lacks it: the second
     // statement of that step fails, and the first must not stay behind.
     GenerationFolder folder{KorvaGeneration::NoInspectionDate};
-    {
-        Database db;
-        QVERIFY(db.open(korvaPath(folder.path())));
-        QVERIFY(db.run(u"ALTER TABLE WorkOrders ADD COLUMN Local_ID TEXT"_s));
-    }
+    QVERIFY(folder.change({u"ALTER TABLE WorkOrders ADD COLUMN Local_ID TEXT"_s}));
     const UpgradeResult result = UpgradeDatabase(folder.path());
     QVERIFY(!result.ok);
     QVERIFY(result.error.contains(u"KORVA.MDB"_s));
@@ -704,10 +714,9 @@ void TestData::valFunction()
 
 void TestData::valInSql()
 {
-    QTemporaryDir dir;
-    QVERIFY(createEmptyDatabases(dir.path(), nullptr));
-    Database db;
-    QVERIFY(db.open(korvaPath(dir.path())));
+    const test::DataFolder data;
+    Database db = data.open();
+    QVERIFY(db.isOpen());
     for (const QString &number : {u"9A"_s, u"10"_s, u"12B"_s, u"20"_s, u"100"_s, u""_s})
         QVERIFY(db.run(SqlStatement(u"INSERT INTO Complaints (Address_Num) VALUES ("_s)
                            .bind(number)
@@ -758,10 +767,9 @@ void TestData::dateText()
 
 void TestData::recordSourceAddsAndUpdatesChangedColumns()
 {
-    QTemporaryDir dir;
-    QVERIFY(createEmptyDatabases(dir.path(), nullptr));
-    Database db;
-    QVERIFY(db.open(korvaPath(dir.path())));
+    const test::DataFolder data;
+    Database db = data.open();
+    QVERIFY(db.isOpen());
     RecordSource source(&db, u"WorkOrders"_s, u"WO_Number"_s);
     QVERIFY(source.openKey(-999));
     QVERIFY(!source.hasRow());
@@ -815,11 +823,9 @@ void TestData::recordSourceAddsAndUpdatesChangedColumns()
 
 void TestData::recordSourceCancelAndReload()
 {
-    QTemporaryDir dir;
-    QVERIFY(createEmptyDatabases(dir.path(), nullptr));
-    Database db;
-    QVERIFY(db.open(korvaPath(dir.path())));
-    QVERIFY(db.run(u"INSERT INTO Crews (Code, Description) VALUES (7, 'Crew Seven')"_s));
+    const test::DataFolder data;
+    Database db = openWithCrewSeven(data);
+    QVERIFY(db.isOpen());
     RecordSource source(&db, u"Crews"_s, u"Code"_s);
     QVERIFY(source.openKey(7));
     source.setValue(u"Description"_s, u"Changed"_s);
@@ -840,11 +846,9 @@ void TestData::recordSourceCancelAndReload()
 
 void TestData::recordSourceKeepsEditsOnFailure()
 {
-    QTemporaryDir dir;
-    QVERIFY(createEmptyDatabases(dir.path(), nullptr));
-    Database db;
-    QVERIFY(db.open(korvaPath(dir.path())));
-    QVERIFY(db.run(u"INSERT INTO Crews (Code, Description) VALUES (7, 'Crew Seven')"_s));
+    const test::DataFolder data;
+    Database db = openWithCrewSeven(data);
+    QVERIFY(db.isOpen());
     RecordSource source(&db, u"Crews"_s, u"Code"_s);
     source.addNew();
     source.setValue(u"Code"_s, 7); // already on file: the engine refuses it
@@ -860,10 +864,9 @@ void TestData::recordSourceKeepsEditsOnFailure()
 
 void TestData::boundValuesTakeQuotesLiterally()
 {
-    QTemporaryDir dir;
-    QVERIFY(createEmptyDatabases(dir.path(), nullptr));
-    Database db;
-    QVERIFY(db.open(streetsPath(dir.path())));
+    const test::DataFolder data;
+    Database db = data.open(u"Streets.MDB"_s);
+    QVERIFY(db.isOpen());
     const QStringList names = {u"O'NEIL WAY"_s, u"THE \"OLD\" RD"_s,
                                u"X'; DROP TABLE StreetList; --"_s, u"ÉCOLE ST"_s};
     for (const QString &name : names)

@@ -134,9 +134,8 @@ void TestReconnect::closeCutOffIsNotConfirmed()
 {
     test::ServerDatabase server;
     KORVA_REQUIRE_SERVER(server);
-    data::Database admin = server.open();
-    QString error;
-    QVERIFY2(data::createServerSchema(admin, &error), qPrintable(error));
+    data::Database admin = server.openWithSchema();
+    QVERIFY(admin.isOpen());
     QVERIFY(admin.run(u"INSERT INTO WorkOrders (WO_Number, Street, Completed) VALUES "
                       "(5, 'MAIN ST', false), (6, 'MAIN ST', false)"_s));
     // Work order 5 held by another desk's transaction: the close waits for it.

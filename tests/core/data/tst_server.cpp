@@ -661,9 +661,8 @@ void TestServer::closeWOOnTheServer()
 {
     test::ServerDatabase server;
     KORVA_REQUIRE_SERVER(server);
-    data::Database db = server.open();
-    QString error;
-    QVERIFY2(data::createServerSchema(db, &error), qPrintable(error));
+    data::Database db = server.openWithSchema();
+    QVERIFY(db.isOpen());
     QVERIFY(db.run(u"INSERT INTO WorkOrders (WO_Number, Street) VALUES (57, 'OAK AVE')"_s));
     const test::AdminRun run = test::runAdmin(
         {u"close-wo"_s, u"--server"_s, server.url(), u"0000000057"_s, u"57"_s, u"99"_s});

@@ -4,6 +4,7 @@
 #include "document/document.h"
 #include "document/pagepainter.h"
 #include "mediasupport.h"
+#include "reportsupport.h"
 #include "ui/printing.h"
 
 #include <QFile>
@@ -51,18 +52,7 @@ QStringList textsOf(const Page &page, PageItem::Region region = PageItem::Region
     return texts;
 }
 
-// What a PDF reader sees: the text of each page, in layout order.
-QStringList pdfPages(const QString &path)
-{
-    QProcess process;
-    process.start(u"pdftotext"_s, {u"-layout"_s, path, u"-"_s});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(u'\f');
-    if (!pages.isEmpty() && pages.constLast().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
+using korva::test::pdfPages;
 
 // The text run whose text is exactly this (nullptr when none).
 const PageItem *exactText(const Page &page, const QString &text)
@@ -107,6 +97,16 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A started document with a one-inch left margin, in Arial of the size.
+Document startedDocument(double fontSize)
+{
+    Document doc;
+    doc.setMarginLeft(u"1.0in"_s);
+    doc.setFont(u"Arial"_s, fontSize);
+    doc.startDoc();
+    return doc;
 }
 
 // A document with one numbered line per page, over several pages.
@@ -263,10 +263,7 @@ void TestDocument::lineBreaks()
     QFETCH(QStringList, lines);
     QFETCH(QList<int>, rows);
     QFETCH(int, rowsAfter);
-    Document doc;
-    doc.setMarginLeft(u"1.0in"_s);
-    doc.setFont(u"Arial"_s, 10);
-    doc.startDoc();
+    Document doc = startedDocument(10);
     doc.setCurrentX(u"2.0in"_s);
     doc.setCurrentY(u"1.25in"_s);
     const double lh = doc.lineHeight();
@@ -557,10 +554,7 @@ void TestDocument::boxesAndPictures()
 
 void TestDocument::tableFromRecords()
 {
-    Document doc;
-    doc.setMarginLeft(u"1.0in"_s);
-    doc.setFont(u"Arial"_s, 8);
-    doc.startDoc();
+    Document doc = startedDocument(8);
     doc.setCurrentY(u"1.5in"_s);
     doc.table(u"^+.75in|<+1.75in|>.5in"_s, u"WO #|Street|Addr #"_s,
               {{u"57"_s, u"ELM ST"_s, u"12"_s, u"hidden field"_s}, {u"58"_s, u"OAK AVE"_s}});
@@ -708,10 +702,7 @@ void TestDocument::tableDoesNotLeaveHeaderAlone()
 
 void TestDocument::cellTable()
 {
-    Document doc;
-    doc.setMarginLeft(u"1.0in"_s);
-    doc.setFont(u"Arial"_s, 8);
-    doc.startDoc();
+    Document doc = startedDocument(8);
     Table table(2, 3);
     table.setColumnWidth(0, u"2.5in"_s);
     for (int column = 1; column < 3; ++column) {
@@ -769,10 +760,7 @@ void TestDocument::richTextFlowsOverPages()
         cursor.insertText(u"\nParagraph %1 of the note, long enough to wrap at least once "
                           "within the margins of the printed page."_s.arg(i));
 
-    Document doc;
-    doc.setMarginLeft(u"1.0in"_s);
-    doc.setFont(u"Arial"_s, 10);
-    doc.startDoc();
+    Document doc = startedDocument(10);
     doc.setCurrentY(u"5.5in"_s);
     doc.richText(note);
     doc.text(u"end"_s);

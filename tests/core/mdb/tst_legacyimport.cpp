@@ -180,6 +180,18 @@ struct Target {
     }
 };
 
+// An old KORVA.MDB in a folder of its own, open to be mapped.
+struct OldKorva {
+    QTemporaryDir dir;
+    Database db;
+    explicit OldKorva(const Options &options)
+    {
+        createOldKorva(korvaPath(dir.path()), options);
+        if (!db.open(korvaPath(dir.path())))
+            qFatal("%s", qPrintable(db.errorText()));
+    }
+};
+
 } // namespace
 
 class TestLegacyImport : public QObject
@@ -239,14 +251,11 @@ void TestLegacyImport::mapsEveryGeneration()
     const bool localId = generation >= KorvaGeneration::NoLastUpdated;
     const bool current = generation == KorvaGeneration::Current;
 
-    QTemporaryDir oldDir;
-    createOldKorva(korvaPath(oldDir.path()), {generation, lastUpdatedName});
-    Database old;
-    QVERIFY(old.open(korvaPath(oldDir.path())));
+    OldKorva old({generation, lastUpdatedName});
     Target target;
     LegacyImportReport report;
     QString error;
-    QVERIFY2(mapLegacyKorva(old, target.db, &report, &error), qPrintable(error));
+    QVERIFY2(mapLegacyKorva(old.db, target.db, &report, &error), qPrintable(error));
     Database &db = target.db;
 
     // Every row, with its number; dates, notes and texts as they were.
@@ -309,16 +318,13 @@ void TestLegacyImport::mapsEveryGeneration()
 
 void TestLegacyImport::statusFiveOnce()
 {
-    QTemporaryDir oldDir;
     Options options;
     options.generation = KorvaGeneration::NoLastUpdated;
     options.statusFive = true;
-    createOldKorva(korvaPath(oldDir.path()), options);
-    Database old;
-    QVERIFY(old.open(korvaPath(oldDir.path())));
+    OldKorva old(options);
     Target target;
     QString error;
-    QVERIFY2(mapLegacyKorva(old, target.db, nullptr, &error), qPrintable(error));
+    QVERIFY2(mapLegacyKorva(old.db, target.db, nullptr, &error), qPrintable(error));
     QCOMPARE(target.db.scalar(SqlStatement(u"SELECT COUNT(*) FROM Complaint_Status WHERE Code=5"_s))
                  .toInt(),
              1);
@@ -326,15 +332,12 @@ void TestLegacyImport::statusFiveOnce()
 
 void TestLegacyImport::missingTableChangesNothing()
 {
-    QTemporaryDir oldDir;
     Options options;
     options.workOrders = false;
-    createOldKorva(korvaPath(oldDir.path()), options);
-    Database old;
-    QVERIFY(old.open(korvaPath(oldDir.path())));
+    OldKorva old(options);
     Target target;
     QString error;
-    QVERIFY(!mapLegacyKorva(old, target.db, nullptr, &error));
+    QVERIFY(!mapLegacyKorva(old.db, target.db, nullptr, &error));
     QVERIFY2(error.contains(u"The old KORVA.MDB has no table WorkOrders."_s), qPrintable(error));
     QCOMPARE(target.db.scalar(SqlStatement(u"SELECT COUNT(*) FROM Complaints"_s)).toInt(), 0);
     QCOMPARE(target.db.scalar(SqlStatement(u"SELECT COUNT(*) FROM Priority"_s)).toInt(), 3);
@@ -344,36 +347,29 @@ void TestLegacyImport::missingTableChangesNothing()
 // hold them, and the new file's indexes and statistics as its schema made them.
 void TestLegacyImport::storedFormsOfValues()
 {
-    QTemporaryDir oldDir;
-    createOldKorva(korvaPath(oldDir.path()), {});
-    {
-        Database old;
-        QVERIFY(old.open(korvaPath(oldDir.path())));
-        const QList<QVariantList> rows = {
-            {101, 3.0, -1},
-            {102, 3.5, 2.5},
-            {103, u"A12"_s, 0.0},
-            {104, QByteArray(""), u"Yes"_s},
-            {105, 7, u" no "_s},
-            {106, QVariant(), u"FALSE"_s},
-            {107, QVariant(), u"0"_s},
-            {108, QVariant(), u""_s},
-            {109, QVariant(), QByteArray("")},
-            {110, QVariant(), QByteArray("1")},
-            {111, QVariant(), u"x"_s},
-            {112, QVariant(), QVariant()},
-        };
-        for (const QVariantList &row : rows)
-            run(old,
-                u"INSERT INTO WorkOrders (WO_Number, ComplaintNumber, Completed) "
-                "VALUES (?, ?, ?)"_s,
-                row);
-    }
-    Database old;
-    QVERIFY(old.open(korvaPath(oldDir.path())));
+    OldKorva old({});
+    const QList<QVariantList> rows = {
+        {101, 3.0, -1},
+        {102, 3.5, 2.5},
+        {103, u"A12"_s, 0.0},
+        {104, QByteArray(""), u"Yes"_s},
+        {105, 7, u" no "_s},
+        {106, QVariant(), u"FALSE"_s},
+        {107, QVariant(), u"0"_s},
+        {108, QVariant(), u""_s},
+        {109, QVariant(), QByteArray("")},
+        {110, QVariant(), QByteArray("1")},
+        {111, QVariant(), u"x"_s},
+        {112, QVariant(), QVariant()},
+    };
+    for (const QVariantList &row : rows)
+        run(old.db,
+            u"INSERT INTO WorkOrders (WO_Number, ComplaintNumber, Completed) "
+            "VALUES (?, ?, ?)"_s,
+            row);
     Target target;
     QString error;
-    QVERIFY2(mapLegacyKorva(old, target.db, nullptr, &error), qPrintable(error));
+    QVERIFY2(mapLegacyKorva(old.db, target.db, nullptr, &error), qPrintable(error));
     QCOMPARE(rowsOf(target.db,
                     u"SELECT WO_Number, ComplaintNumber, typeof(ComplaintNumber), "
                     "Completed FROM WorkOrders WHERE WO_Number > 100 ORDER BY WO_Number"_s),

@@ -38,11 +38,8 @@ qint64 complaint(const test::DataFolder &data, const QString &street, const QStr
                  const QString &date, const QString &status = u"0"_s,
                  const QVariant &updated = QVariant())
 {
-    return test::addComplaint(data, {{u"Street"_s, street},
-                                     {u"Address_Num"_s, number},
-                                     {u"Complaint_Date"_s, date},
-                                     {u"Status"_s, status},
-                                     {u"Description"_s, u"Broken limb"_s},
+    return test::addReportComplaint(data, street, number, date, status,
+                                    {{u"Description"_s, u"Broken limb"_s},
                                      {u"Contact"_s, u"J. Smith 555-0101"_s},
                                      {u"Inspection_Date"_s, u"2026-03-02 00:00:00"_s},
                                      {u"LastUpDated"_s, updated.isValid() ? updated : date}});
@@ -52,13 +49,8 @@ qint64 workOrder(const test::DataFolder &data, const QVariant &street, const QSt
                  bool completed = false, const QString &priority = u"2"_s,
                  const QString &number = u"12"_s)
 {
-    return test::addWorkOrder(data, {{u"Street"_s, street},
-                                     {u"Address_Num"_s, number},
-                                     {u"StartDate"_s, start},
-                                     {u"Completed"_s, completed ? 1 : 0},
-                                     {u"Priority"_s, priority},
-                                     {u"ComplaintNumber"_s, u"7"_s},
-                                     {u"CrewCode"_s, 3}});
+    return test::addReportWorkOrder(data, street, number, start, priority, completed,
+                                    {{u"ComplaintNumber"_s, u"7"_s}, {u"CrewCode"_s, 3}});
 }
 
 complaints::ComplaintCriteria complaintDefaults()
@@ -77,8 +69,8 @@ WorkOrderCriteria workOrderDefaults()
     return criteria;
 }
 
-const QList<double> kComplaintWidths = {0.75, 1.5, 0.5, 0.75, 1.25, 3.0, 1.5, 0.75};
-const QList<double> kWorkOrderWidths = {0.75, 1.5, 0.5, 0.65, 0.75, 1.1, 0.75, 0.75};
+using test::kComplaintWidths;
+using test::kWorkOrderWidths;
 const QList<double> kSummaryWidths = {2.5, 0.75, 0.75, 0.75, 0.75, 0.75};
 
 QStringList summaryRow(const QString &street, int complaints, int noCityTree, int open, int closed)

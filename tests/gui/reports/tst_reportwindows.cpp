@@ -154,6 +154,24 @@ QStringList reportTexts(ReportViewer *viewer)
     return texts;
 }
 
+// One column of a report's table, the rows under its header row.
+QStringList reportColumn(ReportViewer *report, const QList<double> &widths, int column)
+{
+    QStringList cells;
+    const QList<QStringList> rows = test::tableRows(report->document(), widths);
+    for (qsizetype row = 1; row < rows.size(); ++row)
+        cells << rows.at(row).value(column);
+    return cells;
+}
+
+QStringList numbers(std::initializer_list<qint64> ids)
+{
+    QStringList texts;
+    for (const qint64 id : ids)
+        texts << QString::number(id);
+    return texts;
+}
+
 QStringList headerLines(ReportViewer *viewer)
 {
     return test::headerTexts(viewer->document().pages().constFirst());
@@ -395,11 +413,8 @@ void TestReportWindows::complaintReportFromOptions()
                           "from  01/01/2026 to 03/11/2026"_s,
                           u"Sorted by Complaint Date (newest first)"_s}));
     // Needs WO on MAIN ST, newest first; the end day counts in full.
-    const QList<QStringList> rows = test::tableRows(report->document(), test::kComplaintWidths);
-    QCOMPARE(rows.size(), 3);
-    QCOMPARE(rows.at(1).value(0), QString::number(second));
-    QCOMPARE(rows.at(1).value(3), u"03/11/2026"_s);
-    QCOMPARE(rows.at(2).value(0), QString::number(first));
+    QCOMPARE(reportColumn(report, test::kComplaintWidths, 0), numbers({second, first}));
+    QCOMPARE(reportColumn(report, test::kComplaintWidths, 3).value(0), u"03/11/2026"_s);
 
     // Closing brings the options back as they were.
     QVERIFY(closesBackTo(report, options, Closing::ExitButton));
@@ -532,10 +547,8 @@ void TestReportWindows::workOrderReportFromOptions()
              (QStringList{u"Work Orders for All Streets,  Medium Priority, "_s,
                           u" for dates from  01/01/2026 to 03/11/2026, Sorted by Work Order #"_s}));
     // Only the open work order of priority 2; its flag reads No.
-    const QList<QStringList> rows = test::tableRows(report->document(), test::kWorkOrderWidths);
-    QCOMPARE(rows.size(), 2);
-    QCOMPARE(rows.at(1).value(0), QString::number(medium));
-    QCOMPARE(rows.at(1).value(7), u"No"_s);
+    QCOMPARE(reportColumn(report, test::kWorkOrderWidths, 0), numbers({medium}));
+    QCOMPARE(reportColumn(report, test::kWorkOrderWidths, 7), QStringList{u"No"_s});
     QVERIFY(high != medium && closed != medium);
 
     QVERIFY(closesBackTo(report, options, Closing::ExitButton));
@@ -563,10 +576,8 @@ void TestReportWindows::workOrderReportFromList()
     QCOMPARE(headerLines(report),
              (QStringList{u"Work Orders for All Streets,  Low Priority, "_s,
                           u" for dates from  01/01/2026 to 03/11/2026 Sorted by Crew"_s}));
-    const QList<QStringList> rows = test::tableRows(report->document(), test::kWorkOrderWidths);
-    QCOMPARE(rows.size(), 2);
-    QCOMPARE(rows.at(1).value(0), QString::number(number));
-    QCOMPARE(rows.at(1).value(7), u"Yes"_s);
+    QCOMPARE(reportColumn(report, test::kWorkOrderWidths, 0), numbers({number}));
+    QCOMPARE(reportColumn(report, test::kWorkOrderWidths, 7), QStringList{u"Yes"_s});
 
     QVERIFY(closesBackTo(report, list, Closing::TitleBar));
 }
@@ -595,10 +606,8 @@ void TestReportWindows::workOrderReportFromSearchList()
     QCOMPARE(headerLines(report),
              (QStringList{u"Work Orders for All Streets,  ALL Priority Codes, "_s,
                           u" for dates from  01/01/2026 to 03/11/2026, Sorted by Location"_s}));
-    const QList<QStringList> rows = test::tableRows(report->document(), test::kWorkOrderWidths);
-    QCOMPARE(rows.size(), 3); // the header row and the two open work orders
-    QCOMPARE(rows.at(1).value(0), QString::number(second));
-    QCOMPARE(rows.at(2).value(0), QString::number(first));
+    // The two open work orders.
+    QCOMPARE(reportColumn(report, test::kWorkOrderWidths, 0), numbers({second, first}));
 
     QVERIFY(closesBackTo(report, list, Closing::TitleBar));
 }

@@ -107,12 +107,7 @@ QList<QStringList> summaryTable(const Document &document)
 // A town's history for comparing the street summary's counts.
 data::DemoSize smallTown()
 {
-    data::DemoSize size;
-    size.streets = 120;
-    size.complaints = 1500;
-    size.workOrders = 1200;
-    size.trees = 10;
-    return size;
+    return {.streets = 120, .complaints = 1500, .workOrders = 1200, .trees = 10};
 }
 
 } // namespace

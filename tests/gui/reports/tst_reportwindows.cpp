@@ -177,6 +177,28 @@ QStringList headerLines(ReportViewer *viewer)
     return test::headerTexts(viewer->document().pages().constFirst());
 }
 
+// Presses a search list's "Print List As Shown" and builds the report: the
+// report window, shown in the list's place and bringing the list back when
+// it closes; nothing (with a warning) when any of that is not so.
+template <class Report> Report *printedFromList(ui::Form *list)
+{
+    if (!test::click(list, u"cmdPrint"_s) || list->isVisible()) {
+        qWarning("the list did not hand over to a report");
+        return nullptr;
+    }
+    auto *report = windows::loaded<Report>();
+    if (!report || !report->isVisible() || report->returnWindow() != list) {
+        qWarning("the report window is not shown for the list");
+        return nullptr;
+    }
+    build(report);
+    if (!shown(report, u"VSPrinter1"_s)) {
+        qWarning("the report was not built");
+        return nullptr;
+    }
+    return report;
+}
+
 enum class Closing { ExitButton, TitleBar };
 
 // Closes a report window and says whether it unloaded and `back` is shown.
@@ -435,13 +457,8 @@ void TestReportWindows::complaintReportFromSearchList()
     QVERIFY(print->isEnabled());
     QCOMPARE(print->text(), u"Print List As Shown"_s);
 
-    QVERIFY(test::click(list, u"cmdPrint"_s));
-    QVERIFY(!list->isVisible());
-    auto *report = windows::loaded<ComplaintReportWindow>();
-    QVERIFY(report && report->isVisible());
-    QVERIFY(report->returnWindow() == list);
-    build(report);
-    QVERIFY(shown(report, u"VSPrinter1"_s));
+    auto *report = printedFromList<ComplaintReportWindow>(list);
+    QVERIFY(report);
     QCOMPARE(headerLines(report).value(0),
              u"Complaints for All Streets,  ALL Status Codes,  for dates from  01/01/2026 to "
              "03/11/2026"_s);
@@ -596,13 +613,8 @@ void TestReportWindows::workOrderReportFromSearchList()
     test::clickOption(option(list, u"optSort(2)"_s));
     QVERIFY(button(list, u"cmdPrint"_s)->isEnabled());
 
-    QVERIFY(test::click(list, u"cmdPrint"_s));
-    QVERIFY(!list->isVisible());
-    auto *report = windows::loaded<WorkOrderReportWindow>();
-    QVERIFY(report && report->isVisible());
-    QVERIFY(report->returnWindow() == list);
-    build(report);
-    QVERIFY(shown(report, u"VSPrinter1"_s));
+    auto *report = printedFromList<WorkOrderReportWindow>(list);
+    QVERIFY(report);
     QCOMPARE(headerLines(report),
              (QStringList{u"Work Orders for All Streets,  ALL Priority Codes, "_s,
                           u" for dates from  01/01/2026 to 03/11/2026, Sorted by Location"_s}));

@@ -2,6 +2,7 @@
 
 #include "data/codetables.h"
 #include "data/values.h"
+#include "reports/reportcolumns.h"
 #include "workorders/crewstore.h"
 
 #include <QFileInfo>
@@ -20,36 +21,7 @@ namespace korva::reports {
 
 namespace {
 
-// The columns of the lists' and reports' statements, spelled as the tables
-// spell them.
-namespace column {
-const QString complaintId = u"Complaint_ID"_s;
-const QString complaintDate = u"Complaint_Date"_s;
-const QString compDate = u"CompDate"_s;
-const QString inspectionDate = u"Inspection_Date"_s;
-const QString lastUpdated = u"LastUpdated"_s;
-const QString lastDate = u"LastDate"_s;
-const QString street = u"Street"_s;
-const QString addressNum = u"Address_Num"_s;
-const QString nmi = u"NMI"_s;
-const QString description = u"Description"_s;
-const QString contact = u"Contact"_s;
-const QString status = u"Status"_s;
-const QString woNumber = u"WO_Number"_s;
-const QString complaintNumber = u"ComplaintNumber"_s;
-const QString priority = u"Priority"_s;
-const QString crewCode = u"CrewCode"_s;
-const QString startDate = u"StartDate"_s;
-const QString sDate = u"sDate"_s;
-const QString completed = u"Completed"_s;
-const QString isComplete = u"IsComplete"_s;
-const QString dateClosed = u"Date_Closed"_s;
-const QString reinspectDate = u"ReinspectDate"_s;
-const QString isStormDamage = u"IsStormDamage"_s;
-const QString duration = u"Duration"_s;
-const QString numberStaff = u"NumberStaff"_s;
-const QString openSince = u"OpenSince"_s;
-} // namespace column
+namespace column = records::column;
 
 enum class ValueKind { Text, Number, Date, YesNo };
 

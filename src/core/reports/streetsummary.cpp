@@ -2,6 +2,7 @@
 
 #include "data/values.h"
 #include "document/document.h"
+#include "reports/reportcolumns.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,19 +14,8 @@ namespace korva::reports {
 
 namespace {
 
-// The tables and columns the counts read.
-namespace table {
-const QString complaints = u"Complaints"_s;
-const QString workOrders = u"WorkOrders"_s;
-} // namespace table
-namespace column {
-const QString street = u"Street"_s;
-const QString complaintId = u"Complaint_ID"_s;
-const QString complaintDate = u"Complaint_Date"_s;
-const QString status = u"Status"_s;
-const QString startDate = u"StartDate"_s;
-const QString completed = u"Completed"_s;
-} // namespace column
+namespace column = records::column;
+namespace table = records::table;
 
 // From the start of the first day to the end of the last (23:59:59), as in
 // the complaint and work-order reports. Walking by street compares the dates

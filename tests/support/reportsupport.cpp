@@ -22,6 +22,30 @@ QStringList textsOf(const reports::Page &page, reports::PageItem::Region region)
 
 } // namespace
 
+qint64 addReportComplaint(const DataFolder &data, const QVariant &street, const QString &number,
+                          const QString &date, const QString &status, const QVariantMap &others)
+{
+    QVariantMap columns = others;
+    columns.insert(QVariantMap{{u"Street"_s, street},
+                               {u"Address_Num"_s, number},
+                               {u"Complaint_Date"_s, date},
+                               {u"Status"_s, status}});
+    return addComplaint(data, columns);
+}
+
+qint64 addReportWorkOrder(const DataFolder &data, const QVariant &street, const QString &number,
+                          const QString &start, const QString &priority, bool completed,
+                          const QVariantMap &others)
+{
+    QVariantMap columns = others;
+    columns.insert(QVariantMap{{u"Street"_s, street},
+                               {u"Address_Num"_s, number},
+                               {u"StartDate"_s, start},
+                               {u"Priority"_s, priority},
+                               {u"Completed"_s, completed ? 1 : 0}});
+    return addWorkOrder(data, columns);
+}
+
 QStringList pdfPages(const QString &path)
 {
     const ToolRun pdftotext = runTool(tool(u"pdftotext"_s), {u"-layout"_s, path, u"-"_s});

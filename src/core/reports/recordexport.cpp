@@ -2,6 +2,7 @@
 
 #include "data/codetables.h"
 #include "data/values.h"
+#include "reports/reportcolumns.h"
 #include "workorders/crewstore.h"
 
 #include <QFileInfo>
@@ -20,6 +21,8 @@ namespace korva::reports {
 
 namespace {
 
+namespace column = records::column;
+
 enum class ValueKind { Text, Number, Date, YesNo };
 
 struct KnownColumn {
@@ -34,31 +37,31 @@ struct KnownColumn {
 const QList<KnownColumn> &knownColumns()
 {
     static const QList<KnownColumn> columns = {
-        {u"Complaint_ID"_s, ValueKind::Number},
-        {u"Complaint_Date"_s, ValueKind::Date},
-        {u"CompDate"_s, ValueKind::Date},
-        {u"Inspection_Date"_s, ValueKind::Date},
-        {u"LastUpdated"_s, ValueKind::Date},
-        {u"LastDate"_s, ValueKind::Date},
-        {u"Street"_s, ValueKind::Text},
-        {u"Address_Num"_s, ValueKind::Text},
-        {u"NMI"_s, ValueKind::Text},
-        {u"Description"_s, ValueKind::Text},
-        {u"Contact"_s, ValueKind::Text},
-        {u"Status"_s, ValueKind::Text},
-        {u"WO_Number"_s, ValueKind::Number},
-        {u"ComplaintNumber"_s, ValueKind::Text},
-        {u"Priority"_s, ValueKind::Text},
-        {u"CrewCode"_s, ValueKind::Number},
-        {u"StartDate"_s, ValueKind::Date},
-        {u"sDate"_s, ValueKind::Date},
-        {u"Completed"_s, ValueKind::YesNo},
-        {u"IsComplete"_s, ValueKind::YesNo},
-        {u"Date_Closed"_s, ValueKind::Date},
-        {u"ReinspectDate"_s, ValueKind::Date},
-        {u"IsStormDamage"_s, ValueKind::YesNo},
-        {u"Duration"_s, ValueKind::Number},
-        {u"NumberStaff"_s, ValueKind::Number},
+        {column::complaintId, ValueKind::Number},
+        {column::complaintDate, ValueKind::Date},
+        {column::compDate, ValueKind::Date},
+        {column::inspectionDate, ValueKind::Date},
+        {column::lastUpdated, ValueKind::Date},
+        {column::lastDate, ValueKind::Date},
+        {column::street, ValueKind::Text},
+        {column::addressNum, ValueKind::Text},
+        {column::nmi, ValueKind::Text},
+        {column::description, ValueKind::Text},
+        {column::contact, ValueKind::Text},
+        {column::status, ValueKind::Text},
+        {column::woNumber, ValueKind::Number},
+        {column::complaintNumber, ValueKind::Text},
+        {column::priority, ValueKind::Text},
+        {column::crewCode, ValueKind::Number},
+        {column::startDate, ValueKind::Date},
+        {column::sDate, ValueKind::Date},
+        {column::completed, ValueKind::YesNo},
+        {column::isComplete, ValueKind::YesNo},
+        {column::dateClosed, ValueKind::Date},
+        {column::reinspectDate, ValueKind::Date},
+        {column::isStormDamage, ValueKind::YesNo},
+        {column::duration, ValueKind::Number},
+        {column::numberStaff, ValueKind::Number},
     };
     return columns;
 }
@@ -103,14 +106,14 @@ QList<Column> columnsOf(const QSqlRecord &record)
     for (int i = 0; i < record.count(); ++i) {
         // The lists' helper for their "Days Open" column: the day a record
         // was opened, given only while it is open; not a column of its own.
-        if (record.fieldName(i).compare(u"OpenSince"_s, Qt::CaseInsensitive) == 0)
+        if (record.fieldName(i).compare(column::openSince, Qt::CaseInsensitive) == 0)
             continue;
         Column column;
         column.field = i;
         column.name = record.fieldName(i);
         for (const KnownColumn &known : knownColumns()) {
             if (known.name.compare(column.name, Qt::CaseInsensitive) == 0) {
-                column.name = known.name == u"STreet"_s ? u"Street"_s : known.name;
+                column.name = known.name == u"STreet"_s ? column::street : known.name;
                 column.kind = known.kind;
                 break;
             }
@@ -403,17 +406,17 @@ private:
     {
         auto &c = m_open311;
         const bool complaints = m_kind == ExportKind::Complaints;
-        c.number = columnIndex(m_columns, {complaints ? u"Complaint_ID"_s : u"WO_Number"_s});
-        c.status = columnIndex(m_columns, {u"Status"_s});
-        c.description = columnIndex(m_columns, {u"Description"_s});
-        c.requested = complaints ? columnIndex(m_columns, {u"CompDate"_s, u"Complaint_Date"_s})
-                                 : columnIndex(m_columns, {u"sDate"_s, u"StartDate"_s});
-        c.updated = complaints ? columnIndex(m_columns, {u"LastDate"_s, u"LastUpdated"_s})
-                               : columnIndex(m_columns, {u"Date_Closed"_s});
-        c.houseNumber = columnIndex(m_columns, {u"Address_Num"_s});
-        c.street = columnIndex(m_columns, {u"Street"_s});
-        c.crew = columnIndex(m_columns, {u"CrewCode"_s});
-        c.completed = columnIndex(m_columns, {u"Completed"_s, u"IsComplete"_s});
+        c.number = columnIndex(m_columns, {complaints ? column::complaintId : column::woNumber});
+        c.status = columnIndex(m_columns, {column::status});
+        c.description = columnIndex(m_columns, {column::description});
+        c.requested = complaints ? columnIndex(m_columns, {column::compDate, column::complaintDate})
+                                 : columnIndex(m_columns, {column::sDate, column::startDate});
+        c.updated = complaints ? columnIndex(m_columns, {column::lastDate, column::lastUpdated})
+                               : columnIndex(m_columns, {column::dateClosed});
+        c.houseNumber = columnIndex(m_columns, {column::addressNum});
+        c.street = columnIndex(m_columns, {column::street});
+        c.crew = columnIndex(m_columns, {column::crewCode});
+        c.completed = columnIndex(m_columns, {column::completed, column::isComplete});
     }
 
     void begin()

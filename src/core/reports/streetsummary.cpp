@@ -2,6 +2,7 @@
 
 #include "data/values.h"
 #include "document/document.h"
+#include "reports/reportcolumns.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,17 +14,21 @@ namespace korva::reports {
 
 namespace {
 
+namespace column = records::column;
+namespace table = records::table;
+
 // From the start of the first day to the end of the last (23:59:59), as in
 // the complaint and work-order reports. Walking by street compares the dates
 // as "+column", which keeps them off the date index.
-data::SqlStatement countsBetween(const QString &head, const QString &column, const QDate &begin,
+data::SqlStatement countsBetween(const QString &head, const QString &dateColumn, const QDate &begin,
                                  const QDate &end, CountWalk walk)
 {
-    const QString compared = walk == CountWalk::ByStreet ? u" +"_s + column : u" "_s + column;
+    const QString compared =
+        walk == CountWalk::ByStreet ? u" +"_s + dateColumn : u" "_s + dateColumn;
     data::SqlStatement query(head);
     query.add(u" WHERE"_s + compared + u">="_s).bind(data::dayStartText(begin));
     query.add(u" AND"_s + compared + u"<="_s).bind(data::dayEndText(end));
-    query.add(u" GROUP BY Street ORDER BY Street"_s);
+    query.add(u" GROUP BY "_s + column::street + u" ORDER BY "_s + column::street);
     return query;
 }
 
@@ -122,17 +127,19 @@ bool readPairs(data::Database &korva, const data::SqlStatement &query, QList<Pai
 
 data::SqlStatement streetComplaintCounts(const QDate &begin, const QDate &end, CountWalk walk)
 {
-    return countsBetween(u"SELECT Street,COUNT(Complaint_ID) AS Complaints,"
-                         "SUM(CASE WHEN Status='1' THEN 1 ELSE 0 END) AS NoCityTree "
-                         "FROM Complaints"_s,
-                         u"Complaint_Date"_s, begin, end, walk);
+    return countsBetween(u"SELECT "_s + column::street + u",COUNT("_s + column::complaintId +
+                             u") AS Complaints,SUM(CASE WHEN "_s + column::status +
+                             u"='1' THEN 1 ELSE 0 END) AS NoCityTree FROM "_s + table::complaints,
+                         column::complaintDate, begin, end, walk);
 }
 
 data::SqlStatement streetWorkOrderCounts(const QDate &begin, const QDate &end, CountWalk walk)
 {
-    return countsBetween(u"SELECT Street,SUM(CASE WHEN NOT Completed THEN 1 ELSE 0 END) AS OpenWO,"
-                         "SUM(CASE WHEN Completed THEN 1 ELSE 0 END) AS ClosedWO FROM WorkOrders"_s,
-                         u"StartDate"_s, begin, end, walk);
+    return countsBetween(u"SELECT "_s + column::street + u",SUM(CASE WHEN NOT "_s +
+                             column::completed + u" THEN 1 ELSE 0 END) AS OpenWO,SUM(CASE WHEN "_s +
+                             column::completed + u" THEN 1 ELSE 0 END) AS ClosedWO FROM "_s +
+                             table::workOrders,
+                         column::startDate, begin, end, walk);
 }
 
 bool readStreetSummary(data::Database &korva, const QDate &begin, const QDate &end,
@@ -142,8 +149,9 @@ bool readStreetSummary(data::Database &korva, const QDate &begin, const QDate &e
     QList<Pair> complaints;
     QList<Pair> workOrders;
     const CountWalk complaintWalk =
-        walkFor(korva, u"Complaints"_s, u"Complaint_Date"_s, begin, end);
-    const CountWalk workOrderWalk = walkFor(korva, u"WorkOrders"_s, u"StartDate"_s, begin, end);
+        walkFor(korva, table::complaints, column::complaintDate, begin, end);
+    const CountWalk workOrderWalk =
+        walkFor(korva, table::workOrders, column::startDate, begin, end);
     if (!readPairs(korva, streetComplaintCounts(begin, end, complaintWalk), &complaints, error) ||
         !readPairs(korva, streetWorkOrderCounts(begin, end, workOrderWalk), &workOrders, error))
         return false;

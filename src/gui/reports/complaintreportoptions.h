@@ -15,10 +15,6 @@ class ComplaintReportOptions : public ReportOptionsWindow
 public:
     ComplaintReportOptions();
 
-    QList<QRadioButton *> optDate; // "Use Complaint CREATION Date", "Use Complaint LASTUPDATE date"
-    QGroupBox *Frame1;             // "Include Status Codes "
-    QList<QRadioButton *> optStatus; // "ALL", "ONLY OPEN (Code 0)", "ONLY "Needs WO" (Code 3)"
-
     // The criteria the controls hold now (also the report's title settings).
     complaints::ComplaintCriteria criteria() const;
 
@@ -26,6 +22,13 @@ protected:
     void onLoad() override;
     std::optional<data::SqlStatement> reportQuery() override;
     void printReport() override;
+
+private:
+    // "optDate(i)": "Use Complaint CREATION Date", "Use Complaint LASTUPDATE date"
+    QList<QRadioButton *> m_dateFieldOptions;
+    QGroupBox *m_statusFrame; // "Frame1", "Include Status Codes "
+    // "optStatus(i)": "ALL", "ONLY OPEN (Code 0)", "ONLY "Needs WO" (Code 3)"
+    QList<QRadioButton *> m_statusOptions;
 };
 
 } // namespace korva

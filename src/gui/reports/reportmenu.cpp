@@ -61,15 +61,15 @@ ReportMenu::ReportMenu()
         button->setFont(menuFont(button->font(), 12));
         button->setGeometry(ui::twips(kButtonLeft), ui::twips(kReportTops[i]),
                             ui::twips(kButtonWidth), ui::twips(kButtonHeight));
-        cmdReport << button;
+        m_reportButtons << button;
         connect(button, &QPushButton::clicked, this, [this, i] { onReportClicked(i); });
     }
-    cmdExit = new QPushButton(u"E&xit/Done"_s, this);
-    cmdExit->setObjectName(u"cmdExit"_s);
-    cmdExit->setFont(menuFont(cmdExit->font(), 18));
-    cmdExit->setGeometry(ui::twips(kButtonLeft), ui::twips(kExitTop), ui::twips(kButtonWidth),
-                         ui::twips(kButtonHeight));
-    connect(cmdExit, &QPushButton::clicked, this, &ReportMenu::unloadForm);
+    m_exitButton = new QPushButton(u"E&xit/Done"_s, this);
+    m_exitButton->setObjectName(u"cmdExit"_s);
+    m_exitButton->setFont(menuFont(m_exitButton->font(), 18));
+    m_exitButton->setGeometry(ui::twips(kButtonLeft), ui::twips(kExitTop), ui::twips(kButtonWidth),
+                              ui::twips(kButtonHeight));
+    connect(m_exitButton, &QPushButton::clicked, this, &ReportMenu::unloadForm);
 
     // The shapes: one around the report buttons, one around Exit.
     shape(this, kButtonLeft - 150, kReportTops[0] - 120, kButtonWidth + 300,

@@ -17,16 +17,17 @@ class ReportMenu : public ui::Form
 public:
     ReportMenu();
 
-    // (0) "&Complaint Reports", (1) "&Work Order Reports", (2) "&Street Summary Report"
-    QList<QPushButton *> cmdReport;
-    QPushButton *cmdExit;
-
 protected:
     void onLoad() override;
     void onUnload() override;
 
 private:
     void onReportClicked(int index);
+
+    // "cmdReport(i)": (0) "&Complaint Reports", (1) "&Work Order Reports",
+    // (2) "&Street Summary Report"
+    QList<QPushButton *> m_reportButtons;
+    QPushButton *m_exitButton; // "cmdExit", "E&xit/Done"
 };
 
 } // namespace korva

@@ -32,44 +32,57 @@ ReportOptionsWindow::ReportOptionsWindow(const QString &name, const Texts &texts
 
 void ReportOptionsWindow::addStreetFilter(StreetFilter::Use use)
 {
-    streetFilter = new StreetFilter(use, this);
-    frameStreet = streetFilter->frameStreet;
-    Combo2 = streetFilter->Combo2;
-    frameAddress = streetFilter->frameAddress;
-    optAddress = streetFilter->optAddress;
-    txtAddRange = streetFilter->txtAddRange;
-    Label1 = streetFilter->Label1;
+    m_streetFilter = new StreetFilter(use, this);
 }
 
 void ReportOptionsWindow::addDateRange(QGroupBox *frame)
 {
-    Frame2 = frame;
+    m_dateFrame = frame;
     const reports::DateRange dates = reports::addDateRange(frame);
-    combo1 = dates.combo1;
-    dtPickerBegin = dates.dtPickerBegin;
-    dtPickerEnd = dates.dtPickerEnd;
-    Label3 = dates.Label3;
+    m_presetCombo = dates.presetCombo;
+    m_beginPicker = dates.beginPicker;
+    m_endPicker = dates.endPicker;
 }
 
 void ReportOptionsWindow::addSortFrame(const QStringList &options)
 {
-    Frame4 = ui::optionFrame(u"Frame4"_s, u"Sort By "_s, options, u"optSort"_s, optSort, this);
+    m_sortFrame =
+        ui::optionFrame(u"Frame4"_s, u"Sort By "_s, options, u"optSort"_s, m_sortOptions, this);
 }
 
 QVBoxLayout *ReportOptionsWindow::addButtons()
 {
-    cmdPrintReport = reports::optionsButton(u"cmdPrintReport"_s, u"&Print Report"_s, this);
-    cmdExit = reports::optionsButton(u"cmdExit"_s, u"E&xit"_s, this);
-    connect(cmdPrintReport, &QPushButton::clicked, this,
-            &ReportOptionsWindow::onPrintReportClicked);
-    connect(cmdExit, &QPushButton::clicked, this, &ReportOptionsWindow::unloadForm);
+    m_printButton = reports::optionsButton(u"cmdPrintReport"_s, u"&Print Report"_s, this);
+    m_exitButton = reports::optionsButton(u"cmdExit"_s, u"E&xit"_s, this);
+    connect(m_printButton, &QPushButton::clicked, this, &ReportOptionsWindow::onPrintReportClicked);
+    connect(m_exitButton, &QPushButton::clicked, this, &ReportOptionsWindow::unloadForm);
 
     auto *buttons = new QVBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(cmdPrintReport);
+    buttons->addWidget(m_printButton);
     buttons->addSpacing(10);
-    buttons->addWidget(cmdExit);
+    buttons->addWidget(m_exitButton);
     return buttons;
+}
+
+QComboBox *ReportOptionsWindow::streetCombo() const
+{
+    return m_streetFilter->street()->combo();
+}
+
+int ReportOptionsWindow::sortPosition() const
+{
+    return ui::checkedIndex(m_sortOptions);
+}
+
+QDate ReportOptionsWindow::beginDate() const
+{
+    return m_beginPicker->date();
+}
+
+QDate ReportOptionsWindow::endDate() const
+{
+    return m_endPicker->date();
 }
 
 QGridLayout *ReportOptionsWindow::addGrid()
@@ -83,14 +96,14 @@ QGridLayout *ReportOptionsWindow::addGrid()
 
 bool ReportOptionsWindow::openDatabases(OpenOrder order)
 {
-    for (QLineEdit *box : std::as_const(txtAddRange))
+    for (QLineEdit *box : std::as_const(m_streetFilter->txtAddRange))
         box->clear();
     ui::centerOnScreen(this);
 
     const auto openStreets = [this](QString *problem) {
-        if (streetFilter->openStreets(programFolder()))
+        if (m_streetFilter->openStreets(programFolder()))
             return true;
-        *problem = streetFilter->errorText();
+        *problem = m_streetFilter->errorText();
         return false;
     };
     const auto openKorva = [this](QString *problem) {
@@ -117,19 +130,19 @@ bool ReportOptionsWindow::openDatabases(OpenOrder order)
 
 void ReportOptionsWindow::fillStreets()
 {
-    if (!streetFilter->FillStreetCombo())
-        ui::msgBox(u"The street list could not be read.\r\n\r\n"_s + streetFilter->errorText(),
+    if (!m_streetFilter->FillStreetCombo())
+        ui::msgBox(u"The street list could not be read.\r\n\r\n"_s + m_streetFilter->errorText(),
                    m_texts.caption, ui::Buttons::Ok, ui::Icon::Exclamation);
 }
 
 void ReportOptionsWindow::fillDatePresets()
 {
-    setupDatePresets(combo1, dtPickerBegin, dtPickerEnd);
+    setupDatePresets(m_presetCombo, m_beginPicker, m_endPicker);
 }
 
 void ReportOptionsWindow::setDefaultDates()
 {
-    reports::setYearToDate(dtPickerBegin, dtPickerEnd);
+    reports::setYearToDate(m_beginPicker, m_endPicker);
 }
 
 void ReportOptionsWindow::onUnload()

@@ -5,14 +5,13 @@
 #include "ui/form.h"
 #include "ui/streetfilter.h"
 
+#include <QDate>
 #include <QList>
 #include <optional>
 
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
@@ -33,30 +32,6 @@ class ReportOptionsWindow : public ui::Form
 {
     Q_OBJECT
 public:
-    StreetFilter *streetFilter = nullptr;
-    // The filter's controls, under the names the window gives them.
-    QGroupBox *frameStreet = nullptr;
-    QComboBox *Combo2 = nullptr;
-    QGroupBox *frameAddress = nullptr;
-    QList<QRadioButton *> optAddress;
-    QList<QLineEdit *> txtAddRange;
-    QLabel *Label1 = nullptr; // "TO" between the range boxes
-
-    QGroupBox *Frame2 = nullptr; // the dates
-    QComboBox *combo1 = nullptr; // the date presets
-    ui::DatePicker *dtPickerBegin = nullptr;
-    ui::DatePicker *dtPickerEnd = nullptr;
-    QLabel *Label3 = nullptr; // "TO" between the dates
-
-    QGroupBox *Frame4 = nullptr; // "Sort By "
-    QList<QRadioButton *> optSort;
-    QPushButton *cmdPrintReport = nullptr;
-    QPushButton *cmdExit = nullptr;
-
-    // Builds the report query from the options into Data1's record source.
-    // An address range without a street says "Please Select a Street",
-    // leaves the record source as it was and returns false.
-    bool buildQuery();
     // Data1's record source: the query last built.
     data::SqlStatement recordSource() const { return m_recordSource; }
 
@@ -84,6 +59,17 @@ protected:
     // The window's grid; the first column takes the spare width.
     QGridLayout *addGrid();
 
+    // The pieces made above, for the subclass to lay out and read.
+    StreetFilter *streetFilter() const { return m_streetFilter; }
+    QComboBox *streetCombo() const;
+    QGroupBox *dateFrame() const { return m_dateFrame; }
+    QGroupBox *sortFrame() const { return m_sortFrame; }
+    const QList<QRadioButton *> &sortOptions() const { return m_sortOptions; }
+    // The checked order's position; -1 when none is.
+    int sortPosition() const;
+    QDate beginDate() const;
+    QDate endDate() const;
+
     // The first steps of the load: empties the range boxes, centres the
     // window and opens the street list and KORVA.MDB. When one cannot be
     // opened it says so and closes the window once the report menu has
@@ -94,6 +80,11 @@ protected:
     void fillDatePresets();
     // 1 January of this year to today.
     void setDefaultDates();
+
+    // Builds the report query from the options into Data1's record source.
+    // An address range without a street says "Please Select a Street",
+    // leaves the record source as it was and returns false.
+    bool buildQuery();
 
     data::Database &korva() { return m_korva; }
     const Texts &texts() const { return m_texts; }
@@ -108,6 +99,16 @@ protected:
 
 private:
     void onPrintReportClicked();
+
+    StreetFilter *m_streetFilter = nullptr;
+    QGroupBox *m_dateFrame = nullptr;        // "Frame2"
+    QComboBox *m_presetCombo = nullptr;      // "combo1", the date presets
+    ui::DatePicker *m_beginPicker = nullptr; // "dtPickerBegin"
+    ui::DatePicker *m_endPicker = nullptr;   // "dtPickerEnd"
+    QGroupBox *m_sortFrame = nullptr;        // "Frame4", "Sort By "
+    QList<QRadioButton *> m_sortOptions;     // "optSort(i)"
+    QPushButton *m_printButton = nullptr;    // "cmdPrintReport"
+    QPushButton *m_exitButton = nullptr;     // "cmdExit"
 
     Texts m_texts;
     data::Database m_korva; // Data1's database

@@ -22,23 +22,23 @@ namespace korva::reports {
 DateRange addDateRange(QGroupBox *frame)
 {
     DateRange range;
-    range.combo1 = new QComboBox(frame);
-    range.combo1->setObjectName(u"combo1"_s);
-    range.combo1->setFixedWidth(180);
-    range.dtPickerBegin = new ui::DatePicker(frame);
-    range.dtPickerBegin->setObjectName(u"dtPickerBegin"_s);
-    range.dtPickerBegin->setFixedWidth(130);
-    range.dtPickerEnd = new ui::DatePicker(frame);
-    range.dtPickerEnd->setObjectName(u"dtPickerEnd"_s);
-    range.dtPickerEnd->setFixedWidth(130);
-    range.Label3 = new QLabel(u"TO"_s, frame);
-    range.Label3->setObjectName(u"Label3"_s);
+    range.presetCombo = new QComboBox(frame);
+    range.presetCombo->setObjectName(u"combo1"_s);
+    range.presetCombo->setFixedWidth(180);
+    range.beginPicker = new ui::DatePicker(frame);
+    range.beginPicker->setObjectName(u"dtPickerBegin"_s);
+    range.beginPicker->setFixedWidth(130);
+    range.endPicker = new ui::DatePicker(frame);
+    range.endPicker->setObjectName(u"dtPickerEnd"_s);
+    range.endPicker->setFixedWidth(130);
+    auto *toLabel = new QLabel(u"TO"_s, frame);
+    toLabel->setObjectName(u"Label3"_s);
 
     auto *grid = new QGridLayout;
-    grid->addWidget(range.combo1, 0, 0, 1, 3, Qt::AlignLeft);
-    grid->addWidget(range.dtPickerBegin, 1, 0);
-    grid->addWidget(range.Label3, 1, 1, Qt::AlignCenter);
-    grid->addWidget(range.dtPickerEnd, 1, 2);
+    grid->addWidget(range.presetCombo, 0, 0, 1, 3, Qt::AlignLeft);
+    grid->addWidget(range.beginPicker, 1, 0);
+    grid->addWidget(toLabel, 1, 1, Qt::AlignCenter);
+    grid->addWidget(range.endPicker, 1, 2);
     grid->setColumnStretch(3, 1);
     if (auto *box = qobject_cast<QBoxLayout *>(frame->layout()))
         box->addLayout(grid);

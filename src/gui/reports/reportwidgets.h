@@ -7,7 +7,6 @@
 
 class QComboBox;
 class QGroupBox;
-class QLabel;
 class QPushButton;
 class QRadioButton;
 class QWidget;
@@ -24,14 +23,13 @@ class DatePicker;
 // Pieces the report options windows share.
 namespace korva::reports {
 
-// The date range controls: the preset list combo1 above the two pickers with
-// "TO" (Label3) between them, laid out in a frame (options above them, if
-// any, are the caller's).
+// The date range controls: the preset list ("combo1") above the two pickers
+// ("dtPickerBegin", "dtPickerEnd") with "TO" ("Label3") between them, laid
+// out in a frame (options above them, if any, are the caller's).
 struct DateRange {
-    QComboBox *combo1;
-    ui::DatePicker *dtPickerBegin;
-    ui::DatePicker *dtPickerEnd;
-    QLabel *Label3;
+    QComboBox *presetCombo;
+    ui::DatePicker *beginPicker;
+    ui::DatePicker *endPicker;
 };
 DateRange addDateRange(QGroupBox *frame);
 // The range the options windows start with: 1 January of this year to today.

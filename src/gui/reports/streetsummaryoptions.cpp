@@ -22,36 +22,35 @@ StreetSummaryOptions::StreetSummaryOptions()
     setObjectName(u"frmStreetSummaryReportOptions"_s);
     setWindowTitle(u"Street Summary Report Options"_s);
 
-    Frame1 = new QGroupBox(u"Street Summary Report (Specify Date Range)"_s, this);
-    Frame1->setObjectName(u"Frame1"_s);
-    new QVBoxLayout(Frame1);
-    const reports::DateRange dates = reports::addDateRange(Frame1);
-    combo1 = dates.combo1;
-    dtPickerBegin = dates.dtPickerBegin;
-    dtPickerEnd = dates.dtPickerEnd;
-    Label3 = dates.Label3;
+    auto *rangeFrame = new QGroupBox(u"Street Summary Report (Specify Date Range)"_s, this);
+    rangeFrame->setObjectName(u"Frame1"_s);
+    new QVBoxLayout(rangeFrame);
+    const reports::DateRange dates = reports::addDateRange(rangeFrame);
+    m_presetCombo = dates.presetCombo;
+    m_beginPicker = dates.beginPicker;
+    m_endPicker = dates.endPicker;
 
-    cmdReport = reports::optionsButton(u"cmdReport"_s, u"&Print Report"_s, this);
-    cmdCancel = reports::optionsButton(u"cmdCancel"_s, u"&Cancel"_s, this);
+    m_printButton = reports::optionsButton(u"cmdReport"_s, u"&Print Report"_s, this);
+    m_cancelButton = reports::optionsButton(u"cmdCancel"_s, u"&Cancel"_s, this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(cmdReport);
-    buttons->addWidget(cmdCancel);
+    buttons->addWidget(m_printButton);
+    buttons->addWidget(m_cancelButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(12);
-    layout->addWidget(Frame1);
+    layout->addWidget(rangeFrame);
     layout->addLayout(buttons);
 
-    connect(cmdReport, &QPushButton::clicked, this, &StreetSummaryOptions::onReportClicked);
-    connect(cmdCancel, &QPushButton::clicked, this, &StreetSummaryOptions::unloadForm);
+    connect(m_printButton, &QPushButton::clicked, this, &StreetSummaryOptions::onReportClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, &StreetSummaryOptions::unloadForm);
 }
 
 void StreetSummaryOptions::onLoad()
 {
     ui::centerOnScreen(this);
-    setupDatePresets(combo1, dtPickerBegin, dtPickerEnd);
-    reports::setYearToDate(dtPickerBegin, dtPickerEnd);
+    setupDatePresets(m_presetCombo, m_beginPicker, m_endPicker);
+    reports::setYearToDate(m_beginPicker, m_endPicker);
 }
 
 void StreetSummaryOptions::onUnload()
@@ -62,7 +61,7 @@ void StreetSummaryOptions::onUnload()
 void StreetSummaryOptions::onReportClicked()
 {
     hide();
-    windows::get<StreetSummaryWindow>()->print(dtPickerBegin->date(), dtPickerEnd->date());
+    windows::get<StreetSummaryWindow>()->print(m_beginPicker->date(), m_endPicker->date());
 }
 
 } // namespace korva

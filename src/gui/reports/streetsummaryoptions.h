@@ -3,8 +3,6 @@
 #include "ui/form.h"
 
 class QComboBox;
-class QGroupBox;
-class QLabel;
 class QPushButton;
 
 namespace korva::ui {
@@ -23,20 +21,18 @@ class StreetSummaryOptions : public ui::Form
 public:
     StreetSummaryOptions();
 
-    QGroupBox *Frame1; // "Street Summary Report (Specify Date Range)"
-    QComboBox *combo1;
-    ui::DatePicker *dtPickerBegin;
-    ui::DatePicker *dtPickerEnd;
-    QLabel *Label3;
-    QPushButton *cmdReport;
-    QPushButton *cmdCancel;
-
 protected:
     void onLoad() override;
     void onUnload() override;
 
 private:
     void onReportClicked();
+
+    QComboBox *m_presetCombo;      // "combo1", the date presets
+    ui::DatePicker *m_beginPicker; // "dtPickerBegin"
+    ui::DatePicker *m_endPicker;   // "dtPickerEnd"
+    QPushButton *m_printButton;    // "cmdReport", "&Print Report"
+    QPushButton *m_cancelButton;   // "cmdCancel"
 };
 
 } // namespace korva

@@ -33,41 +33,41 @@ WorkOrderReportOptions::WorkOrderReportOptions()
     new QVBoxLayout(dates);
     addDateRange(dates);
 
-    chkCompleted = new QCheckBox(u"Include COMPLETED Work Orders"_s, this);
-    chkCompleted->setObjectName(u"chkCompleted"_s);
-    Label2 = new QLabel(u"Priority"_s, this);
-    Label2->setObjectName(u"Label2"_s);
-    cmbPriority = new QComboBox(this);
-    cmbPriority->setObjectName(u"cmbPriority"_s);
-    cmbPriority->setMinimumWidth(180);
-    Label2->setBuddy(cmbPriority);
+    m_completedCheck = new QCheckBox(u"Include COMPLETED Work Orders"_s, this);
+    m_completedCheck->setObjectName(u"chkCompleted"_s);
+    auto *priorityLabel = new QLabel(u"Priority"_s, this);
+    priorityLabel->setObjectName(u"Label2"_s);
+    m_priorityCombo = new QComboBox(this);
+    m_priorityCombo->setObjectName(u"cmbPriority"_s);
+    m_priorityCombo->setMinimumWidth(180);
+    priorityLabel->setBuddy(m_priorityCombo);
 
     addSortFrame(
         {u"Work Order #"_s, u"Start Date (most recent first)"_s, u"&Location"_s, u"Crew"_s});
     QVBoxLayout *buttons = addButtons();
 
     auto *priority = new QHBoxLayout;
-    priority->addWidget(Label2);
-    priority->addWidget(cmbPriority);
+    priority->addWidget(priorityLabel);
+    priority->addWidget(m_priorityCombo);
     priority->addStretch(1);
     auto *middle = new QVBoxLayout;
-    middle->addWidget(Frame2);
-    middle->addWidget(chkCompleted);
+    middle->addWidget(dateFrame());
+    middle->addWidget(m_completedCheck);
     middle->addLayout(priority);
     middle->addStretch(1);
 
     QGridLayout *layout = addGrid();
-    layout->addWidget(streetFilter, 0, 0, 1, 2);
+    layout->addWidget(streetFilter(), 0, 0, 1, 2);
     layout->addLayout(middle, 1, 0);
-    layout->addWidget(Frame4, 1, 1);
+    layout->addWidget(sortFrame(), 1, 1);
     layout->addLayout(buttons, 2, 1);
 
-    connect(streetFilter, &StreetFilter::extentChanged, this, [this](int index) {
+    connect(streetFilter(), &StreetFilter::extentChanged, this, [this](int index) {
         if (index == 1)
-            Combo2->setFocus();
+            streetCombo()->setFocus();
         buildQuery();
     });
-    for (QRadioButton *option : std::as_const(optSort))
+    for (QRadioButton *option : sortOptions())
         connect(option, &QRadioButton::clicked, this, &WorkOrderReportOptions::buildQuery);
 }
 
@@ -86,34 +86,34 @@ void WorkOrderReportOptions::onLoad()
 
 data::Result WorkOrderReportOptions::fillPriorities()
 {
-    cmbPriority->clear();
-    cmbPriority->addItem(u"** ALL **"_s);
+    m_priorityCombo->clear();
+    m_priorityCombo->addItem(u"** ALL **"_s);
     // In the order the rows come: the position chosen is the priority code.
     QStringList captions;
     const data::Result read =
         data::codetables::priorityCaptions(korva(), &captions, /*inStoredOrder=*/true);
-    cmbPriority->addItems(captions);
-    cmbPriority->setCurrentIndex(0);
+    m_priorityCombo->addItems(captions);
+    m_priorityCombo->setCurrentIndex(0);
     return read;
 }
 
 workorders::WorkOrderCriteria WorkOrderReportOptions::criteria() const
 {
     workorders::WorkOrderCriteria chosen;
-    chosen.location = streetFilter->choice();
-    chosen.begin = dtPickerBegin->date();
-    chosen.end = dtPickerEnd->date();
-    chosen.includeCompleted = chkCompleted->isChecked();
-    chosen.priorityPosition = std::max(0, cmbPriority->currentIndex());
-    if (const int order = ui::checkedIndex(optSort); order >= 0)
+    chosen.location = streetFilter()->choice();
+    chosen.begin = beginDate();
+    chosen.end = endDate();
+    chosen.includeCompleted = m_completedCheck->isChecked();
+    chosen.priorityPosition = std::max(0, m_priorityCombo->currentIndex());
+    if (const int order = sortPosition(); order >= 0)
         chosen.order = workorders::WorkOrderOrder(order);
     return chosen;
 }
 
 std::optional<data::SqlStatement> WorkOrderReportOptions::reportQuery()
 {
-    return streetFilter->BuildLocationCondition(workorders::workOrderQueryHead(),
-                                                workorders::workOrderQueryRest(criteria()));
+    return streetFilter()->BuildLocationCondition(workorders::workOrderQueryHead(),
+                                                  workorders::workOrderQueryRest(criteria()));
 }
 
 void WorkOrderReportOptions::printReport()

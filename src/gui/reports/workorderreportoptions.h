@@ -20,10 +20,6 @@ class WorkOrderReportOptions : public ReportOptionsWindow
 public:
     WorkOrderReportOptions();
 
-    QCheckBox *chkCompleted;
-    QLabel *Label2;         // "Priority"
-    QComboBox *cmbPriority; // "** ALL **", then one entry per priority
-
     // The criteria the controls hold now (also the report's title settings).
     workorders::WorkOrderCriteria criteria() const;
 
@@ -34,6 +30,9 @@ protected:
 
 private:
     data::Result fillPriorities();
+
+    QCheckBox *m_completedCheck; // "chkCompleted"
+    QComboBox *m_priorityCombo;  // "cmbPriority": "** ALL **", then one entry per priority
 };
 
 } // namespace korva

@@ -4,6 +4,7 @@
 #include "complaintsupport.h"
 #include "reports/complaintreport.h"
 #include "reports/recordexport.h"
+#include "reportsupport.h"
 #include "ui/datagrid.h"
 #include "workorders/workorderlist.h"
 #include "workorders/workorderquery.h"
@@ -35,31 +36,18 @@ void town(test::DataFolder &data)
 {
     data.addStreets({u"ELM ST"_s, u"MAIN ST"_s, u"OAK AVE"_s});
     test::addCrews(data);
-    test::addComplaint(data, {{u"Street"_s, u"MAIN ST"_s},
-                              {u"Address_Num"_s, u"12"_s},
-                              {u"Complaint_Date"_s, u"2026-01-15 09:30:00"_s},
-                              {u"Status"_s, u"0"_s},
-                              {u"Description"_s, kTricky},
+    test::addReportComplaint(data, u"MAIN ST"_s, u"12"_s, u"2026-01-15 09:30:00"_s, u"0"_s,
+                             {{u"Description"_s, kTricky},
                               {u"Contact"_s, u"Ann"_s},
                               {u"LastUpdated"_s, u"2026-01-16 14:00:00"_s}});
-    test::addComplaint(data, {{u"Street"_s, u"OAK AVE"_s},
-                              {u"Address_Num"_s, u"7"_s},
-                              {u"Complaint_Date"_s, u"2026-07-04 08:00:00"_s},
-                              {u"Status"_s, u"5"_s},
-                              {u"Description"_s, u"Dead tree"_s}});
-    test::addComplaint(data, {{u"Street"_s, u"MAIN ST"_s},
-                              {u"Address_Num"_s, u"30"_s},
-                              {u"Complaint_Date"_s, u"2026-02-01 00:00:00"_s},
-                              {u"Status"_s, u"3"_s},
-                              {u"Description"_s, u"Roots\r\nsidewalk"_s},
-                              {u"LastUpdated"_s, u"2026-02-02 10:00:00"_s}});
-    test::addWorkOrder(data, {{u"ComplaintNumber"_s, u"1"_s},
-                              {u"Street"_s, u"MAIN ST"_s},
-                              {u"Address_Num"_s, u"12"_s},
-                              {u"Priority"_s, u"1"_s},
+    test::addReportComplaint(data, u"OAK AVE"_s, u"7"_s, u"2026-07-04 08:00:00"_s, u"5"_s,
+                             {{u"Description"_s, u"Dead tree"_s}});
+    test::addReportComplaint(
+        data, u"MAIN ST"_s, u"30"_s, u"2026-02-01 00:00:00"_s, u"3"_s,
+        {{u"Description"_s, u"Roots\r\nsidewalk"_s}, {u"LastUpdated"_s, u"2026-02-02 10:00:00"_s}});
+    test::addReportWorkOrder(data, u"MAIN ST"_s, u"12"_s, u"2026-01-20 00:00:00"_s, u"1"_s, true,
+                             {{u"ComplaintNumber"_s, u"1"_s},
                               {u"CrewCode"_s, 7},
-                              {u"StartDate"_s, u"2026-01-20 00:00:00"_s},
-                              {u"Completed"_s, 1},
                               {u"Date_Closed"_s, u"2026-01-22 15:45:00"_s}});
     test::addWorkOrder(data, {{u"Street"_s, u"ELM ST"_s},
                               {u"Priority"_s, u"2"_s},
@@ -187,6 +175,30 @@ QList<qint64> csvNumbers(const QByteArray &bytes)
     for (qsizetype i = 1; i < records.size(); ++i)
         numbers << records.at(i).constFirst().toLongLong();
     return numbers;
+}
+
+// Opens the complaint or the work-order list as the main menu does and
+// types a street into it; nothing when the street drop-down never takes the
+// focus.
+ui::SearchList *listOfStreet(bool workOrders, const QString &street)
+{
+    ui::SearchList *list = workOrders ? static_cast<ui::SearchList *>(test::openWorkOrderList())
+                                      : test::openComplaintList();
+    auto *streets = test::control<QComboBox>(list, u"Combo2"_s);
+    if (!QTest::qWaitFor([streets] { return streets->hasFocus(); }))
+        return nullptr;
+    test::typeStreetAndLeave(streets, street);
+    return list;
+}
+
+ui::DataGrid *grid(ui::SearchList *list)
+{
+    return test::control<ui::DataGrid>(list, u"DBGrid1"_s);
+}
+
+QPushButton *exportButton(ui::SearchList *list)
+{
+    return test::control<QPushButton>(list, u"cmdExport"_s);
 }
 
 } // namespace
@@ -518,15 +530,13 @@ void TestRecordExport::listExportsWhatItShows()
                                         {u"Address_Num"_s, u"40"_s},
                                         {u"StartDate"_s, u"2026-03-01 00:00:00"_s},
                                         {u"Completed"_s, 0}});
-    ui::SearchList *list = workOrders ? static_cast<ui::SearchList *>(test::openWorkOrderList())
-                                      : test::openComplaintList();
-    QTRY_VERIFY(list->Combo2->hasFocus());
-    test::typeStreetAndLeave(list->Combo2, u"MAIN ST"_s);
+    ui::SearchList *list = listOfStreet(workOrders, u"MAIN ST"_s);
+    QVERIFY(list);
     const QString number = workOrders ? u"WO_Number"_s : u"Complaint_ID"_s;
-    const QList<qint64> shown = test::gridNumbers(list->DBGrid1, number);
+    const QList<qint64> shown = test::gridNumbers(grid(list), number);
     QVERIFY(!shown.isEmpty());
-    QVERIFY(list->cmdExport->isEnabled());
-    QCOMPARE(list->cmdExport->text(), u"Expo&rt..."_s);
+    QVERIFY(exportButton(list)->isEnabled());
+    QCOMPARE(exportButton(list)->text(), u"Expo&rt..."_s);
 
     QTemporaryDir folder;
     ui::script::queueFile(folder.filePath(given), filter);
@@ -553,13 +563,12 @@ void TestRecordExport::listExportsWhatItShows()
 void TestRecordExport::emptyListCannotExport()
 {
     town(fixture.data());
-    auto *list = test::openComplaintList();
-    QTRY_VERIFY(list->Combo2->hasFocus());
-    test::typeStreetAndLeave(list->Combo2, u"ELM ST"_s);
-    QVERIFY(!list->DBGrid1->isVisible());
-    QVERIFY(!list->cmdExport->isEnabled());
-    test::typeStreetAndLeave(list->Combo2, u"MAIN ST"_s);
-    QVERIFY(list->cmdExport->isEnabled());
+    ui::SearchList *list = listOfStreet(false, u"ELM ST"_s);
+    QVERIFY(list);
+    QVERIFY(!grid(list)->isVisible());
+    QVERIFY(!exportButton(list)->isEnabled());
+    test::typeStreetAndLeave(test::control<QComboBox>(list, u"Combo2"_s), u"MAIN ST"_s);
+    QVERIFY(exportButton(list)->isEnabled());
 }
 
 void TestRecordExport::formulaTextShownAsText_data()
@@ -652,11 +661,9 @@ void TestRecordExport::formulaTextShownAsText()
     QCOMPARE(csvFieldOf(commandBytes, number, dateColumn), date);
 
     // The list's "Export..."
-    ui::SearchList *list = workOrder ? static_cast<ui::SearchList *>(test::openWorkOrderList())
-                                     : test::openComplaintList();
-    QTRY_VERIFY(list->Combo2->hasFocus());
-    test::typeStreetAndLeave(list->Combo2, u"MAIN ST"_s);
-    QVERIFY(test::gridNumbers(list->DBGrid1, numberColumn).contains(number));
+    ui::SearchList *list = listOfStreet(workOrder, u"MAIN ST"_s);
+    QVERIFY(list);
+    QVERIFY(test::gridNumbers(grid(list), numberColumn).contains(number));
     ui::script::queueFile(folder.filePath(u"list.csv"_s), u"CSV (*.csv)"_s);
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(list, u"cmdExport"_s));

@@ -38,11 +38,8 @@ qint64 complaint(const test::DataFolder &data, const QString &street, const QStr
                  const QString &date, const QString &status = u"0"_s,
                  const QVariant &updated = QVariant())
 {
-    return test::addComplaint(data, {{u"Street"_s, street},
-                                     {u"Address_Num"_s, number},
-                                     {u"Complaint_Date"_s, date},
-                                     {u"Status"_s, status},
-                                     {u"Description"_s, u"Broken limb"_s},
+    return test::addReportComplaint(data, street, number, date, status,
+                                    {{u"Description"_s, u"Broken limb"_s},
                                      {u"Contact"_s, u"J. Smith 555-0101"_s},
                                      {u"Inspection_Date"_s, u"2026-03-02 00:00:00"_s},
                                      {u"LastUpDated"_s, updated.isValid() ? updated : date}});
@@ -52,33 +49,41 @@ qint64 workOrder(const test::DataFolder &data, const QVariant &street, const QSt
                  bool completed = false, const QString &priority = u"2"_s,
                  const QString &number = u"12"_s)
 {
-    return test::addWorkOrder(data, {{u"Street"_s, street},
-                                     {u"Address_Num"_s, number},
-                                     {u"StartDate"_s, start},
-                                     {u"Completed"_s, completed ? 1 : 0},
-                                     {u"Priority"_s, priority},
-                                     {u"ComplaintNumber"_s, u"7"_s},
-                                     {u"CrewCode"_s, 3}});
+    return test::addReportWorkOrder(data, street, number, start, priority, completed,
+                                    {{u"ComplaintNumber"_s, u"7"_s}, {u"CrewCode"_s, 3}});
 }
 
-complaints::ComplaintCriteria complaintDefaults()
+// The criteria the options windows start with (this year so far), on a
+// street when one is given.
+template <class Criteria> Criteria defaults(const QString &street)
 {
-    complaints::ComplaintCriteria criteria;
+    Criteria criteria;
     criteria.begin = QDate(kToday.year(), 1, 1);
     criteria.end = kToday;
+    if (!street.isEmpty())
+        criteria.location.street = street;
     return criteria;
 }
 
-WorkOrderCriteria workOrderDefaults()
+complaints::ComplaintCriteria complaintDefaults(const QString &street = {})
 {
-    WorkOrderCriteria criteria;
-    criteria.begin = QDate(kToday.year(), 1, 1);
-    criteria.end = kToday;
-    return criteria;
+    return defaults<complaints::ComplaintCriteria>(street);
 }
 
-const QList<double> kComplaintWidths = {0.75, 1.5, 0.5, 0.75, 1.25, 3.0, 1.5, 0.75};
-const QList<double> kWorkOrderWidths = {0.75, 1.5, 0.5, 0.65, 0.75, 1.1, 0.75, 0.75};
+WorkOrderCriteria workOrderDefaults(const QString &street = {})
+{
+    return defaults<WorkOrderCriteria>(street);
+}
+
+// A complaint of MAIN ST needing a work order, updated after it came in.
+qint64 mainStreetComplaint(const test::DataFolder &data)
+{
+    return complaint(data, u"MAIN ST"_s, u"10"_s, u"2026-02-10 09:00:00"_s, u"3"_s,
+                     u"2026-03-10 12:00:00"_s);
+}
+
+using test::kComplaintWidths;
+using test::kWorkOrderWidths;
 const QList<double> kSummaryWidths = {2.5, 0.75, 0.75, 0.75, 0.75, 0.75};
 
 QStringList summaryRow(const QString &street, int complaints, int noCityTree, int open, int closed)
@@ -102,12 +107,7 @@ QList<QStringList> summaryTable(const Document &document)
 // A town's history for comparing the street summary's counts.
 data::DemoSize smallTown()
 {
-    data::DemoSize size;
-    size.streets = 120;
-    size.complaints = 1500;
-    size.workOrders = 1200;
-    size.trees = 10;
-    return size;
+    return {.streets = 120, .complaints = 1500, .workOrders = 1200, .trees = 10};
 }
 
 } // namespace
@@ -226,8 +226,7 @@ void TestReportBuilders::complaintRows()
     complaint(data, u""_s, u"1"_s, u"2026-01-01 00:00:00"_s);
     complaint(data, u""_s, u"2"_s, u"2026-03-11 16:45:00"_s);
     complaint(data, u""_s, u"3"_s, u"2025-12-31 23:59:59"_s);
-    complaint(data, u"MAIN ST"_s, u"10"_s, u"2026-02-10 09:00:00"_s, u"3"_s,
-              u"2026-03-10 12:00:00"_s);
+    mainStreetComplaint(data);
     complaint(data, u"MAIN ST"_s, u"25"_s, u"2026-03-01 09:00:00"_s, u"2"_s,
               u"2026-01-05 08:00:00"_s);
     complaint(data, u"MAIN ST"_s, u"12B"_s, u"2026-01-20 09:00:00"_s, u"0"_s,
@@ -245,8 +244,7 @@ void TestReportBuilders::complaintTitle_data()
     QTest::addColumn<complaints::ComplaintCriteria>("criteria");
     QTest::addColumn<QString>("line1");
     QTest::addColumn<QString>("line2");
-    complaints::ComplaintCriteria criteria = complaintDefaults();
-    criteria.location.street = u"MAIN ST"_s;
+    complaints::ComplaintCriteria criteria = complaintDefaults(u"MAIN ST"_s);
     QTest::newRow("defaults")
         << criteria
         << u"Complaints for Selected Streets,  ALL Status Codes,  for dates from  01/01/2026 to 03/11/2026"_s
@@ -293,10 +291,8 @@ void TestReportBuilders::complaintPage()
 {
     test::Fixture fixture;
     auto &data = fixture.data();
-    const qint64 id = complaint(data, u"MAIN ST"_s, u"10"_s, u"2026-02-10 09:00:00"_s, u"3"_s,
-                                u"2026-03-10 12:00:00"_s);
-    complaints::ComplaintCriteria criteria = complaintDefaults();
-    criteria.location.street = u"MAIN ST"_s;
+    const qint64 id = mainStreetComplaint(data);
+    complaints::ComplaintCriteria criteria = complaintDefaults(u"MAIN ST"_s);
     data::Database db = data.open();
     Document document;
     QCOMPARE(buildComplaintReport(document, db, *complaintReportQuery(criteria), criteria, kToday),
@@ -326,10 +322,8 @@ void TestReportBuilders::complaintEighthFieldWhateverItIs()
     // in the eighth column, still captioned "Last Update".
     test::Fixture fixture;
     auto &data = fixture.data();
-    complaint(data, u"MAIN ST"_s, u"10"_s, u"2026-02-10 09:00:00"_s, u"3"_s,
-              u"2026-03-10 12:00:00"_s);
-    complaints::ComplaintCriteria criteria = complaintDefaults();
-    criteria.location.street = u"MAIN ST"_s;
+    mainStreetComplaint(data);
+    complaints::ComplaintCriteria criteria = complaintDefaults(u"MAIN ST"_s);
     criteria.columns = complaints::ComplaintColumns::SearchList;
     const auto query = complaints::buildComplaintQuery(criteria);
     data::Database db = data.open();
@@ -344,8 +338,7 @@ void TestReportBuilders::complaintNoData()
 {
     test::Fixture fixture;
     complaint(fixture.data(), u"MAIN ST"_s, u"10"_s, u"2025-02-10 09:00:00"_s);
-    complaints::ComplaintCriteria criteria = complaintDefaults();
-    criteria.location.street = u"MAIN ST"_s;
+    complaints::ComplaintCriteria criteria = complaintDefaults(u"MAIN ST"_s);
     data::Database db = fixture.data().open();
     Document document;
     QCOMPARE(buildComplaintReport(document, db, *complaintReportQuery(criteria), criteria, kToday),
@@ -426,8 +419,7 @@ void TestReportBuilders::workOrderRows_data()
     QTest::addColumn<Ids>("expected");
     // 1 MAIN 10 pr 1; 2 MAIN 20 pr 2; 3 MAIN 30 pr 3 completed; 4 ELM 5 pr 2;
     // 5 MAIN 40 pr 2 started last year.
-    WorkOrderCriteria criteria = workOrderDefaults();
-    criteria.location.street = u"MAIN ST"_s;
+    WorkOrderCriteria criteria = workOrderDefaults(u"MAIN ST"_s);
     QTest::newRow("street, open only") << criteria << Ids{1, 2};
     criteria.includeCompleted = true;
     QTest::newRow("street, completed too") << criteria << Ids{1, 2, 3};
@@ -502,8 +494,7 @@ void TestReportBuilders::workOrderPage()
     auto &data = fixture.data();
     const qint64 open = workOrder(data, u"MAIN ST"_s, u"2026-01-05 00:00:00"_s, false, u"1"_s);
     const qint64 done = workOrder(data, u"MAIN ST"_s, u"2026-02-06 00:00:00"_s, true, u"3"_s);
-    WorkOrderCriteria criteria = workOrderDefaults();
-    criteria.location.street = u"MAIN ST"_s;
+    WorkOrderCriteria criteria = workOrderDefaults(u"MAIN ST"_s);
     criteria.includeCompleted = true;
     data::Database db = data.open();
     Document document;

@@ -39,6 +39,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QGroupBox>
 #include <QLabel>
@@ -191,12 +192,13 @@ template <class F> ui::Form *shown()
 template <class Report, class Options>
 ui::Form *reportFrom(Options *options, const QString &button, const QString &street = {})
 {
-    options->dtPickerBegin->setDateTime(QDateTime(QDate(2000, 1, 1), QTime()));
-    // The busiest street of the office.
-    if constexpr (requires { options->Combo2; })
-        test::typeStreetAndLeave(options->Combo2, street);
-    if constexpr (requires { options->chkCompleted; })
-        options->chkCompleted->setChecked(true);
+    test::control<ui::DatePicker>(options, u"dtPickerBegin"_s)
+        ->setDateTime(QDateTime(QDate(2000, 1, 1), QTime()));
+    // The busiest street of the office, where the window has a street.
+    if (auto *streets = options->template findChild<QComboBox *>(u"Combo2"_s))
+        test::typeStreetAndLeave(streets, street);
+    if (auto *completed = options->template findChild<QCheckBox *>(u"chkCompleted"_s))
+        completed->setChecked(true);
     if (!test::click(options, button))
         return nullptr;
     return windows::loaded<Report>();

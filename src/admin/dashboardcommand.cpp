@@ -2,7 +2,7 @@
 
 #include "data/clock.h"
 #include "data/database.h"
-#include "reports/dashboardcharts.h"
+#include "reports/dashboardpdf.h"
 #include "reports/dashboardstore.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "command.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -25,11 +25,11 @@ void quietMessages(QtMsgType type, const QMessageLogContext &context, const QStr
 int main(int argc, char *argv[])
 {
     g_qtHandler = qInstallMessageHandler(&quietMessages);
-    // Reports and blank forms measure and draw text, which takes Qt's GUI
-    // part, and the dashboard's charts are graphics widgets, which take a
-    // QApplication; korva-admin shows no window, so it needs no screen.
+    // Reports, blank forms and the dashboard measure and draw text with
+    // fonts, which takes Qt's GUI part (a QGuiApplication, no widgets);
+    // korva-admin shows no window, so it needs no screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"korva-admin"_s);
 
     QTextStream out(stdout);

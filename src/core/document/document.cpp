@@ -401,6 +401,13 @@ Document::Document()
     m_footerStyle.size = 8;
 }
 
+void Document::setPaper(QPageSize::PageSizeId paper)
+{
+    // In millimetres to two places, every standard paper (those defined in
+    // inches too) is exact.
+    m_paper = QPageSize(paper).size(QPageSize::Millimeter) / 25.4;
+}
+
 void Document::setOrientation(Orientation orientation)
 {
     m_orientation = orientation;
@@ -409,7 +416,8 @@ void Document::setOrientation(Orientation orientation)
 QSizeF Document::pageSize() const
 {
     const Orientation orientation = m_started ? m_docOrientation : m_orientation;
-    return orientation == Orientation::Portrait ? QSizeF(8.5, 11.0) : QSizeF(11.0, 8.5);
+    const QSizeF paper = m_started ? m_docPaper : m_paper;
+    return orientation == Orientation::Portrait ? paper : paper.transposed();
 }
 
 void Document::setMarginLeft(const QString &value)
@@ -528,10 +536,22 @@ double Document::lineHeight() const
     return lineHeightOf(m_style);
 }
 
+double Document::textWidth(const QString &text) const
+{
+    return text.isEmpty() ? 0 : advance(text, m_style);
+}
+
+void Document::textAt(double x, double top, const QString &text)
+{
+    if (drawing() && !text.isEmpty())
+        addText(text, x, top, m_style);
+}
+
 void Document::startDoc()
 {
     m_pages.clear();
     m_docOrientation = m_orientation;
+    m_docPaper = m_paper;
     m_started = true;
     m_finished = false;
     beginPage();
@@ -740,6 +760,12 @@ void Document::drawRect(double x1, double y1, double x2, double y2)
 void Document::setPenWidth(int twips)
 {
     m_penWidthPoints = std::max(0, twips) / 20.0;
+}
+
+void Document::fillRect(double x1, double y1, double x2, double y2, const QColor &colour)
+{
+    if (drawing())
+        addFill(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized(), colour);
 }
 
 void Document::addPicture(PageItem item, double x, double y, double width, double height)

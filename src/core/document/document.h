@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QPageSize>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -28,9 +29,9 @@ class QTextDocument;
 // Units: every position and length is in inches from the top-left corner of
 // the page; font sizes and pen widths are in points. Lengths given as text
 // carry an inch unit (".75in", "1.0in"); a plain number is read as inches too.
-// Pages are US Letter, 8.5 by 11 inches, portrait or landscape. Text is
-// measured at a fixed 1200 dots per inch, so a layout never depends on the
-// screen.
+// Pages are US Letter, 8.5 by 11 inches, unless another paper is set,
+// portrait or landscape. Text is measured at a fixed 1200 dots per inch, so a
+// layout never depends on the screen.
 namespace korva::reports {
 
 // Reads a length written as text: ".75in", "1.0in", "0.25 in", "2" (inches),
@@ -193,10 +194,15 @@ class Document
 public:
     Document();
 
-    // Page set-up. The orientation applies from the next startDoc().
+    // Page set-up. The paper and the orientation apply from the next
+    // startDoc(); the paper is Letter unless set.
+    void setPaper(QPageSize::PageSizeId paper);
     void setOrientation(Orientation orientation);
     Orientation orientation() const { return m_orientation; }
     QSizeF pageSize() const; // inches
+    // The title a PDF file of the document carries; the file's name unless set.
+    void setTitle(const QString &title) { m_title = title; }
+    QString title() const { return m_title; }
 
     // Margins (defaults: 1 inch; the right margin equals the left one until it
     // is set, so a page keeps its text centred; the header starts 0.5 inch
@@ -268,12 +274,20 @@ public:
     void text(const QString &text);
     // The height of one line of the current font, in inches.
     double lineHeight() const;
+    // How far a text reaches in the current font, in inches.
+    double textWidth(const QString &text) const;
+    // One run of text in the current font with its top-left corner at
+    // (x, top) of the current page: it neither wraps nor moves to another
+    // page, and the current position stays where it was (chart labels).
+    void textAt(double x, double top, const QString &text);
 
     // An outlined box given by its left, top, right and bottom edges.
     void drawRect(const QString &x1, const QString &y1, const QString &x2, const QString &y2);
     void drawRect(double x1, double y1, double x2, double y2);
     // The outline's pen width in twips (1/1440 inch); 25 unless set.
     void setPenWidth(int twips);
+    // A rectangle filled with a colour, without an outline.
+    void fillRect(double x1, double y1, double x2, double y2, const QColor &colour);
 
     // Pictures at their own size with their top-left corner at (x, y): an
     // image's size follows from its pixels and its dots per meter, a
@@ -321,6 +335,9 @@ private:
     void printLine(const QString &segment, bool lineBreak);
     void drawBand(const QString &text, const TextStyle &style, PageItem::Region region);
 
+    QString m_title;
+    QSizeF m_paper{8.5, 11.0}; // portrait, inches
+    QSizeF m_docPaper{8.5, 11.0};
     Orientation m_orientation = Orientation::Portrait;
     Orientation m_docOrientation = Orientation::Portrait;
     double m_marginLeft = 1.0;

@@ -274,10 +274,13 @@ void paintItems(QPainter &painter, const Page &page, const QRectF &target, Shape
 
 } // namespace
 
-QPageLayout letterLayout(const Page &page)
+QPageLayout pageLayout(const Page &page)
 {
     const bool landscape = page.size.width() > page.size.height();
-    return QPageLayout(QPageSize(QPageSize::Letter),
+    // The standard paper of that size (Letter, A4), so a printer or a PDF
+    // reader knows it by its name.
+    const QSizeF portrait = landscape ? page.size.transposed() : page.size;
+    return QPageLayout(QPageSize(portrait, QPageSize::Inch),
                        landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0));
 }
@@ -462,8 +465,8 @@ bool writePdf(const Document &document, const QString &path, PdfError *error)
         QPdfWriter writer(&buffer);
         writer.setResolution(kPdfDpi);
         writer.setCreator(u"KORVA"_s);
-        writer.setTitle(info.completeBaseName());
-        writer.setPageLayout(letterLayout(document.pages().constFirst()));
+        writer.setTitle(document.title().isEmpty() ? info.completeBaseName() : document.title());
+        writer.setPageLayout(pageLayout(document.pages().constFirst()));
         QPainter painter;
         ShapedTexts shaped;
         if (!painter.begin(&writer))
@@ -471,7 +474,7 @@ bool writePdf(const Document &document, const QString &path, PdfError *error)
         bool first = true;
         for (const Page &page : document.pages()) {
             if (!first) {
-                writer.setPageLayout(letterLayout(page));
+                writer.setPageLayout(pageLayout(page));
                 writer.newPage();
             }
             first = false;

@@ -17,9 +17,9 @@ namespace korva::reports {
 // resolution, so text keeps the size it was measured at.
 void paintPage(QPainter &painter, const Page &page, const QRectF &target);
 
-// A Letter sheet in the page's orientation, without margins: positions are
-// measured from the paper's corner.
-QPageLayout letterLayout(const Page &page);
+// A sheet of the page's paper in its orientation, without margins: positions
+// are measured from the paper's corner.
+QPageLayout pageLayout(const Page &page);
 
 // Why writing a PDF failed: a description a clerk can read, which says what
 // happened to which file and why ("The PDF file … could not be written: the

@@ -3,6 +3,7 @@
 #include "data/clock.h"
 #include "data/programfolder.h"
 #include "reports/dashboardcharts.h"
+#include "reports/dashboardpdf.h"
 #include "ui/dialogs.h"
 #include "ui/reportviewer.h"
 #include "ui/window.h"

@@ -12,7 +12,7 @@ namespace korva::reports {
 void preparePrinter(const Document &document, QPrinter &printer)
 {
     if (!document.pages().isEmpty())
-        printer.setPageLayout(letterLayout(document.pages().constFirst()));
+        printer.setPageLayout(pageLayout(document.pages().constFirst()));
     printer.setFullPage(true);
 }
 

@@ -150,6 +150,7 @@ private Q_SLOTS:
     void noticeHeadingsAboveTableRows();
 
     void boxesAndPictures();
+    void placedTextAndFills();
 
     void tableFromRecords();
     void tableColumnsWrapOrCut_data();
@@ -162,6 +163,8 @@ private Q_SLOTS:
     void richTextFlowsOverPages();
 
     void pdfHoldsTextAndPages();
+    void pdfCarriesPaperAndTitle_data();
+    void pdfCarriesPaperAndTitle();
     void pdfRepeatedTextsKeepPlaceAndFont();
     void pdfWriteFailureKeepsOldFile_data();
     void pdfWriteFailureKeepsOldFile();
@@ -364,18 +367,26 @@ void TestDocument::callsOutsideDocumentLayNothing()
 
 void TestDocument::pageSizeAndOrientation_data()
 {
+    // Letter unless A4 is set.
+    QTest::addColumn<bool>("a4");
     QTest::addColumn<Orientation>("orientation");
     QTest::addColumn<QSizeF>("size");
-    QTest::newRow("portrait") << Orientation::Portrait << QSizeF(8.5, 11);
-    QTest::newRow("landscape") << Orientation::Landscape << QSizeF(11, 8.5);
+    QTest::newRow("portrait") << false << Orientation::Portrait << QSizeF(8.5, 11);
+    QTest::newRow("landscape") << false << Orientation::Landscape << QSizeF(11, 8.5);
+    QTest::newRow("A4 portrait") << true << Orientation::Portrait << QSizeF(210 / 25.4, 297 / 25.4);
+    QTest::newRow("A4 landscape") << true << Orientation::Landscape
+                                  << QSizeF(297 / 25.4, 210 / 25.4);
 }
 
 void TestDocument::pageSizeAndOrientation()
 {
+    QFETCH(bool, a4);
     QFETCH(Orientation, orientation);
     QFETCH(QSizeF, size);
     Document doc;
     doc.setMarginLeft(u".5in"_s);
+    if (a4)
+        doc.setPaper(QPageSize::A4);
     doc.setOrientation(orientation);
     doc.startDoc();
     doc.setFooter(u"left||Page %d"_s);
@@ -507,6 +518,35 @@ void TestDocument::noticeHeadingsAboveTableRows()
         rows += int(runs.size() - 2) / 2;
     }
     QCOMPARE(rows, 150);
+}
+
+void TestDocument::placedTextAndFills()
+{
+    // Text placed at a point neither wraps at the right margin nor moves to
+    // a new page below the bottom one, and leaves the current position alone.
+    Document doc;
+    doc.startDoc();
+    doc.setFont(u"Arial"_s, 10);
+    const QString wide = u"a label that runs well past the right margin of the page"_s;
+    doc.textAt(6.0, 10.5, wide);
+    doc.textAt(1.0, 1.0, QString());
+    doc.fillRect(3.0, 2.0, 2.0, 2.5, Qt::red);
+    QCOMPARE(doc.currentX(), 1.0);
+    QCOMPARE(doc.currentY(), 1.0);
+    doc.endDoc();
+    QCOMPARE(doc.pageCount(), 1);
+    const Page &page = doc.pages().at(0);
+    QCOMPARE(textsOf(page), QStringList{wide});
+    const PageItem &text = page.texts().at(0);
+    QVERIFY(near(text.rect.left(), 6.0));
+    QVERIFY(near(text.rect.top(), 10.5));
+    QVERIFY(near(text.rect.width(), doc.textWidth(wide)));
+    QVERIFY(text.rect.right() > doc.pageSize().width());
+    const QList<PageItem> fills = itemsOf(page, PageItem::Kind::Fill);
+    QCOMPARE(fills.size(), 1);
+    QCOMPARE(fills.at(0).rect, QRectF(2.0, 2.0, 1.0, 0.5));
+    QCOMPARE(fills.at(0).colour, QColor(Qt::red));
+    QVERIFY(itemsOf(page, PageItem::Kind::Box).isEmpty());
 }
 
 void TestDocument::boxesAndPictures()
@@ -815,6 +855,51 @@ void TestDocument::pdfHoldsTextAndPages()
     }
     // Nothing is left beside it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"report.pdf"_s});
+}
+
+void TestDocument::pdfCarriesPaperAndTitle_data()
+{
+    QTest::addColumn<bool>("a4");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("shownTitle");
+    QTest::newRow("Letter, the file's name")
+        << false << QString() << u"612 x 792 pts (letter)"_s << u"sheet"_s;
+    QTest::newRow("A4, a title") << true << u"KORVA dashboard"_s << u"595 x 842 pts (A4)"_s
+                                 << u"KORVA dashboard"_s;
+}
+
+void TestDocument::pdfCarriesPaperAndTitle()
+{
+    QFETCH(bool, a4);
+    QFETCH(QString, title);
+    QFETCH(QString, paper);
+    QFETCH(QString, shownTitle);
+    if (QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty())
+        QSKIP("pdfinfo is not installed");
+    Document doc;
+    if (a4)
+        doc.setPaper(QPageSize::A4);
+    doc.setTitle(title);
+    doc.startDoc();
+    doc.text(u"Body"_s);
+    doc.endDoc();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"sheet.pdf"_s);
+    QString error;
+    QVERIFY2(writePdf(doc, path, &error), qPrintable(error));
+    QProcess info;
+    info.start(u"pdfinfo"_s, {path});
+    QVERIFY(info.waitForFinished(30000));
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(QRegularExpression(u"Page size:\\s+"_s + QRegularExpression::escape(paper))
+                 .match(out)
+                 .hasMatch(),
+             qPrintable(out));
+    QVERIFY2(QRegularExpression(u"Title:\\s+"_s + QRegularExpression::escape(shownTitle) + u'\n')
+                 .match(out)
+                 .hasMatch(),
+             qPrintable(out));
 }
 
 void TestDocument::pdfRepeatedTextsKeepPlaceAndFont()

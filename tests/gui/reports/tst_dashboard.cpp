@@ -3,7 +3,7 @@
 #include "app/mainmenu.h"
 #include "complaints/complaintlist.h"
 #include "data/sqlstatement.h"
-#include "reports/dashboardcharts.h"
+#include "reports/dashboardpdf.h"
 #include "reports/dashboardstore.h"
 #include "reports/dashboardwindow.h"
 #include "reportsupport.h"

@@ -1,0 +1,16 @@
+# Fails when korva-admin (PROGRAM) loads Qt Widgets or Qt Charts: it stands on
+# korva_core alone, so it runs where no desktop is installed.
+execute_process(COMMAND ldd ${PROGRAM} OUTPUT_VARIABLE libraries RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "ldd could not read ${PROGRAM}")
+endif()
+if(NOT libraries MATCHES "libQt6Core")
+  message(FATAL_ERROR "ldd lists no Qt library for ${PROGRAM}:\n${libraries}")
+endif()
+string(REGEX MATCHALL "libQt6(Widgets|Charts)[^ ]*" offenders "${libraries}")
+list(REMOVE_DUPLICATES offenders)
+if(offenders)
+  list(JOIN offenders ", " listed)
+  message(FATAL_ERROR "korva-admin loads ${listed}; it must link korva_core alone.")
+endif()
+message(STATUS "korva-admin loads neither Qt Widgets nor Qt Charts.")

@@ -592,9 +592,10 @@ void TestManual::morePictures()
     }
     auto *editor = test::openComplaint(id);
     QVERIFY(editor);
-    editor->SSTab1->setCurrentIndex(1);
+    auto *tabs = test::control<QTabWidget>(editor, u"SSTab1"_s);
+    tabs->setCurrentIndex(1);
     savePicture(editor, u"frmComplaint-workorders"_s);
-    editor->SSTab1->setCurrentIndex(editor->SSTab1->count() - 1);
+    tabs->setCurrentIndex(tabs->count() - 1);
     savePicture(editor, u"frmComplaint-history"_s);
     windows::closeAll();
 

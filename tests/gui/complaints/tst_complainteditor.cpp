@@ -37,12 +37,13 @@ const QString kNowText = u"2026-03-11 10:30:00"_s;
 ComplaintEditor *openForViewing(qint64 id)
 {
     auto *list = test::openComplaintList();
-    test::clickOption(list->optAddress[0]);
-    const QList<qint64> ids = test::gridNumbers(list->DBGrid1, u"Complaint_ID"_s);
+    test::clickOption(test::control<QRadioButton>(list, u"optAddress(0)"_s));
+    const QList<qint64> ids =
+        test::gridNumbers(test::control<ui::DataGrid>(list, u"DBGrid1"_s), u"Complaint_ID"_s);
     const int row = int(ids.indexOf(id));
     if (row < 0)
         return nullptr;
-    test::clickRow(list->DBGrid1, row);
+    test::clickRow(test::control<ui::DataGrid>(list, u"DBGrid1"_s), row);
     if (!test::click(list, u"cmdView"_s))
         return nullptr;
     auto *editor = windows::loaded<ComplaintEditor>();
@@ -53,9 +54,9 @@ ComplaintEditor *openForViewing(qint64 id)
 
 void chooseStatus(ComplaintEditor *editor, int code)
 {
-    for (int i = 0; i < editor->dbCmbStatus->count(); ++i) {
-        if (editor->dbCmbStatus->itemData(i).toInt() == code)
-            editor->dbCmbStatus->setCurrentIndex(i);
+    for (int i = 0; i < test::control<ui::CodeComboBox>(editor, u"dbCmbStatus"_s)->count(); ++i) {
+        if (test::control<ui::CodeComboBox>(editor, u"dbCmbStatus"_s)->itemData(i).toInt() == code)
+            test::control<ui::CodeComboBox>(editor, u"dbCmbStatus"_s)->setCurrentIndex(i);
     }
 }
 
@@ -144,17 +145,20 @@ void TestComplaintEditor::addingTakesListStreet()
     fixture.data().addStreets({u"ELM ST"_s, street});
     auto *editor = test::openComplaintForAdding(street);
     QVERIFY(editor);
-    QCOMPARE(editor->Combo2->currentText(), street);
-    QVERIFY(editor->txtStreetNumber->hasFocus());
+    QCOMPARE(test::control<QComboBox>(editor, u"Combo2"_s)->currentText(), street);
+    QVERIFY(test::control<QLineEdit>(editor, u"txtStreetNumber"_s)->hasFocus());
     QCOMPARE(editor->windowTitle(), u"Adding a Complaint"_s);
-    QVERIFY(!editor->SSTab1->isTabEnabled(1));
-    QCOMPARE(editor->SSTab1->currentIndex(), 0);
-    QVERIFY(!editor->lblComplaintNum->isVisible());
-    QVERIFY(!editor->Label1[3]->isVisible());
-    QCOMPARE(editor->DTPicker1->dateTime(), kNow);
-    QVERIFY(editor->dtPickerInspectionDate->isChecked());
-    QCOMPARE(editor->dtPickerInspectionDate->dateTime(), kNow);
-    QVERIFY(editor->dbCmbStatus->currentText().isEmpty());
+    QVERIFY(!test::control<QTabWidget>(editor, u"SSTab1"_s)->isTabEnabled(1));
+    QCOMPARE(test::control<QTabWidget>(editor, u"SSTab1"_s)->currentIndex(), 0);
+    QVERIFY(!test::control<QLabel>(editor, u"lblComplaintNum"_s)->isVisible());
+    QVERIFY(!test::control<QLabel>(editor, u"Label1(3)"_s)->isVisible());
+    QCOMPARE(test::control<ui::DatePicker>(editor, u"DTPicker1"_s)->dateTime(), kNow);
+    QVERIFY(
+        test::control<ui::CheckableDatePicker>(editor, u"dtPickerInspectionDate"_s)->isChecked());
+    QCOMPARE(
+        test::control<ui::CheckableDatePicker>(editor, u"dtPickerInspectionDate"_s)->dateTime(),
+        kNow);
+    QVERIFY(test::control<ui::CodeComboBox>(editor, u"dbCmbStatus"_s)->currentText().isEmpty());
     QVERIFY(!windows::loaded<ComplaintList>()->isVisible());
     // No row exists until the clerk saves.
     QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 0);
@@ -166,38 +170,48 @@ void TestComplaintEditor::captions()
     auto *editor = openForViewing(id);
     QVERIFY(editor);
     QCOMPARE(editor->windowTitle(), u"View/Edit a Complaint"_s);
-    QCOMPARE(editor->Frame3->title(), u"Location of Damaged Tree (Street Name/#)"_s);
-    QCOMPARE(editor->Label1[0]->text(), u"Description of Damage/Problem"_s);
-    QCOMPARE(editor->Label1[1]->text(), u"Complaint Date"_s);
-    QCOMPARE(editor->Label1[2]->text(), u"Nearest Major Intersection"_s);
-    QCOMPARE(editor->Label1[3]->text(), u"Compliant Number"_s);
-    QCOMPARE(editor->Label1[4]->text(), u"Complainant(s) Contact Information"_s);
-    QCOMPARE(editor->Label2->text(), u"Status"_s);
-    QCOMPARE(editor->Label3->text(), u"Inspection Date"_s);
-    QCOMPARE(editor->Label6->text(),
-             u"(Make sure the box is UNCHECKED to set NO Inspection Date)"_s);
-    QCOMPARE(editor->Label4->text(), u"Local ID # ==>"_s);
-    QCOMPARE(editor->Label5->text(), u"Last Updated"_s);
-    QCOMPARE(editor->SSTab1->tabText(0), u"Complaint Info"_s);
-    QCOMPARE(editor->SSTab1->tabText(1), u"Work Order(s)"_s);
-    QCOMPARE(editor->SSTab1->tabText(2), u"&Notes"_s);
-    QCOMPARE(editor->cmdAddWO->text(), u"Add a Work Order"_s);
-    QCOMPARE(editor->cmdEditWO->text(), u"Edit/View Selected WO"_s);
-    QCOMPARE(editor->cmdSave->text(), u"&Save"_s);
-    QCOMPARE(editor->cmdCancel->text(), u"&Cancel"_s);
-    QCOMPARE(editor->cmdExit->text(), u"E&xit"_s);
-    QCOMPARE(editor->lblComplaintNum->text(), QString::number(id));
-    QVERIFY(editor->lblComplaintNum->isVisible());
-    QVERIFY(editor->SSTab1->isTabEnabled(1));
+    QCOMPARE(test::captionMismatch(
+                 editor,
+                 {
+                     {u"Frame3"_s, u"Location of Damaged Tree (Street Name/#)"_s},
+                     {u"Label1(0)"_s, u"Description of Damage/Problem"_s},
+                     {u"Label1(1)"_s, u"Complaint Date"_s},
+                     {u"Label1(2)"_s, u"Nearest Major Intersection"_s},
+                     {u"Label1(3)"_s, u"Compliant Number"_s},
+                     {u"Label1(4)"_s, u"Complainant(s) Contact Information"_s},
+                     {u"Label2"_s, u"Status"_s},
+                     {u"Label3"_s, u"Inspection Date"_s},
+                     {u"Label6"_s, u"(Make sure the box is UNCHECKED to set NO Inspection Date)"_s},
+                     {u"Label4"_s, u"Local ID # ==>"_s},
+                     {u"Label5"_s, u"Last Updated"_s},
+                     {u"SSTab1[0]"_s, u"Complaint Info"_s},
+                     {u"SSTab1[1]"_s, u"Work Order(s)"_s},
+                     {u"SSTab1[2]"_s, u"&Notes"_s},
+                     {u"cmdAddWO"_s, u"Add a Work Order"_s},
+                     {u"cmdEditWO"_s, u"Edit/View Selected WO"_s},
+                     {u"cmdSave"_s, u"&Save"_s},
+                     {u"cmdCancel"_s, u"&Cancel"_s},
+                     {u"cmdExit"_s, u"E&xit"_s},
+                 }),
+             QString());
+    QCOMPARE(test::control<QLabel>(editor, u"lblComplaintNum"_s)->text(), QString::number(id));
+    QVERIFY(test::control<QLabel>(editor, u"lblComplaintNum"_s)->isVisible());
+    QVERIFY(test::control<QTabWidget>(editor, u"SSTab1"_s)->isTabEnabled(1));
     // The status list shows code, dash and description, and stores the code.
-    QCOMPARE(editor->dbCmbStatus->count(), 6);
-    QVERIFY(editor->dbCmbStatus->itemText(5).startsWith(u"5 - "_s));
-    QVERIFY(editor->dbCmbStatus->currentText().startsWith(u"0 - "_s));
-    QCOMPARE(editor->Combo2->currentText(), u"MAIN ST"_s);
-    QCOMPARE(editor->txtNMI->text(), u"ELM ST"_s);
-    QCOMPARE(editor->DTPicker1->dateTime(), QDateTime(QDate(2026, 2, 1), QTime(14, 5, 33)));
-    QVERIFY(!editor->dtPickerInspectionDate->isChecked());
-    QTRY_VERIFY(editor->Combo2->hasFocus());
+    QCOMPARE(test::control<ui::CodeComboBox>(editor, u"dbCmbStatus"_s)->count(), 6);
+    QVERIFY(test::control<ui::CodeComboBox>(editor, u"dbCmbStatus"_s)
+                ->itemText(5)
+                .startsWith(u"5 - "_s));
+    QVERIFY(test::control<ui::CodeComboBox>(editor, u"dbCmbStatus"_s)
+                ->currentText()
+                .startsWith(u"0 - "_s));
+    QCOMPARE(test::control<QComboBox>(editor, u"Combo2"_s)->currentText(), u"MAIN ST"_s);
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtNMI"_s)->text(), u"ELM ST"_s);
+    QCOMPARE(test::control<ui::DatePicker>(editor, u"DTPicker1"_s)->dateTime(),
+             QDateTime(QDate(2026, 2, 1), QTime(14, 5, 33)));
+    QVERIFY(
+        !test::control<ui::CheckableDatePicker>(editor, u"dtPickerInspectionDate"_s)->isChecked());
+    QTRY_VERIFY(test::control<QComboBox>(editor, u"Combo2"_s)->hasFocus());
 }
 
 void TestComplaintEditor::saveNewComplaint()
@@ -207,12 +221,12 @@ void TestComplaintEditor::saveNewComplaint()
     const qint64 before = existing(fixture.data());
     auto *editor = test::openComplaintForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
-    test::typeText(editor->txtStreetNumber, u"12B"_s);
+    test::typeText(test::control<QLineEdit>(editor, u"txtStreetNumber"_s), u"12B"_s);
     chooseStatus(editor, 3);
-    replaceText(editor->txtDescription, u"Split trunk"_s);
-    replaceText(editor->txtNMI, u"OAK AVE"_s);
-    replaceText(editor->txtContact, u"J. Smith 555-0100"_s);
-    replaceText(editor->txtLocalID, u"R-2026-0042"_s);
+    replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s), u"Split trunk"_s);
+    replaceText(test::control<QLineEdit>(editor, u"txtNMI"_s), u"OAK AVE"_s);
+    replaceText(test::control<MemoEdit>(editor, u"txtContact"_s), u"J. Smith 555-0100"_s);
+    replaceText(test::control<QLineEdit>(editor, u"txtLocalID"_s), u"R-2026-0042"_s);
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(editor, u"cmdSave"_s));
 
@@ -239,8 +253,9 @@ void TestComplaintEditor::saveNewComplaint()
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     auto *list = windows::loaded<ComplaintList>();
     QVERIFY(list->isVisible());
-    QCOMPARE(test::gridNumbers(list->DBGrid1, u"Complaint_ID"_s), (QList<qint64>{before, id}));
-    QCOMPARE(list->lblNumberFound->text(), u"2"_s);
+    QCOMPARE(test::gridNumbers(test::control<ui::DataGrid>(list, u"DBGrid1"_s), u"Complaint_ID"_s),
+             (QList<qint64>{before, id}));
+    QCOMPARE(test::control<QLabel>(list, u"lblNumberFound"_s)->text(), u"2"_s);
 }
 
 void TestComplaintEditor::missingInformation_data()
@@ -273,9 +288,9 @@ void TestComplaintEditor::missingInformation()
     if (status)
         chooseStatus(editor, 0);
     if (!street)
-        editor->Combo2->setEditText(QString());
+        test::control<QComboBox>(editor, u"Combo2"_s)->setEditText(QString());
     if (description)
-        replaceText(editor->txtDescription, u" "_s);
+        replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s), u" "_s);
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(editor, u"cmdSave"_s));
     const auto box = ui::script::shown().first();
@@ -302,8 +317,10 @@ void TestComplaintEditor::uncheckedInspectionStoresNull()
     auto *editor = test::openComplaintForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
     chooseStatus(editor, 0);
-    replaceText(editor->txtDescription, u"Leaning"_s);
-    editor->dtPickerInspectionDate->checkBox()->click();
+    replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s), u"Leaning"_s);
+    test::control<ui::CheckableDatePicker>(editor, u"dtPickerInspectionDate"_s)
+        ->checkBox()
+        ->click();
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(editor, u"cmdSave"_s));
     QVERIFY(fixture.data().scalar(u"SELECT Inspection_Date FROM Complaints"_s).isNull());
@@ -316,7 +333,7 @@ void TestComplaintEditor::viewEditSave()
     const qint64 id = existing(fixture.data());
     auto *editor = openForViewing(id);
     QVERIFY(editor);
-    replaceText(editor->txtDescription, u"Dead limb, now hanging"_s);
+    replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s), u"Dead limb, now hanging"_s);
     chooseStatus(editor, 3);
     QVERIFY(test::click(editor, u"cmdSave"_s));
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
@@ -329,7 +346,8 @@ void TestComplaintEditor::viewEditSave()
     QVERIFY(stored(fixture.data(), u"Inspection_Date"_s, id).isNull());
     auto *list = windows::loaded<ComplaintList>();
     QVERIFY(list->isVisible());
-    QCOMPARE(list->DBGrid1->currentValue(u"Status"_s).toString(), u"3"_s);
+    QCOMPARE(test::control<ui::DataGrid>(list, u"DBGrid1"_s)->currentValue(u"Status"_s).toString(),
+             u"3"_s);
 }
 
 void TestComplaintEditor::exitWritesBoundFields_data()
@@ -350,7 +368,7 @@ void TestComplaintEditor::exitWritesBoundFields()
     const qint64 old = existing(fixture.data());
     auto *editor = adding ? test::openComplaintForAdding(u"MAIN ST"_s) : openForViewing(old);
     QVERIFY(editor);
-    replaceText(editor->txtNMI, u"BIRCH RD"_s);
+    replaceText(test::control<QLineEdit>(editor, u"txtNMI"_s), u"BIRCH RD"_s);
     const auto leave = [&] {
         if (closeBox)
             editor->close();
@@ -367,8 +385,8 @@ void TestComplaintEditor::exitWritesBoundFields()
         QCOMPARE(box.text, u"Please enter a STATUS code"_s);
         QVERIFY(windows::loaded<ComplaintEditor>());
         QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 1);
-        test::chooseCode(editor->dbCmbStatus, 0);
-        replaceText(editor->txtDescription, u"Limb down"_s);
+        test::chooseCode(test::control<ui::CodeComboBox>(editor, u"dbCmbStatus"_s), 0);
+        replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s), u"Limb down"_s);
     }
     leave();
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
@@ -386,7 +404,7 @@ void TestComplaintEditor::cancelAdding()
     fixture.data().addStreets({u"MAIN ST"_s});
     auto *editor = test::openComplaintForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
-    replaceText(editor->txtDescription, u"Typed, then cancelled"_s);
+    replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s), u"Typed, then cancelled"_s);
     QVERIFY(test::click(editor, u"cmdCancel"_s));
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 0);
@@ -407,7 +425,7 @@ void TestComplaintEditor::cancelEditing()
     const qint64 id = existing(fixture.data());
     auto *editor = openForViewing(id);
     QVERIFY(editor);
-    replaceText(editor->txtDescription, u"Edited"_s);
+    replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s), u"Edited"_s);
     ui::script::queueAnswer(ui::Answer(answer));
     QVERIFY(test::click(editor, u"cmdCancel"_s));
     const auto box = ui::script::last();
@@ -417,7 +435,7 @@ void TestComplaintEditor::cancelEditing()
     QCOMPARE(box.icon, ui::Icon::Question);
     if (ui::Answer(answer) == ui::Answer::No) {
         QVERIFY(editor->isVisible());
-        QCOMPARE(editor->txtDescription->toPlainText(), u"Edited"_s);
+        QCOMPARE(test::control<MemoEdit>(editor, u"txtDescription"_s)->toPlainText(), u"Edited"_s);
     } else {
         QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     }
@@ -453,12 +471,13 @@ void TestComplaintEditor::keyboardLeavesAsTheButtons()
     auto *editor = openForViewing(id);
     QVERIFY(editor);
     if (edit)
-        replaceText(editor->txtDescription, u"Edited"_s);
-    editor->txtDescription->setFocus();
+        replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s), u"Edited"_s);
+    test::control<MemoEdit>(editor, u"txtDescription"_s)->setFocus();
     if (asked)
         ui::script::queueAnswer(ui::Answer::Yes);
     if (key)
-        QTest::keyClick(editor->txtDescription, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(test::control<MemoEdit>(editor, u"txtDescription"_s), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
     else
         QVERIFY(test::click(editor, u"cmdCancel"_s));
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
@@ -492,7 +511,8 @@ void TestComplaintEditor::saveFailureKeepsEverything()
     auto *editor = adding ? test::openComplaintForAdding(u"MAIN ST"_s) : openForViewing(id);
     QVERIFY(editor);
     chooseStatus(editor, 2);
-    replaceText(editor->txtDescription, u"Typed before the failure"_s);
+    replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s),
+                u"Typed before the failure"_s);
 
     test::WriteLock lock(fixture.data().korva());
     QVERIFY(lock.isHeld());
@@ -503,7 +523,8 @@ void TestComplaintEditor::saveFailureKeepsEverything()
     QCOMPARE(box.icon, ui::Icon::Exclamation);
     QVERIFY2(box.text.contains(u"locked by another program"_s), qPrintable(box.text));
     QVERIFY(editor->isVisible());
-    QCOMPARE(editor->txtDescription->toPlainText(), u"Typed before the failure"_s);
+    QCOMPARE(test::control<MemoEdit>(editor, u"txtDescription"_s)->toPlainText(),
+             u"Typed before the failure"_s);
     lock.release();
     QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 1);
     QCOMPARE(stored(fixture.data(), u"Description"_s, id).toString(), u"Dead limb over sidewalk"_s);
@@ -550,13 +571,15 @@ void TestComplaintEditor::pasteIsCut()
     const qint64 id = existing(fixture.data());
     auto *editor = openForViewing(id);
     QVERIFY(editor);
-    replaceText(editor->txtContact, QString(240, u'c'));
+    replaceText(test::control<MemoEdit>(editor, u"txtContact"_s), QString(240, u'c'));
     QApplication::clipboard()->setText(u"0123456789ABCDEF"_s);
-    QTest::keyClick(editor->txtContact, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(editor->txtContact->toPlainText(), QString(240, u'c') + u"0123456789"_s);
+    QTest::keyClick(test::control<MemoEdit>(editor, u"txtContact"_s), Qt::Key_V,
+                    Qt::ControlModifier);
+    QCOMPARE(test::control<MemoEdit>(editor, u"txtContact"_s)->toPlainText(),
+             QString(240, u'c') + u"0123456789"_s);
     // Full: Enter adds no line either.
-    QTest::keyClick(editor->txtContact, Qt::Key_Return);
-    QCOMPARE(editor->txtContact->toPlainText().size(), 250);
+    QTest::keyClick(test::control<MemoEdit>(editor, u"txtContact"_s), Qt::Key_Return);
+    QCOMPARE(test::control<MemoEdit>(editor, u"txtContact"_s)->toPlainText().size(), 250);
 }
 
 void TestComplaintEditor::hostileTextStoresExactly()
@@ -566,10 +589,10 @@ void TestComplaintEditor::hostileTextStoresExactly()
     fixture.data().addStreets({street});
     auto *editor = test::openComplaintForAdding(street);
     QVERIFY(editor);
-    QCOMPARE(editor->Combo2->currentText(), street);
+    QCOMPARE(test::control<QComboBox>(editor, u"Combo2"_s)->currentText(), street);
     chooseStatus(editor, 0);
-    replaceText(editor->txtDescription, description);
-    replaceText(editor->txtContact, u"Ann; Bob OR 1=1"_s);
+    replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s), description);
+    replaceText(test::control<MemoEdit>(editor, u"txtContact"_s), u"Ann; Bob OR 1=1"_s);
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(editor, u"cmdSave"_s));
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
@@ -580,7 +603,8 @@ void TestComplaintEditor::hostileTextStoresExactly()
              u"Ann; Bob OR 1=1"_s);
     // The list, still on that street, finds it.
     auto *list = windows::loaded<ComplaintList>();
-    QCOMPARE(test::gridColumn(list->DBGrid1, u"Description"_s), QStringList{description});
+    QCOMPARE(test::gridColumn(test::control<ui::DataGrid>(list, u"DBGrid1"_s), u"Description"_s),
+             QStringList{description});
 }
 
 void TestComplaintEditor::workOrdersTab_data()
@@ -603,21 +627,27 @@ void TestComplaintEditor::workOrdersTab()
     test::addWorkOrder(fixture.data(), {{u"ComplaintNumber"_s, QString::number(id + 1)}});
     auto *editor = openForViewing(id);
     QVERIFY(editor);
-    editor->SSTab1->setCurrentIndex(1);
-    QCOMPARE(editor->lblNoWO->isVisible(), orders == 0);
-    QCOMPARE(editor->DBGrid1->isVisible(), orders > 0);
-    QCOMPARE(editor->lblNoWO->text(), u"There are NO Work Orders on File for this complaint"_s);
+    test::control<QTabWidget>(editor, u"SSTab1"_s)->setCurrentIndex(1);
+    QCOMPARE(test::control<QLabel>(editor, u"lblNoWO"_s)->isVisible(), orders == 0);
+    QCOMPARE(test::control<ui::DataGrid>(editor, u"DBGrid1"_s)->isVisible(), orders > 0);
+    QCOMPARE(test::control<QLabel>(editor, u"lblNoWO"_s)->text(),
+             u"There are NO Work Orders on File for this complaint"_s);
     if (orders > 0) {
-        QCOMPARE(test::gridNumbers(editor->DBGrid1, u"WO_Number"_s), numbers);
-        QCOMPARE(test::gridColumn(editor->DBGrid1, u"Completed"_s), (QStringList{u"0"_s, u"1"_s}));
+        QCOMPARE(
+            test::gridNumbers(test::control<ui::DataGrid>(editor, u"DBGrid1"_s), u"WO_Number"_s),
+            numbers);
+        QCOMPARE(
+            test::gridColumn(test::control<ui::DataGrid>(editor, u"DBGrid1"_s), u"Completed"_s),
+            (QStringList{u"0"_s, u"1"_s}));
         QStringList captions;
-        for (const ui::GridColumn &column : editor->DBGrid1->columns())
+        for (const ui::GridColumn &column :
+             test::control<ui::DataGrid>(editor, u"DBGrid1"_s)->columns())
             captions << column.caption;
         QCOMPARE(captions, (QStringList{u"WO #"_s, u"Street"_s, u"Addr #"_s, u"Start Date"_s,
                                         u"Duration"_s, u"Priority"_s, u"Crew"_s, u"Complete?"_s}));
     }
-    QVERIFY(editor->cmdAddWO->isEnabled());
-    QCOMPARE(editor->cmdEditWO->isEnabled(), orders > 0);
+    QVERIFY(test::control<QPushButton>(editor, u"cmdAddWO"_s)->isEnabled());
+    QCOMPARE(test::control<QPushButton>(editor, u"cmdEditWO"_s)->isEnabled(), orders > 0);
 }
 
 void TestComplaintEditor::activationReloadsWorkOrders()
@@ -625,7 +655,7 @@ void TestComplaintEditor::activationReloadsWorkOrders()
     const qint64 id = existing(fixture.data());
     auto *editor = openForViewing(id);
     QVERIFY(editor);
-    editor->SSTab1->setCurrentIndex(2);
+    test::control<QTabWidget>(editor, u"SSTab1"_s)->setCurrentIndex(2);
     // Another window of the program comes to the front, and the editor back.
     ui::Form other;
     other.showForm();
@@ -634,8 +664,8 @@ void TestComplaintEditor::activationReloadsWorkOrders()
     other.hide();
     editor->showForm();
     QVERIFY(QTest::qWaitForWindowActive(editor));
-    QTRY_COMPARE(editor->SSTab1->currentIndex(), 0);
-    QCOMPARE(editor->DBGrid1->recordCount(), 1);
+    QTRY_COMPARE(test::control<QTabWidget>(editor, u"SSTab1"_s)->currentIndex(), 0);
+    QCOMPARE(test::control<ui::DataGrid>(editor, u"DBGrid1"_s)->recordCount(), 1);
 }
 
 void TestComplaintEditor::unknownStreetOffered_data()
@@ -652,22 +682,25 @@ void TestComplaintEditor::unknownStreetOffered()
     const qint64 id = existing(fixture.data());
     auto *editor = openForViewing(id);
     QVERIFY(editor);
-    replaceText(editor->txtDescription, u"Kept whatever the answer"_s);
+    replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s),
+                u"Kept whatever the answer"_s);
     ui::script::queueAnswer(ui::Answer(answer));
-    test::typeStreetAndLeave(editor->Combo2, u"new rd"_s);
+    test::typeStreetAndLeave(test::control<QComboBox>(editor, u"Combo2"_s), u"new rd"_s);
     const auto box = ui::script::last();
     QCOMPARE(box.title, u"NEW RD"_s);
     QCOMPARE(box.defaultButton, ui::Answer::No);
     const bool yes = ui::Answer(answer) == ui::Answer::Yes;
-    QCOMPARE(editor->Combo2->currentText(), yes ? u"NEW RD"_s : u"MAIN ST"_s);
-    QCOMPARE(editor->txtDescription->toPlainText(), u"Kept whatever the answer"_s);
+    QCOMPARE(test::control<QComboBox>(editor, u"Combo2"_s)->currentText(),
+             yes ? u"NEW RD"_s : u"MAIN ST"_s);
+    QCOMPARE(test::control<MemoEdit>(editor, u"txtDescription"_s)->toPlainText(),
+             u"Kept whatever the answer"_s);
     QCOMPARE(fixture.data()
                  .scalar(u"SELECT COUNT(*) FROM StreetList WHERE StreetName='NEW RD'"_s, {},
                          u"Streets.MDB"_s)
                  .toInt(),
              yes ? 1 : 0);
     if (!yes)
-        QTRY_VERIFY(editor->Combo2->hasFocus());
+        QTRY_VERIFY(test::control<QComboBox>(editor, u"Combo2"_s)->hasFocus());
 }
 
 void TestComplaintEditor::lastUpdatedLabel_data()
@@ -686,7 +719,7 @@ void TestComplaintEditor::lastUpdatedLabel()
     fixture.data().exec(u"UPDATE Complaints SET LastUpdated=?"_s, {value});
     auto *editor = openForViewing(id);
     QVERIFY(editor);
-    QCOMPARE(editor->lblLastUpdate->text(), shown);
+    QCOMPARE(test::control<QLabel>(editor, u"lblLastUpdate"_s)->text(), shown);
 }
 
 void TestComplaintEditor::unknownStatusIsKept()
@@ -695,8 +728,8 @@ void TestComplaintEditor::unknownStatusIsKept()
     fixture.data().exec(u"UPDATE Complaints SET Status='7'"_s);
     auto *editor = openForViewing(id);
     QVERIFY(editor);
-    QCOMPARE(editor->dbCmbStatus->currentText(), u"7"_s);
-    replaceText(editor->txtNMI, u"ASH ST"_s);
+    QCOMPARE(test::control<ui::CodeComboBox>(editor, u"dbCmbStatus"_s)->currentText(), u"7"_s);
+    replaceText(test::control<QLineEdit>(editor, u"txtNMI"_s), u"ASH ST"_s);
     QVERIFY(test::click(editor, u"cmdExit"_s));
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), u"7"_s);
@@ -713,18 +746,21 @@ void TestComplaintEditor::notesKeptUnlessEdited()
     fixture.data().exec(u"UPDATE Complaints SET Complaint_Note=?"_s, {note});
     auto *editor = openForViewing(id);
     QVERIFY(editor);
-    QVERIFY(editor->rtfNote->toPlainText().contains(u"Call back Tuesday"_s));
-    replaceText(editor->txtNMI, u"ASH ST"_s);
+    QVERIFY(test::control<ui::RichTextBox>(editor, u"rtfNote"_s)
+                ->toPlainText()
+                .contains(u"Call back Tuesday"_s));
+    replaceText(test::control<QLineEdit>(editor, u"txtNMI"_s), u"ASH ST"_s);
     QVERIFY(test::click(editor, u"cmdExit"_s));
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     QCOMPARE(stored(fixture.data(), u"Complaint_Note"_s, id).toString(), note);
 
     editor = openForViewing(id);
     QVERIFY(editor);
-    editor->SSTab1->setCurrentIndex(2);
-    editor->rtfNote->moveCursor(QTextCursor::End);
-    editor->rtfNote->setFocus();
-    test::typeText(editor->rtfNote, u" Ask for Ms. Ødegård."_s);
+    test::control<QTabWidget>(editor, u"SSTab1"_s)->setCurrentIndex(2);
+    test::control<ui::RichTextBox>(editor, u"rtfNote"_s)->moveCursor(QTextCursor::End);
+    test::control<ui::RichTextBox>(editor, u"rtfNote"_s)->setFocus();
+    test::typeText(test::control<ui::RichTextBox>(editor, u"rtfNote"_s),
+                   u" Ask for Ms. Ødegård."_s);
     QVERIFY(test::click(editor, u"cmdExit"_s));
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     const QString written = stored(fixture.data(), u"Complaint_Note"_s, id).toString();
@@ -733,16 +769,19 @@ void TestComplaintEditor::notesKeptUnlessEdited()
     // Read back, the note holds both the old and the new text.
     editor = openForViewing(id);
     QVERIFY(editor);
-    QVERIFY2(editor->rtfNote->toPlainText().contains(u"Ask for Ms. Ødegård."_s),
-             qPrintable(editor->rtfNote->toPlainText()));
-    QVERIFY(editor->rtfNote->toPlainText().contains(u"Tuesday"_s));
+    QVERIFY2(test::control<ui::RichTextBox>(editor, u"rtfNote"_s)
+                 ->toPlainText()
+                 .contains(u"Ask for Ms. Ødegård."_s),
+             qPrintable(test::control<ui::RichTextBox>(editor, u"rtfNote"_s)->toPlainText()));
+    QVERIFY(
+        test::control<ui::RichTextBox>(editor, u"rtfNote"_s)->toPlainText().contains(u"Tuesday"_s));
 }
 
 void TestComplaintEditor::complaintGoneMeanwhile()
 {
     const qint64 id = existing(fixture.data());
     auto *list = test::openComplaintList();
-    test::clickOption(list->optAddress[0]);
+    test::clickOption(test::control<QRadioButton>(list, u"optAddress(0)"_s));
     // Deleted by another program while the list still shows it.
     fixture.data().exec(u"DELETE FROM Complaints WHERE Complaint_ID=?"_s, {id});
     ui::script::queueAnswer(ui::Answer::Ok);
@@ -755,7 +794,7 @@ void TestComplaintEditor::complaintGoneMeanwhile()
     QTRY_VERIFY(list->isVisible());
     // Nothing was written back.
     QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 0);
-    QVERIFY(!list->DBGrid1->isVisible());
+    QVERIFY(!test::control<ui::DataGrid>(list, u"DBGrid1"_s)->isVisible());
 }
 
 QTEST_MAIN(TestComplaintEditor)

@@ -562,10 +562,11 @@ void TestManual::morePictures()
     data::SqlStatement open(u"SELECT Address_Num FROM Complaints WHERE Status='0' AND Street = "_s);
     open.bind(street).add(u" LIMIT 1"_s);
     const QString number = data.open().scalar(open).toString();
-    adding->txtStreetNumber->setFocus();
-    test::typeText(adding->txtStreetNumber, number);
-    QTest::keyClick(adding->txtStreetNumber, Qt::Key_Tab);
-    QTRY_VERIFY(adding->frameDuplicates->isVisible());
+    auto *houseNumber = test::control<QLineEdit>(adding, u"txtStreetNumber"_s);
+    houseNumber->setFocus();
+    test::typeText(houseNumber, number);
+    QTest::keyClick(houseNumber, Qt::Key_Tab);
+    QTRY_VERIFY(test::control<QGroupBox>(adding, u"frameDuplicates"_s)->isVisible());
     savePicture(adding, u"frmComplaint-adding"_s);
     QVERIFY(test::click(adding, u"cmdCancel"_s));
     windows::closeAll();

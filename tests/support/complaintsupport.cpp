@@ -45,6 +45,11 @@ ComplaintList *openComplaintList()
     return list;
 }
 
+QVariant storedComplaint(const DataFolder &data, const QString &column, qint64 id)
+{
+    return data.scalar(u"SELECT "_s + column + u" FROM Complaints WHERE Complaint_ID=?"_s, {id});
+}
+
 qint64 currentComplaint(ComplaintList *list)
 {
     return control<ui::DataGrid>(list, u"DBGrid1"_s)
@@ -87,6 +92,13 @@ QString captionMismatch(QObject *window, const QList<std::pair<QString, QString>
             differ << u"%1: \"%2\", expected \"%3\""_s.arg(name, shown, caption);
     }
     return differ.join(u'\n');
+}
+
+void answerRows(const char *onNo, const char *onYes)
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow(onNo) << int(ui::Answer::No);
+    QTest::newRow(onYes) << int(ui::Answer::Yes);
 }
 
 void clickOption(QAbstractButton *button)

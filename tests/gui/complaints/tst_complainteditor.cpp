@@ -33,30 +33,12 @@ namespace {
 const QDateTime kNow(QDate(2026, 3, 11), QTime(10, 30));
 const QString kNowText = u"2026-03-11 10:30:00"_s;
 
-// Opens the list on all streets and views the complaint with this number.
-ComplaintEditor *openForViewing(qint64 id)
-{
-    auto *list = test::openComplaintList();
-    test::clickOption(test::control<QRadioButton>(list, u"optAddress(0)"_s));
-    const QList<qint64> ids =
-        test::gridNumbers(test::control<ui::DataGrid>(list, u"DBGrid1"_s), u"Complaint_ID"_s);
-    const int row = int(ids.indexOf(id));
-    if (row < 0)
-        return nullptr;
-    test::clickRow(test::control<ui::DataGrid>(list, u"DBGrid1"_s), row);
-    if (!test::click(list, u"cmdView"_s))
-        return nullptr;
-    auto *editor = windows::loaded<ComplaintEditor>();
-    if (editor && !QTest::qWaitForWindowActive(editor))
-        qWarning("the editor did not become active");
-    return editor;
-}
-
 void chooseStatus(ComplaintEditor *editor, int code)
 {
-    for (int i = 0; i < test::control<ui::CodeComboBox>(editor, u"dbCmbStatus"_s)->count(); ++i) {
-        if (test::control<ui::CodeComboBox>(editor, u"dbCmbStatus"_s)->itemData(i).toInt() == code)
-            test::control<ui::CodeComboBox>(editor, u"dbCmbStatus"_s)->setCurrentIndex(i);
+    auto *status = test::control<ui::CodeComboBox>(editor, u"dbCmbStatus"_s);
+    for (int i = 0; i < status->count(); ++i) {
+        if (status->itemData(i).toInt() == code)
+            status->setCurrentIndex(i);
     }
 }
 
@@ -66,11 +48,6 @@ void replaceText(QWidget *box, const QString &text)
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Delete);
     test::typeText(box, text);
-}
-
-QVariant stored(test::DataFolder &data, const QString &column, qint64 id)
-{
-    return data.scalar(u"SELECT "_s + column + u" FROM Complaints WHERE Complaint_ID=?"_s, {id});
 }
 
 // A complaint on MAIN ST, a street on file.
@@ -167,7 +144,7 @@ void TestComplaintEditor::addingTakesListStreet()
 void TestComplaintEditor::captions()
 {
     const qint64 id = existing(fixture.data());
-    auto *editor = openForViewing(id);
+    auto *editor = test::openComplaint(id);
     QVERIFY(editor);
     QCOMPARE(editor->windowTitle(), u"View/Edit a Complaint"_s);
     QCOMPARE(test::captionMismatch(
@@ -237,17 +214,19 @@ void TestComplaintEditor::saveNewComplaint()
     QCOMPARE(box.title, u"New Complaint"_s);
     QCOMPARE(box.text, u"Complaint # %1 created"_s.arg(id));
     QCOMPARE(box.icon, ui::Icon::Information);
-    QCOMPARE(stored(fixture.data(), u"Street"_s, id).toString(), u"MAIN ST"_s);
-    QCOMPARE(stored(fixture.data(), u"Address_Num"_s, id).toString(), u"12B"_s);
-    QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), u"3"_s);
-    QCOMPARE(stored(fixture.data(), u"typeof(Status)"_s, id).toString(), u"text"_s);
-    QCOMPARE(stored(fixture.data(), u"Description"_s, id).toString(), u"Split trunk"_s);
-    QCOMPARE(stored(fixture.data(), u"NMI"_s, id).toString(), u"OAK AVE"_s);
-    QCOMPARE(stored(fixture.data(), u"Contact"_s, id).toString(), u"J. Smith 555-0100"_s);
-    QCOMPARE(stored(fixture.data(), u"Local_ID"_s, id).toString(), u"R-2026-0042"_s);
-    QCOMPARE(stored(fixture.data(), u"Complaint_Date"_s, id).toString(), kNowText);
-    QCOMPARE(stored(fixture.data(), u"Inspection_Date"_s, id).toString(), kNowText);
-    QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), kNowText);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Street"_s, id).toString(), u"MAIN ST"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Address_Num"_s, id).toString(), u"12B"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Status"_s, id).toString(), u"3"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"typeof(Status)"_s, id).toString(), u"text"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Description"_s, id).toString(),
+             u"Split trunk"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"NMI"_s, id).toString(), u"OAK AVE"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Contact"_s, id).toString(),
+             u"J. Smith 555-0100"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Local_ID"_s, id).toString(), u"R-2026-0042"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Complaint_Date"_s, id).toString(), kNowText);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Inspection_Date"_s, id).toString(), kNowText);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"LastUpdated"_s, id).toString(), kNowText);
 
     // The window closes and the list, searched again, shows the new complaint.
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
@@ -331,19 +310,21 @@ void TestComplaintEditor::viewEditSave()
 {
     fixture.data().addStreets({u"MAIN ST"_s});
     const qint64 id = existing(fixture.data());
-    auto *editor = openForViewing(id);
+    auto *editor = test::openComplaint(id);
     QVERIFY(editor);
     replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s), u"Dead limb, now hanging"_s);
     chooseStatus(editor, 3);
     QVERIFY(test::click(editor, u"cmdSave"_s));
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
-    QCOMPARE(stored(fixture.data(), u"Description"_s, id).toString(), u"Dead limb, now hanging"_s);
-    QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), u"3"_s);
-    QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), kNowText);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Description"_s, id).toString(),
+             u"Dead limb, now hanging"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Status"_s, id).toString(), u"3"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"LastUpdated"_s, id).toString(), kNowText);
     // Fields the clerk did not touch are not rewritten.
-    QCOMPARE(stored(fixture.data(), u"Complaint_Date"_s, id).toString(), u"2026-02-01 14:05:33"_s);
-    QVERIFY(stored(fixture.data(), u"Contact"_s, id).isNull());
-    QVERIFY(stored(fixture.data(), u"Inspection_Date"_s, id).isNull());
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Complaint_Date"_s, id).toString(),
+             u"2026-02-01 14:05:33"_s);
+    QVERIFY(test::storedComplaint(fixture.data(), u"Contact"_s, id).isNull());
+    QVERIFY(test::storedComplaint(fixture.data(), u"Inspection_Date"_s, id).isNull());
     auto *list = windows::loaded<ComplaintList>();
     QVERIFY(list->isVisible());
     QCOMPARE(test::control<ui::DataGrid>(list, u"DBGrid1"_s)->currentValue(u"Status"_s).toString(),
@@ -366,7 +347,7 @@ void TestComplaintEditor::exitWritesBoundFields()
     QFETCH(bool, closeBox);
     fixture.data().addStreets({u"MAIN ST"_s});
     const qint64 old = existing(fixture.data());
-    auto *editor = adding ? test::openComplaintForAdding(u"MAIN ST"_s) : openForViewing(old);
+    auto *editor = adding ? test::openComplaintForAdding(u"MAIN ST"_s) : test::openComplaint(old);
     QVERIFY(editor);
     replaceText(test::control<QLineEdit>(editor, u"txtNMI"_s), u"BIRCH RD"_s);
     const auto leave = [&] {
@@ -392,10 +373,11 @@ void TestComplaintEditor::exitWritesBoundFields()
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     const qint64 id = adding ? old + 1 : old;
     QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), adding ? 2 : 1);
-    QCOMPARE(stored(fixture.data(), u"NMI"_s, id).toString(), u"BIRCH RD"_s);
-    QCOMPARE(stored(fixture.data(), u"Street"_s, id).toString(), u"MAIN ST"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"NMI"_s, id).toString(), u"BIRCH RD"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Street"_s, id).toString(), u"MAIN ST"_s);
     // Whatever writes a changed complaint stamps it.
-    QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), u"2026-03-11 10:30:00"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"LastUpdated"_s, id).toString(),
+             u"2026-03-11 10:30:00"_s);
     QVERIFY(windows::loaded<ComplaintList>()->isVisible());
 }
 
@@ -414,16 +396,14 @@ void TestComplaintEditor::cancelAdding()
 
 void TestComplaintEditor::cancelEditing_data()
 {
-    QTest::addColumn<int>("answer");
-    QTest::newRow("No stays") << int(ui::Answer::No);
-    QTest::newRow("Yes drops the edits") << int(ui::Answer::Yes);
+    test::answerRows("No stays", "Yes drops the edits");
 }
 
 void TestComplaintEditor::cancelEditing()
 {
     QFETCH(int, answer);
     const qint64 id = existing(fixture.data());
-    auto *editor = openForViewing(id);
+    auto *editor = test::openComplaint(id);
     QVERIFY(editor);
     replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s), u"Edited"_s);
     ui::script::queueAnswer(ui::Answer(answer));
@@ -439,7 +419,8 @@ void TestComplaintEditor::cancelEditing()
     } else {
         QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     }
-    QCOMPARE(stored(fixture.data(), u"Description"_s, id).toString(), u"Dead limb over sidewalk"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Description"_s, id).toString(),
+             u"Dead limb over sidewalk"_s);
 }
 
 void TestComplaintEditor::keyboardLeavesAsTheButtons_data()
@@ -467,8 +448,8 @@ void TestComplaintEditor::keyboardLeavesAsTheButtons()
     QFETCH(bool, asked);
     QFETCH(QString, description);
     const qint64 id = existing(fixture.data());
-    const QVariant updated = stored(fixture.data(), u"LastUpdated"_s, id);
-    auto *editor = openForViewing(id);
+    const QVariant updated = test::storedComplaint(fixture.data(), u"LastUpdated"_s, id);
+    auto *editor = test::openComplaint(id);
     QVERIFY(editor);
     if (edit)
         replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s), u"Edited"_s);
@@ -484,11 +465,11 @@ void TestComplaintEditor::keyboardLeavesAsTheButtons()
     QCOMPARE(ui::script::shown().size(), asked ? 1 : 0);
     if (asked)
         QCOMPARE(ui::script::last().title, u"Confirm Cancel"_s);
-    QCOMPARE(stored(fixture.data(), u"Description"_s, id).toString(), description);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Description"_s, id).toString(), description);
     if (description == u"Edited"_s)
-        QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), kNowText);
+        QCOMPARE(test::storedComplaint(fixture.data(), u"LastUpdated"_s, id).toString(), kNowText);
     else
-        QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id), updated);
+        QCOMPARE(test::storedComplaint(fixture.data(), u"LastUpdated"_s, id), updated);
     KORVA_VERIFY_BOXES();
 }
 
@@ -508,7 +489,7 @@ void TestComplaintEditor::saveFailureKeepsEverything()
     QFETCH(QString, button);
     fixture.data().addStreets({u"MAIN ST"_s});
     const qint64 id = existing(fixture.data());
-    auto *editor = adding ? test::openComplaintForAdding(u"MAIN ST"_s) : openForViewing(id);
+    auto *editor = adding ? test::openComplaintForAdding(u"MAIN ST"_s) : test::openComplaint(id);
     QVERIFY(editor);
     chooseStatus(editor, 2);
     replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s),
@@ -527,7 +508,8 @@ void TestComplaintEditor::saveFailureKeepsEverything()
              u"Typed before the failure"_s);
     lock.release();
     QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 1);
-    QCOMPARE(stored(fixture.data(), u"Description"_s, id).toString(), u"Dead limb over sidewalk"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Description"_s, id).toString(),
+             u"Dead limb over sidewalk"_s);
 
     // Once the file is free again the same click stores it.
     if (adding && button == u"cmdSave"_s)
@@ -535,9 +517,9 @@ void TestComplaintEditor::saveFailureKeepsEverything()
     QVERIFY(test::click(editor, button));
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     const qint64 written = adding ? id + 1 : id;
-    QCOMPARE(stored(fixture.data(), u"Description"_s, written).toString(),
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Description"_s, written).toString(),
              u"Typed before the failure"_s);
-    QCOMPARE(stored(fixture.data(), u"Status"_s, written).toString(), u"2"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Status"_s, written).toString(), u"2"_s);
 }
 
 void TestComplaintEditor::maxLengths_data()
@@ -556,7 +538,7 @@ void TestComplaintEditor::maxLengths()
     QFETCH(QString, name);
     QFETCH(int, limit);
     const qint64 id = existing(fixture.data());
-    auto *editor = openForViewing(id);
+    auto *editor = test::openComplaint(id);
     QVERIFY(editor);
     auto *box = editor->findChild<QWidget *>(name);
     QVERIFY(box);
@@ -569,7 +551,7 @@ void TestComplaintEditor::maxLengths()
 void TestComplaintEditor::pasteIsCut()
 {
     const qint64 id = existing(fixture.data());
-    auto *editor = openForViewing(id);
+    auto *editor = test::openComplaint(id);
     QVERIFY(editor);
     replaceText(test::control<MemoEdit>(editor, u"txtContact"_s), QString(240, u'c'));
     QApplication::clipboard()->setText(u"0123456789ABCDEF"_s);
@@ -625,7 +607,7 @@ void TestComplaintEditor::workOrdersTab()
                                                        {u"StartDate"_s, u"2026-03-02 00:00:00"_s},
                                                        {u"Completed"_s, i}});
     test::addWorkOrder(fixture.data(), {{u"ComplaintNumber"_s, QString::number(id + 1)}});
-    auto *editor = openForViewing(id);
+    auto *editor = test::openComplaint(id);
     QVERIFY(editor);
     test::control<QTabWidget>(editor, u"SSTab1"_s)->setCurrentIndex(1);
     QCOMPARE(test::control<QLabel>(editor, u"lblNoWO"_s)->isVisible(), orders == 0);
@@ -653,7 +635,7 @@ void TestComplaintEditor::workOrdersTab()
 void TestComplaintEditor::activationReloadsWorkOrders()
 {
     const qint64 id = existing(fixture.data());
-    auto *editor = openForViewing(id);
+    auto *editor = test::openComplaint(id);
     QVERIFY(editor);
     test::control<QTabWidget>(editor, u"SSTab1"_s)->setCurrentIndex(2);
     // Another window of the program comes to the front, and the editor back.
@@ -670,9 +652,7 @@ void TestComplaintEditor::activationReloadsWorkOrders()
 
 void TestComplaintEditor::unknownStreetOffered_data()
 {
-    QTest::addColumn<int>("answer");
-    QTest::newRow("No puts the stored street back") << int(ui::Answer::No);
-    QTest::newRow("Yes adds it to the street list") << int(ui::Answer::Yes);
+    test::answerRows("No puts the stored street back", "Yes adds it to the street list");
 }
 
 void TestComplaintEditor::unknownStreetOffered()
@@ -680,7 +660,7 @@ void TestComplaintEditor::unknownStreetOffered()
     QFETCH(int, answer);
     fixture.data().addStreets({u"MAIN ST"_s});
     const qint64 id = existing(fixture.data());
-    auto *editor = openForViewing(id);
+    auto *editor = test::openComplaint(id);
     QVERIFY(editor);
     replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s),
                 u"Kept whatever the answer"_s);
@@ -717,7 +697,7 @@ void TestComplaintEditor::lastUpdatedLabel()
     QFETCH(QString, shown);
     const qint64 id = existing(fixture.data());
     fixture.data().exec(u"UPDATE Complaints SET LastUpdated=?"_s, {value});
-    auto *editor = openForViewing(id);
+    auto *editor = test::openComplaint(id);
     QVERIFY(editor);
     QCOMPARE(test::control<QLabel>(editor, u"lblLastUpdate"_s)->text(), shown);
 }
@@ -726,14 +706,14 @@ void TestComplaintEditor::unknownStatusIsKept()
 {
     const qint64 id = existing(fixture.data());
     fixture.data().exec(u"UPDATE Complaints SET Status='7'"_s);
-    auto *editor = openForViewing(id);
+    auto *editor = test::openComplaint(id);
     QVERIFY(editor);
     QCOMPARE(test::control<ui::CodeComboBox>(editor, u"dbCmbStatus"_s)->currentText(), u"7"_s);
     replaceText(test::control<QLineEdit>(editor, u"txtNMI"_s), u"ASH ST"_s);
     QVERIFY(test::click(editor, u"cmdExit"_s));
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
-    QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), u"7"_s);
-    QCOMPARE(stored(fixture.data(), u"NMI"_s, id).toString(), u"ASH ST"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Status"_s, id).toString(), u"7"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"NMI"_s, id).toString(), u"ASH ST"_s);
 }
 
 void TestComplaintEditor::notesKeptUnlessEdited()
@@ -744,7 +724,7 @@ void TestComplaintEditor::notesKeptUnlessEdited()
                          "\\b Tuesday\\b0 .\\par}"_s;
     const qint64 id = existing(fixture.data());
     fixture.data().exec(u"UPDATE Complaints SET Complaint_Note=?"_s, {note});
-    auto *editor = openForViewing(id);
+    auto *editor = test::openComplaint(id);
     QVERIFY(editor);
     QVERIFY(test::control<ui::RichTextBox>(editor, u"rtfNote"_s)
                 ->toPlainText()
@@ -752,9 +732,9 @@ void TestComplaintEditor::notesKeptUnlessEdited()
     replaceText(test::control<QLineEdit>(editor, u"txtNMI"_s), u"ASH ST"_s);
     QVERIFY(test::click(editor, u"cmdExit"_s));
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
-    QCOMPARE(stored(fixture.data(), u"Complaint_Note"_s, id).toString(), note);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Complaint_Note"_s, id).toString(), note);
 
-    editor = openForViewing(id);
+    editor = test::openComplaint(id);
     QVERIFY(editor);
     test::control<QTabWidget>(editor, u"SSTab1"_s)->setCurrentIndex(2);
     test::control<ui::RichTextBox>(editor, u"rtfNote"_s)->moveCursor(QTextCursor::End);
@@ -763,11 +743,12 @@ void TestComplaintEditor::notesKeptUnlessEdited()
                    u" Ask for Ms. Ødegård."_s);
     QVERIFY(test::click(editor, u"cmdExit"_s));
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
-    const QString written = stored(fixture.data(), u"Complaint_Note"_s, id).toString();
+    const QString written =
+        test::storedComplaint(fixture.data(), u"Complaint_Note"_s, id).toString();
     QVERIFY(written.startsWith(u"{\\rtf"_s));
     QVERIFY(written != note);
     // Read back, the note holds both the old and the new text.
-    editor = openForViewing(id);
+    editor = test::openComplaint(id);
     QVERIFY(editor);
     QVERIFY2(test::control<ui::RichTextBox>(editor, u"rtfNote"_s)
                  ->toPlainText()

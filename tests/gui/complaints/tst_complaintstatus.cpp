@@ -79,11 +79,6 @@ qint64 complaint(test::DataFolder &data, const QVariant &status, const QVariant 
                                      {u"LastUpdated"_s, u"2026-02-01 10:00:00"_s}});
 }
 
-QVariant stored(test::DataFolder &data, const QString &column, qint64 id)
-{
-    return data.scalar(u"SELECT "_s + column + u" FROM Complaints WHERE Complaint_ID=?"_s, {id});
-}
-
 const QVariant kNull = QVariant(QMetaType::fromType<QString>());
 
 } // namespace
@@ -187,11 +182,12 @@ void TestComplaintStatus::done()
     });
     QVERIFY(seen.opened);
     QTRY_VERIFY(!windows::loaded<ComplaintStatusDialog>());
-    QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), storedStatus);
-    QCOMPARE(stored(fixture.data(), u"Inspection_Date"_s, id).isNull(), storedInspection.isNull());
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Status"_s, id).toString(), storedStatus);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Inspection_Date"_s, id).isNull(),
+             storedInspection.isNull());
     if (!storedInspection.isNull())
-        QCOMPARE(stored(fixture.data(), u"Inspection_Date"_s, id), storedInspection);
-    QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), kNowText);
+        QCOMPARE(test::storedComplaint(fixture.data(), u"Inspection_Date"_s, id), storedInspection);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"LastUpdated"_s, id).toString(), kNowText);
     // The list shows the row's new values.
     QCOMPARE(test::control<ui::DataGrid>(list, u"DBGrid1"_s)->currentValue(u"Status"_s).toString(),
              storedStatus);
@@ -214,8 +210,8 @@ void TestComplaintStatus::tickingShowsPickerAtNow()
     QVERIFY(shownAfterTick);
     QVERIFY(hiddenAfterUntick);
     QTRY_VERIFY(!windows::loaded<ComplaintStatusDialog>());
-    QCOMPARE(stored(fixture.data(), u"Inspection_Date"_s, id).toString(), kNowText);
-    QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), u"0"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Inspection_Date"_s, id).toString(), kNowText);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Status"_s, id).toString(), u"0"_s);
 }
 
 void TestComplaintStatus::closeBoxWritesNothing()
@@ -229,9 +225,10 @@ void TestComplaintStatus::closeBoxWritesNothing()
     });
     QVERIFY(seen.opened);
     QTRY_VERIFY(!windows::loaded<ComplaintStatusDialog>());
-    QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), u"3"_s);
-    QVERIFY(stored(fixture.data(), u"Inspection_Date"_s, id).isNull());
-    QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), u"2026-02-01 10:00:00"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Status"_s, id).toString(), u"3"_s);
+    QVERIFY(test::storedComplaint(fixture.data(), u"Inspection_Date"_s, id).isNull());
+    QCOMPARE(test::storedComplaint(fixture.data(), u"LastUpdated"_s, id).toString(),
+             u"2026-02-01 10:00:00"_s);
 }
 
 void TestComplaintStatus::keysAndCancel_data()
@@ -270,8 +267,8 @@ void TestComplaintStatus::keysAndCancel()
     QVERIFY(seen.opened);
     QCOMPARE(cancelCaption, u"Cancel"_s);
     QTRY_VERIFY(!windows::loaded<ComplaintStatusDialog>());
-    QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), storedStatus);
-    QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(),
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Status"_s, id).toString(), storedStatus);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"LastUpdated"_s, id).toString(),
              storedStatus == u"3"_s ? u"2026-02-01 10:00:00"_s : kNowText);
 }
 
@@ -299,8 +296,9 @@ void TestComplaintStatus::saveFailureKeepsRow()
     QCOMPARE(chosenAfter, 5);
     QVERIFY2(message.startsWith(u"The status could not be saved; the complaint is as it was."_s),
              qPrintable(message));
-    QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), u"3"_s);
-    QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), u"2026-02-01 10:00:00"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Status"_s, id).toString(), u"3"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"LastUpdated"_s, id).toString(),
+             u"2026-02-01 10:00:00"_s);
 }
 
 void TestComplaintStatus::rightClickPicksTheRow()

@@ -74,7 +74,7 @@ void BM_ScrollToEnd(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        list->SearchComplaints();
+        list->searchComplaints();
         settle();
         searchMs = double(timer.nsecsElapsed()) / 1e6;
 

@@ -362,7 +362,8 @@ void Runner::complaintCases()
                     if (!m_filter.isEmpty() && !result.name.contains(m_filter, Qt::CaseInsensitive))
                         continue;
                     // The window as the clerk leaves it before pressing Search.
-                    list->optStatus[status]->setChecked(true);
+                    list->findChild<QRadioButton *>(u"optStatus(%1)"_s.arg(status))
+                        ->setChecked(true);
                     list->optAddress[extent]->setChecked(true);
                     list->streetFilter->frameStreet->setVisible(extent != 0);
                     list->Combo2->setEditText(extent == 0 ? QString()
@@ -386,7 +387,7 @@ void Runner::complaintCases()
                     measure(
                         result,
                         [list] {
-                            list->SearchComplaints();
+                            list->searchComplaints();
                             bench::readFirstScreen(list->DBGrid1, kScreenRows);
                         },
                         bareForms(rows, count),

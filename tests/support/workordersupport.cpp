@@ -90,7 +90,7 @@ ComplaintEditor *openComplaint(qint64 id)
 
 WorkOrderEditor *addWorkOrderFromComplaint(ComplaintEditor *complaint)
 {
-    complaint->SSTab1->setCurrentIndex(1);
+    control<QTabWidget>(complaint, u"SSTab1"_s)->setCurrentIndex(1);
     if (!click(complaint, u"cmdAddWO"_s))
         return nullptr;
     auto *editor = windows::loaded<WorkOrderEditor>();

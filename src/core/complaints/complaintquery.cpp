@@ -8,23 +8,23 @@ namespace korva::complaints {
 
 QString complaintQueryHead(ComplaintColumns columns)
 {
-    const QString last =
-        columns == ComplaintColumns::Report ? u"LastUpdated AS LastDate"_s : u"Inspection_Date"_s;
+    const QString last = columns == ComplaintColumns::Report
+                             ? column::lastUpdated + u" AS "_s + column::lastDate
+                             : column::inspectionDate;
     // OpenSince: the complaint's date while it is open (the grid shows the
     // days since); a complaint without a status is open.
-    return u"SELECT Complaint_ID,Street,Address_Num,Complaint_Date AS CompDate,Status,"
-           "Description,Contact,"_s +
-           last +
-           u",CASE WHEN Status IN ('1','2','5') THEN NULL ELSE Complaint_Date END "
-           "AS OpenSince FROM Complaints WHERE"_s;
+    return u"SELECT Complaint_ID,Street,Address_Num,Complaint_Date AS "_s + column::listedDate +
+           u",Status,Description,Contact,"_s + last +
+           u",CASE WHEN Status IN ('1','2','5') THEN NULL ELSE Complaint_Date END AS "_s +
+           column::openSince + u" FROM Complaints WHERE"_s;
 }
 
 namespace {
 
 QString dateColumn(const ComplaintCriteria &criteria)
 {
-    return criteria.dateField == ComplaintDateField::LastUpdated ? u"LastUpdated"_s
-                                                                 : u"Complaint_Date"_s;
+    return criteria.dateField == ComplaintDateField::LastUpdated ? column::lastUpdated
+                                                                 : column::complaintDate;
 }
 
 data::SqlStatement statusPart(StatusFilter status)

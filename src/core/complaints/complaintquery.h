@@ -1,5 +1,6 @@
 #pragma once
 
+#include "complaints/complaintcolumns.h"
 #include "data/locationcondition.h"
 #include "data/sqlstatement.h"
 

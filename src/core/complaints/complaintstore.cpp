@@ -12,19 +12,42 @@ namespace korva::complaints {
 
 namespace {
 
-const QString kTable = u"Complaints"_s;
-const QString kKey = u"Complaint_ID"_s;
-
-// A value as a record source compares it: Null only equals Null, anything
-// else compares as text.
-bool sameValue(const QVariant &before, const QVariant &after)
+// A stored text; none for Null.
+std::optional<QString> textOrNone(const QVariant &stored)
 {
-    if (before.isNull() || after.isNull())
-        return before.isNull() && after.isNull();
-    return before.toString() == after.toString();
+    if (stored.isNull())
+        return std::nullopt;
+    return stored.toString();
 }
 
-const QVariant kNullText = QVariant(QMetaType::fromType<QString>());
+// A stored moment; none for Null, an invalid moment for what is no date.
+std::optional<QDateTime> momentOrNone(const QVariant &stored)
+{
+    if (stored.isNull())
+        return std::nullopt;
+    return data::toDateTime(stored);
+}
+
+// Whether a moment would be stored as it is: none only equals none, and
+// moments compare to the second, as their stored text does.
+bool sameMoment(const std::optional<QDateTime> &before, const std::optional<QDateTime> &after)
+{
+    if (!before || !after)
+        return !before && !after;
+    return before->isValid() && after->isValid() &&
+           data::dateTimeText(*before) == data::dateTimeText(*after);
+}
+
+// What a text or a moment is stored as: none as Null.
+QVariant storedText(const std::optional<QString> &text)
+{
+    return text ? QVariant(*text) : QVariant(QMetaType::fromType<QString>());
+}
+
+QVariant storedMoment(const std::optional<QDateTime> &moment)
+{
+    return storedText(moment ? std::optional<QString>(data::dateTimeText(*moment)) : std::nullopt);
+}
 
 // The number a house number starts with (blanks before it skipped), or none.
 std::optional<qint64> leadingNumber(const QString &houseNumber)
@@ -58,10 +81,10 @@ std::optional<data::SqlStatement> ComplaintStore::searchStatement(const Complain
 }
 
 data::Result ComplaintStore::countSearch(const ComplaintCriteria &criteria, qint64 *found,
-                                         QVariant *firstNumber)
+                                         std::optional<qint64> *firstNumber)
 {
     *found = 0;
-    *firstNumber = QVariant();
+    *firstNumber = std::nullopt;
     const std::optional<data::SqlStatement> count = buildComplaintCount(criteria);
     if (!count)
         return data::Result::success();
@@ -69,7 +92,8 @@ data::Result ComplaintStore::countSearch(const ComplaintCriteria &criteria, qint
     if (!counted.isActive() || !counted.next())
         return data::Result::failure(m_korva.errorText());
     *found = counted.value(0).toLongLong();
-    *firstNumber = counted.value(1);
+    if (!counted.value(1).isNull())
+        *firstNumber = counted.value(1).toLongLong();
     return data::Result::success();
 }
 
@@ -88,7 +112,7 @@ bool ComplaintStore::walksInOrder(const ComplaintCriteria &criteria, qint64 foun
     return data::walkInOrder(found, m_analysed.of(m_korva, index));
 }
 
-data::Result ComplaintStore::remove(const QVariant &complaintId)
+data::Result ComplaintStore::remove(qint64 complaintId)
 {
     data::SqlStatement remove(u"DELETE FROM Complaints WHERE Complaint_ID="_s);
     remove.bind(complaintId);
@@ -98,7 +122,7 @@ data::Result ComplaintStore::remove(const QVariant &complaintId)
 }
 
 data::Result ComplaintStore::openNear(const QString &street, const QString &addressNum,
-                                      const QVariant &except, QList<NearbyComplaint> *found,
+                                      std::optional<qint64> except, QList<NearbyComplaint> *found,
                                       int span, int limit)
 {
     found->clear();
@@ -115,8 +139,8 @@ data::Result ComplaintStore::openNear(const QString &street, const QString &addr
         .add(u","_s)
         .bind(u"5"_s)
         .add(u"))"_s);
-    if (!except.isNull())
-        select.add(u" AND Complaint_ID<>"_s).bind(except);
+    if (except)
+        select.add(u" AND Complaint_ID<>"_s).bind(*except);
     select.add(u" ORDER BY CASE WHEN Complaint_Date IS NULL THEN 1 ELSE 0 END,"
                "Complaint_Date DESC,Complaint_ID DESC"_s);
     QSqlQuery rows = m_korva.exec(select);
@@ -125,18 +149,19 @@ data::Result ComplaintStore::openNear(const QString &street, const QString &addr
     while (found->size() < limit && rows.next()) {
         if (!houseNumbersNear(rows.value(4).toString(), addressNum, span))
             continue;
-        found->append(NearbyComplaint{rows.value(0), rows.value(1), rows.value(2), rows.value(3),
-                                      rows.value(4), rows.value(5)});
+        found->append(NearbyComplaint{rows.value(0).toLongLong(), momentOrNone(rows.value(1)),
+                                      textOrNone(rows.value(2)), rows.value(3).toString(),
+                                      rows.value(4).toString(), rows.value(5).toString()});
     }
     return data::Result::success();
 }
 
 std::unique_ptr<data::RecordSource> ComplaintStore::editorSource()
 {
-    return std::make_unique<data::RecordSource>(&m_korva, kTable, kKey);
+    return std::make_unique<data::RecordSource>(&m_korva, table, column::id);
 }
 
-bool ComplaintStore::openComplaint(data::RecordSource &source, const QVariant &complaintId)
+bool ComplaintStore::openComplaint(data::RecordSource &source, qint64 complaintId)
 {
     return source.openKey(complaintId);
 }
@@ -149,8 +174,7 @@ bool ComplaintStore::openForAdding(data::RecordSource &source)
     return source.open(none);
 }
 
-data::Result ComplaintStore::readStatus(const QVariant &complaintId,
-                                        std::optional<ComplaintStatus> *read)
+data::Result ComplaintStore::readStatus(qint64 complaintId, std::optional<ComplaintStatus> *read)
 {
     *read = std::nullopt;
     data::SqlStatement select(u"SELECT Complaint_ID,Address_Num,Street,Status,Inspection_Date,"
@@ -160,8 +184,9 @@ data::Result ComplaintStore::readStatus(const QVariant &complaintId,
     if (!row.isActive())
         return data::Result::failure(m_korva.errorText());
     if (row.next())
-        *read = ComplaintStatus{row.value(0), row.value(1), row.value(2),
-                                row.value(3), row.value(4), row.value(5)};
+        *read = ComplaintStatus{row.value(0).toLongLong(),  row.value(1).toString(),
+                                row.value(2).toString(),    textOrNone(row.value(3)),
+                                momentOrNone(row.value(4)), momentOrNone(row.value(5))};
     return data::Result::success();
 }
 
@@ -169,21 +194,21 @@ data::Result ComplaintStore::saveStatus(const ComplaintStatus &read, std::option
                                         const std::optional<QDateTime> &inspected,
                                         const QDateTime &now)
 {
-    const QVariant status = code ? QVariant(QString::number(*code)) : read.status;
-    const QVariant inspection = inspected ? QVariant(data::dateTimeText(*inspected)) : kNullText;
-    const QVariant stamp = data::dateTimeText(now);
+    const std::optional<QString> status = code ? QString::number(*code) : read.status;
+    const std::optional<QDateTime> stamp = now;
     const struct {
-        QString column;
-        const QVariant &before;
-        const QVariant &after;
-    } fields[] = {{u"Status"_s, read.status, status},
-                  {u"Inspection_Date"_s, read.inspectionDate, inspection},
-                  {u"LastUpdated"_s, read.lastUpdated, stamp}};
+        const QString &column;
+        bool same;
+        QVariant after;
+    } fields[] = {{column::status, status == read.status, storedText(status)},
+                  {column::inspectionDate, sameMoment(read.inspectionDate, inspected),
+                   storedMoment(inspected)},
+                  {column::lastUpdated, sameMoment(read.lastUpdated, stamp), storedMoment(stamp)}};
 
     data::SqlStatement update(u"UPDATE Complaints SET "_s);
     bool changed = false;
     for (const auto &field : fields) {
-        if (sameValue(field.before, field.after))
+        if (field.same)
             continue;
         update.add((changed ? u","_s : QString()) + field.column + u"="_s).bind(field.after);
         changed = true;

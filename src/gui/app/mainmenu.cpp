@@ -225,14 +225,7 @@ template <class L> L *listOver(DashboardWindow *dashboard)
 
 void showComplaints(DashboardWindow *dashboard, const QDate &from, const QDate &to)
 {
-    auto *list = listOver<ComplaintList>(dashboard);
-    if (list->optAddress.isEmpty() || list->optStatus.size() < 2)
-        return;
-    list->optAddress[0]->setChecked(true);
-    list->optStatus[1]->setChecked(true);
-    list->dtPickerBegin->setDateTime(QDateTime(from, QTime(0, 0)));
-    list->dtPickerEnd->setDateTime(QDateTime(to, QTime(0, 0)));
-    list->SearchComplaints();
+    listOver<ComplaintList>(dashboard)->showOpenComplaints(from, to);
 }
 
 void showWorkOrders(DashboardWindow *dashboard, const QVariant &crew, bool overdueOnly,

@@ -39,6 +39,8 @@ using namespace Qt::StringLiterals;
 
 namespace korva {
 
+namespace column = complaints::column;
+
 namespace {
 
 QString lastUpdatedText(const QVariant &stored)
@@ -60,115 +62,114 @@ ComplaintEditor::ComplaintEditor()
     buildDuplicatePanel();
     layOutWindow();
     setTabOrderChain();
-    cmdEditWO->setEnabled(false);
+    editWorkOrderButton->setEnabled(false);
     connectControls();
     connectDuplicatePanel();
 }
 
 void ComplaintEditor::buildLocationFrame()
 {
-    Frame3 = new QGroupBox(u"Location of Damaged Tree (Street Name/#)"_s, this);
-    Frame3->setObjectName(u"Frame3"_s);
-    Combo2 = new QComboBox(Frame3);
-    Combo2->setObjectName(u"Combo2"_s);
-    Combo2->setMinimumWidth(260);
-    m_street = new StreetCombo(Combo2, StreetCombo::Check::Editor, this);
-    txtStreetNumber = new QLineEdit(Frame3);
-    txtStreetNumber->setObjectName(u"txtStreetNumber"_s);
-    txtStreetNumber->setMaxLength(10);
-    txtStreetNumber->setFixedWidth(90);
-    auto *frame3Layout = new QHBoxLayout(Frame3);
-    frame3Layout->addWidget(Combo2, 1);
-    frame3Layout->addWidget(new QLabel(u"#"_s, Frame3));
-    frame3Layout->addWidget(txtStreetNumber);
+    locationFrame = new QGroupBox(u"Location of Damaged Tree (Street Name/#)"_s, this);
+    locationFrame->setObjectName(u"Frame3"_s);
+    streetCombo = new QComboBox(locationFrame);
+    streetCombo->setObjectName(u"Combo2"_s);
+    streetCombo->setMinimumWidth(260);
+    m_streetCheck = new StreetCombo(streetCombo, StreetCombo::Check::Editor, this);
+    houseNumberEdit = new QLineEdit(locationFrame);
+    houseNumberEdit->setObjectName(u"txtStreetNumber"_s);
+    houseNumberEdit->setMaxLength(10);
+    houseNumberEdit->setFixedWidth(90);
+    auto *locationLayout = new QHBoxLayout(locationFrame);
+    locationLayout->addWidget(streetCombo, 1);
+    locationLayout->addWidget(new QLabel(u"#"_s, locationFrame));
+    locationLayout->addWidget(houseNumberEdit);
 }
 
 void ComplaintEditor::buildFields()
 {
-    for (int i = 0; i < 5; ++i)
-        Label1 << label(u"Label1(%1)"_s.arg(i), {}, this);
-    Label1[0]->setText(u"Description of Damage/Problem"_s);
-    Label1[1]->setText(u"Complaint Date"_s);
-    Label1[2]->setText(u"Nearest Major Intersection"_s);
-    Label1[3]->setText(u"Compliant Number"_s);
-    Label1[4]->setText(u"Complainant(s) Contact Information"_s);
-    Label1[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Created in the order of their historical index.
+    descriptionCaption = label(u"Label1(0)"_s, u"Description of Damage/Problem"_s, this);
+    complaintDateCaption = label(u"Label1(1)"_s, u"Complaint Date"_s, this);
+    nmiCaption = label(u"Label1(2)"_s, u"Nearest Major Intersection"_s, this);
+    numberCaption = label(u"Label1(3)"_s, u"Compliant Number"_s, this);
+    contactCaption = label(u"Label1(4)"_s, u"Complainant(s) Contact Information"_s, this);
+    complaintDateCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    DTPicker1 = new ui::DatePicker(this, u"MM/dd/yyyy"_s);
-    DTPicker1->setObjectName(u"DTPicker1"_s);
-    DTPicker1->setFixedWidth(130);
-    lblComplaintNum = label(u"lblComplaintNum"_s, {}, this);
-    QFont bold = lblComplaintNum->font();
+    complaintDatePicker = new ui::DatePicker(this, u"MM/dd/yyyy"_s);
+    complaintDatePicker->setObjectName(u"DTPicker1"_s);
+    complaintDatePicker->setFixedWidth(130);
+    numberLabel = label(u"lblComplaintNum"_s, {}, this);
+    QFont bold = numberLabel->font();
     bold.setBold(true);
     bold.setPointSize(bold.pointSize() + 2);
-    lblComplaintNum->setFont(bold);
-    lblComplaintNum->setStyleSheet(u"color: #8a1a1a;"_s);
+    numberLabel->setFont(bold);
+    numberLabel->setStyleSheet(u"color: #8a1a1a;"_s);
 
-    Label2 = label(u"Label2"_s, u"Status"_s, this);
-    dbCmbStatus = new ui::CodeComboBox(this);
-    dbCmbStatus->setObjectName(u"dbCmbStatus"_s);
-    dbCmbStatus->setMinimumWidth(260);
+    statusCaption = label(u"Label2"_s, u"Status"_s, this);
+    statusCombo = new ui::CodeComboBox(this);
+    statusCombo->setObjectName(u"dbCmbStatus"_s);
+    statusCombo->setMinimumWidth(260);
 
-    Label3 = label(u"Label3"_s, u"Inspection Date"_s, this);
-    dtPickerInspectionDate = new ui::CheckableDatePicker(this, u"MM/dd/yyyy"_s);
-    dtPickerInspectionDate->setObjectName(u"dtPickerInspectionDate"_s);
-    dtPickerInspectionDate->setFixedWidth(150);
-    Label6 =
+    inspectionCaption = label(u"Label3"_s, u"Inspection Date"_s, this);
+    inspectionPicker = new ui::CheckableDatePicker(this, u"MM/dd/yyyy"_s);
+    inspectionPicker->setObjectName(u"dtPickerInspectionDate"_s);
+    inspectionPicker->setFixedWidth(150);
+    inspectionHint =
         label(u"Label6"_s, u"(Make sure the box is UNCHECKED to set NO Inspection Date)"_s, this);
-    Label6->setStyleSheet(u"color: #555555;"_s);
+    inspectionHint->setStyleSheet(u"color: #555555;"_s);
 
-    Label4 = label(u"Label4"_s, u"Local ID # ==>"_s, this);
-    txtLocalID = new QLineEdit(this);
-    txtLocalID->setObjectName(u"txtLocalID"_s);
-    txtLocalID->setMaxLength(20);
-    txtLocalID->setFixedWidth(170);
-    Label5 = label(u"Label5"_s, u"Last Updated"_s, this);
-    Label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblLastUpdate = label(u"lblLastUpdate"_s, {}, this);
-    lblLastUpdate->setFrameShape(QFrame::Panel);
-    lblLastUpdate->setFrameShadow(QFrame::Sunken);
-    lblLastUpdate->setMinimumWidth(150);
+    localIdCaption = label(u"Label4"_s, u"Local ID # ==>"_s, this);
+    localIdEdit = new QLineEdit(this);
+    localIdEdit->setObjectName(u"txtLocalID"_s);
+    localIdEdit->setMaxLength(20);
+    localIdEdit->setFixedWidth(170);
+    lastUpdatedCaption = label(u"Label5"_s, u"Last Updated"_s, this);
+    lastUpdatedCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lastUpdatedLabel = label(u"lblLastUpdate"_s, {}, this);
+    lastUpdatedLabel->setFrameShape(QFrame::Panel);
+    lastUpdatedLabel->setFrameShadow(QFrame::Sunken);
+    lastUpdatedLabel->setMinimumWidth(150);
 }
 
 void ComplaintEditor::buildTabs()
 {
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(u"SSTab1"_s);
+    tabs = new QTabWidget(this);
+    tabs->setObjectName(u"SSTab1"_s);
     buildInfoPage();
     buildWorkOrderPage();
-    rtfNote = addNotesPage(SSTab1, u"rtfNote"_s, u"&Notes"_s);
-    addHistoryPage(SSTab1, u"Complaints"_s);
+    noteBox = addNotesPage(tabs, u"rtfNote"_s, u"&Notes"_s);
+    addHistoryPage(tabs, complaints::table);
 }
 
 void ComplaintEditor::buildInfoPage()
 {
     auto *infoPage = new QWidget;
-    txtDescription = new MemoEdit(250, infoPage);
-    txtDescription->setObjectName(u"txtDescription"_s);
-    txtNMI = new QLineEdit(infoPage);
-    txtNMI->setObjectName(u"txtNMI"_s);
-    txtNMI->setMaxLength(100);
-    txtContact = new MemoEdit(250, infoPage);
-    txtContact->setObjectName(u"txtContact"_s);
+    descriptionEdit = new MemoEdit(250, infoPage);
+    descriptionEdit->setObjectName(u"txtDescription"_s);
+    nmiEdit = new QLineEdit(infoPage);
+    nmiEdit->setObjectName(u"txtNMI"_s);
+    nmiEdit->setMaxLength(100);
+    contactEdit = new MemoEdit(250, infoPage);
+    contactEdit->setObjectName(u"txtContact"_s);
     auto *infoLayout = new QVBoxLayout(infoPage);
-    Label1[0]->setParent(infoPage);
-    Label1[2]->setParent(infoPage);
-    Label1[4]->setParent(infoPage);
-    infoLayout->addWidget(Label1[0]);
-    infoLayout->addWidget(txtDescription, 3);
-    infoLayout->addWidget(Label1[2]);
-    infoLayout->addWidget(txtNMI);
-    infoLayout->addWidget(Label1[4]);
-    infoLayout->addWidget(txtContact, 2);
-    SSTab1->addTab(infoPage, u"Complaint Info"_s);
+    descriptionCaption->setParent(infoPage);
+    nmiCaption->setParent(infoPage);
+    contactCaption->setParent(infoPage);
+    infoLayout->addWidget(descriptionCaption);
+    infoLayout->addWidget(descriptionEdit, 3);
+    infoLayout->addWidget(nmiCaption);
+    infoLayout->addWidget(nmiEdit);
+    infoLayout->addWidget(contactCaption);
+    infoLayout->addWidget(contactEdit, 2);
+    tabs->addTab(infoPage, u"Complaint Info"_s);
 }
 
 void ComplaintEditor::buildWorkOrderPage()
 {
     auto *workPage = new QWidget;
-    DBGrid1 = new ui::DataGrid(workPage);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
-    DBGrid1->setColumns({
+    workOrderGrid = new ui::DataGrid(workPage);
+    workOrderGrid->setObjectName(u"DBGrid1"_s);
+    workOrderGrid->setColumns({
         {u"WO #"_s, u"WO_Number"_s, {}},
         {u"Street"_s, u"Street"_s, {}},
         {u"Addr #"_s, u"Address_Num"_s, {}},
@@ -178,156 +179,157 @@ void ComplaintEditor::buildWorkOrderPage()
         {u"Crew"_s, u"CrewCode"_s, {}},
         {u"Complete?"_s, u"Completed"_s, u"YES/NO"_s},
     });
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    lblNoWO =
+    workOrderGrid->horizontalHeader()->setStretchLastSection(true);
+    noWorkOrdersLabel =
         label(u"lblNoWO"_s, u"There are NO Work Orders on File for this complaint"_s, workPage);
-    lblNoWO->setAlignment(Qt::AlignCenter);
-    QFont notice = lblNoWO->font();
+    noWorkOrdersLabel->setAlignment(Qt::AlignCenter);
+    QFont notice = noWorkOrdersLabel->font();
     notice.setBold(true);
     notice.setPointSize(notice.pointSize() + 2);
-    lblNoWO->setFont(notice);
-    lblNoWO->setStyleSheet(u"color: #8a1a1a;"_s);
-    cmdAddWO = button(u"cmdAddWO"_s, u"Add a Work Order"_s, workPage);
-    cmdEditWO = button(u"cmdEditWO"_s, u"Edit/View Selected WO"_s, workPage);
+    noWorkOrdersLabel->setFont(notice);
+    noWorkOrdersLabel->setStyleSheet(u"color: #8a1a1a;"_s);
+    addWorkOrderButton = button(u"cmdAddWO"_s, u"Add a Work Order"_s, workPage);
+    editWorkOrderButton = button(u"cmdEditWO"_s, u"Edit/View Selected WO"_s, workPage);
     auto *woButtons = new QHBoxLayout;
-    woButtons->addWidget(cmdAddWO);
-    woButtons->addWidget(cmdEditWO);
+    woButtons->addWidget(addWorkOrderButton);
+    woButtons->addWidget(editWorkOrderButton);
     woButtons->addStretch(1);
     auto *workLayout = new QVBoxLayout(workPage);
-    workLayout->addWidget(DBGrid1, 1);
-    workLayout->addWidget(lblNoWO, 1);
+    workLayout->addWidget(workOrderGrid, 1);
+    workLayout->addWidget(noWorkOrdersLabel, 1);
     workLayout->addLayout(woButtons);
-    SSTab1->addTab(workPage, u"Work Order(s)"_s);
+    tabs->addTab(workPage, u"Work Order(s)"_s);
 }
 
 void ComplaintEditor::buildButtons()
 {
-    cmdSave = button(u"cmdSave"_s, u"&Save"_s, this);
-    cmdCancel = button(u"cmdCancel"_s, u"&Cancel"_s, this);
-    cmdExit = button(u"cmdExit"_s, u"E&xit"_s, this);
-    for (QPushButton *each : {cmdSave, cmdCancel, cmdExit})
+    saveButton = button(u"cmdSave"_s, u"&Save"_s, this);
+    cancelButton = button(u"cmdCancel"_s, u"&Cancel"_s, this);
+    exitButton = button(u"cmdExit"_s, u"E&xit"_s, this);
+    for (QPushButton *each : {saveButton, cancelButton, exitButton})
         each->setMinimumSize(110, 32);
 }
 
 void ComplaintEditor::buildDuplicatePanel()
 {
-    frameDuplicates = new QGroupBox(u"Open complaints at or near this address"_s, this);
-    frameDuplicates->setObjectName(u"frameDuplicates"_s);
+    duplicatesFrame = new QGroupBox(u"Open complaints at or near this address"_s, this);
+    duplicatesFrame->setObjectName(u"frameDuplicates"_s);
     auto *hint =
         label(u"lblDuplicatesHint"_s,
-              u"Open one of them instead, or go on with the new complaint."_s, frameDuplicates);
+              u"Open one of them instead, or go on with the new complaint."_s, duplicatesFrame);
     hint->setWordWrap(true);
     hint->setStyleSheet(u"color: #555555;"_s);
-    lstDuplicates = new QTreeWidget(frameDuplicates);
-    lstDuplicates->setObjectName(u"lstDuplicates"_s);
-    lstDuplicates->setHeaderLabels({u"Date"_s, u"Status"_s, u"Address"_s, u"Description"_s});
-    lstDuplicates->setRootIsDecorated(false);
-    lstDuplicates->setUniformRowHeights(true);
-    lstDuplicates->setAlternatingRowColors(true);
-    lstDuplicates->setAllColumnsShowFocus(true);
-    lstDuplicates->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstDuplicates->setColumnWidth(0, 78);
-    lstDuplicates->setColumnWidth(1, 150);
-    lstDuplicates->setColumnWidth(2, 92);
-    cmdOpenDuplicate = button(u"cmdOpenDuplicate"_s, u"&Open this one"_s, frameDuplicates);
-    cmdOpenDuplicate->setMinimumSize(110, 32);
+    duplicateList = new QTreeWidget(duplicatesFrame);
+    duplicateList->setObjectName(u"lstDuplicates"_s);
+    duplicateList->setHeaderLabels({u"Date"_s, u"Status"_s, u"Address"_s, u"Description"_s});
+    duplicateList->setRootIsDecorated(false);
+    duplicateList->setUniformRowHeights(true);
+    duplicateList->setAlternatingRowColors(true);
+    duplicateList->setAllColumnsShowFocus(true);
+    duplicateList->setSelectionMode(QAbstractItemView::SingleSelection);
+    duplicateList->setColumnWidth(0, 78);
+    duplicateList->setColumnWidth(1, 150);
+    duplicateList->setColumnWidth(2, 92);
+    openDuplicateButton = button(u"cmdOpenDuplicate"_s, u"&Open this one"_s, duplicatesFrame);
+    openDuplicateButton->setMinimumSize(110, 32);
     auto *openRow = new QHBoxLayout;
     openRow->addStretch(1);
-    openRow->addWidget(cmdOpenDuplicate);
-    auto *panelLayout = new QVBoxLayout(frameDuplicates);
+    openRow->addWidget(openDuplicateButton);
+    auto *panelLayout = new QVBoxLayout(duplicatesFrame);
     panelLayout->addWidget(hint);
-    panelLayout->addWidget(lstDuplicates, 1);
+    panelLayout->addWidget(duplicateList, 1);
     panelLayout->addLayout(openRow);
-    frameDuplicates->setFixedWidth(500);
-    frameDuplicates->hide();
+    duplicatesFrame->setFixedWidth(500);
+    duplicatesFrame->hide();
 
-    tmrDuplicates = new QTimer(this);
-    tmrDuplicates->setObjectName(u"tmrDuplicates"_s);
-    tmrDuplicates->setSingleShot(true);
-    tmrDuplicates->setInterval(300);
+    duplicateTimer = new QTimer(this);
+    duplicateTimer->setObjectName(u"tmrDuplicates"_s);
+    duplicateTimer->setSingleShot(true);
+    duplicateTimer->setInterval(300);
 }
 
 void ComplaintEditor::layOutWindow()
 {
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
-    fields->addWidget(Frame3, 0, 0, 1, 4);
-    fields->addWidget(Label1[3], 1, 0);
-    fields->addWidget(lblComplaintNum, 1, 1);
-    fields->addWidget(Label1[1], 1, 2);
-    fields->addWidget(DTPicker1, 1, 3);
-    fields->addWidget(Label2, 2, 0);
-    fields->addWidget(dbCmbStatus, 2, 1, 1, 2);
-    fields->addWidget(Label3, 3, 0);
+    fields->addWidget(locationFrame, 0, 0, 1, 4);
+    fields->addWidget(numberCaption, 1, 0);
+    fields->addWidget(numberLabel, 1, 1);
+    fields->addWidget(complaintDateCaption, 1, 2);
+    fields->addWidget(complaintDatePicker, 1, 3);
+    fields->addWidget(statusCaption, 2, 0);
+    fields->addWidget(statusCombo, 2, 1, 1, 2);
+    fields->addWidget(inspectionCaption, 3, 0);
     auto *inspection = new QHBoxLayout;
-    inspection->addWidget(dtPickerInspectionDate);
-    inspection->addWidget(Label6, 1);
+    inspection->addWidget(inspectionPicker);
+    inspection->addWidget(inspectionHint, 1);
     fields->addLayout(inspection, 3, 1, 1, 3);
-    fields->addWidget(Label4, 4, 0);
-    fields->addWidget(txtLocalID, 4, 1);
-    fields->addWidget(Label5, 4, 2);
-    fields->addWidget(lblLastUpdate, 4, 3);
+    fields->addWidget(localIdCaption, 4, 0);
+    fields->addWidget(localIdEdit, 4, 1);
+    fields->addWidget(lastUpdatedCaption, 4, 2);
+    fields->addWidget(lastUpdatedLabel, 4, 3);
     fields->setColumnStretch(2, 1);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdCancel);
+    buttons->addWidget(saveButton);
+    buttons->addWidget(cancelButton);
     buttons->addSpacing(20);
-    buttons->addWidget(cmdExit);
+    buttons->addWidget(exitButton);
 
     auto *layout = new QVBoxLayout;
     layout->addLayout(fields);
-    layout->addWidget(SSTab1, 1);
+    layout->addWidget(tabs, 1);
     layout->addLayout(buttons);
     // The duplicate panel sits to the right, so that nothing moves when it shows.
     auto *outer = new QHBoxLayout(this);
     outer->addLayout(layout, 1);
-    outer->addWidget(frameDuplicates);
+    outer->addWidget(duplicatesFrame);
     resize(720, 600);
 }
 
 void ComplaintEditor::setTabOrderChain()
 {
-    setTabChain({Combo2, txtStreetNumber, DTPicker1, dbCmbStatus, dtPickerInspectionDate,
-                 txtLocalID, SSTab1, txtDescription, txtNMI, txtContact, cmdSave, cmdCancel,
-                 cmdExit});
+    setTabChain({streetCombo, houseNumberEdit, complaintDatePicker, statusCombo, inspectionPicker,
+                 localIdEdit, tabs, descriptionEdit, nmiEdit, contactEdit, saveButton, cancelButton,
+                 exitButton});
 }
 
 void ComplaintEditor::connectControls()
 {
-    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int index) {
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 1)
-            LoadWorkOrders();
+            loadWorkOrders();
     });
-    connect(m_street, &StreetCombo::addDeclined, this, [this] {
+    connect(m_streetCheck, &StreetCombo::addDeclined, this, [this] {
         // Only the street goes back to what the row holds: whatever else was
         // typed stays.
-        const QSignalBlocker blocker(Combo2);
-        Combo2->setEditText(m_data1 && m_data1->hasRow() ? m_data1->value(u"Street"_s).toString()
-                                                         : QString());
+        const QSignalBlocker blocker(streetCombo);
+        streetCombo->setEditText(
+            m_data1 && m_data1->hasRow() ? m_data1->value(column::street).toString() : QString());
     });
-    connect(cmdSave, &QPushButton::clicked, this, &ComplaintEditor::onSaveClicked);
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cancelEdits(m_data1->isNew()); });
-    connect(cmdExit, &QPushButton::clicked, this, &ComplaintEditor::unloadForm);
-    setKeyButtons(cmdSave, cmdCancel);
+    connect(saveButton, &QPushButton::clicked, this, &ComplaintEditor::onSaveClicked);
+    connect(cancelButton, &QPushButton::clicked, this, [this] { cancelEdits(m_data1->isNew()); });
+    connect(exitButton, &QPushButton::clicked, this, &ComplaintEditor::unloadForm);
+    setKeyButtons(saveButton, cancelButton);
     // The work-order editor reads this complaint (and the chosen work order)
     // and shows this window again when it closes.
-    connect(cmdAddWO, &QPushButton::clicked, this, [this] {
+    connect(addWorkOrderButton, &QPushButton::clicked, this, [this] {
         hide();
         ui::requests().openNewWorkOrder(workOrderOpening(), this);
     });
     const auto editWorkOrder = [this] {
-        if (!cmdEditWO->isEnabled() || DBGrid1->currentValue(u"WO_Number"_s).isNull())
+        if (!editWorkOrderButton->isEnabled() ||
+            workOrderGrid->currentValue(u"WO_Number"_s).isNull())
             return;
         hide();
         workorders::WorkOrderOpening opening = workOrderOpening();
         if (opening.problem.isEmpty())
-            opening.number = DBGrid1->currentValue(u"WO_Number"_s).toLongLong();
+            opening.number = workOrderGrid->currentValue(u"WO_Number"_s).toLongLong();
         ui::requests().openWorkOrder(opening, this);
     };
-    connect(cmdEditWO, &QPushButton::clicked, this, editWorkOrder);
-    connect(DBGrid1, &ui::DataGrid::rowDoubleClicked, this, editWorkOrder);
+    connect(editWorkOrderButton, &QPushButton::clicked, this, editWorkOrder);
+    connect(workOrderGrid, &ui::DataGrid::rowDoubleClicked, this, editWorkOrder);
 }
 
 void ComplaintEditor::connectDuplicatePanel()
@@ -335,33 +337,33 @@ void ComplaintEditor::connectDuplicatePanel()
     // Looked up once the address is left or typing pauses, not per key.
     const auto typed = [this] {
         if (m_adding)
-            tmrDuplicates->start();
+            duplicateTimer->start();
     };
-    connect(Combo2, &QComboBox::editTextChanged, this, typed);
-    connect(txtStreetNumber, &QLineEdit::textChanged, this, typed);
-    connect(txtStreetNumber, &QLineEdit::editingFinished, this, [this] {
+    connect(streetCombo, &QComboBox::editTextChanged, this, typed);
+    connect(houseNumberEdit, &QLineEdit::textChanged, this, typed);
+    connect(houseNumberEdit, &QLineEdit::editingFinished, this, [this] {
         if (m_adding)
             checkDuplicates();
     });
-    connect(tmrDuplicates, &QTimer::timeout, this, &ComplaintEditor::checkDuplicates);
-    connect(cmdOpenDuplicate, &QPushButton::clicked, this, &ComplaintEditor::openDuplicate);
-    connect(lstDuplicates, &QTreeWidget::itemDoubleClicked, this, &ComplaintEditor::openDuplicate);
-    connect(lstDuplicates, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *current) { cmdOpenDuplicate->setEnabled(current); });
-    QWidget::setTabOrder(cmdExit, lstDuplicates);
-    QWidget::setTabOrder(lstDuplicates, cmdOpenDuplicate);
+    connect(duplicateTimer, &QTimer::timeout, this, &ComplaintEditor::checkDuplicates);
+    connect(openDuplicateButton, &QPushButton::clicked, this, &ComplaintEditor::openDuplicate);
+    connect(duplicateList, &QTreeWidget::itemDoubleClicked, this, &ComplaintEditor::openDuplicate);
+    connect(duplicateList, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *current) { openDuplicateButton->setEnabled(current); });
+    QWidget::setTabOrder(exitButton, duplicateList);
+    QWidget::setTabOrder(duplicateList, openDuplicateButton);
 }
 
 void ComplaintEditor::checkDuplicates()
 {
-    tmrDuplicates->stop();
-    const QString street = Combo2->currentText().trimmed();
-    const QString number = txtStreetNumber->text().trimmed();
+    duplicateTimer->stop();
+    const QString street = streetCombo->currentText().trimmed();
+    const QString number = houseNumberEdit->text().trimmed();
     QList<complaints::NearbyComplaint> found;
     if (m_adding && !m_openFailed && m_data1 && m_data1->isNew() && !street.isEmpty() &&
         !number.isEmpty()) {
         // A look-up that fails leaves the clerk to go on as without it.
-        if (!m_store.openNear(street, number, {}, &found))
+        if (!m_store.openNear(street, number, std::nullopt, &found))
             found.clear();
     }
     if (!found.isEmpty() && !m_statusNamesRead) {
@@ -369,37 +371,38 @@ void ComplaintEditor::checkDuplicates()
         data::codetables::codeNames(m_korva, data::codetables::CodeTable::ComplaintStatus,
                                     &m_statusNames);
     }
-    const QTreeWidgetItem *was = lstDuplicates->currentItem();
+    const QTreeWidgetItem *was = duplicateList->currentItem();
     const QVariant current = was ? was->data(0, Qt::UserRole) : QVariant();
-    lstDuplicates->clear();
+    duplicateList->clear();
     QTreeWidgetItem *keep = nullptr;
     for (const complaints::NearbyComplaint &each : std::as_const(found)) {
-        const QString address =
-            (each.addressNum.toString().trimmed() + u' ' + each.street.toString()).trimmed();
-        auto *item = new QTreeWidgetItem(lstDuplicates,
-                                         {ui::formatValue(each.complaintDate, u"MM/DD/YYYY"_s),
-                                          data::codetables::namedCode(m_statusNames, each.status),
-                                          address, each.description.toString().simplified()});
+        const QString address = (each.addressNum.trimmed() + u' ' + each.street).trimmed();
+        const QString date =
+            each.complaintDate ? ui::formatValue(*each.complaintDate, u"MM/DD/YYYY"_s) : QString();
+        const QString status =
+            each.status ? data::codetables::namedCode(m_statusNames, *each.status) : QString();
+        auto *item = new QTreeWidgetItem(duplicateList,
+                                         {date, status, address, each.description.simplified()});
         item->setData(0, Qt::UserRole, each.complaintId);
         item->setToolTip(1, item->text(1));
-        item->setToolTip(3, each.description.toString());
-        if (!keep && !current.isNull() && each.complaintId.toString() == current.toString())
+        item->setToolTip(3, each.description);
+        if (!keep && !current.isNull() && each.complaintId == current.toLongLong())
             keep = item;
     }
     if (!keep)
-        keep = lstDuplicates->topLevelItem(0);
-    lstDuplicates->setCurrentItem(keep);
-    cmdOpenDuplicate->setEnabled(keep);
+        keep = duplicateList->topLevelItem(0);
+    duplicateList->setCurrentItem(keep);
+    openDuplicateButton->setEnabled(keep);
     showDuplicatePanel(!found.isEmpty());
 }
 
 void ComplaintEditor::showDuplicatePanel(bool shown)
 {
-    if (shown == !frameDuplicates->isHidden())
+    if (shown == !duplicatesFrame->isHidden())
         return;
     const bool sized = !isMaximized() && !isFullScreen();
     if (!shown) {
-        frameDuplicates->hide();
+        duplicatesFrame->hide();
         // The window's minimum size drops with the panel before it can shrink.
         layout()->activate();
         if (sized && m_grownBy > 0)
@@ -409,10 +412,10 @@ void ComplaintEditor::showDuplicatePanel(bool shown)
     }
     // The window grows by the panel, so the controls keep their place and size.
     const QRect before = geometry();
-    frameDuplicates->show();
+    duplicatesFrame->show();
     if (!sized)
         return;
-    const int wanted = before.width() + frameDuplicates->width() + qMax(0, layout()->spacing());
+    const int wanted = before.width() + duplicatesFrame->width() + qMax(0, layout()->spacing());
     m_grownBy = wanted - before.width();
     resize(wanted, before.height());
     if (const QScreen *screen = this->screen()) {
@@ -425,13 +428,13 @@ void ComplaintEditor::showDuplicatePanel(bool shown)
 
 void ComplaintEditor::openDuplicate()
 {
-    const QTreeWidgetItem *chosen = lstDuplicates->currentItem();
+    const QTreeWidgetItem *chosen = duplicateList->currentItem();
     if (!chosen || !m_adding || !m_data1 || !m_data1->isNew())
         return;
-    const QVariant id = chosen->data(0, Qt::UserRole);
+    const qint64 id = chosen->data(0, Qt::UserRole).toLongLong();
     if (newComplaintTyped() && !confirmDropEdits())
         return;
-    tmrDuplicates->stop();
+    duplicateTimer->stop();
     showDuplicatePanel(false);
     m_data1->cancelUpdate();
     m_adding = false;
@@ -444,30 +447,30 @@ void ComplaintEditor::openDuplicate()
     }
     m_bound->reload();
     showUnknownStatus();
-    SSTab1->setTabEnabled(1, true);
+    tabs->setTabEnabled(1, true);
     showViewing();
     // Listing the work orders yields to the user interface, which may close us.
     const QPointer<ComplaintEditor> self(this);
-    LoadWorkOrders();
+    loadWorkOrders();
     if (!self)
         return;
-    SSTab1->setCurrentIndex(0);
-    Combo2->setFocus();
+    tabs->setCurrentIndex(0);
+    streetCombo->setFocus();
 }
 
 bool ComplaintEditor::newComplaintTyped() const
 {
     // The address led to the panel and the dates are filled in by the window;
     // anything else the clerk typed would be lost.
-    return !dbCmbStatus->code().isNull() || !txtDescription->toPlainText().isEmpty() ||
-           !txtNMI->text().isEmpty() || !txtContact->toPlainText().isEmpty() ||
-           !txtLocalID->text().isEmpty() || !rtfNote->toPlainText().isEmpty();
+    return !statusCombo->code().isNull() || !descriptionEdit->toPlainText().isEmpty() ||
+           !nmiEdit->text().isEmpty() || !contactEdit->toPlainText().isEmpty() ||
+           !localIdEdit->text().isEmpty() || !noteBox->toPlainText().isEmpty();
 }
 
 void ComplaintEditor::showViewing()
 {
-    Label1[3]->show();
-    lblComplaintNum->show();
+    numberCaption->show();
+    numberLabel->show();
     setWindowTitle(u"View/Edit a Complaint"_s);
 }
 
@@ -476,13 +479,13 @@ ComplaintEditor::~ComplaintEditor() = default;
 void ComplaintEditor::openNew(const QString &street, ui::Form *opener)
 {
     m_adding = true;
-    m_complaintId = QVariant();
+    m_complaintId.reset();
     m_streetToFeed = street;
     setReturnWindow(opener);
     showForm();
 }
 
-void ComplaintEditor::openExisting(const QVariant &complaintId, ui::Form *opener)
+void ComplaintEditor::openExisting(qint64 complaintId, ui::Form *opener)
 {
     m_adding = false;
     m_complaintId = complaintId;
@@ -498,14 +501,14 @@ workorders::WorkOrderOpening ComplaintEditor::workOrderOpening() const
         opening.problem = u"There is no complaint open for this work order."_s;
         return opening;
     }
-    opening.street = row->value(u"Street"_s).toString();
-    opening.houseNumber = row->value(u"Address_Num"_s).toString();
+    opening.street = row->value(column::street).toString();
+    opening.houseNumber = row->value(column::addressNum).toString();
     opening.complaintNumber = row->key().toString();
-    opening.nmi = row->value(u"NMI"_s).toString();
+    opening.nmi = row->value(column::nmi).toString();
     return opening;
 }
 
-bool ComplaintEditor::SetComplaintSources()
+bool ComplaintEditor::openComplaintSource()
 {
     if (!data::openKorva(m_korva, programFolder()))
         return false;
@@ -514,32 +517,31 @@ bool ComplaintEditor::SetComplaintSources()
     if (m_adding) {
         ok = complaints::ComplaintStore::openForAdding(*m_data1);
     } else {
-        const QVariant id = m_complaintId;
-        ok = !id.isNull() && complaints::ComplaintStore::openComplaint(*m_data1, id) &&
+        ok = m_complaintId && complaints::ComplaintStore::openComplaint(*m_data1, *m_complaintId) &&
              m_data1->hasRow();
     }
     if (!ok)
         return false;
-    dbCmbStatus->fill(m_korva, data::codetables::complaintStatusItems());
+    statusCombo->fill(m_korva, data::codetables::complaintStatusItems());
 
     m_bound = std::make_unique<ui::BoundControls>(m_data1.get());
-    m_bound->bind(Combo2, u"Street"_s);
-    m_bound->bind(txtStreetNumber, u"Address_Num"_s);
-    m_bound->bind(DTPicker1, u"Complaint_Date"_s);
-    m_bound->bind(dbCmbStatus, u"Status"_s);
-    m_bound->bind(dtPickerInspectionDate, u"Inspection_Date"_s);
-    m_bound->bind(txtLocalID, u"Local_ID"_s);
-    m_bound->bind(txtDescription, u"Description"_s);
-    m_bound->bind(txtNMI, u"NMI"_s);
-    m_bound->bind(txtContact, u"Contact"_s);
-    m_bound->bind(rtfNote, u"Complaint_Note"_s);
-    m_bound->bindDisplay(lblComplaintNum, u"Complaint_ID"_s, [](const QVariant &id) {
+    m_bound->bind(streetCombo, column::street);
+    m_bound->bind(houseNumberEdit, column::addressNum);
+    m_bound->bind(complaintDatePicker, column::complaintDate);
+    m_bound->bind(statusCombo, column::status);
+    m_bound->bind(inspectionPicker, column::inspectionDate);
+    m_bound->bind(localIdEdit, column::localId);
+    m_bound->bind(descriptionEdit, column::description);
+    m_bound->bind(nmiEdit, column::nmi);
+    m_bound->bind(contactEdit, column::contact);
+    m_bound->bind(noteBox, column::note);
+    m_bound->bindDisplay(numberLabel, column::id, [](const QVariant &id) {
         return id.isNull() ? QString() : id.toString();
     });
-    m_bound->bindDisplay(lblLastUpdate, u"LastUpdated"_s, &lastUpdatedText);
+    m_bound->bindDisplay(lastUpdatedLabel, column::lastUpdated, &lastUpdatedText);
     m_bound->reload();
     showUnknownStatus();
-    LoadWorkOrders();
+    loadWorkOrders();
     return true;
 }
 
@@ -553,23 +555,23 @@ void ComplaintEditor::showUnknownStatus()
 {
     // A status the code table does not know is shown as it is, so that
     // closing the window does not wipe it.
-    keepUnknownCode(dbCmbStatus, u"Status"_s, u"%1"_s);
+    keepUnknownCode(statusCombo, column::status, u"%1"_s);
 }
 
 void ComplaintEditor::onLoad()
 {
-    LoadingComplaint = true;
+    m_loadingComplaint = true;
     ui::centerOnScreen(this);
 
     QString problem;
-    if (!SetComplaintSources())
+    if (!openComplaintSource())
         problem = m_korva.isOpen() ? (m_data1 && !m_data1->errorText().isEmpty()
                                           ? m_data1->errorText()
                                           : u"The complaint is no longer on file."_s)
                                    : m_korva.errorText();
-    else if (!m_street->openStreets(programFolder()) || !m_street->FillStreetCombo())
-        problem = m_street->errorText();
-    SSTab1->setCurrentIndex(0);
+    else if (!m_streetCheck->openStreets(programFolder()) || !m_streetCheck->FillStreetCombo())
+        problem = m_streetCheck->errorText();
+    tabs->setCurrentIndex(0);
     if (!problem.isEmpty()) {
         refuseOpen(problem);
         // Closed before it is ever shown; the list comes back.
@@ -581,78 +583,78 @@ void ComplaintEditor::onLoad()
     showUnknownStatus();
 
     if (m_adding) {
-        SSTab1->setTabEnabled(1, false);
+        tabs->setTabEnabled(1, false);
         setWindowTitle(u"Adding a Complaint"_s);
         m_data1->addNew();
         m_bound->reload();
         const QDateTime now = Clock::now();
-        DTPicker1->setDateTime(now);
-        dtPickerInspectionDate->setDateTime(now);
-        Label1[3]->hide();
-        lblComplaintNum->hide();
+        complaintDatePicker->setDateTime(now);
+        inspectionPicker->setDateTime(now);
+        numberCaption->hide();
+        numberLabel->hide();
         // The list's street is typed in once the window is up, so that the
         // type-ahead fills it and the Tab passes the street check.
         m_feedPending = true;
     } else {
         showViewing();
     }
-    Combo2->setFocus();
+    streetCombo->setFocus();
 }
 
 void ComplaintEditor::onActivate()
 {
     if (m_openFailed)
         return;
-    LoadingComplaint = false;
+    m_loadingComplaint = false;
     // Listing the work orders yields to the user interface, which may close us.
     const QPointer<ComplaintEditor> self(this);
-    LoadWorkOrders();
+    loadWorkOrders();
     if (!self)
         return;
-    SSTab1->setCurrentIndex(0);
+    tabs->setCurrentIndex(0);
     if (m_feedPending) {
         m_feedPending = false;
-        Combo2->setFocus();
-        ui::sendKeys(Combo2, m_streetToFeed, true);
+        streetCombo->setFocus();
+        ui::sendKeys(streetCombo, m_streetToFeed, true);
     }
 }
 
-void ComplaintEditor::LoadWorkOrders()
+void ComplaintEditor::loadWorkOrders()
 {
-    if (LoadingComplaint || !m_data1)
+    if (m_loadingComplaint || !m_data1)
         return;
     bool rows = false;
     const QVariant id = m_data1->hasRow() && !m_data1->isNew() ? m_data1->key() : QVariant();
     if (!id.isNull()) {
-        if (DBGrid1->setQuery(m_korva, workorders::WorkOrderStore::ofComplaint(id))) {
-            rows = DBGrid1->recordCount() > 0;
-            setColumnWidths(DBGrid1, {{u"WO_Number", 70},
-                                      {u"Street", 160},
-                                      {u"Address_Num", 60},
-                                      {u"StartDate", 90},
-                                      {u"Duration", 70},
-                                      {u"Priority", 60},
-                                      {u"CrewCode", 60}});
+        if (workOrderGrid->setQuery(m_korva, workorders::WorkOrderStore::ofComplaint(id))) {
+            rows = workOrderGrid->recordCount() > 0;
+            setColumnWidths(workOrderGrid, {{u"WO_Number", 70},
+                                            {u"Street", 160},
+                                            {u"Address_Num", 60},
+                                            {u"StartDate", 90},
+                                            {u"Duration", 70},
+                                            {u"Priority", 60},
+                                            {u"CrewCode", 60}});
         } else
             ui::msgBox(u"The work orders of this complaint could not be read.\r\n\r\n"_s +
-                           DBGrid1->errorText(),
+                           workOrderGrid->errorText(),
                        u"Complaint"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
     } else {
-        DBGrid1->clearQuery();
+        workOrderGrid->clearQuery();
     }
-    lblNoWO->setVisible(!rows);
-    DBGrid1->setVisible(rows);
-    cmdEditWO->setEnabled(rows);
+    noWorkOrdersLabel->setVisible(!rows);
+    workOrderGrid->setVisible(rows);
+    editWorkOrderButton->setEnabled(rows);
     ui::doEvents();
 }
 
 bool ComplaintEditor::checkMissing()
 {
     return checkRequired({
-        {dbCmbStatus->currentText().isEmpty(), u"Please enter a STATUS code"_s, dbCmbStatus},
-        {Combo2->currentText().isEmpty(), u"No Location was specified"_s, Combo2},
-        {txtDescription->toPlainText().isEmpty(), u"Please describe the complaint"_s,
-         txtDescription},
+        {statusCombo->currentText().isEmpty(), u"Please enter a STATUS code"_s, statusCombo},
+        {streetCombo->currentText().isEmpty(), u"No Location was specified"_s, streetCombo},
+        {descriptionEdit->toPlainText().isEmpty(), u"Please describe the complaint"_s,
+         descriptionEdit},
     });
 }
 
@@ -667,7 +669,7 @@ void ComplaintEditor::writeControls()
 {
     RecordEditor::writeControls();
     if (m_data1->isNew() || m_data1->isDirty())
-        m_data1->setValue(u"LastUpdated"_s, data::dateTimeText(Clock::now()));
+        m_data1->setValue(column::lastUpdated, data::dateTimeText(Clock::now()));
 }
 
 void ComplaintEditor::onSaveClicked()
@@ -677,8 +679,9 @@ void ComplaintEditor::onSaveClicked()
     const bool adding = m_data1->isNew();
     m_bound->write();
     if (adding)
-        m_data1->setValue(u"Complaint_Date"_s, data::dateTimeText(DTPicker1->dateTime()));
-    m_data1->setValue(u"LastUpdated"_s, data::dateTimeText(Clock::now()));
+        m_data1->setValue(column::complaintDate,
+                          data::dateTimeText(complaintDatePicker->dateTime()));
+    m_data1->setValue(column::lastUpdated, data::dateTimeText(Clock::now()));
     ui::doEvents();
     if (!saveRow())
         return;

@@ -5,7 +5,7 @@
 #include "workorders/workorderopening.h"
 
 #include <QHash>
-#include <QList>
+#include <optional>
 
 // QLabel, QPushButton, QTabWidget, ui::CodeComboBox and ui::RichTextBox come
 // with ui/recordeditor.h.
@@ -41,51 +41,7 @@ public:
     // window is up. The opener comes back on close.
     void openNew(const QString &street, ui::Form *opener);
     // Shows and edits a complaint; the opener comes back on close.
-    void openExisting(const QVariant &complaintId, ui::Form *opener);
-
-    QGroupBox *Frame3;
-    QComboBox *Combo2;
-    QLineEdit *txtStreetNumber;
-    QList<QLabel *> Label1; // 0 description, 1 complaint date, 2 NMI, 3 number, 4 contact
-    ui::DatePicker *DTPicker1;
-    QLabel *lblComplaintNum;
-    QLabel *Label2;
-    ui::CodeComboBox *dbCmbStatus;
-    QLabel *Label3;
-    ui::CheckableDatePicker *dtPickerInspectionDate;
-    QLabel *Label6;
-    QLabel *Label4;
-    QLineEdit *txtLocalID;
-    QLabel *Label5;
-    QLabel *lblLastUpdate;
-    QTabWidget *SSTab1;
-    MemoEdit *txtDescription;
-    QLineEdit *txtNMI;
-    MemoEdit *txtContact;
-    ui::DataGrid *DBGrid1; // dataWO: the complaint's work orders
-    QLabel *lblNoWO;
-    QPushButton *cmdAddWO;
-    QPushButton *cmdEditWO;
-    ui::RichTextBox *rtfNote;
-    QPushButton *cmdSave;
-    QPushButton *cmdCancel;
-    QPushButton *cmdExit;
-    // While a new complaint is typed: the open complaints at or near its
-    // address, one of which the clerk may open instead.
-    QGroupBox *frameDuplicates;
-    QTreeWidget *lstDuplicates; // the complaint's number is each row's UserRole
-    QPushButton *cmdOpenDuplicate;
-    QTimer *tmrDuplicates; // a pause in typing the address looks them up
-
-    bool LoadingComplaint = false;
-
-    StreetCombo *street() const { return m_street; }
-
-    // Lists the complaint's work orders (nothing while the window loads).
-    void LoadWorkOrders();
-    // Shows the open complaints near the address typed for a new complaint,
-    // or hides the panel when there are none (or no new complaint).
-    void checkDuplicates();
+    void openExisting(qint64 complaintId, ui::Form *opener);
 
 Q_SIGNALS:
     // A new complaint was stored and its number announced.
@@ -105,11 +61,19 @@ private:
     void buildInfoPage();
     void buildWorkOrderPage();
     void buildButtons();
+    void buildDuplicatePanel();
     void layOutWindow();
     void setTabOrderChain();
     void connectControls();
-    void buildDuplicatePanel();
     void connectDuplicatePanel();
+
+    // Opens KORVA.MDB and the complaint's row and binds the controls to it.
+    bool openComplaintSource();
+    // Lists the complaint's work orders (nothing while the window loads).
+    void loadWorkOrders();
+    // Shows the open complaints near the address typed for a new complaint,
+    // or hides the panel when there are none (or no new complaint).
+    void checkDuplicates();
     void showDuplicatePanel(bool shown);
     // Drops the new complaint (asking first when more than its address was
     // typed) and shows the chosen one as when opened from the list.
@@ -117,7 +81,6 @@ private:
     bool newComplaintTyped() const;
     void showViewing();
 
-    bool SetComplaintSources();
     // What the work-order editor is handed for this complaint.
     workorders::WorkOrderOpening workOrderOpening() const;
     void showUnknownStatus();
@@ -130,11 +93,50 @@ private:
     void writeControls() override;
     void showStoredRow() override;
 
+    QGroupBox *locationFrame;
+    QComboBox *streetCombo;
+    QLineEdit *houseNumberEdit;
+    ui::DatePicker *complaintDatePicker;
+    QLabel *complaintDateCaption;
+    QLabel *numberCaption;
+    QLabel *numberLabel;
+    QLabel *statusCaption;
+    ui::CodeComboBox *statusCombo;
+    QLabel *inspectionCaption;
+    ui::CheckableDatePicker *inspectionPicker;
+    QLabel *inspectionHint;
+    QLabel *localIdCaption;
+    QLineEdit *localIdEdit;
+    QLabel *lastUpdatedCaption;
+    QLabel *lastUpdatedLabel;
+    QTabWidget *tabs;
+    QLabel *descriptionCaption;
+    MemoEdit *descriptionEdit;
+    QLabel *nmiCaption;
+    QLineEdit *nmiEdit;
+    QLabel *contactCaption;
+    MemoEdit *contactEdit;
+    ui::DataGrid *workOrderGrid; // the complaint's work orders
+    QLabel *noWorkOrdersLabel;
+    QPushButton *addWorkOrderButton;
+    QPushButton *editWorkOrderButton;
+    ui::RichTextBox *noteBox;
+    QPushButton *saveButton;
+    QPushButton *cancelButton;
+    QPushButton *exitButton;
+    // While a new complaint is typed: the open complaints at or near its
+    // address, one of which the clerk may open instead.
+    QGroupBox *duplicatesFrame;
+    QTreeWidget *duplicateList; // the complaint's number is each row's UserRole
+    QPushButton *openDuplicateButton;
+    QTimer *duplicateTimer; // a pause in typing the address looks them up
+
     complaints::ComplaintStore m_store{m_korva};
-    StreetCombo *m_street;
-    QVariant m_complaintId;
+    StreetCombo *m_streetCheck; // fills the street box and checks what is typed
+    std::optional<qint64> m_complaintId;
     QString m_streetToFeed;
     bool m_feedPending = false;
+    bool m_loadingComplaint = false;
     QHash<QString, QString> m_statusNames;
     bool m_statusNamesRead = false;
     int m_grownBy = 0; // how much wider the panel made the window

@@ -30,6 +30,8 @@ using namespace Qt::StringLiterals;
 
 namespace korva {
 
+namespace column = complaints::column;
+
 ComplaintList::ComplaintList()
     : ui::SearchList(u"frmFindComplaint"_s, u"Find Complaints"_s, u"complaint"_s, u"Complaint"_s)
 {
@@ -40,24 +42,23 @@ ComplaintList::ComplaintList()
     dtPickerBegin->setKeyboardTracking(false);
     dtPickerEnd->setKeyboardTracking(false);
     buildStreetFilter(StreetFilter::Use::ComplaintSearch);
-    Label2 = streetFilter->Label2;
     buildSearchColumn();
     buildGrid(
         {
-            {u"Complaint #"_s, u"Complaint_ID"_s, {}},
-            {u"Street"_s, u"Street"_s, {}, ui::ColumnSort::Natural},
-            {u"Address #"_s, u"Address_Num"_s, {}},
-            {u"Date of Complaint"_s, u"CompDate"_s, u"MM/DD/YYYY"_s},
-            {u"Status"_s, u"Status"_s, u"CODE"_s},
-            {u"Description"_s, u"Description"_s, {}},
-            {u"Contact Info"_s, u"Contact"_s, {}},
-            {u"Inspection Date"_s, u"Inspection_Date"_s, u"Short Date"_s},
-            {u"Days Open"_s, u"OpenSince"_s, u"DAYS OPEN"_s, ui::ColumnSort::Reversed},
+            {u"Complaint #"_s, column::id, {}},
+            {u"Street"_s, column::street, {}, ui::ColumnSort::Natural},
+            {u"Address #"_s, column::addressNum, {}},
+            {u"Date of Complaint"_s, column::listedDate, u"MM/DD/YYYY"_s},
+            {u"Status"_s, column::status, u"CODE"_s},
+            {u"Description"_s, column::description, {}},
+            {u"Contact Info"_s, column::contact, {}},
+            {u"Inspection Date"_s, column::inspectionDate, u"Short Date"_s},
+            {u"Days Open"_s, column::openSince, u"DAYS OPEN"_s, ui::ColumnSort::Reversed},
         },
         u"No Complaints Match the Selected Search Criteria"_s);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     buildClickLabel(u"RIGHT Click on a Complaint to Change It's Status"_s);
-    cmdAdd = buildButtons({{u"cmdAdd"_s, u"&Add a New Complaint"_s}}, {}, 30).first();
+    addButton = buildButtons({{u"cmdAdd"_s, u"&Add a New Complaint"_s}}, {}, 30).first();
     layOutWindow(filtersLayout(), 4, QSize(1000, 640));
     connectControls();
 }
@@ -66,9 +67,10 @@ ComplaintList::~ComplaintList() = default;
 
 void ComplaintList::buildOptionFrames()
 {
-    Frame1 = ui::optionFrame(u"Frame1"_s, u"Include Status Codes "_s,
-                             {u"ALL"_s, u"ONLY OPEN (Code 0)"_s, u"ONLY \"Needs WO\" (Code 3)"_s},
-                             u"optStatus"_s, optStatus, this);
+    statusFrame =
+        ui::optionFrame(u"Frame1"_s, u"Include Status Codes "_s,
+                        {u"ALL"_s, u"ONLY OPEN (Code 0)"_s, u"ONLY \"Needs WO\" (Code 3)"_s},
+                        u"optStatus"_s, statusOptions, this);
     buildSortFrame({u"Complaint #"_s, u"Date (most recent first)"_s, u"Street && Street Number"_s});
 }
 
@@ -76,17 +78,17 @@ void ComplaintList::buildSearchColumn()
 {
     buildSearchButton();
     cmdSearch->setMinimumWidth(130);
-    Label5 = new QLabel(u"# Found"_s, this);
-    Label5->setObjectName(u"Label5"_s);
-    lblNumberFound = new QLabel(u"0"_s, this);
-    lblNumberFound->setObjectName(u"lblNumberFound"_s);
-    lblNumberFound->setMinimumSize(90, 24);
-    lblNumberFound->setFrameShape(QFrame::Panel);
-    lblNumberFound->setFrameShadow(QFrame::Sunken);
-    lblNumberFound->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont bold = lblNumberFound->font();
+    foundCaption = new QLabel(u"# Found"_s, this);
+    foundCaption->setObjectName(u"Label5"_s);
+    foundLabel = new QLabel(u"0"_s, this);
+    foundLabel->setObjectName(u"lblNumberFound"_s);
+    foundLabel->setMinimumSize(90, 24);
+    foundLabel->setFrameShape(QFrame::Panel);
+    foundLabel->setFrameShadow(QFrame::Sunken);
+    foundLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont bold = foundLabel->font();
     bold.setBold(true);
-    lblNumberFound->setFont(bold);
+    foundLabel->setFont(bold);
 }
 
 QGridLayout *ComplaintList::filtersLayout()
@@ -95,13 +97,13 @@ QGridLayout *ComplaintList::filtersLayout()
     searchColumn->addWidget(cmdSearch);
     searchColumn->addStretch(1);
     auto *found = new QHBoxLayout;
-    found->addWidget(Label5);
-    found->addWidget(lblNumberFound, 1);
+    found->addWidget(foundCaption);
+    found->addWidget(foundLabel, 1);
     searchColumn->addLayout(found);
 
     auto *filters = new QGridLayout;
     filters->setHorizontalSpacing(8);
-    filters->addWidget(Frame1, 0, 0);
+    filters->addWidget(statusFrame, 0, 0);
     filters->addWidget(Frame4, 0, 1);
     filters->addWidget(Frame2, 0, 2, 1, 2);
     filters->addWidget(streetFilter, 1, 0, 1, 3);
@@ -112,15 +114,15 @@ QGridLayout *ComplaintList::filtersLayout()
 
 void ComplaintList::connectControls()
 {
-    for (QRadioButton *option : std::as_const(optStatus))
-        connect(option, &QRadioButton::clicked, this, &ComplaintList::SearchComplaints);
+    for (QRadioButton *option : std::as_const(statusOptions))
+        connect(option, &QRadioButton::clicked, this, &ComplaintList::searchComplaints);
     connectSharedControls();
     connect(dtPickerBegin, &QDateTimeEdit::dateChanged, this, &ComplaintList::dateChanged);
     connect(dtPickerEnd, &QDateTimeEdit::dateChanged, this, &ComplaintList::dateChanged);
     // A preset sets both pickers and then searches once.
     connect(combo1, &QComboBox::activated, this, [this] { m_presetRunning = true; });
-    connect(streetFilter, &StreetFilter::extentChanged, this, &ComplaintList::SearchComplaints);
-    connect(cmdAdd, &QPushButton::clicked, this, &ComplaintList::onAddClicked);
+    connect(streetFilter, &StreetFilter::extentChanged, this, &ComplaintList::searchComplaints);
+    connect(addButton, &QPushButton::clicked, this, &ComplaintList::onAddClicked);
     // The row the buttons and the status dialog act on is the one shown selected.
     connect(DBGrid1, &ui::DataGrid::currentRowChanged, this, [this](int row) {
         if (row >= 0)
@@ -134,41 +136,41 @@ void ComplaintList::onLoad()
         return;
     setupDatePresets(combo1, dtPickerBegin, dtPickerEnd, [this] {
         m_presetRunning = false;
-        SearchComplaints();
+        searchComplaints();
     });
     setDefaultDates();
     fillStreets();
     // Shown beside the codes; a table that cannot be read leaves them bare.
     QHash<QString, QString> names;
     if (data::codetables::codeNames(m_korva, data::codetables::CodeTable::ComplaintStatus, &names))
-        DBGrid1->setCodeNames(u"Status"_s, names);
+        DBGrid1->setCodeNames(column::status, names);
     restoreLastSearch();
     m_loading = false;
-    SearchComplaints();
+    searchComplaints();
     Combo2->setFocus();
 }
 
 void ComplaintList::saveOwnFilters(ui::ListMemory &memory) const
 {
-    memory.saveOption(u"status"_s, optStatus);
+    memory.saveOption(u"status"_s, statusOptions);
 }
 
 void ComplaintList::restoreOwnFilters(const ui::ListMemory &memory)
 {
-    memory.restoreOption(u"status"_s, optStatus);
+    memory.restoreOption(u"status"_s, statusOptions);
 }
 
 void ComplaintList::dateChanged()
 {
     if (!m_loading && !m_presetRunning)
-        SearchComplaints();
+        searchComplaints();
 }
 
 complaints::ComplaintCriteria ComplaintList::criteria() const
 {
     complaints::ComplaintCriteria chosen;
     // The options are in the order of the enumerations.
-    if (const int status = ui::checkedIndex(optStatus); status > 0)
+    if (const int status = ui::checkedIndex(statusOptions); status > 0)
         chosen.status = complaints::StatusFilter(status);
     if (const int order = ui::checkedIndex(optSort); order > 0)
         chosen.order = complaints::ComplaintOrder(order);
@@ -178,7 +180,7 @@ complaints::ComplaintCriteria ComplaintList::criteria() const
     return chosen;
 }
 
-void ComplaintList::SearchComplaints()
+void ComplaintList::searchComplaints()
 {
     if (m_loading || !m_korva.isOpen())
         return;
@@ -188,13 +190,12 @@ void ComplaintList::SearchComplaints()
     // The count comes first: it says "# Found" and whether the rows are best
     // read in their order's index.
     m_counted = chosen;
-    QVariant firstNumber;
-    const data::Result counted = countData1(&firstNumber);
+    std::optional<qint64> firstNumber;
+    const data::Result counted = countSearch(&firstNumber);
     // A column header's order sorts every match: no walk in an index then.
     chosen.scanInOrder = !DBGrid1->isSorted() && m_store.walksInOrder(chosen, m_found);
     chosen.boundNumbers = m_store.boundsNumbers();
-    if (!firstNumber.isNull())
-        chosen.firstNumber = firstNumber.toLongLong();
+    chosen.firstNumber = firstNumber;
     const auto statement = complaints::ComplaintStore::searchStatement(chosen);
     if (!counted || !DBGrid1->setQuery(m_korva, *statement)) {
         m_found = 0;
@@ -205,16 +206,27 @@ void ComplaintList::SearchComplaints()
     showOutcome();
 }
 
+void ComplaintList::showOpenComplaints(const QDate &from, const QDate &to)
+{
+    if (optAddress.isEmpty())
+        return;
+    optAddress[0]->setChecked(true);
+    statusOptions[int(complaints::StatusFilter::Open)]->setChecked(true);
+    dtPickerBegin->setDateTime(QDateTime(from, QTime(0, 0)));
+    dtPickerEnd->setDateTime(QDateTime(to, QTime(0, 0)));
+    searchComplaints();
+}
+
 void ComplaintList::showOutcome()
 {
-    setColumnWidths(DBGrid1, {{u"Complaint_ID", 85},
-                              {u"Street", 140},
-                              {u"Address_Num", 75},
-                              {u"CompDate", 120},
-                              {u"Status", 170},
-                              {u"Description", 230},
-                              {u"Contact", 150},
-                              {u"OpenSince", 75}});
+    setColumnWidths(DBGrid1, {{column::id, 85},
+                              {column::street, 140},
+                              {column::addressNum, 75},
+                              {column::listedDate, 120},
+                              {column::status, 170},
+                              {column::description, 230},
+                              {column::contact, 150},
+                              {column::openSince, 75}});
     const qint64 count = m_found;
     const bool rows = count > 0;
     cmdView->setEnabled(rows);
@@ -222,48 +234,49 @@ void ComplaintList::showOutcome()
     cmdDelete->setEnabled(rows);
     cmdPrint->setEnabled(rows);
     lblClick->setVisible(rows);
-    lblNumberFound->setText(QLocale(QLocale::English).toString(count));
+    foundLabel->setText(QLocale(QLocale::English).toString(count));
 }
 
-void ComplaintList::refreshData1()
+void ComplaintList::refreshList()
 {
     if (DBGrid1->statement().text.isEmpty())
         return;
-    if (!runData1())
+    if (!runSearchAgain())
         showProblem(u"The complaints could not be read."_s, DBGrid1->errorText());
     showOutcome();
 }
 
-bool ComplaintList::runData1()
+bool ComplaintList::runSearchAgain()
 {
-    if (countData1(nullptr) && DBGrid1->refresh())
+    if (countSearch(nullptr) && DBGrid1->refresh())
         return true;
     m_found = 0;
     return false;
 }
 
-data::Result ComplaintList::countData1(QVariant *firstNumber)
+data::Result ComplaintList::countSearch(std::optional<qint64> *firstNumber)
 {
-    QVariant lowest;
+    std::optional<qint64> lowest;
     const data::Result counted = m_store.countSearch(m_counted, &m_found, &lowest);
     if (firstNumber)
         *firstNumber = lowest;
     return counted;
 }
 
-void ComplaintList::reloadData1()
+void ComplaintList::reloadKeepingRow()
 {
-    const QVariant current = currentComplaintId();
+    const std::optional<qint64> current = currentComplaintId();
     const int position = DBGrid1->currentRow();
-    refreshData1();
-    if (current.isNull())
+    refreshList();
+    if (!current)
         return;
     // The row is looked for near where it was; the grid fetches lazily, so a
     // row far down the list is not worth reading the whole result for.
     int row = 0;
     while (true) {
         for (; row < DBGrid1->loadedRowCount(); ++row) {
-            if (DBGrid1->value(row, u"Complaint_ID"_s) == current) {
+            const QVariant id = DBGrid1->value(row, column::id);
+            if (!id.isNull() && id.toLongLong() == *current) {
                 DBGrid1->setCurrentRow(row);
                 return;
             }
@@ -275,10 +288,12 @@ void ComplaintList::reloadData1()
     DBGrid1->setCurrentRow(qMin(position, DBGrid1->loadedRowCount() - 1));
 }
 
-QVariant ComplaintList::currentComplaintId() const
+std::optional<qint64> ComplaintList::currentComplaintId() const
 {
-    const QVariant id = DBGrid1->currentValue(u"Complaint_ID"_s);
-    return id.isValid() ? id : QVariant();
+    const QVariant id = DBGrid1->currentValue(column::id);
+    if (id.isNull())
+        return std::nullopt;
+    return id.toLongLong();
 }
 
 void ComplaintList::printList()
@@ -292,9 +307,9 @@ ComplaintEditor *ComplaintList::openEditor()
 {
     // The editor comes back here; the list follows what it stored.
     auto *editor = windows::get<ComplaintEditor>();
-    connect(editor, &ComplaintEditor::complaintAdded, this, &ComplaintList::refreshData1,
+    connect(editor, &ComplaintEditor::complaintAdded, this, &ComplaintList::refreshList,
             Qt::UniqueConnection);
-    connect(editor, &ComplaintEditor::closing, this, &ComplaintList::reloadData1,
+    connect(editor, &ComplaintEditor::closing, this, &ComplaintList::reloadKeepingRow,
             Qt::UniqueConnection);
     return editor;
 }
@@ -312,34 +327,36 @@ void ComplaintList::onAddClicked()
 
 void ComplaintList::onViewClicked()
 {
-    if (currentComplaintId().isNull())
+    const std::optional<qint64> id = currentComplaintId();
+    if (!id)
         return;
     hide();
-    openEditor()->openExisting(currentComplaintId(), this);
+    openEditor()->openExisting(*id, this);
 }
 
 void ComplaintList::onDeleteClicked()
 {
-    const QVariant id = currentComplaintId();
-    if (id.isNull() || !confirmDelete(id))
+    const std::optional<qint64> id = currentComplaintId();
+    if (!id || !confirmDelete(*id))
         return;
-    const data::Result removed = m_store.remove(id);
+    const data::Result removed = m_store.remove(*id);
     if (!removed) {
-        showNotDeleted(id, removed.error);
+        showNotDeleted(*id, removed.error);
         return;
     }
-    reloadData1();
+    reloadKeepingRow();
 }
 
 void ComplaintList::onGridRightClicked()
 {
-    if (m_found <= 0 || currentComplaintId().isNull())
+    const std::optional<qint64> id = currentComplaintId();
+    if (m_found <= 0 || !id)
         return;
     // The dialog does not appear when the row cannot be read; the list stays as it was.
     auto *dialog = windows::get<ComplaintStatusDialog>();
-    connect(dialog, &ComplaintStatusDialog::statusSaved, this, &ComplaintList::reloadData1,
+    connect(dialog, &ComplaintStatusDialog::statusSaved, this, &ComplaintList::reloadKeepingRow,
             Qt::UniqueConnection);
-    dialog->reclassify(m_store, currentComplaintId());
+    dialog->reclassify(m_store, *id);
 }
 
 } // namespace korva

@@ -4,7 +4,9 @@
 #include "complaints/complaintstore.h"
 #include "ui/searchlist.h"
 
+#include <QDate>
 #include <QList>
+#include <optional>
 
 class QGridLayout;
 class QGroupBox;
@@ -27,35 +29,15 @@ public:
     ComplaintList();
     ~ComplaintList() override;
 
-    QGroupBox *Frame1;
-    QList<QRadioButton *> optStatus; // "ALL", "ONLY OPEN (Code 0)", "ONLY "Needs WO" (Code 3)"
-    // Frame4's optSort: "Complaint #", "Date (most recent first)", "Street && Street Number"
-    QLabel *Label2; // the filter's "Searching ALL Streets"
-    QLabel *Label5;
-    QLabel *lblNumberFound;
-    QPushButton *cmdAdd;
-
     // Builds the statement from the filters and runs it. An address range
     // without a street says so and leaves the list as it was.
-    void SearchComplaints();
-    // The criteria the controls hold now.
-    complaints::ComplaintCriteria criteria() const;
-
-    // Data1's Refresh: the last statement again, the first row current.
-    void refreshData1();
-    // Data1's "reload bound controls": the rows read again with the same row
-    // current (the next one when it has gone).
-    void reloadData1();
-    QString listedTable() const override { return QStringLiteral("complaints"); }
-    reports::ExportKind exportKind() const override { return reports::ExportKind::Complaints; }
-    QString exportName() const override { return QStringLiteral("Complaints"); }
-    void searchAgainKeepingPlace() override { reloadData1(); }
+    void searchComplaints();
+    // Lists the open complaints of every street from one day to another (the
+    // dashboard's figures), in the order the list has.
+    void showOpenComplaints(const QDate &from, const QDate &to);
 
     // The number of complaints the last search found ("# Found").
     qint64 found() const { return m_found; }
-
-    // The current row's Complaint_ID, or Null when the list is empty.
-    QVariant currentComplaintId() const;
 
 protected:
     void onLoad() override;
@@ -66,7 +48,16 @@ private:
     QGridLayout *filtersLayout();
     void connectControls();
 
-    void search() override { SearchComplaints(); }
+    // The criteria the controls hold now.
+    complaints::ComplaintCriteria criteria() const;
+    // The current row's complaint; none when the list is empty.
+    std::optional<qint64> currentComplaintId() const;
+
+    void search() override { searchComplaints(); }
+    QString listedTable() const override { return QStringLiteral("complaints"); }
+    reports::ExportKind exportKind() const override { return reports::ExportKind::Complaints; }
+    QString exportName() const override { return QStringLiteral("Complaints"); }
+    void searchAgainKeepingPlace() override { reloadKeepingRow(); }
     void saveOwnFilters(ui::ListMemory &memory) const override;
     void restoreOwnFilters(const ui::ListMemory &memory) override;
     void printList() override;
@@ -79,9 +70,22 @@ private:
     void onGridRightClicked() override;
     void dateChanged();
 
-    bool runData1();
+    // The last statement again, the first row current.
+    void refreshList();
+    // The rows read again with the same row current (the next one when it
+    // has gone).
+    void reloadKeepingRow();
+    bool runSearchAgain();
     // Runs the count of the last search: "# Found" and the lowest number.
-    data::Result countData1(QVariant *firstNumber);
+    data::Result countSearch(std::optional<qint64> *firstNumber);
+
+    QGroupBox *statusFrame;
+    // "ALL", "ONLY OPEN (Code 0)", "ONLY "Needs WO" (Code 3)", in the order
+    // of complaints::StatusFilter.
+    QList<QRadioButton *> statusOptions;
+    QLabel *foundCaption;
+    QLabel *foundLabel;
+    QPushButton *addButton;
 
     complaints::ComplaintCriteria m_counted; // what the last search counted
     qint64 m_found = 0;

@@ -21,13 +21,13 @@ namespace korva {
 namespace {
 
 // The status code a stored text names: a whole number from 0 to 5, or -1
-// for anything else (Null, another number, text).
-int storedStatusCode(const QVariant &stored)
+// for anything else (none, another number, text).
+int storedStatusCode(const std::optional<QString> &stored)
 {
-    if (stored.isNull())
+    if (!stored)
         return -1;
     bool ok = false;
-    const int code = stored.toString().trimmed().toInt(&ok);
+    const int code = stored->trimmed().toInt(&ok);
     return ok && code >= 0 && code <= 5 ? code : -1;
 }
 
@@ -39,21 +39,21 @@ ComplaintStatusDialog::ComplaintStatusDialog()
     setWindowTitle(u"Change Complaint Status"_s);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    Label1 = new QLabel(u"Complaint #"_s, this);
-    Label1->setObjectName(u"Label1"_s);
-    Label2 = new QLabel(u"Address"_s, this);
-    Label2->setObjectName(u"Label2"_s);
-    QFont heading = Label1->font();
+    numberLabel = new QLabel(u"Complaint #"_s, this);
+    numberLabel->setObjectName(u"Label1"_s);
+    addressLabel = new QLabel(u"Address"_s, this);
+    addressLabel->setObjectName(u"Label2"_s);
+    QFont heading = numberLabel->font();
     heading.setBold(true);
     heading.setPointSize(heading.pointSize() + 2);
-    Label1->setFont(heading);
-    Label2->setFont(heading);
-    Label1->setStyleSheet(u"color: #8a1a1a;"_s);
+    numberLabel->setFont(heading);
+    addressLabel->setFont(heading);
+    numberLabel->setStyleSheet(u"color: #8a1a1a;"_s);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 14, 20, 14);
-    layout->addWidget(Label1);
-    layout->addWidget(Label2);
+    layout->addWidget(numberLabel);
+    layout->addWidget(addressLabel);
     layout->addSpacing(8);
     const QStringList captions = {
         u"0. Not Inspected"_s,
@@ -66,58 +66,57 @@ ComplaintStatusDialog::ComplaintStatusDialog()
     for (int i = 0; i < captions.size(); ++i) {
         auto *option = new QRadioButton(captions[i], this);
         option->setObjectName(u"optStatus(%1)"_s.arg(i));
-        optStatus << option;
+        statusOptions << option;
         layout->addWidget(option);
     }
     layout->addSpacing(8);
-    Check1 = new QCheckBox(u"Check here to set an inspection date"_s, this);
-    Check1->setObjectName(u"Check1"_s);
-    DTPicker1 = new ui::DatePicker(this, u"MM/dd/yyyy"_s);
-    DTPicker1->setObjectName(u"DTPicker1"_s);
-    QSizePolicy keep = DTPicker1->sizePolicy();
+    inspectedCheck = new QCheckBox(u"Check here to set an inspection date"_s, this);
+    inspectedCheck->setObjectName(u"Check1"_s);
+    inspectionPicker = new ui::DatePicker(this, u"MM/dd/yyyy"_s);
+    inspectionPicker->setObjectName(u"DTPicker1"_s);
+    QSizePolicy keep = inspectionPicker->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
-    DTPicker1->setSizePolicy(keep);
+    inspectionPicker->setSizePolicy(keep);
     auto *dateRow = new QHBoxLayout;
-    dateRow->addWidget(Check1);
-    dateRow->addWidget(DTPicker1);
+    dateRow->addWidget(inspectedCheck);
+    dateRow->addWidget(inspectionPicker);
     dateRow->addStretch(1);
     layout->addLayout(dateRow);
     layout->addSpacing(8);
-    cmdDone = new QPushButton(u"&Done"_s, this);
-    cmdDone->setObjectName(u"cmdDone"_s);
-    cmdDone->setMinimumSize(110, 32);
-    cmdDone->setDefault(true);
-    cmdCancel = new QPushButton(u"Cancel"_s, this);
-    cmdCancel->setObjectName(u"cmdCancel"_s);
-    cmdCancel->setMinimumSize(110, 32);
-    setCancelButton(cmdCancel);
+    doneButton = new QPushButton(u"&Done"_s, this);
+    doneButton->setObjectName(u"cmdDone"_s);
+    doneButton->setMinimumSize(110, 32);
+    doneButton->setDefault(true);
+    cancelButton = new QPushButton(u"Cancel"_s, this);
+    cancelButton->setObjectName(u"cmdCancel"_s);
+    cancelButton->setMinimumSize(110, 32);
+    setCancelButton(cancelButton);
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
-    buttonRow->addWidget(cmdDone);
-    buttonRow->addWidget(cmdCancel);
+    buttonRow->addWidget(doneButton);
+    buttonRow->addWidget(cancelButton);
     buttonRow->addStretch(1);
     layout->addLayout(buttonRow);
     setFixedSize(sizeHint().expandedTo(QSize(ui::twips(5400), 0)));
 
-    connect(Check1, &QCheckBox::toggled, DTPicker1, &QWidget::setVisible);
-    connect(cmdDone, &QPushButton::clicked, this, &ComplaintStatusDialog::onDoneClicked);
+    connect(inspectedCheck, &QCheckBox::toggled, inspectionPicker, &QWidget::setVisible);
+    connect(doneButton, &QPushButton::clicked, this, &ComplaintStatusDialog::onDoneClicked);
     // Leaves as the close box does: nothing is written.
-    connect(cmdCancel, &QPushButton::clicked, this, &ComplaintStatusDialog::close);
+    connect(cancelButton, &QPushButton::clicked, this, &ComplaintStatusDialog::close);
 }
 
 ComplaintStatusDialog::~ComplaintStatusDialog() = default;
 
 int ComplaintStatusDialog::chosenStatus() const
 {
-    for (int i = 0; i < optStatus.size(); ++i) {
-        if (optStatus[i]->isChecked())
+    for (int i = 0; i < statusOptions.size(); ++i) {
+        if (statusOptions[i]->isChecked())
             return i;
     }
     return -1;
 }
 
-void ComplaintStatusDialog::reclassify(complaints::ComplaintStore &store,
-                                       const QVariant &complaintId)
+void ComplaintStatusDialog::reclassify(complaints::ComplaintStore &store, qint64 complaintId)
 {
     m_store = &store;
     m_complaintId = complaintId;
@@ -127,28 +126,27 @@ void ComplaintStatusDialog::reclassify(complaints::ComplaintStore &store,
 void ComplaintStatusDialog::onLoad()
 {
     ui::centerOnScreen(this);
-    const QVariant id = m_complaintId;
     m_row.reset();
-    if (m_store && !id.isNull() && !m_store->readStatus(id, &m_row))
+    if (m_store && !m_store->readStatus(m_complaintId, &m_row))
         m_row.reset();
     if (!m_row) {
         // The row is gone (or unreadable): the dialog does not appear.
         close();
         return;
     }
-    Label1->setText(u"Complaint # "_s + m_row->complaintId.toString());
-    Label2->setText(m_row->addressNum.toString().trimmed() + u" "_s + m_row->street.toString());
+    numberLabel->setText(u"Complaint # "_s + QString::number(m_row->complaintId));
+    addressLabel->setText(m_row->addressNum.trimmed() + u" "_s + m_row->street);
     const int code = storedStatusCode(m_row->status);
     if (code >= 0)
-        optStatus[code]->setChecked(true);
-    DTPicker1->hide();
-    const QDateTime inspected = data::toDateTime(m_row->inspectionDate);
+        statusOptions[code]->setChecked(true);
+    inspectionPicker->hide();
+    const QDateTime inspected = m_row->inspectionDate.value_or(QDateTime());
     if (!inspected.isValid()) {
-        DTPicker1->setDateTime(Clock::now());
+        inspectionPicker->setDateTime(Clock::now());
     } else {
-        Check1->setChecked(true);
-        DTPicker1->show();
-        DTPicker1->setDateTime(inspected);
+        inspectedCheck->setChecked(true);
+        inspectionPicker->show();
+        inspectionPicker->setDateTime(inspected);
     }
 }
 
@@ -158,7 +156,8 @@ void ComplaintStatusDialog::onDoneClicked()
     const int code = chosenStatus();
     const data::Result saved = m_store->saveStatus(
         *m_row, code >= 0 ? std::optional<int>(code) : std::nullopt,
-        Check1->isChecked() ? std::optional<QDateTime>(DTPicker1->dateTime()) : std::nullopt,
+        inspectedCheck->isChecked() ? std::optional<QDateTime>(inspectionPicker->dateTime())
+                                    : std::nullopt,
         Clock::now());
     if (!saved) {
         ui::msgBox(u"The status could not be saved; the complaint is as it was.\r\n\r\n"_s +

@@ -27,14 +27,6 @@ public:
     ComplaintStatusDialog();
     ~ComplaintStatusDialog() override;
 
-    QLabel *Label1;
-    QLabel *Label2;
-    QList<QRadioButton *> optStatus; // the option index is the status code stored
-    QCheckBox *Check1;
-    ui::DatePicker *DTPicker1;
-    QPushButton *cmdDone;
-    QPushButton *cmdCancel;
-
     // The chosen status code, or -1 when no option is selected (a stored
     // status outside 0 to 5 selects none).
     int chosenStatus() const;
@@ -42,7 +34,7 @@ public:
     // Shows the dialog for a complaint, read and written through the given
     // store, and returns when it has closed. A complaint that cannot be
     // read shows no dialog.
-    void reclassify(complaints::ComplaintStore &store, const QVariant &complaintId);
+    void reclassify(complaints::ComplaintStore &store, qint64 complaintId);
 
 Q_SIGNALS:
     // The new status is stored (the dialog is about to close).
@@ -54,8 +46,16 @@ protected:
 private:
     void onDoneClicked();
 
+    QLabel *numberLabel;
+    QLabel *addressLabel;
+    QList<QRadioButton *> statusOptions; // the option index is the status code stored
+    QCheckBox *inspectedCheck;
+    ui::DatePicker *inspectionPicker;
+    QPushButton *doneButton;
+    QPushButton *cancelButton;
+
     complaints::ComplaintStore *m_store = nullptr;
-    QVariant m_complaintId;
+    qint64 m_complaintId = 0;
     std::optional<complaints::ComplaintStatus> m_row; // as read when the dialog opened
 };
 

@@ -14,11 +14,11 @@ namespace korva {
 // the header, so windows apply them after each one. Widths the clerk set
 // (ui::ClerkColumnWidths) win over these.
 inline void setColumnWidths(ui::DataGrid *grid,
-                            std::initializer_list<std::pair<const char16_t *, int>> widths)
+                            std::initializer_list<std::pair<QStringView, int>> widths)
 {
     const QSqlRecord record = grid->queryModel()->record();
     for (const auto &[field, width] : widths) {
-        const int logical = record.indexOf(QString::fromUtf16(field));
+        const int logical = record.indexOf(field.toString());
         if (logical >= 0)
             grid->horizontalHeader()->resizeSection(logical, width);
     }

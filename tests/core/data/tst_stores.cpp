@@ -568,15 +568,14 @@ void TestStores::complaintSearchesListTheSameRows()
     criteria.order = complaints::ComplaintOrder(order);
     criteria.location.extent = AddressExtent::AllStreets;
     qint64 found = 0;
-    QVariant first;
+    std::optional<qint64> first;
     complaints::ComplaintStore store(db);
     QVERIFY(store.countSearch(criteria, &found, &first));
     QFETCH(QList<qint64>, expected);
     QCOMPARE(found, expected.size());
     // As the list searches: on a server the lowest number bounds the rows.
     criteria.boundNumbers = store.boundsNumbers();
-    if (!first.isNull())
-        criteria.firstNumber = first.toLongLong();
+    criteria.firstNumber = first;
     const std::optional<data::SqlStatement> search = complaints::buildComplaintQuery(criteria);
     QVERIFY(search);
     QCOMPARE(numbers(db, *search), expected);
@@ -611,8 +610,8 @@ void TestStores::statusSaveWritesOnlyWhatChanged()
     std::optional<complaints::ComplaintStatus> read;
     QVERIFY(store.readStatus(7, &read));
     QVERIFY(read);
-    QCOMPARE(read->status.toString(), u"1"_s);
-    QVERIFY(read->inspectionDate.isNull());
+    QCOMPARE(read->status.value_or(u"(none)"_s), u"1"_s);
+    QVERIFY(!read->inspectionDate);
     QVERIFY(db.run(u"UPDATE Complaints SET Inspection_Date = '2026-03-05 08:00:00' "
                    "WHERE Complaint_ID = 7"_s));
     QVERIFY(store.saveStatus(*read, 3, std::nullopt, kNow));
@@ -624,6 +623,14 @@ void TestStores::statusSaveWritesOnlyWhatChanged()
     QVERIFY(store.saveStatus(*read, std::nullopt, QDateTime(QDate(2026, 3, 10), QTime(14, 0)),
                              kNow.addSecs(60)));
     QCOMPARE(stored(), (QStringList{u"5"_s, u"2026-03-10 14:00:00"_s, u"2026-03-11 10:31:00"_s}));
+
+    // A date left as it was read keeps what another desk stored meanwhile,
+    // on a server too (where the date is read typed, not as text).
+    QVERIFY(store.readStatus(7, &read));
+    QVERIFY(db.run(u"UPDATE Complaints SET Inspection_Date = '2026-03-12 07:00:00' "
+                   "WHERE Complaint_ID = 7"_s));
+    QVERIFY(store.saveStatus(*read, 2, read->inspectionDate, kNow.addSecs(120)));
+    QCOMPARE(stored(), (QStringList{u"2"_s, u"2026-03-12 07:00:00"_s, u"2026-03-11 10:32:00"_s}));
 
     QVERIFY(store.readStatus(99, &read));
     QVERIFY(!read);

@@ -564,10 +564,11 @@ void TestManual::morePictures()
     data::SqlStatement open(u"SELECT Address_Num FROM Complaints WHERE Status='0' AND Street = "_s);
     open.bind(street).add(u" LIMIT 1"_s);
     const QString number = data.open().scalar(open).toString();
-    adding->txtStreetNumber->setFocus();
-    test::typeText(adding->txtStreetNumber, number);
-    QTest::keyClick(adding->txtStreetNumber, Qt::Key_Tab);
-    QTRY_VERIFY(adding->frameDuplicates->isVisible());
+    auto *houseNumber = test::control<QLineEdit>(adding, u"txtStreetNumber"_s);
+    houseNumber->setFocus();
+    test::typeText(houseNumber, number);
+    QTest::keyClick(houseNumber, Qt::Key_Tab);
+    QTRY_VERIFY(test::control<QGroupBox>(adding, u"frameDuplicates"_s)->isVisible());
     savePicture(adding, u"frmComplaint-adding"_s);
     QVERIFY(test::click(adding, u"cmdCancel"_s));
     windows::closeAll();
@@ -594,9 +595,10 @@ void TestManual::morePictures()
     }
     auto *editor = test::openComplaint(id);
     QVERIFY(editor);
-    editor->SSTab1->setCurrentIndex(1);
+    auto *tabs = test::control<QTabWidget>(editor, u"SSTab1"_s);
+    tabs->setCurrentIndex(1);
     savePicture(editor, u"frmComplaint-workorders"_s);
-    editor->SSTab1->setCurrentIndex(editor->SSTab1->count() - 1);
+    tabs->setCurrentIndex(tabs->count() - 1);
     savePicture(editor, u"frmComplaint-history"_s);
     windows::closeAll();
 

@@ -33,29 +33,12 @@ namespace {
 const QDateTime kNow(QDate(2026, 3, 11), QTime(10, 30));
 const QString kNowText = u"2026-03-11 10:30:00"_s;
 
-// Opens the list on all streets and views the complaint with this number.
-ComplaintEditor *openForViewing(qint64 id)
-{
-    auto *list = test::openComplaintList();
-    test::clickOption(list->optAddress[0]);
-    const QList<qint64> ids = test::gridNumbers(list->DBGrid1, u"Complaint_ID"_s);
-    const int row = int(ids.indexOf(id));
-    if (row < 0)
-        return nullptr;
-    test::clickRow(list->DBGrid1, row);
-    if (!test::click(list, u"cmdView"_s))
-        return nullptr;
-    auto *editor = windows::loaded<ComplaintEditor>();
-    if (editor && !QTest::qWaitForWindowActive(editor))
-        qWarning("the editor did not become active");
-    return editor;
-}
-
 void chooseStatus(ComplaintEditor *editor, int code)
 {
-    for (int i = 0; i < editor->dbCmbStatus->count(); ++i) {
-        if (editor->dbCmbStatus->itemData(i).toInt() == code)
-            editor->dbCmbStatus->setCurrentIndex(i);
+    auto *status = test::control<ui::CodeComboBox>(editor, u"dbCmbStatus"_s);
+    for (int i = 0; i < status->count(); ++i) {
+        if (status->itemData(i).toInt() == code)
+            status->setCurrentIndex(i);
     }
 }
 
@@ -65,11 +48,6 @@ void replaceText(QWidget *box, const QString &text)
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Delete);
     test::typeText(box, text);
-}
-
-QVariant stored(test::DataFolder &data, const QString &column, qint64 id)
-{
-    return data.scalar(u"SELECT "_s + column + u" FROM Complaints WHERE Complaint_ID=?"_s, {id});
 }
 
 // A complaint on MAIN ST, a street on file.
@@ -144,17 +122,20 @@ void TestComplaintEditor::addingTakesListStreet()
     fixture.data().addStreets({u"ELM ST"_s, street});
     auto *editor = test::openComplaintForAdding(street);
     QVERIFY(editor);
-    QCOMPARE(editor->Combo2->currentText(), street);
-    QVERIFY(editor->txtStreetNumber->hasFocus());
+    QCOMPARE(test::control<QComboBox>(editor, u"Combo2"_s)->currentText(), street);
+    QVERIFY(test::control<QLineEdit>(editor, u"txtStreetNumber"_s)->hasFocus());
     QCOMPARE(editor->windowTitle(), u"Adding a Complaint"_s);
-    QVERIFY(!editor->SSTab1->isTabEnabled(1));
-    QCOMPARE(editor->SSTab1->currentIndex(), 0);
-    QVERIFY(!editor->lblComplaintNum->isVisible());
-    QVERIFY(!editor->Label1[3]->isVisible());
-    QCOMPARE(editor->DTPicker1->dateTime(), kNow);
-    QVERIFY(editor->dtPickerInspectionDate->isChecked());
-    QCOMPARE(editor->dtPickerInspectionDate->dateTime(), kNow);
-    QVERIFY(editor->dbCmbStatus->currentText().isEmpty());
+    QVERIFY(!test::control<QTabWidget>(editor, u"SSTab1"_s)->isTabEnabled(1));
+    QCOMPARE(test::control<QTabWidget>(editor, u"SSTab1"_s)->currentIndex(), 0);
+    QVERIFY(!test::control<QLabel>(editor, u"lblComplaintNum"_s)->isVisible());
+    QVERIFY(!test::control<QLabel>(editor, u"Label1(3)"_s)->isVisible());
+    QCOMPARE(test::control<ui::DatePicker>(editor, u"DTPicker1"_s)->dateTime(), kNow);
+    QVERIFY(
+        test::control<ui::CheckableDatePicker>(editor, u"dtPickerInspectionDate"_s)->isChecked());
+    QCOMPARE(
+        test::control<ui::CheckableDatePicker>(editor, u"dtPickerInspectionDate"_s)->dateTime(),
+        kNow);
+    QVERIFY(test::control<ui::CodeComboBox>(editor, u"dbCmbStatus"_s)->currentText().isEmpty());
     QVERIFY(!windows::loaded<ComplaintList>()->isVisible());
     // No row exists until the clerk saves.
     QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 0);
@@ -163,41 +144,51 @@ void TestComplaintEditor::addingTakesListStreet()
 void TestComplaintEditor::captions()
 {
     const qint64 id = existing(fixture.data());
-    auto *editor = openForViewing(id);
+    auto *editor = test::openComplaint(id);
     QVERIFY(editor);
     QCOMPARE(editor->windowTitle(), u"View/Edit a Complaint"_s);
-    QCOMPARE(editor->Frame3->title(), u"Location of Damaged Tree (Street Name/#)"_s);
-    QCOMPARE(editor->Label1[0]->text(), u"Description of Damage/Problem"_s);
-    QCOMPARE(editor->Label1[1]->text(), u"Complaint Date"_s);
-    QCOMPARE(editor->Label1[2]->text(), u"Nearest Major Intersection"_s);
-    QCOMPARE(editor->Label1[3]->text(), u"Compliant Number"_s);
-    QCOMPARE(editor->Label1[4]->text(), u"Complainant(s) Contact Information"_s);
-    QCOMPARE(editor->Label2->text(), u"Status"_s);
-    QCOMPARE(editor->Label3->text(), u"Inspection Date"_s);
-    QCOMPARE(editor->Label6->text(),
-             u"(Make sure the box is UNCHECKED to set NO Inspection Date)"_s);
-    QCOMPARE(editor->Label4->text(), u"Local ID # ==>"_s);
-    QCOMPARE(editor->Label5->text(), u"Last Updated"_s);
-    QCOMPARE(editor->SSTab1->tabText(0), u"Complaint Info"_s);
-    QCOMPARE(editor->SSTab1->tabText(1), u"Work Order(s)"_s);
-    QCOMPARE(editor->SSTab1->tabText(2), u"&Notes"_s);
-    QCOMPARE(editor->cmdAddWO->text(), u"Add a Work Order"_s);
-    QCOMPARE(editor->cmdEditWO->text(), u"Edit/View Selected WO"_s);
-    QCOMPARE(editor->cmdSave->text(), u"&Save"_s);
-    QCOMPARE(editor->cmdCancel->text(), u"&Cancel"_s);
-    QCOMPARE(editor->cmdExit->text(), u"E&xit"_s);
-    QCOMPARE(editor->lblComplaintNum->text(), QString::number(id));
-    QVERIFY(editor->lblComplaintNum->isVisible());
-    QVERIFY(editor->SSTab1->isTabEnabled(1));
+    QCOMPARE(test::captionMismatch(
+                 editor,
+                 {
+                     {u"Frame3"_s, u"Location of Damaged Tree (Street Name/#)"_s},
+                     {u"Label1(0)"_s, u"Description of Damage/Problem"_s},
+                     {u"Label1(1)"_s, u"Complaint Date"_s},
+                     {u"Label1(2)"_s, u"Nearest Major Intersection"_s},
+                     {u"Label1(3)"_s, u"Compliant Number"_s},
+                     {u"Label1(4)"_s, u"Complainant(s) Contact Information"_s},
+                     {u"Label2"_s, u"Status"_s},
+                     {u"Label3"_s, u"Inspection Date"_s},
+                     {u"Label6"_s, u"(Make sure the box is UNCHECKED to set NO Inspection Date)"_s},
+                     {u"Label4"_s, u"Local ID # ==>"_s},
+                     {u"Label5"_s, u"Last Updated"_s},
+                     {u"SSTab1[0]"_s, u"Complaint Info"_s},
+                     {u"SSTab1[1]"_s, u"Work Order(s)"_s},
+                     {u"SSTab1[2]"_s, u"&Notes"_s},
+                     {u"cmdAddWO"_s, u"Add a Work Order"_s},
+                     {u"cmdEditWO"_s, u"Edit/View Selected WO"_s},
+                     {u"cmdSave"_s, u"&Save"_s},
+                     {u"cmdCancel"_s, u"&Cancel"_s},
+                     {u"cmdExit"_s, u"E&xit"_s},
+                 }),
+             QString());
+    QCOMPARE(test::control<QLabel>(editor, u"lblComplaintNum"_s)->text(), QString::number(id));
+    QVERIFY(test::control<QLabel>(editor, u"lblComplaintNum"_s)->isVisible());
+    QVERIFY(test::control<QTabWidget>(editor, u"SSTab1"_s)->isTabEnabled(1));
     // The status list shows code, dash and description, and stores the code.
-    QCOMPARE(editor->dbCmbStatus->count(), 6);
-    QVERIFY(editor->dbCmbStatus->itemText(5).startsWith(u"5 - "_s));
-    QVERIFY(editor->dbCmbStatus->currentText().startsWith(u"0 - "_s));
-    QCOMPARE(editor->Combo2->currentText(), u"MAIN ST"_s);
-    QCOMPARE(editor->txtNMI->text(), u"ELM ST"_s);
-    QCOMPARE(editor->DTPicker1->dateTime(), QDateTime(QDate(2026, 2, 1), QTime(14, 5, 33)));
-    QVERIFY(!editor->dtPickerInspectionDate->isChecked());
-    QTRY_VERIFY(editor->Combo2->hasFocus());
+    QCOMPARE(test::control<ui::CodeComboBox>(editor, u"dbCmbStatus"_s)->count(), 6);
+    QVERIFY(test::control<ui::CodeComboBox>(editor, u"dbCmbStatus"_s)
+                ->itemText(5)
+                .startsWith(u"5 - "_s));
+    QVERIFY(test::control<ui::CodeComboBox>(editor, u"dbCmbStatus"_s)
+                ->currentText()
+                .startsWith(u"0 - "_s));
+    QCOMPARE(test::control<QComboBox>(editor, u"Combo2"_s)->currentText(), u"MAIN ST"_s);
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtNMI"_s)->text(), u"ELM ST"_s);
+    QCOMPARE(test::control<ui::DatePicker>(editor, u"DTPicker1"_s)->dateTime(),
+             QDateTime(QDate(2026, 2, 1), QTime(14, 5, 33)));
+    QVERIFY(
+        !test::control<ui::CheckableDatePicker>(editor, u"dtPickerInspectionDate"_s)->isChecked());
+    QTRY_VERIFY(test::control<QComboBox>(editor, u"Combo2"_s)->hasFocus());
 }
 
 void TestComplaintEditor::saveNewComplaint()
@@ -207,12 +198,12 @@ void TestComplaintEditor::saveNewComplaint()
     const qint64 before = existing(fixture.data());
     auto *editor = test::openComplaintForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
-    test::typeText(editor->txtStreetNumber, u"12B"_s);
+    test::typeText(test::control<QLineEdit>(editor, u"txtStreetNumber"_s), u"12B"_s);
     chooseStatus(editor, 3);
-    replaceText(editor->txtDescription, u"Split trunk"_s);
-    replaceText(editor->txtNMI, u"OAK AVE"_s);
-    replaceText(editor->txtContact, u"J. Smith 555-0100"_s);
-    replaceText(editor->txtLocalID, u"R-2026-0042"_s);
+    replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s), u"Split trunk"_s);
+    replaceText(test::control<QLineEdit>(editor, u"txtNMI"_s), u"OAK AVE"_s);
+    replaceText(test::control<MemoEdit>(editor, u"txtContact"_s), u"J. Smith 555-0100"_s);
+    replaceText(test::control<QLineEdit>(editor, u"txtLocalID"_s), u"R-2026-0042"_s);
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(editor, u"cmdSave"_s));
 
@@ -223,24 +214,27 @@ void TestComplaintEditor::saveNewComplaint()
     QCOMPARE(box.title, u"New Complaint"_s);
     QCOMPARE(box.text, u"Complaint # %1 created"_s.arg(id));
     QCOMPARE(box.icon, ui::Icon::Information);
-    QCOMPARE(stored(fixture.data(), u"Street"_s, id).toString(), u"MAIN ST"_s);
-    QCOMPARE(stored(fixture.data(), u"Address_Num"_s, id).toString(), u"12B"_s);
-    QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), u"3"_s);
-    QCOMPARE(stored(fixture.data(), u"typeof(Status)"_s, id).toString(), u"text"_s);
-    QCOMPARE(stored(fixture.data(), u"Description"_s, id).toString(), u"Split trunk"_s);
-    QCOMPARE(stored(fixture.data(), u"NMI"_s, id).toString(), u"OAK AVE"_s);
-    QCOMPARE(stored(fixture.data(), u"Contact"_s, id).toString(), u"J. Smith 555-0100"_s);
-    QCOMPARE(stored(fixture.data(), u"Local_ID"_s, id).toString(), u"R-2026-0042"_s);
-    QCOMPARE(stored(fixture.data(), u"Complaint_Date"_s, id).toString(), kNowText);
-    QCOMPARE(stored(fixture.data(), u"Inspection_Date"_s, id).toString(), kNowText);
-    QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), kNowText);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Street"_s, id).toString(), u"MAIN ST"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Address_Num"_s, id).toString(), u"12B"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Status"_s, id).toString(), u"3"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"typeof(Status)"_s, id).toString(), u"text"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Description"_s, id).toString(),
+             u"Split trunk"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"NMI"_s, id).toString(), u"OAK AVE"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Contact"_s, id).toString(),
+             u"J. Smith 555-0100"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Local_ID"_s, id).toString(), u"R-2026-0042"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Complaint_Date"_s, id).toString(), kNowText);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Inspection_Date"_s, id).toString(), kNowText);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"LastUpdated"_s, id).toString(), kNowText);
 
     // The window closes and the list, searched again, shows the new complaint.
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     auto *list = windows::loaded<ComplaintList>();
     QVERIFY(list->isVisible());
-    QCOMPARE(test::gridNumbers(list->DBGrid1, u"Complaint_ID"_s), (QList<qint64>{before, id}));
-    QCOMPARE(list->lblNumberFound->text(), u"2"_s);
+    QCOMPARE(test::gridNumbers(test::control<ui::DataGrid>(list, u"DBGrid1"_s), u"Complaint_ID"_s),
+             (QList<qint64>{before, id}));
+    QCOMPARE(test::control<QLabel>(list, u"lblNumberFound"_s)->text(), u"2"_s);
 }
 
 void TestComplaintEditor::missingInformation_data()
@@ -273,9 +267,9 @@ void TestComplaintEditor::missingInformation()
     if (status)
         chooseStatus(editor, 0);
     if (!street)
-        editor->Combo2->setEditText(QString());
+        test::control<QComboBox>(editor, u"Combo2"_s)->setEditText(QString());
     if (description)
-        replaceText(editor->txtDescription, u" "_s);
+        replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s), u" "_s);
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(editor, u"cmdSave"_s));
     const auto box = ui::script::shown().first();
@@ -302,8 +296,10 @@ void TestComplaintEditor::uncheckedInspectionStoresNull()
     auto *editor = test::openComplaintForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
     chooseStatus(editor, 0);
-    replaceText(editor->txtDescription, u"Leaning"_s);
-    editor->dtPickerInspectionDate->checkBox()->click();
+    replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s), u"Leaning"_s);
+    test::control<ui::CheckableDatePicker>(editor, u"dtPickerInspectionDate"_s)
+        ->checkBox()
+        ->click();
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(editor, u"cmdSave"_s));
     QVERIFY(fixture.data().scalar(u"SELECT Inspection_Date FROM Complaints"_s).isNull());
@@ -314,22 +310,25 @@ void TestComplaintEditor::viewEditSave()
 {
     fixture.data().addStreets({u"MAIN ST"_s});
     const qint64 id = existing(fixture.data());
-    auto *editor = openForViewing(id);
+    auto *editor = test::openComplaint(id);
     QVERIFY(editor);
-    replaceText(editor->txtDescription, u"Dead limb, now hanging"_s);
+    replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s), u"Dead limb, now hanging"_s);
     chooseStatus(editor, 3);
     QVERIFY(test::click(editor, u"cmdSave"_s));
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
-    QCOMPARE(stored(fixture.data(), u"Description"_s, id).toString(), u"Dead limb, now hanging"_s);
-    QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), u"3"_s);
-    QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), kNowText);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Description"_s, id).toString(),
+             u"Dead limb, now hanging"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Status"_s, id).toString(), u"3"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"LastUpdated"_s, id).toString(), kNowText);
     // Fields the clerk did not touch are not rewritten.
-    QCOMPARE(stored(fixture.data(), u"Complaint_Date"_s, id).toString(), u"2026-02-01 14:05:33"_s);
-    QVERIFY(stored(fixture.data(), u"Contact"_s, id).isNull());
-    QVERIFY(stored(fixture.data(), u"Inspection_Date"_s, id).isNull());
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Complaint_Date"_s, id).toString(),
+             u"2026-02-01 14:05:33"_s);
+    QVERIFY(test::storedComplaint(fixture.data(), u"Contact"_s, id).isNull());
+    QVERIFY(test::storedComplaint(fixture.data(), u"Inspection_Date"_s, id).isNull());
     auto *list = windows::loaded<ComplaintList>();
     QVERIFY(list->isVisible());
-    QCOMPARE(list->DBGrid1->currentValue(u"Status"_s).toString(), u"3"_s);
+    QCOMPARE(test::control<ui::DataGrid>(list, u"DBGrid1"_s)->currentValue(u"Status"_s).toString(),
+             u"3"_s);
 }
 
 void TestComplaintEditor::exitWritesBoundFields_data()
@@ -348,9 +347,9 @@ void TestComplaintEditor::exitWritesBoundFields()
     QFETCH(bool, closeBox);
     fixture.data().addStreets({u"MAIN ST"_s});
     const qint64 old = existing(fixture.data());
-    auto *editor = adding ? test::openComplaintForAdding(u"MAIN ST"_s) : openForViewing(old);
+    auto *editor = adding ? test::openComplaintForAdding(u"MAIN ST"_s) : test::openComplaint(old);
     QVERIFY(editor);
-    replaceText(editor->txtNMI, u"BIRCH RD"_s);
+    replaceText(test::control<QLineEdit>(editor, u"txtNMI"_s), u"BIRCH RD"_s);
     const auto leave = [&] {
         if (closeBox)
             editor->close();
@@ -367,17 +366,18 @@ void TestComplaintEditor::exitWritesBoundFields()
         QCOMPARE(box.text, u"Please enter a STATUS code"_s);
         QVERIFY(windows::loaded<ComplaintEditor>());
         QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 1);
-        test::chooseCode(editor->dbCmbStatus, 0);
-        replaceText(editor->txtDescription, u"Limb down"_s);
+        test::chooseCode(test::control<ui::CodeComboBox>(editor, u"dbCmbStatus"_s), 0);
+        replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s), u"Limb down"_s);
     }
     leave();
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     const qint64 id = adding ? old + 1 : old;
     QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), adding ? 2 : 1);
-    QCOMPARE(stored(fixture.data(), u"NMI"_s, id).toString(), u"BIRCH RD"_s);
-    QCOMPARE(stored(fixture.data(), u"Street"_s, id).toString(), u"MAIN ST"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"NMI"_s, id).toString(), u"BIRCH RD"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Street"_s, id).toString(), u"MAIN ST"_s);
     // Whatever writes a changed complaint stamps it.
-    QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), u"2026-03-11 10:30:00"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"LastUpdated"_s, id).toString(),
+             u"2026-03-11 10:30:00"_s);
     QVERIFY(windows::loaded<ComplaintList>()->isVisible());
 }
 
@@ -386,7 +386,7 @@ void TestComplaintEditor::cancelAdding()
     fixture.data().addStreets({u"MAIN ST"_s});
     auto *editor = test::openComplaintForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
-    replaceText(editor->txtDescription, u"Typed, then cancelled"_s);
+    replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s), u"Typed, then cancelled"_s);
     QVERIFY(test::click(editor, u"cmdCancel"_s));
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 0);
@@ -396,18 +396,16 @@ void TestComplaintEditor::cancelAdding()
 
 void TestComplaintEditor::cancelEditing_data()
 {
-    QTest::addColumn<int>("answer");
-    QTest::newRow("No stays") << int(ui::Answer::No);
-    QTest::newRow("Yes drops the edits") << int(ui::Answer::Yes);
+    test::answerRows("No stays", "Yes drops the edits");
 }
 
 void TestComplaintEditor::cancelEditing()
 {
     QFETCH(int, answer);
     const qint64 id = existing(fixture.data());
-    auto *editor = openForViewing(id);
+    auto *editor = test::openComplaint(id);
     QVERIFY(editor);
-    replaceText(editor->txtDescription, u"Edited"_s);
+    replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s), u"Edited"_s);
     ui::script::queueAnswer(ui::Answer(answer));
     QVERIFY(test::click(editor, u"cmdCancel"_s));
     const auto box = ui::script::last();
@@ -417,11 +415,12 @@ void TestComplaintEditor::cancelEditing()
     QCOMPARE(box.icon, ui::Icon::Question);
     if (ui::Answer(answer) == ui::Answer::No) {
         QVERIFY(editor->isVisible());
-        QCOMPARE(editor->txtDescription->toPlainText(), u"Edited"_s);
+        QCOMPARE(test::control<MemoEdit>(editor, u"txtDescription"_s)->toPlainText(), u"Edited"_s);
     } else {
         QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     }
-    QCOMPARE(stored(fixture.data(), u"Description"_s, id).toString(), u"Dead limb over sidewalk"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Description"_s, id).toString(),
+             u"Dead limb over sidewalk"_s);
 }
 
 void TestComplaintEditor::keyboardLeavesAsTheButtons_data()
@@ -449,27 +448,28 @@ void TestComplaintEditor::keyboardLeavesAsTheButtons()
     QFETCH(bool, asked);
     QFETCH(QString, description);
     const qint64 id = existing(fixture.data());
-    const QVariant updated = stored(fixture.data(), u"LastUpdated"_s, id);
-    auto *editor = openForViewing(id);
+    const QVariant updated = test::storedComplaint(fixture.data(), u"LastUpdated"_s, id);
+    auto *editor = test::openComplaint(id);
     QVERIFY(editor);
     if (edit)
-        replaceText(editor->txtDescription, u"Edited"_s);
-    editor->txtDescription->setFocus();
+        replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s), u"Edited"_s);
+    test::control<MemoEdit>(editor, u"txtDescription"_s)->setFocus();
     if (asked)
         ui::script::queueAnswer(ui::Answer::Yes);
     if (key)
-        QTest::keyClick(editor->txtDescription, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(test::control<MemoEdit>(editor, u"txtDescription"_s), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
     else
         QVERIFY(test::click(editor, u"cmdCancel"_s));
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     QCOMPARE(ui::script::shown().size(), asked ? 1 : 0);
     if (asked)
         QCOMPARE(ui::script::last().title, u"Confirm Cancel"_s);
-    QCOMPARE(stored(fixture.data(), u"Description"_s, id).toString(), description);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Description"_s, id).toString(), description);
     if (description == u"Edited"_s)
-        QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), kNowText);
+        QCOMPARE(test::storedComplaint(fixture.data(), u"LastUpdated"_s, id).toString(), kNowText);
     else
-        QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id), updated);
+        QCOMPARE(test::storedComplaint(fixture.data(), u"LastUpdated"_s, id), updated);
     KORVA_VERIFY_BOXES();
 }
 
@@ -489,10 +489,11 @@ void TestComplaintEditor::saveFailureKeepsEverything()
     QFETCH(QString, button);
     fixture.data().addStreets({u"MAIN ST"_s});
     const qint64 id = existing(fixture.data());
-    auto *editor = adding ? test::openComplaintForAdding(u"MAIN ST"_s) : openForViewing(id);
+    auto *editor = adding ? test::openComplaintForAdding(u"MAIN ST"_s) : test::openComplaint(id);
     QVERIFY(editor);
     chooseStatus(editor, 2);
-    replaceText(editor->txtDescription, u"Typed before the failure"_s);
+    replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s),
+                u"Typed before the failure"_s);
 
     test::WriteLock lock(fixture.data().korva());
     QVERIFY(lock.isHeld());
@@ -503,10 +504,12 @@ void TestComplaintEditor::saveFailureKeepsEverything()
     QCOMPARE(box.icon, ui::Icon::Exclamation);
     QVERIFY2(box.text.contains(u"locked by another program"_s), qPrintable(box.text));
     QVERIFY(editor->isVisible());
-    QCOMPARE(editor->txtDescription->toPlainText(), u"Typed before the failure"_s);
+    QCOMPARE(test::control<MemoEdit>(editor, u"txtDescription"_s)->toPlainText(),
+             u"Typed before the failure"_s);
     lock.release();
     QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 1);
-    QCOMPARE(stored(fixture.data(), u"Description"_s, id).toString(), u"Dead limb over sidewalk"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Description"_s, id).toString(),
+             u"Dead limb over sidewalk"_s);
 
     // Once the file is free again the same click stores it.
     if (adding && button == u"cmdSave"_s)
@@ -514,9 +517,9 @@ void TestComplaintEditor::saveFailureKeepsEverything()
     QVERIFY(test::click(editor, button));
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     const qint64 written = adding ? id + 1 : id;
-    QCOMPARE(stored(fixture.data(), u"Description"_s, written).toString(),
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Description"_s, written).toString(),
              u"Typed before the failure"_s);
-    QCOMPARE(stored(fixture.data(), u"Status"_s, written).toString(), u"2"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Status"_s, written).toString(), u"2"_s);
 }
 
 void TestComplaintEditor::maxLengths_data()
@@ -535,7 +538,7 @@ void TestComplaintEditor::maxLengths()
     QFETCH(QString, name);
     QFETCH(int, limit);
     const qint64 id = existing(fixture.data());
-    auto *editor = openForViewing(id);
+    auto *editor = test::openComplaint(id);
     QVERIFY(editor);
     auto *box = editor->findChild<QWidget *>(name);
     QVERIFY(box);
@@ -548,15 +551,17 @@ void TestComplaintEditor::maxLengths()
 void TestComplaintEditor::pasteIsCut()
 {
     const qint64 id = existing(fixture.data());
-    auto *editor = openForViewing(id);
+    auto *editor = test::openComplaint(id);
     QVERIFY(editor);
-    replaceText(editor->txtContact, QString(240, u'c'));
+    replaceText(test::control<MemoEdit>(editor, u"txtContact"_s), QString(240, u'c'));
     QApplication::clipboard()->setText(u"0123456789ABCDEF"_s);
-    QTest::keyClick(editor->txtContact, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(editor->txtContact->toPlainText(), QString(240, u'c') + u"0123456789"_s);
+    QTest::keyClick(test::control<MemoEdit>(editor, u"txtContact"_s), Qt::Key_V,
+                    Qt::ControlModifier);
+    QCOMPARE(test::control<MemoEdit>(editor, u"txtContact"_s)->toPlainText(),
+             QString(240, u'c') + u"0123456789"_s);
     // Full: Enter adds no line either.
-    QTest::keyClick(editor->txtContact, Qt::Key_Return);
-    QCOMPARE(editor->txtContact->toPlainText().size(), 250);
+    QTest::keyClick(test::control<MemoEdit>(editor, u"txtContact"_s), Qt::Key_Return);
+    QCOMPARE(test::control<MemoEdit>(editor, u"txtContact"_s)->toPlainText().size(), 250);
 }
 
 void TestComplaintEditor::hostileTextStoresExactly()
@@ -566,10 +571,10 @@ void TestComplaintEditor::hostileTextStoresExactly()
     fixture.data().addStreets({street});
     auto *editor = test::openComplaintForAdding(street);
     QVERIFY(editor);
-    QCOMPARE(editor->Combo2->currentText(), street);
+    QCOMPARE(test::control<QComboBox>(editor, u"Combo2"_s)->currentText(), street);
     chooseStatus(editor, 0);
-    replaceText(editor->txtDescription, description);
-    replaceText(editor->txtContact, u"Ann; Bob OR 1=1"_s);
+    replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s), description);
+    replaceText(test::control<MemoEdit>(editor, u"txtContact"_s), u"Ann; Bob OR 1=1"_s);
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(editor, u"cmdSave"_s));
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
@@ -580,7 +585,8 @@ void TestComplaintEditor::hostileTextStoresExactly()
              u"Ann; Bob OR 1=1"_s);
     // The list, still on that street, finds it.
     auto *list = windows::loaded<ComplaintList>();
-    QCOMPARE(test::gridColumn(list->DBGrid1, u"Description"_s), QStringList{description});
+    QCOMPARE(test::gridColumn(test::control<ui::DataGrid>(list, u"DBGrid1"_s), u"Description"_s),
+             QStringList{description});
 }
 
 void TestComplaintEditor::workOrdersTab_data()
@@ -601,31 +607,37 @@ void TestComplaintEditor::workOrdersTab()
                                                        {u"StartDate"_s, u"2026-03-02 00:00:00"_s},
                                                        {u"Completed"_s, i}});
     test::addWorkOrder(fixture.data(), {{u"ComplaintNumber"_s, QString::number(id + 1)}});
-    auto *editor = openForViewing(id);
+    auto *editor = test::openComplaint(id);
     QVERIFY(editor);
-    editor->SSTab1->setCurrentIndex(1);
-    QCOMPARE(editor->lblNoWO->isVisible(), orders == 0);
-    QCOMPARE(editor->DBGrid1->isVisible(), orders > 0);
-    QCOMPARE(editor->lblNoWO->text(), u"There are NO Work Orders on File for this complaint"_s);
+    test::control<QTabWidget>(editor, u"SSTab1"_s)->setCurrentIndex(1);
+    QCOMPARE(test::control<QLabel>(editor, u"lblNoWO"_s)->isVisible(), orders == 0);
+    QCOMPARE(test::control<ui::DataGrid>(editor, u"DBGrid1"_s)->isVisible(), orders > 0);
+    QCOMPARE(test::control<QLabel>(editor, u"lblNoWO"_s)->text(),
+             u"There are NO Work Orders on File for this complaint"_s);
     if (orders > 0) {
-        QCOMPARE(test::gridNumbers(editor->DBGrid1, u"WO_Number"_s), numbers);
-        QCOMPARE(test::gridColumn(editor->DBGrid1, u"Completed"_s), (QStringList{u"0"_s, u"1"_s}));
+        QCOMPARE(
+            test::gridNumbers(test::control<ui::DataGrid>(editor, u"DBGrid1"_s), u"WO_Number"_s),
+            numbers);
+        QCOMPARE(
+            test::gridColumn(test::control<ui::DataGrid>(editor, u"DBGrid1"_s), u"Completed"_s),
+            (QStringList{u"0"_s, u"1"_s}));
         QStringList captions;
-        for (const ui::GridColumn &column : editor->DBGrid1->columns())
+        for (const ui::GridColumn &column :
+             test::control<ui::DataGrid>(editor, u"DBGrid1"_s)->columns())
             captions << column.caption;
         QCOMPARE(captions, (QStringList{u"WO #"_s, u"Street"_s, u"Addr #"_s, u"Start Date"_s,
                                         u"Duration"_s, u"Priority"_s, u"Crew"_s, u"Complete?"_s}));
     }
-    QVERIFY(editor->cmdAddWO->isEnabled());
-    QCOMPARE(editor->cmdEditWO->isEnabled(), orders > 0);
+    QVERIFY(test::control<QPushButton>(editor, u"cmdAddWO"_s)->isEnabled());
+    QCOMPARE(test::control<QPushButton>(editor, u"cmdEditWO"_s)->isEnabled(), orders > 0);
 }
 
 void TestComplaintEditor::activationReloadsWorkOrders()
 {
     const qint64 id = existing(fixture.data());
-    auto *editor = openForViewing(id);
+    auto *editor = test::openComplaint(id);
     QVERIFY(editor);
-    editor->SSTab1->setCurrentIndex(2);
+    test::control<QTabWidget>(editor, u"SSTab1"_s)->setCurrentIndex(2);
     // Another window of the program comes to the front, and the editor back.
     ui::Form other;
     other.showForm();
@@ -634,15 +646,13 @@ void TestComplaintEditor::activationReloadsWorkOrders()
     other.hide();
     editor->showForm();
     QVERIFY(QTest::qWaitForWindowActive(editor));
-    QTRY_COMPARE(editor->SSTab1->currentIndex(), 0);
-    QCOMPARE(editor->DBGrid1->recordCount(), 1);
+    QTRY_COMPARE(test::control<QTabWidget>(editor, u"SSTab1"_s)->currentIndex(), 0);
+    QCOMPARE(test::control<ui::DataGrid>(editor, u"DBGrid1"_s)->recordCount(), 1);
 }
 
 void TestComplaintEditor::unknownStreetOffered_data()
 {
-    QTest::addColumn<int>("answer");
-    QTest::newRow("No puts the stored street back") << int(ui::Answer::No);
-    QTest::newRow("Yes adds it to the street list") << int(ui::Answer::Yes);
+    test::answerRows("No puts the stored street back", "Yes adds it to the street list");
 }
 
 void TestComplaintEditor::unknownStreetOffered()
@@ -650,24 +660,27 @@ void TestComplaintEditor::unknownStreetOffered()
     QFETCH(int, answer);
     fixture.data().addStreets({u"MAIN ST"_s});
     const qint64 id = existing(fixture.data());
-    auto *editor = openForViewing(id);
+    auto *editor = test::openComplaint(id);
     QVERIFY(editor);
-    replaceText(editor->txtDescription, u"Kept whatever the answer"_s);
+    replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s),
+                u"Kept whatever the answer"_s);
     ui::script::queueAnswer(ui::Answer(answer));
-    test::typeStreetAndLeave(editor->Combo2, u"new rd"_s);
+    test::typeStreetAndLeave(test::control<QComboBox>(editor, u"Combo2"_s), u"new rd"_s);
     const auto box = ui::script::last();
     QCOMPARE(box.title, u"NEW RD"_s);
     QCOMPARE(box.defaultButton, ui::Answer::No);
     const bool yes = ui::Answer(answer) == ui::Answer::Yes;
-    QCOMPARE(editor->Combo2->currentText(), yes ? u"NEW RD"_s : u"MAIN ST"_s);
-    QCOMPARE(editor->txtDescription->toPlainText(), u"Kept whatever the answer"_s);
+    QCOMPARE(test::control<QComboBox>(editor, u"Combo2"_s)->currentText(),
+             yes ? u"NEW RD"_s : u"MAIN ST"_s);
+    QCOMPARE(test::control<MemoEdit>(editor, u"txtDescription"_s)->toPlainText(),
+             u"Kept whatever the answer"_s);
     QCOMPARE(fixture.data()
                  .scalar(u"SELECT COUNT(*) FROM StreetList WHERE StreetName='NEW RD'"_s, {},
                          u"Streets.MDB"_s)
                  .toInt(),
              yes ? 1 : 0);
     if (!yes)
-        QTRY_VERIFY(editor->Combo2->hasFocus());
+        QTRY_VERIFY(test::control<QComboBox>(editor, u"Combo2"_s)->hasFocus());
 }
 
 void TestComplaintEditor::lastUpdatedLabel_data()
@@ -684,23 +697,23 @@ void TestComplaintEditor::lastUpdatedLabel()
     QFETCH(QString, shown);
     const qint64 id = existing(fixture.data());
     fixture.data().exec(u"UPDATE Complaints SET LastUpdated=?"_s, {value});
-    auto *editor = openForViewing(id);
+    auto *editor = test::openComplaint(id);
     QVERIFY(editor);
-    QCOMPARE(editor->lblLastUpdate->text(), shown);
+    QCOMPARE(test::control<QLabel>(editor, u"lblLastUpdate"_s)->text(), shown);
 }
 
 void TestComplaintEditor::unknownStatusIsKept()
 {
     const qint64 id = existing(fixture.data());
     fixture.data().exec(u"UPDATE Complaints SET Status='7'"_s);
-    auto *editor = openForViewing(id);
+    auto *editor = test::openComplaint(id);
     QVERIFY(editor);
-    QCOMPARE(editor->dbCmbStatus->currentText(), u"7"_s);
-    replaceText(editor->txtNMI, u"ASH ST"_s);
+    QCOMPARE(test::control<ui::CodeComboBox>(editor, u"dbCmbStatus"_s)->currentText(), u"7"_s);
+    replaceText(test::control<QLineEdit>(editor, u"txtNMI"_s), u"ASH ST"_s);
     QVERIFY(test::click(editor, u"cmdExit"_s));
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
-    QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), u"7"_s);
-    QCOMPARE(stored(fixture.data(), u"NMI"_s, id).toString(), u"ASH ST"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Status"_s, id).toString(), u"7"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"NMI"_s, id).toString(), u"ASH ST"_s);
 }
 
 void TestComplaintEditor::notesKeptUnlessEdited()
@@ -711,38 +724,45 @@ void TestComplaintEditor::notesKeptUnlessEdited()
                          "\\b Tuesday\\b0 .\\par}"_s;
     const qint64 id = existing(fixture.data());
     fixture.data().exec(u"UPDATE Complaints SET Complaint_Note=?"_s, {note});
-    auto *editor = openForViewing(id);
+    auto *editor = test::openComplaint(id);
     QVERIFY(editor);
-    QVERIFY(editor->rtfNote->toPlainText().contains(u"Call back Tuesday"_s));
-    replaceText(editor->txtNMI, u"ASH ST"_s);
+    QVERIFY(test::control<ui::RichTextBox>(editor, u"rtfNote"_s)
+                ->toPlainText()
+                .contains(u"Call back Tuesday"_s));
+    replaceText(test::control<QLineEdit>(editor, u"txtNMI"_s), u"ASH ST"_s);
     QVERIFY(test::click(editor, u"cmdExit"_s));
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
-    QCOMPARE(stored(fixture.data(), u"Complaint_Note"_s, id).toString(), note);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Complaint_Note"_s, id).toString(), note);
 
-    editor = openForViewing(id);
+    editor = test::openComplaint(id);
     QVERIFY(editor);
-    editor->SSTab1->setCurrentIndex(2);
-    editor->rtfNote->moveCursor(QTextCursor::End);
-    editor->rtfNote->setFocus();
-    test::typeText(editor->rtfNote, u" Ask for Ms. Ødegård."_s);
+    test::control<QTabWidget>(editor, u"SSTab1"_s)->setCurrentIndex(2);
+    test::control<ui::RichTextBox>(editor, u"rtfNote"_s)->moveCursor(QTextCursor::End);
+    test::control<ui::RichTextBox>(editor, u"rtfNote"_s)->setFocus();
+    test::typeText(test::control<ui::RichTextBox>(editor, u"rtfNote"_s),
+                   u" Ask for Ms. Ødegård."_s);
     QVERIFY(test::click(editor, u"cmdExit"_s));
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
-    const QString written = stored(fixture.data(), u"Complaint_Note"_s, id).toString();
+    const QString written =
+        test::storedComplaint(fixture.data(), u"Complaint_Note"_s, id).toString();
     QVERIFY(written.startsWith(u"{\\rtf"_s));
     QVERIFY(written != note);
     // Read back, the note holds both the old and the new text.
-    editor = openForViewing(id);
+    editor = test::openComplaint(id);
     QVERIFY(editor);
-    QVERIFY2(editor->rtfNote->toPlainText().contains(u"Ask for Ms. Ødegård."_s),
-             qPrintable(editor->rtfNote->toPlainText()));
-    QVERIFY(editor->rtfNote->toPlainText().contains(u"Tuesday"_s));
+    QVERIFY2(test::control<ui::RichTextBox>(editor, u"rtfNote"_s)
+                 ->toPlainText()
+                 .contains(u"Ask for Ms. Ødegård."_s),
+             qPrintable(test::control<ui::RichTextBox>(editor, u"rtfNote"_s)->toPlainText()));
+    QVERIFY(
+        test::control<ui::RichTextBox>(editor, u"rtfNote"_s)->toPlainText().contains(u"Tuesday"_s));
 }
 
 void TestComplaintEditor::complaintGoneMeanwhile()
 {
     const qint64 id = existing(fixture.data());
     auto *list = test::openComplaintList();
-    test::clickOption(list->optAddress[0]);
+    test::clickOption(test::control<QRadioButton>(list, u"optAddress(0)"_s));
     // Deleted by another program while the list still shows it.
     fixture.data().exec(u"DELETE FROM Complaints WHERE Complaint_ID=?"_s, {id});
     ui::script::queueAnswer(ui::Answer::Ok);
@@ -755,7 +775,7 @@ void TestComplaintEditor::complaintGoneMeanwhile()
     QTRY_VERIFY(list->isVisible());
     // Nothing was written back.
     QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 0);
-    QVERIFY(!list->DBGrid1->isVisible());
+    QVERIFY(!test::control<ui::DataGrid>(list, u"DBGrid1"_s)->isVisible());
 }
 
 QTEST_MAIN(TestComplaintEditor)

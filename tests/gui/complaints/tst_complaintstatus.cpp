@@ -47,17 +47,17 @@ Seen rightClickRow(ComplaintList *list, int row,
             return;
         seen.opened = true;
         seen.title = dialog->windowTitle();
-        seen.label1 = dialog->Label1->text();
-        seen.label2 = dialog->Label2->text();
+        seen.label1 = test::control<QLabel>(dialog, u"Label1"_s)->text();
+        seen.label2 = test::control<QLabel>(dialog, u"Label2"_s)->text();
         seen.option = dialog->chosenStatus();
-        seen.ticked = dialog->Check1->isChecked();
-        seen.pickerVisible = dialog->DTPicker1->isVisible();
-        seen.picker = dialog->DTPicker1->dateTime();
-        for (QRadioButton *option : std::as_const(dialog->optStatus))
+        seen.ticked = test::control<QCheckBox>(dialog, u"Check1"_s)->isChecked();
+        seen.pickerVisible = test::control<ui::DatePicker>(dialog, u"DTPicker1"_s)->isVisible();
+        seen.picker = test::control<ui::DatePicker>(dialog, u"DTPicker1"_s)->dateTime();
+        for (QRadioButton *option : test::optionGroup(dialog, u"optStatus"_s))
             seen.captions << option->text();
         act(dialog);
     });
-    test::clickRow(list->DBGrid1, row, Qt::RightButton);
+    test::clickRow(test::control<ui::DataGrid>(list, u"DBGrid1"_s), row, Qt::RightButton);
     QCoreApplication::processEvents();
     return seen;
 }
@@ -65,7 +65,7 @@ Seen rightClickRow(ComplaintList *list, int row,
 ComplaintList *listAllStreets()
 {
     auto *list = test::openComplaintList();
-    test::clickOption(list->optAddress[0]);
+    test::clickOption(test::control<QRadioButton>(list, u"optAddress(0)"_s));
     return list;
 }
 
@@ -77,11 +77,6 @@ qint64 complaint(test::DataFolder &data, const QVariant &status, const QVariant 
                                      {u"Status"_s, status},
                                      {u"Inspection_Date"_s, inspection},
                                      {u"LastUpdated"_s, u"2026-02-01 10:00:00"_s}});
-}
-
-QVariant stored(test::DataFolder &data, const QString &column, qint64 id)
-{
-    return data.scalar(u"SELECT "_s + column + u" FROM Complaints WHERE Complaint_ID=?"_s, {id});
 }
 
 const QVariant kNull = QVariant(QMetaType::fromType<QString>());
@@ -180,20 +175,22 @@ void TestComplaintStatus::done()
     auto *list = listAllStreets();
     const Seen seen = rightClickRow(list, 0, [&](ComplaintStatusDialog *dialog) {
         if (choose >= 0)
-            test::clickOption(dialog->optStatus[choose]);
-        if (tick >= 0 && dialog->Check1->isChecked() != (tick == 1))
-            test::clickOption(dialog->Check1);
+            test::clickOption(test::control<QRadioButton>(dialog, u"optStatus(%1)"_s.arg(choose)));
+        if (tick >= 0 && test::control<QCheckBox>(dialog, u"Check1"_s)->isChecked() != (tick == 1))
+            test::clickOption(test::control<QCheckBox>(dialog, u"Check1"_s));
         test::click(dialog, u"cmdDone"_s);
     });
     QVERIFY(seen.opened);
     QTRY_VERIFY(!windows::loaded<ComplaintStatusDialog>());
-    QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), storedStatus);
-    QCOMPARE(stored(fixture.data(), u"Inspection_Date"_s, id).isNull(), storedInspection.isNull());
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Status"_s, id).toString(), storedStatus);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Inspection_Date"_s, id).isNull(),
+             storedInspection.isNull());
     if (!storedInspection.isNull())
-        QCOMPARE(stored(fixture.data(), u"Inspection_Date"_s, id), storedInspection);
-    QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), kNowText);
+        QCOMPARE(test::storedComplaint(fixture.data(), u"Inspection_Date"_s, id), storedInspection);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"LastUpdated"_s, id).toString(), kNowText);
     // The list shows the row's new values.
-    QCOMPARE(list->DBGrid1->currentValue(u"Status"_s).toString(), storedStatus);
+    QCOMPARE(test::control<ui::DataGrid>(list, u"DBGrid1"_s)->currentValue(u"Status"_s).toString(),
+             storedStatus);
 }
 
 void TestComplaintStatus::tickingShowsPickerAtNow()
@@ -203,18 +200,18 @@ void TestComplaintStatus::tickingShowsPickerAtNow()
     bool shownAfterTick = false;
     bool hiddenAfterUntick = false;
     rightClickRow(list, 0, [&](ComplaintStatusDialog *dialog) {
-        test::clickOption(dialog->Check1);
-        shownAfterTick = dialog->DTPicker1->isVisible();
-        test::clickOption(dialog->Check1);
-        hiddenAfterUntick = !dialog->DTPicker1->isVisible();
-        test::clickOption(dialog->Check1);
+        test::clickOption(test::control<QCheckBox>(dialog, u"Check1"_s));
+        shownAfterTick = test::control<ui::DatePicker>(dialog, u"DTPicker1"_s)->isVisible();
+        test::clickOption(test::control<QCheckBox>(dialog, u"Check1"_s));
+        hiddenAfterUntick = !test::control<ui::DatePicker>(dialog, u"DTPicker1"_s)->isVisible();
+        test::clickOption(test::control<QCheckBox>(dialog, u"Check1"_s));
         test::click(dialog, u"cmdDone"_s);
     });
     QVERIFY(shownAfterTick);
     QVERIFY(hiddenAfterUntick);
     QTRY_VERIFY(!windows::loaded<ComplaintStatusDialog>());
-    QCOMPARE(stored(fixture.data(), u"Inspection_Date"_s, id).toString(), kNowText);
-    QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), u"0"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Inspection_Date"_s, id).toString(), kNowText);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Status"_s, id).toString(), u"0"_s);
 }
 
 void TestComplaintStatus::closeBoxWritesNothing()
@@ -222,15 +219,16 @@ void TestComplaintStatus::closeBoxWritesNothing()
     const qint64 id = complaint(fixture.data(), u"3"_s, kNull);
     auto *list = listAllStreets();
     const Seen seen = rightClickRow(list, 0, [](ComplaintStatusDialog *dialog) {
-        test::clickOption(dialog->optStatus[5]);
-        test::clickOption(dialog->Check1);
+        test::clickOption(test::control<QRadioButton>(dialog, u"optStatus(5)"_s));
+        test::clickOption(test::control<QCheckBox>(dialog, u"Check1"_s));
         dialog->close();
     });
     QVERIFY(seen.opened);
     QTRY_VERIFY(!windows::loaded<ComplaintStatusDialog>());
-    QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), u"3"_s);
-    QVERIFY(stored(fixture.data(), u"Inspection_Date"_s, id).isNull());
-    QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), u"2026-02-01 10:00:00"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Status"_s, id).toString(), u"3"_s);
+    QVERIFY(test::storedComplaint(fixture.data(), u"Inspection_Date"_s, id).isNull());
+    QCOMPARE(test::storedComplaint(fixture.data(), u"LastUpdated"_s, id).toString(),
+             u"2026-02-01 10:00:00"_s);
 }
 
 void TestComplaintStatus::keysAndCancel_data()
@@ -254,12 +252,12 @@ void TestComplaintStatus::keysAndCancel()
     auto *list = listAllStreets();
     QString cancelCaption;
     const Seen seen = rightClickRow(list, 0, [&](ComplaintStatusDialog *dialog) {
-        cancelCaption = dialog->cmdCancel->text();
-        test::clickOption(dialog->optStatus[5]);
-        QWidget *target = dialog->optStatus[5];
+        cancelCaption = test::control<QPushButton>(dialog, u"cmdCancel"_s)->text();
+        test::clickOption(test::control<QRadioButton>(dialog, u"optStatus(5)"_s));
+        QWidget *target = test::control<QRadioButton>(dialog, u"optStatus(5)"_s);
         if (onButton) {
-            dialog->cmdCancel->setFocus();
-            target = dialog->cmdCancel;
+            test::control<QPushButton>(dialog, u"cmdCancel"_s)->setFocus();
+            target = test::control<QPushButton>(dialog, u"cmdCancel"_s);
         }
         if (key)
             QTest::keyClick(target, Qt::Key(key));
@@ -269,8 +267,8 @@ void TestComplaintStatus::keysAndCancel()
     QVERIFY(seen.opened);
     QCOMPARE(cancelCaption, u"Cancel"_s);
     QTRY_VERIFY(!windows::loaded<ComplaintStatusDialog>());
-    QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), storedStatus);
-    QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(),
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Status"_s, id).toString(), storedStatus);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"LastUpdated"_s, id).toString(),
              storedStatus == u"3"_s ? u"2026-02-01 10:00:00"_s : kNowText);
 }
 
@@ -286,7 +284,7 @@ void TestComplaintStatus::saveFailureKeepsRow()
         QVERIFY(lock.isHeld());
         ui::script::queueAnswer(ui::Answer::Ok);
         rightClickRow(list, 0, [&](ComplaintStatusDialog *dialog) {
-            test::clickOption(dialog->optStatus[5]);
+            test::clickOption(test::control<QRadioButton>(dialog, u"optStatus(5)"_s));
             test::click(dialog, u"cmdDone"_s);
             stayedOpen = dialog->isVisible();
             chosenAfter = dialog->chosenStatus();
@@ -298,8 +296,9 @@ void TestComplaintStatus::saveFailureKeepsRow()
     QCOMPARE(chosenAfter, 5);
     QVERIFY2(message.startsWith(u"The status could not be saved; the complaint is as it was."_s),
              qPrintable(message));
-    QCOMPARE(stored(fixture.data(), u"Status"_s, id).toString(), u"3"_s);
-    QCOMPARE(stored(fixture.data(), u"LastUpdated"_s, id).toString(), u"2026-02-01 10:00:00"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"Status"_s, id).toString(), u"3"_s);
+    QCOMPARE(test::storedComplaint(fixture.data(), u"LastUpdated"_s, id).toString(),
+             u"2026-02-01 10:00:00"_s);
 }
 
 void TestComplaintStatus::rightClickPicksTheRow()
@@ -308,9 +307,9 @@ void TestComplaintStatus::rightClickPicksTheRow()
     const qint64 second = complaint(fixture.data(), u"0"_s, kNull);
     complaint(fixture.data(), u"0"_s, kNull);
     auto *list = listAllStreets();
-    QCOMPARE(list->DBGrid1->currentRow(), 0);
+    QCOMPARE(test::control<ui::DataGrid>(list, u"DBGrid1"_s)->currentRow(), 0);
     const Seen seen = rightClickRow(list, 1, [](ComplaintStatusDialog *dialog) {
-        test::clickOption(dialog->optStatus[4]);
+        test::clickOption(test::control<QRadioButton>(dialog, u"optStatus(4)"_s));
         test::click(dialog, u"cmdDone"_s);
     });
     QCOMPARE(seen.label1, u"Complaint # %1"_s.arg(second));
@@ -320,7 +319,7 @@ void TestComplaintStatus::rightClickPicksTheRow()
                          "(SELECT Status FROM Complaints ORDER BY Complaint_ID)"_s)
                  .toString(),
              u"040"_s);
-    QCOMPARE(list->currentComplaintId().toLongLong(), second);
+    QCOMPARE(test::currentComplaint(list), second);
 }
 
 void TestComplaintStatus::noDialogWithoutRow()
@@ -335,8 +334,8 @@ void TestComplaintStatus::noDialogWithoutRow()
     QVERIFY(list->isVisible());
 
     // An empty list opens nothing either.
-    test::clickOption(list->optStatus[2]);
-    QVERIFY(!list->DBGrid1->isVisible());
+    test::clickOption(test::control<QRadioButton>(list, u"optStatus(2)"_s));
+    QVERIFY(!test::control<ui::DataGrid>(list, u"DBGrid1"_s)->isVisible());
     seen = rightClickRow(list, 0, [](ComplaintStatusDialog *dialog) { dialog->close(); });
     QVERIFY(!seen.opened);
     QVERIFY(!windows::loaded<ComplaintStatusDialog>());

@@ -93,25 +93,27 @@ qint64 numberOf(data::Database &db, const QString &key)
 QStringList listed(ComplaintEditor *editor)
 {
     QStringList keys;
-    for (int i = 0; i < editor->lstDuplicates->topLevelItemCount(); ++i)
-        keys << editor->lstDuplicates->topLevelItem(i)->text(3);
+    for (int i = 0; i < test::control<QTreeWidget>(editor, u"lstDuplicates"_s)->topLevelItemCount();
+         ++i)
+        keys << test::control<QTreeWidget>(editor, u"lstDuplicates"_s)->topLevelItem(i)->text(3);
     return keys;
 }
 
 // Types a house number into the empty box and leaves it with Tab.
 void typeNumberAndLeave(ComplaintEditor *editor, const QString &number)
 {
-    editor->txtStreetNumber->setFocus();
-    test::typeText(editor->txtStreetNumber, number);
-    QTest::keyClick(editor->txtStreetNumber, Qt::Key_Tab);
+    test::control<QLineEdit>(editor, u"txtStreetNumber"_s)->setFocus();
+    test::typeText(test::control<QLineEdit>(editor, u"txtStreetNumber"_s), number);
+    QTest::keyClick(test::control<QLineEdit>(editor, u"txtStreetNumber"_s), Qt::Key_Tab);
 }
 
 void replaceNumber(ComplaintEditor *editor, const QString &number)
 {
-    editor->txtStreetNumber->setFocus();
-    QTest::keyClick(editor->txtStreetNumber, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(editor->txtStreetNumber, Qt::Key_Delete);
-    test::typeText(editor->txtStreetNumber, number);
+    test::control<QLineEdit>(editor, u"txtStreetNumber"_s)->setFocus();
+    QTest::keyClick(test::control<QLineEdit>(editor, u"txtStreetNumber"_s), Qt::Key_A,
+                    Qt::ControlModifier);
+    QTest::keyClick(test::control<QLineEdit>(editor, u"txtStreetNumber"_s), Qt::Key_Delete);
+    test::typeText(test::control<QLineEdit>(editor, u"txtStreetNumber"_s), number);
 }
 
 int complaintCount(data::Database &db)
@@ -185,14 +187,16 @@ void TestDuplicateCheck::nearbyOpenComplaints()
     data::Database db = town();
     auto *editor = test::openComplaintForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
-    QVERIFY(editor->frameDuplicates->isHidden());
+    QVERIFY(test::control<QGroupBox>(editor, u"frameDuplicates"_s)->isHidden());
     typeNumberAndLeave(editor, number);
     QCOMPARE(listed(editor), expected);
-    QCOMPARE(editor->frameDuplicates->isVisible(), !expected.isEmpty());
+    QCOMPARE(test::control<QGroupBox>(editor, u"frameDuplicates"_s)->isVisible(),
+             !expected.isEmpty());
     if (!expected.isEmpty()) {
         // The newest is current, ready for "&Open this one".
-        QCOMPARE(editor->lstDuplicates->currentItem()->text(3), expected.first());
-        QVERIFY(editor->cmdOpenDuplicate->isEnabled());
+        QCOMPARE(test::control<QTreeWidget>(editor, u"lstDuplicates"_s)->currentItem()->text(3),
+                 expected.first());
+        QVERIFY(test::control<QPushButton>(editor, u"cmdOpenDuplicate"_s)->isEnabled());
     }
     // Nothing is in the clerk's way: no box, the new complaint still open.
     QVERIFY(ui::script::shown().isEmpty());
@@ -214,26 +218,26 @@ void TestDuplicateCheck::storeOnBothEngines()
     KORVA_REQUIRE_ENGINE(records);
     addTown(records.db());
     complaints::ComplaintStore store(records.db());
-    const auto keys = [&](const QString &street, const QString &number, const QVariant &except,
-                          int limit) {
+    const auto keys = [&](const QString &street, const QString &number,
+                          std::optional<qint64> except, int limit) {
         QList<complaints::NearbyComplaint> found;
         const data::Result read = store.openNear(street, number, except, &found, 4, limit);
         if (!read)
             qWarning("%s", qPrintable(read.error));
         QStringList described;
         for (const auto &each : found)
-            described << each.description.toString();
+            described << each.description;
         return described;
     };
     QCOMPARE(
-        keys(u"MAIN ST"_s, u"16"_s, {}, 20),
+        keys(u"MAIN ST"_s, u"16"_s, std::nullopt, 20),
         (QStringList{u"letter near"_s, u"letter"_s, u"plus five"_s, u"plus four"_s, u"same"_s}));
     // The complaint being edited is left out; at most `limit`; the street
     // compares without regard to case, as the lists' do.
     QCOMPARE(keys(u"main st"_s, u"16"_s, numberOf(records.db(), u"letter"_s), 3),
              (QStringList{u"letter near"_s, u"plus five"_s, u"plus four"_s}));
-    QCOMPARE(keys(u"MAIN ST"_s, u"12"_s, {}, 20).constLast(), u"undated"_s);
-    QCOMPARE(keys(u"OAK AVE"_s, u"12"_s, {}, 20), QStringList{});
+    QCOMPARE(keys(u"MAIN ST"_s, u"12"_s, std::nullopt, 20).constLast(), u"undated"_s);
+    QCOMPARE(keys(u"OAK AVE"_s, u"12"_s, std::nullopt, 20), QStringList{});
 }
 
 void TestDuplicateCheck::listedColumns()
@@ -242,9 +246,11 @@ void TestDuplicateCheck::listedColumns()
     auto *editor = test::openComplaintForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
     typeNumberAndLeave(editor, u"15"_s);
-    QCOMPARE(editor->frameDuplicates->title(), u"Open complaints at or near this address"_s);
-    QCOMPARE(editor->cmdOpenDuplicate->text(), u"&Open this one"_s);
-    QTreeWidget *list = editor->lstDuplicates;
+    QCOMPARE(test::control<QGroupBox>(editor, u"frameDuplicates"_s)->title(),
+             u"Open complaints at or near this address"_s);
+    QCOMPARE(test::control<QPushButton>(editor, u"cmdOpenDuplicate"_s)->text(),
+             u"&Open this one"_s);
+    QTreeWidget *list = test::control<QTreeWidget>(editor, u"lstDuplicates"_s);
     const QStringList headers = {u"Date"_s, u"Status"_s, u"Address"_s, u"Description"_s};
     for (int column = 0; column < headers.size(); ++column)
         QCOMPARE(list->headerItem()->text(column), headers[column]);
@@ -264,42 +270,42 @@ void TestDuplicateCheck::typingLooksUpAfterAPause()
     data::Database db = town();
     auto *editor = test::openComplaintForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
-    const QRect before = editor->SSTab1->geometry();
+    const QRect before = test::control<QTabWidget>(editor, u"SSTab1"_s)->geometry();
     const int width = editor->width();
 
     // Keys alone read nothing; the pause does.
-    test::typeText(editor->txtStreetNumber, u"1"_s);
-    QVERIFY(editor->tmrDuplicates->isActive());
-    test::typeText(editor->txtStreetNumber, u"6"_s);
-    QVERIFY(editor->frameDuplicates->isHidden());
-    test::fire(editor->tmrDuplicates);
+    test::typeText(test::control<QLineEdit>(editor, u"txtStreetNumber"_s), u"1"_s);
+    QVERIFY(test::control<QTimer>(editor, u"tmrDuplicates"_s)->isActive());
+    test::typeText(test::control<QLineEdit>(editor, u"txtStreetNumber"_s), u"6"_s);
+    QVERIFY(test::control<QGroupBox>(editor, u"frameDuplicates"_s)->isHidden());
+    test::fire(test::control<QTimer>(editor, u"tmrDuplicates"_s));
     QCOMPARE(listed(editor).size(), 5);
-    QVERIFY(editor->frameDuplicates->isVisible());
+    QVERIFY(test::control<QGroupBox>(editor, u"frameDuplicates"_s)->isVisible());
     // The window grows by the panel; the controls keep their place and size.
     QTRY_VERIFY(editor->width() > width);
-    QCOMPARE(editor->SSTab1->geometry(), before);
+    QCOMPARE(test::control<QTabWidget>(editor, u"SSTab1"_s)->geometry(), before);
 
     replaceNumber(editor, u"8"_s);
-    test::fire(editor->tmrDuplicates);
+    test::fire(test::control<QTimer>(editor, u"tmrDuplicates"_s));
     QCOMPARE(listed(editor), (QStringList{u"letter"_s, u"minus five"_s, u"minus four, no status"_s,
                                           u"same"_s, u"undated"_s}));
 
     replaceNumber(editor, u"300"_s);
-    test::fire(editor->tmrDuplicates);
-    QVERIFY(editor->frameDuplicates->isHidden());
+    test::fire(test::control<QTimer>(editor, u"tmrDuplicates"_s));
+    QVERIFY(test::control<QGroupBox>(editor, u"frameDuplicates"_s)->isHidden());
     QTRY_COMPARE(editor->width(), width);
-    QCOMPARE(editor->SSTab1->geometry(), before);
+    QCOMPARE(test::control<QTabWidget>(editor, u"SSTab1"_s)->geometry(), before);
 
     // Another street with the same number.
     replaceNumber(editor, u"12"_s);
-    editor->Combo2->setEditText(u"ELM ST"_s);
-    test::fire(editor->tmrDuplicates);
+    test::control<QComboBox>(editor, u"Combo2"_s)->setEditText(u"ELM ST"_s);
+    test::fire(test::control<QTimer>(editor, u"tmrDuplicates"_s));
     QCOMPARE(listed(editor), QStringList{u"other street"_s});
 
     // An emptied number hides the panel.
     replaceNumber(editor, QString());
-    test::fire(editor->tmrDuplicates);
-    QVERIFY(editor->frameDuplicates->isHidden());
+    test::fire(test::control<QTimer>(editor, u"tmrDuplicates"_s));
+    QVERIFY(test::control<QGroupBox>(editor, u"frameDuplicates"_s)->isHidden());
     QVERIFY(ui::script::shown().isEmpty());
 }
 
@@ -325,19 +331,24 @@ void TestDuplicateCheck::openOneInstead()
     QVERIFY(editor);
     typeNumberAndLeave(editor, u"17"_s);
     if (typedMore) {
-        editor->txtDescription->setFocus();
-        test::typeText(editor->txtDescription, u"Another limb down"_s);
+        test::control<MemoEdit>(editor, u"txtDescription"_s)->setFocus();
+        test::typeText(test::control<MemoEdit>(editor, u"txtDescription"_s),
+                       u"Another limb down"_s);
         ui::script::queueAnswer(drop ? ui::Answer::Yes : ui::Answer::No);
     }
     // Newest first: 14B, then "plus five" at 17.
-    QTreeWidgetItem *chosen = editor->lstDuplicates->topLevelItem(1);
+    QTreeWidgetItem *chosen =
+        test::control<QTreeWidget>(editor, u"lstDuplicates"_s)->topLevelItem(1);
     QCOMPARE(chosen->text(3), u"plus five"_s);
-    editor->lstDuplicates->setCurrentItem(chosen);
+    test::control<QTreeWidget>(editor, u"lstDuplicates"_s)->setCurrentItem(chosen);
     if (doubleClick) {
-        const QPoint at = editor->lstDuplicates->visualItemRect(chosen).center();
+        const QPoint at =
+            test::control<QTreeWidget>(editor, u"lstDuplicates"_s)->visualItemRect(chosen).center();
         // A clerk's double click: a click, then the second press.
-        QTest::mouseClick(editor->lstDuplicates->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(editor->lstDuplicates->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(test::control<QTreeWidget>(editor, u"lstDuplicates"_s)->viewport(),
+                          Qt::LeftButton, {}, at);
+        QTest::mouseDClick(test::control<QTreeWidget>(editor, u"lstDuplicates"_s)->viewport(),
+                           Qt::LeftButton, {}, at);
     } else {
         QVERIFY(test::click(editor, u"cmdOpenDuplicate"_s));
     }
@@ -355,25 +366,26 @@ void TestDuplicateCheck::openOneInstead()
         // The new complaint stays as typed.
         QCOMPARE(editor->windowTitle(), u"Adding a Complaint"_s);
         QVERIFY(editor->Data1()->isNew());
-        QCOMPARE(editor->txtDescription->toPlainText(), u"Another limb down"_s);
-        QVERIFY(editor->frameDuplicates->isVisible());
+        QCOMPARE(test::control<MemoEdit>(editor, u"txtDescription"_s)->toPlainText(),
+                 u"Another limb down"_s);
+        QVERIFY(test::control<QGroupBox>(editor, u"frameDuplicates"_s)->isVisible());
         return;
     }
     // The chosen complaint, as the list's "View Selected Item" shows it.
     const qint64 id = numberOf(db, u"plus five"_s);
     QCOMPARE(editor->windowTitle(), u"View/Edit a Complaint"_s);
-    QCOMPARE(editor->lblComplaintNum->text(), QString::number(id));
-    QVERIFY(editor->lblComplaintNum->isVisible());
-    QVERIFY(editor->Label1[3]->isVisible());
-    QVERIFY(editor->SSTab1->isTabEnabled(1));
-    QCOMPARE(editor->txtStreetNumber->text(), u"17"_s);
-    QCOMPARE(editor->txtDescription->toPlainText(), u"plus five"_s);
-    QCOMPARE(editor->dbCmbStatus->code().toString(), u"0"_s);
-    QVERIFY(editor->frameDuplicates->isHidden());
+    QCOMPARE(test::control<QLabel>(editor, u"lblComplaintNum"_s)->text(), QString::number(id));
+    QVERIFY(test::control<QLabel>(editor, u"lblComplaintNum"_s)->isVisible());
+    QVERIFY(test::control<QLabel>(editor, u"Label1(3)"_s)->isVisible());
+    QVERIFY(test::control<QTabWidget>(editor, u"SSTab1"_s)->isTabEnabled(1));
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtStreetNumber"_s)->text(), u"17"_s);
+    QCOMPARE(test::control<MemoEdit>(editor, u"txtDescription"_s)->toPlainText(), u"plus five"_s);
+    QCOMPARE(test::control<ui::CodeComboBox>(editor, u"dbCmbStatus"_s)->code().toString(), u"0"_s);
+    QVERIFY(test::control<QGroupBox>(editor, u"frameDuplicates"_s)->isHidden());
 
     // Editing it and saving writes that complaint; the new one never existed.
-    editor->txtNMI->setFocus();
-    test::typeText(editor->txtNMI, u"OAK AVE"_s);
+    test::control<QLineEdit>(editor, u"txtNMI"_s)->setFocus();
+    test::typeText(test::control<QLineEdit>(editor, u"txtNMI"_s), u"OAK AVE"_s);
     QVERIFY(test::click(editor, u"cmdSave"_s));
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     QCOMPARE(complaintCount(db), count);
@@ -391,10 +403,11 @@ void TestDuplicateCheck::goingOnSavesTheNewComplaint()
     auto *editor = test::openComplaintForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
     typeNumberAndLeave(editor, u"12"_s);
-    QVERIFY(editor->frameDuplicates->isVisible());
-    test::chooseCode(editor->dbCmbStatus, 0);
-    editor->txtDescription->setFocus();
-    test::typeText(editor->txtDescription, u"Roots lifting the walk"_s);
+    QVERIFY(test::control<QGroupBox>(editor, u"frameDuplicates"_s)->isVisible());
+    test::chooseCode(test::control<ui::CodeComboBox>(editor, u"dbCmbStatus"_s), 0);
+    test::control<MemoEdit>(editor, u"txtDescription"_s)->setFocus();
+    test::typeText(test::control<MemoEdit>(editor, u"txtDescription"_s),
+                   u"Roots lifting the walk"_s);
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(editor, u"cmdSave"_s));
     QCOMPARE(ui::script::shown().size(), 1);
@@ -418,9 +431,9 @@ void TestDuplicateCheck::notWhileViewing()
     editor->openExisting(numberOf(db, u"same"_s), list);
     QVERIFY(QTest::qWaitForWindowActive(editor));
     replaceNumber(editor, u"13"_s);
-    QTest::keyClick(editor->txtStreetNumber, Qt::Key_Tab);
-    test::fire(editor->tmrDuplicates);
-    QVERIFY(editor->frameDuplicates->isHidden());
+    QTest::keyClick(test::control<QLineEdit>(editor, u"txtStreetNumber"_s), Qt::Key_Tab);
+    test::fire(test::control<QTimer>(editor, u"tmrDuplicates"_s));
+    QVERIFY(test::control<QGroupBox>(editor, u"frameDuplicates"_s)->isHidden());
 }
 
 void TestDuplicateCheck::onTheServer()
@@ -446,12 +459,13 @@ void TestDuplicateCheck::onTheServer()
     typeNumberAndLeave(editor, u"12A"_s);
     QCOMPARE(listed(editor), (QStringList{u"letter near"_s, u"letter"_s, u"minus four, no status"_s,
                                           u"plus four"_s, u"same"_s, u"undated"_s}));
-    QCOMPARE(editor->lstDuplicates->topLevelItem(0)->text(0), u"03/05/2026"_s);
+    QCOMPARE(test::control<QTreeWidget>(editor, u"lstDuplicates"_s)->topLevelItem(0)->text(0),
+             u"03/05/2026"_s);
 
     // Going on stores the new complaint on the server.
-    test::chooseCode(editor->dbCmbStatus, 0);
-    editor->txtDescription->setFocus();
-    test::typeText(editor->txtDescription, u"Storm damage"_s);
+    test::chooseCode(test::control<ui::CodeComboBox>(editor, u"dbCmbStatus"_s), 0);
+    test::control<MemoEdit>(editor, u"txtDescription"_s)->setFocus();
+    test::typeText(test::control<MemoEdit>(editor, u"txtDescription"_s), u"Storm damage"_s);
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(editor, u"cmdSave"_s));
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
@@ -464,7 +478,8 @@ void TestDuplicateCheck::onTheServer()
     QCOMPARE(listed(next).first(), u"Storm damage"_s);
     QVERIFY(test::click(next, u"cmdOpenDuplicate"_s));
     QCOMPARE(next->windowTitle(), u"View/Edit a Complaint"_s);
-    QCOMPARE(next->lblComplaintNum->text(), QString::number(numberOf(desk, u"Storm damage"_s)));
+    QCOMPARE(test::control<QLabel>(next, u"lblComplaintNum"_s)->text(),
+             QString::number(numberOf(desk, u"Storm damage"_s)));
 }
 
 QTEST_MAIN(TestDuplicateCheck)

@@ -31,9 +31,9 @@ using Ids = QList<qint64>;
 
 Ids listed(ComplaintList *list)
 {
-    if (!list->DBGrid1->isVisible())
+    if (!test::control<ui::DataGrid>(list, u"DBGrid1"_s)->isVisible())
         return {};
-    return test::gridNumbers(list->DBGrid1, u"Complaint_ID"_s);
+    return test::gridNumbers(test::control<ui::DataGrid>(list, u"DBGrid1"_s), u"Complaint_ID"_s);
 }
 
 qint64 complaint(test::DataFolder &data, const QString &street, const QString &number,
@@ -91,47 +91,56 @@ void TestFindComplaint::opensFromMainMenu()
     QVERIFY(!menu->isVisible());
     // The menu set the hourglass; the list clears it when it comes up.
     QTRY_COMPARE(ui::mousePointer(), ui::MousePointer::Default);
-    QTRY_VERIFY(list->Combo2->hasFocus());
+    QTRY_VERIFY(test::control<QComboBox>(list, u"Combo2"_s)->hasFocus());
 }
 
 void TestFindComplaint::captionsAndColumns()
 {
     auto *list = test::openComplaintList();
     QCOMPARE(list->windowTitle(), u"Find Complaints"_s);
-    QCOMPARE(list->Frame1->title(), u"Include Status Codes "_s);
-    QCOMPARE(list->optStatus[0]->text(), u"ALL"_s);
-    QCOMPARE(list->optStatus[1]->text(), u"ONLY OPEN (Code 0)"_s);
-    QCOMPARE(list->optStatus[2]->text(), u"ONLY \"Needs WO\" (Code 3)"_s);
-    QCOMPARE(list->Frame4->title(), u"Sort By "_s);
-    QCOMPARE(list->optSort[0]->text(), u"Complaint #"_s);
-    QCOMPARE(list->optSort[1]->text(), u"Date (most recent first)"_s);
-    QCOMPARE(list->optSort[2]->text(), u"Street && Street Number"_s);
-    QCOMPARE(list->Frame2->title(), u"Include Complaint Dates  "_s);
-    QCOMPARE(list->Label3->text(), u"TO"_s);
-    QCOMPARE(list->dtPickerBegin->displayFormat(), u"MMM dd, yyyy"_s);
-    QCOMPARE(list->frameStreet->title(), u"Location of Tree (Street Name)"_s);
-    QCOMPARE(list->frameAddress->title(), u"Search Compliants"_s);
-    QCOMPARE(list->cmdSearch->text(), u"Search/Refresh"_s);
-    QCOMPARE(list->lblNoMatch->text(), u"No Complaints Match the Selected Search Criteria"_s);
-    QCOMPARE(list->Label5->text(), u"# Found"_s);
-    QCOMPARE(list->lblClick->text(), u"RIGHT Click on a Complaint to Change It's Status"_s);
-    QCOMPARE(list->cmdView->text(), u"View Selected Item"_s);
-    QCOMPARE(list->cmdAdd->text(), u"&Add a New Complaint"_s);
-    QCOMPARE(list->cmdDelete->text(), u"&Delete Selected Item"_s);
-    QCOMPARE(list->cmdPrint->text(), u"Print List As Shown"_s);
-    QCOMPARE(list->cmdExit->text(), u"E&xit"_s);
+    QCOMPARE(test::captionMismatch(
+                 list,
+                 {
+                     {u"Frame1"_s, u"Include Status Codes "_s},
+                     {u"optStatus(0)"_s, u"ALL"_s},
+                     {u"optStatus(1)"_s, u"ONLY OPEN (Code 0)"_s},
+                     {u"optStatus(2)"_s, u"ONLY \"Needs WO\" (Code 3)"_s},
+                     {u"Frame4"_s, u"Sort By "_s},
+                     {u"optSort(0)"_s, u"Complaint #"_s},
+                     {u"optSort(1)"_s, u"Date (most recent first)"_s},
+                     {u"optSort(2)"_s, u"Street && Street Number"_s},
+                     {u"Frame2"_s, u"Include Complaint Dates  "_s},
+                     {u"Label3"_s, u"TO"_s},
+                     {u"frameStreet"_s, u"Location of Tree (Street Name)"_s},
+                     {u"frameAddress"_s, u"Search Compliants"_s},
+                     {u"cmdSearch"_s, u"Search/Refresh"_s},
+                     {u"lblNoMatch"_s, u"No Complaints Match the Selected Search Criteria"_s},
+                     {u"Label5"_s, u"# Found"_s},
+                     {u"lblClick"_s, u"RIGHT Click on a Complaint to Change It's Status"_s},
+                     {u"cmdView"_s, u"View Selected Item"_s},
+                     {u"cmdAdd"_s, u"&Add a New Complaint"_s},
+                     {u"cmdDelete"_s, u"&Delete Selected Item"_s},
+                     {u"cmdPrint"_s, u"Print List As Shown"_s},
+                     {u"cmdExit"_s, u"E&xit"_s},
+                 }),
+             QString());
+    QCOMPARE(test::control<ui::DatePicker>(list, u"dtPickerBegin"_s)->displayFormat(),
+             u"MMM dd, yyyy"_s);
     for (const QString &name : {u"optStatus(2)"_s, u"optSort(1)"_s, u"optAddress(0)"_s,
                                 u"txtAddRange(1)"_s, u"Label2"_s, u"frameButtons"_s, u"combo1"_s})
         QVERIFY2(list->findChild<QWidget *>(name), qPrintable(name));
 
     complaint(fixture.data(), u""_s, u"1"_s, u"2026-02-01 10:00:00"_s, u"0"_s);
-    list->SearchComplaints();
-    QHeaderView *header = list->DBGrid1->horizontalHeader();
+    list->searchComplaints();
+    QHeaderView *header = test::control<ui::DataGrid>(list, u"DBGrid1"_s)->horizontalHeader();
     QStringList captions;
     for (int visual = 0; visual < header->count(); ++visual) {
         const int logical = header->logicalIndex(visual);
         if (!header->isSectionHidden(logical))
-            captions << list->DBGrid1->model()->headerData(logical, Qt::Horizontal).toString();
+            captions << test::control<ui::DataGrid>(list, u"DBGrid1"_s)
+                            ->model()
+                            ->headerData(logical, Qt::Horizontal)
+                            .toString();
     }
     QCOMPARE(captions, (QStringList{u"Complaint #"_s, u"Street"_s, u"Address #"_s,
                                     u"Date of Complaint"_s, u"Status"_s, u"Description"_s,
@@ -143,28 +152,28 @@ void TestFindComplaint::opensWithDefaults()
     fixture.data().addStreets({u"MAIN ST"_s});
     complaint(fixture.data(), u"MAIN ST"_s, u"1"_s, u"2026-02-01 10:00:00"_s, u"0"_s);
     auto *list = test::openComplaintList();
-    QVERIFY(list->optStatus[0]->isChecked());
-    QVERIFY(list->optSort[0]->isChecked());
-    QVERIFY(list->optAddress[1]->isChecked());
-    QCOMPARE(list->combo1->currentText(), u"Custom Date"_s);
-    QCOMPARE(list->dtPickerBegin->date(), QDate(2026, 1, 1));
-    QCOMPARE(list->dtPickerEnd->date(), QDate(2026, 3, 11));
-    QCOMPARE(list->Combo2->currentText(), QString());
-    QCOMPARE(list->Combo2->count(), 1);
-    QVERIFY(!list->txtAddRange[0]->isVisible());
-    QVERIFY(list->txtAddRange[0]->text().isEmpty());
-    QVERIFY(!list->Label1->isVisible());
-    QVERIFY(!list->Label2->isVisible());
+    QVERIFY(test::control<QRadioButton>(list, u"optStatus(0)"_s)->isChecked());
+    QVERIFY(test::control<QRadioButton>(list, u"optSort(0)"_s)->isChecked());
+    QVERIFY(test::control<QRadioButton>(list, u"optAddress(1)"_s)->isChecked());
+    QCOMPARE(test::control<QComboBox>(list, u"combo1"_s)->currentText(), u"Custom Date"_s);
+    QCOMPARE(test::control<ui::DatePicker>(list, u"dtPickerBegin"_s)->date(), QDate(2026, 1, 1));
+    QCOMPARE(test::control<ui::DatePicker>(list, u"dtPickerEnd"_s)->date(), QDate(2026, 3, 11));
+    QCOMPARE(test::control<QComboBox>(list, u"Combo2"_s)->currentText(), QString());
+    QCOMPARE(test::control<QComboBox>(list, u"Combo2"_s)->count(), 1);
+    QVERIFY(!test::control<QLineEdit>(list, u"txtAddRange(0)"_s)->isVisible());
+    QVERIFY(test::control<QLineEdit>(list, u"txtAddRange(0)"_s)->text().isEmpty());
+    QVERIFY(!test::control<QLabel>(list, u"Label1"_s)->isVisible());
+    QVERIFY(!test::control<QLabel>(list, u"Label2"_s)->isVisible());
     // An empty street matches only complaints without a street: none here.
-    QVERIFY(!list->DBGrid1->isVisible());
-    QVERIFY(list->lblNoMatch->isVisible());
-    QVERIFY(!list->lblClick->isVisible());
-    QCOMPARE(list->lblNumberFound->text(), u"0"_s);
-    QVERIFY(!list->cmdView->isEnabled());
-    QVERIFY(!list->cmdDelete->isEnabled());
-    QVERIFY(!list->cmdPrint->isEnabled());
-    QVERIFY(list->cmdAdd->isEnabled());
-    QTRY_VERIFY(list->Combo2->hasFocus());
+    QVERIFY(!test::control<ui::DataGrid>(list, u"DBGrid1"_s)->isVisible());
+    QVERIFY(test::control<QLabel>(list, u"lblNoMatch"_s)->isVisible());
+    QVERIFY(!test::control<QLabel>(list, u"lblClick"_s)->isVisible());
+    QCOMPARE(test::control<QLabel>(list, u"lblNumberFound"_s)->text(), u"0"_s);
+    QVERIFY(!test::control<QPushButton>(list, u"cmdView"_s)->isEnabled());
+    QVERIFY(!test::control<QPushButton>(list, u"cmdDelete"_s)->isEnabled());
+    QVERIFY(!test::control<QPushButton>(list, u"cmdPrint"_s)->isEnabled());
+    QVERIFY(test::control<QPushButton>(list, u"cmdAdd"_s)->isEnabled());
+    QTRY_VERIFY(test::control<QComboBox>(list, u"Combo2"_s)->hasFocus());
 }
 
 void TestFindComplaint::searchTriggers_data()
@@ -194,34 +203,35 @@ void TestFindComplaint::searchTriggers()
     complaint(fixture.data(), u"ELM ST"_s, u"2"_s, u"2026-02-10 10:00:00"_s, u"0"_s);
     complaint(fixture.data(), u"MAIN ST"_s, u"30"_s, u"2026-02-11 10:00:00"_s, u"5"_s);
     auto *list = test::openComplaintList();
-    QTRY_VERIFY(list->Combo2->hasFocus());
+    QTRY_VERIFY(test::control<QComboBox>(list, u"Combo2"_s)->hasFocus());
     // Leaving the street drop-down with a street on file searches.
-    QTest::keyClicks(list->Combo2, u"ma"_s);
-    QTest::keyClick(list->Combo2, Qt::Key_Tab);
-    QCOMPARE(list->Combo2->currentText(), u"MAIN ST"_s);
+    QTest::keyClicks(test::control<QComboBox>(list, u"Combo2"_s), u"ma"_s);
+    QTest::keyClick(test::control<QComboBox>(list, u"Combo2"_s), Qt::Key_Tab);
+    QCOMPARE(test::control<QComboBox>(list, u"Combo2"_s)->currentText(), u"MAIN ST"_s);
 
     if (action == u"allStreets"_s) {
-        test::clickOption(list->optAddress[0]);
+        test::clickOption(test::control<QRadioButton>(list, u"optAddress(0)"_s));
     } else if (action == u"open"_s) {
-        test::clickOption(list->optStatus[1]);
+        test::clickOption(test::control<QRadioButton>(list, u"optStatus(1)"_s));
     } else if (action == u"needsWO"_s) {
-        test::clickOption(list->optStatus[2]);
+        test::clickOption(test::control<QRadioButton>(list, u"optStatus(2)"_s));
     } else if (action == u"dateOrder"_s) {
-        test::clickOption(list->optSort[1]);
+        test::clickOption(test::control<QRadioButton>(list, u"optSort(1)"_s));
     } else if (action == u"streetOrder"_s) {
-        test::clickOption(list->optSort[2]);
+        test::clickOption(test::control<QRadioButton>(list, u"optSort(2)"_s));
     } else if (action == u"range"_s) {
-        test::clickOption(list->optAddress[2]);
-        QCOMPARE(list->txtAddRange[0]->text(), u"0"_s);
-        QCOMPARE(list->txtAddRange[1]->text(), u"100"_s);
+        test::clickOption(test::control<QRadioButton>(list, u"optAddress(2)"_s));
+        QCOMPARE(test::control<QLineEdit>(list, u"txtAddRange(0)"_s)->text(), u"0"_s);
+        QCOMPARE(test::control<QLineEdit>(list, u"txtAddRange(1)"_s)->text(), u"100"_s);
         QCOMPARE(listed(list), (Ids{1, 2, 4}));
-        list->txtAddRange[0]->setText(u"10"_s);
+        test::control<QLineEdit>(list, u"txtAddRange(0)"_s)->setText(u"10"_s);
         QVERIFY(test::click(list, u"cmdSearch"_s));
     } else if (action.startsWith(u"rangeEnter"_s)) {
-        test::clickOption(list->optAddress[2]);
+        test::clickOption(test::control<QRadioButton>(list, u"optAddress(2)"_s));
         QCOMPARE(listed(list), (Ids{1, 2, 4}));
-        list->txtAddRange[0]->setText(u"10"_s);
-        QLineEdit *box = list->txtAddRange[action.endsWith(u'1') ? 1 : 0];
+        test::control<QLineEdit>(list, u"txtAddRange(0)"_s)->setText(u"10"_s);
+        QLineEdit *box =
+            test::control<QLineEdit>(list, u"txtAddRange(%1)"_s.arg(action.endsWith(u'1') ? 1 : 0));
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(box->text(), action.endsWith(u'1') ? u"100"_s : u"10"_s);
@@ -231,12 +241,13 @@ void TestFindComplaint::searchTriggers()
         QVERIFY(test::click(list, u"cmdSearch"_s));
     }
     QCOMPARE(listed(list), expected);
-    QCOMPARE(list->lblNumberFound->text(), QString::number(expected.size()));
-    QVERIFY(list->cmdView->isEnabled());
-    QVERIFY(list->cmdDelete->isEnabled());
-    QVERIFY(list->lblClick->isVisible());
-    QVERIFY(!list->lblNoMatch->isVisible());
-    QVERIFY(list->cmdPrint->isEnabled());
+    QCOMPARE(test::control<QLabel>(list, u"lblNumberFound"_s)->text(),
+             QString::number(expected.size()));
+    QVERIFY(test::control<QPushButton>(list, u"cmdView"_s)->isEnabled());
+    QVERIFY(test::control<QPushButton>(list, u"cmdDelete"_s)->isEnabled());
+    QVERIFY(test::control<QLabel>(list, u"lblClick"_s)->isVisible());
+    QVERIFY(!test::control<QLabel>(list, u"lblNoMatch"_s)->isVisible());
+    QVERIFY(test::control<QPushButton>(list, u"cmdPrint"_s)->isEnabled());
 }
 
 void TestFindComplaint::presetSearchesWithNewDates()
@@ -245,10 +256,10 @@ void TestFindComplaint::presetSearchesWithNewDates()
     complaint(fixture.data(), u""_s, u"2"_s, u"2026-02-20 10:00:00"_s, u"0"_s);
     auto *list = test::openComplaintList();
     QCOMPARE(listed(list), (Ids{2}));
-    list->combo1->setCurrentIndex(9);
-    Q_EMIT list->combo1->activated(9); // "Last Year"
-    QCOMPARE(list->dtPickerBegin->date(), QDate(2025, 1, 1));
-    QCOMPARE(list->dtPickerEnd->date(), QDate(2025, 12, 31));
+    test::control<QComboBox>(list, u"combo1"_s)->setCurrentIndex(9);
+    Q_EMIT test::control<QComboBox>(list, u"combo1"_s)->activated(9); // "Last Year"
+    QCOMPARE(test::control<ui::DatePicker>(list, u"dtPickerBegin"_s)->date(), QDate(2025, 1, 1));
+    QCOMPARE(test::control<ui::DatePicker>(list, u"dtPickerEnd"_s)->date(), QDate(2025, 12, 31));
     QCOMPARE(listed(list), (Ids{1}));
 }
 
@@ -259,10 +270,10 @@ void TestFindComplaint::datePickerSearches()
     auto *list = test::openComplaintList();
     // The end day counts to 23:59:59.
     QCOMPARE(listed(list), (Ids{1, 2}));
-    list->dtPickerBegin->setDate(QDate(2026, 3, 5));
+    test::control<ui::DatePicker>(list, u"dtPickerBegin"_s)->setDate(QDate(2026, 3, 5));
     QCOMPARE(listed(list), (Ids{1}));
-    list->dtPickerEnd->setDate(QDate(2026, 3, 10));
-    QVERIFY(!list->DBGrid1->isVisible());
+    test::control<ui::DatePicker>(list, u"dtPickerEnd"_s)->setDate(QDate(2026, 3, 10));
+    QVERIFY(!test::control<ui::DataGrid>(list, u"DBGrid1"_s)->isVisible());
 }
 
 void TestFindComplaint::invalidStreetIsRefused()
@@ -272,11 +283,11 @@ void TestFindComplaint::invalidStreetIsRefused()
     auto *list = test::openComplaintList();
     QCOMPARE(listed(list), (Ids{1}));
     ui::script::queueAnswer(ui::Answer::Ok);
-    QTRY_VERIFY(list->Combo2->hasFocus());
-    QTest::keyClicks(list->Combo2, u"OAK"_s);
-    test::clickOption(list->optSort[1]);
+    QTRY_VERIFY(test::control<QComboBox>(list, u"Combo2"_s)->hasFocus());
+    QTest::keyClicks(test::control<QComboBox>(list, u"Combo2"_s), u"OAK"_s);
+    test::clickOption(test::control<QRadioButton>(list, u"optSort(1)"_s));
     QCOMPARE(ui::script::shown().first().title, u"Invalid street"_s);
-    QCOMPARE(list->Combo2->currentText(), QString());
+    QCOMPARE(test::control<QComboBox>(list, u"Combo2"_s)->currentText(), QString());
     QCOMPARE(listed(list), (Ids{1}));
 }
 
@@ -286,13 +297,13 @@ void TestFindComplaint::rangeWithoutStreetKeepsList()
     auto *list = test::openComplaintList();
     QCOMPARE(listed(list), (Ids{1}));
     ui::script::queueAnswer(ui::Answer::Ok);
-    test::clickOption(list->optAddress[2]);
+    test::clickOption(test::control<QRadioButton>(list, u"optAddress(2)"_s));
     const auto box = ui::script::last();
     QCOMPARE(box.title, u"No Street Selected"_s);
     QCOMPARE(box.text, u"Please Select a Street"_s);
     QCOMPARE(box.icon, ui::Icon::Exclamation);
     QCOMPARE(listed(list), (Ids{1}));
-    QCOMPARE(list->lblNumberFound->text(), u"1"_s);
+    QCOMPARE(test::control<QLabel>(list, u"lblNumberFound"_s)->text(), u"1"_s);
 }
 
 void TestFindComplaint::countLabel_data()
@@ -317,9 +328,9 @@ void TestFindComplaint::countLabel()
         QVERIFY(db.commit());
     }
     auto *list = test::openComplaintList();
-    QCOMPARE(list->lblNumberFound->text(), shown);
+    QCOMPARE(test::control<QLabel>(list, u"lblNumberFound"_s)->text(), shown);
     // The grid holds only what has been scrolled to.
-    QVERIFY(list->DBGrid1->loadedRowCount() <= qMax(rows, 256));
+    QVERIFY(test::control<ui::DataGrid>(list, u"DBGrid1"_s)->loadedRowCount() <= qMax(rows, 256));
 }
 
 void TestFindComplaint::gridShowsFormattedDates()
@@ -329,13 +340,13 @@ void TestFindComplaint::gridShowsFormattedDates()
                                         {u"Inspection_Date"_s, u"2026-02-09 00:00:00"_s},
                                         {u"Status"_s, u"2"_s}});
     auto *list = test::openComplaintList();
-    ui::PagedQueryModel *model = list->DBGrid1->queryModel();
+    ui::PagedQueryModel *model = test::control<ui::DataGrid>(list, u"DBGrid1"_s)->queryModel();
     const int dateColumn = model->record().indexOf(u"CompDate"_s);
     const int inspectionColumn = model->record().indexOf(u"Inspection_Date"_s);
     auto shownText = [&](int column) {
         const QModelIndex index = model->index(0, column);
-        auto *delegate =
-            qobject_cast<QStyledItemDelegate *>(list->DBGrid1->itemDelegateForColumn(column));
+        auto *delegate = qobject_cast<QStyledItemDelegate *>(
+            test::control<ui::DataGrid>(list, u"DBGrid1"_s)->itemDelegateForColumn(column));
         return delegate ? delegate->displayText(index.data(), QLocale()) : index.data().toString();
     };
     QCOMPARE(shownText(dateColumn), u"02/03/2026"_s);
@@ -359,15 +370,15 @@ void TestFindComplaint::addOpensEditor()
 {
     fixture.data().addStreets({u"MAIN ST"_s});
     auto *list = test::openComplaintList();
-    QTRY_VERIFY(list->Combo2->hasFocus());
-    QTest::keyClicks(list->Combo2, u"m"_s);
+    QTRY_VERIFY(test::control<QComboBox>(list, u"Combo2"_s)->hasFocus());
+    QTest::keyClicks(test::control<QComboBox>(list, u"Combo2"_s), u"m"_s);
     QVERIFY(test::click(list, u"cmdAdd"_s));
     auto *editor = windows::loaded<ComplaintEditor>();
     QVERIFY(editor);
     QVERIFY(editor->isAdding());
     QVERIFY(!list->isVisible());
     QCOMPARE(editor->windowTitle(), u"Adding a Complaint"_s);
-    QTRY_COMPARE(editor->Combo2->currentText(), u"MAIN ST"_s);
+    QTRY_COMPARE(test::control<QComboBox>(editor, u"Combo2"_s)->currentText(), u"MAIN ST"_s);
 }
 
 void TestFindComplaint::viewOpensEditor_data()
@@ -384,11 +395,14 @@ void TestFindComplaint::viewOpensEditor()
     const qint64 second =
         complaint(fixture.data(), u""_s, u"22"_s, u"2026-02-02 10:00:00"_s, u"3"_s);
     auto *list = test::openComplaintList();
-    test::clickRow(list->DBGrid1, 1);
-    QCOMPARE(list->currentComplaintId().toLongLong(), second);
+    test::clickRow(test::control<ui::DataGrid>(list, u"DBGrid1"_s), 1);
+    QCOMPARE(test::currentComplaint(list), second);
     if (doubleClick) {
-        const QRect cell = list->DBGrid1->visualRect(list->DBGrid1->currentIndex());
-        QTest::mouseDClick(list->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+        const QRect cell =
+            test::control<ui::DataGrid>(list, u"DBGrid1"_s)
+                ->visualRect(test::control<ui::DataGrid>(list, u"DBGrid1"_s)->currentIndex());
+        QTest::mouseDClick(test::control<ui::DataGrid>(list, u"DBGrid1"_s)->viewport(),
+                           Qt::LeftButton, {}, cell.center());
     } else {
         QVERIFY(test::click(list, u"cmdView"_s));
     }
@@ -396,14 +410,14 @@ void TestFindComplaint::viewOpensEditor()
     QVERIFY(editor);
     QVERIFY(!editor->isAdding());
     QCOMPARE(editor->windowTitle(), u"View/Edit a Complaint"_s);
-    QCOMPARE(editor->lblComplaintNum->text(), QString::number(second));
-    QCOMPARE(editor->txtStreetNumber->text(), u"22"_s);
+    QCOMPARE(test::control<QLabel>(editor, u"lblComplaintNum"_s)->text(), QString::number(second));
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtStreetNumber"_s)->text(), u"22"_s);
     QVERIFY(!list->isVisible());
 
     // Closing the editor brings the list back on the same row.
     QVERIFY(test::click(editor, u"cmdExit"_s));
     QTRY_VERIFY(list->isVisible());
-    QCOMPARE(list->currentComplaintId().toLongLong(), second);
+    QCOMPARE(test::currentComplaint(list), second);
 }
 
 void TestFindComplaint::deleteAsks_data()
@@ -423,7 +437,7 @@ void TestFindComplaint::deleteAsks()
         complaint(fixture.data(), u""_s, u"2"_s, u"2026-02-02 10:00:00"_s, u"0"_s);
     test::addWorkOrder(fixture.data(), {{u"ComplaintNumber"_s, QString::number(second)}});
     auto *list = test::openComplaintList();
-    test::clickRow(list->DBGrid1, 1);
+    test::clickRow(test::control<ui::DataGrid>(list, u"DBGrid1"_s), 1);
     ui::script::queueAnswer(ui::Answer(answer));
     QVERIFY(test::click(list, u"cmdDelete"_s));
     const auto box = ui::script::last();
@@ -437,7 +451,7 @@ void TestFindComplaint::deleteAsks()
                  .toInt(),
              deleted ? 0 : 1);
     QCOMPARE(listed(list), deleted ? Ids{first} : (Ids{first, second}));
-    QCOMPARE(list->lblNumberFound->text(), deleted ? u"1"_s : u"2"_s);
+    QCOMPARE(test::control<QLabel>(list, u"lblNumberFound"_s)->text(), deleted ? u"1"_s : u"2"_s);
     // Its work orders stay.
     QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM WorkOrders"_s).toInt(), 1);
 }
@@ -448,11 +462,11 @@ void TestFindComplaint::deleteLastRowEmptiesList()
     auto *list = test::openComplaintList();
     ui::script::queueAnswer(ui::Answer::Yes);
     QVERIFY(test::click(list, u"cmdDelete"_s));
-    QVERIFY(!list->DBGrid1->isVisible());
-    QVERIFY(list->lblNoMatch->isVisible());
-    QVERIFY(!list->cmdDelete->isEnabled());
-    QVERIFY(!list->cmdView->isEnabled());
-    QCOMPARE(list->lblNumberFound->text(), u"0"_s);
+    QVERIFY(!test::control<ui::DataGrid>(list, u"DBGrid1"_s)->isVisible());
+    QVERIFY(test::control<QLabel>(list, u"lblNoMatch"_s)->isVisible());
+    QVERIFY(!test::control<QPushButton>(list, u"cmdDelete"_s)->isEnabled());
+    QVERIFY(!test::control<QPushButton>(list, u"cmdView"_s)->isEnabled());
+    QCOMPARE(test::control<QLabel>(list, u"lblNumberFound"_s)->text(), u"0"_s);
 }
 
 void TestFindComplaint::deleteFailureKeepsRow()
@@ -483,7 +497,8 @@ void TestFindComplaint::sizeHasMinimum()
     list->resize(1400, 900);
     QCOMPARE(list->size(), QSize(1400, 900));
     // The grid takes the room.
-    QVERIFY(list->DBGrid1->parentWidget()->height() > 900 - ui::twips(6000));
+    QVERIFY(test::control<ui::DataGrid>(list, u"DBGrid1"_s)->parentWidget()->height() >
+            900 - ui::twips(6000));
 }
 
 void TestFindComplaint::exitShowsMainMenu()

@@ -289,7 +289,7 @@ void TestDashboard::barOpensItsList()
     if (chart == 0) {
         auto *complaints = windows::loaded<ComplaintList>();
         QVERIFY(complaints && complaints->isVisible());
-        QVERIFY(complaints->optStatus[1]->isChecked());
+        QVERIFY(test::control<QRadioButton>(complaints, u"optStatus(1)"_s)->isChecked());
         QCOMPARE(complaints->found(), qint64(rows));
         list = complaints;
     } else {

@@ -166,7 +166,7 @@ void TestKeyboard::acceleratorsAreUnique()
         test::typeStreetAndLeave(list->Combo2, u"MAIN ST"_s);
         test::click(list, u"cmdAdd"_s);
         auto *editor = windows::loaded<ComplaintEditor>();
-        QTRY_VERIFY(editor && editor->txtStreetNumber->hasFocus());
+        QTRY_VERIFY(editor && test::control<QLineEdit>(editor, u"txtStreetNumber"_s)->hasFocus());
         check(editor);
     } else if (window == u"frmComplaint viewing"_s) {
         check(test::openComplaint(complaint));

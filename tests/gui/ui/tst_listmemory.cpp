@@ -156,7 +156,7 @@ void TestListMemory::searchListComesBackAsLeft()
     list->txtAddRange[1]->setText(u"20"_s);
     test::clickOption(list->optSort[2]);
     if (kind == Kind::Complaints)
-        test::clickOption(static_cast<ComplaintList *>(list)->optStatus[1]);
+        test::clickOption(test::control<QRadioButton>(list, u"optStatus(1)"_s));
     else
         test::clickOption(static_cast<WorkOrderList *>(list)->chkCompleted);
     QVERIFY(test::click(list, u"cmdSearch"_s));
@@ -184,7 +184,7 @@ void TestListMemory::searchListComesBackAsLeft()
     QCOMPARE(list->txtAddRange[1]->text(), u"20"_s);
     QVERIFY(list->txtAddRange[0]->isVisible());
     if (kind == Kind::Complaints)
-        QCOMPARE(checkedIndex(static_cast<ComplaintList *>(list)->optStatus), 1);
+        QCOMPARE(checkedIndex(test::optionGroup(list, u"optStatus"_s)), 1);
     else
         QVERIFY(static_cast<WorkOrderList *>(list)->chkCompleted->isChecked());
     QCOMPARE(test::gridNumbers(list->DBGrid1, numberField(kind)), rows);

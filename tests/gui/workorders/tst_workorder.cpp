@@ -262,10 +262,12 @@ void TestWorkOrderEditor::saveNewWorkOrderAndReturn()
     auto *complaint = windows::loaded<ComplaintEditor>();
     QVERIFY(complaint);
     QTRY_VERIFY(complaint->isActiveWindow());
-    QCOMPARE(complaint->SSTab1->currentIndex(), 0);
-    complaint->SSTab1->setCurrentIndex(1);
-    QCOMPARE(test::gridNumbers(complaint->DBGrid1, u"WO_Number"_s), QList<qint64>{1});
-    QVERIFY(complaint->cmdEditWO->isEnabled());
+    QCOMPARE(test::control<QTabWidget>(complaint, u"SSTab1"_s)->currentIndex(), 0);
+    test::control<QTabWidget>(complaint, u"SSTab1"_s)->setCurrentIndex(1);
+    QCOMPARE(
+        test::gridNumbers(test::control<ui::DataGrid>(complaint, u"DBGrid1"_s), u"WO_Number"_s),
+        QList<qint64>{1});
+    QVERIFY(test::control<QPushButton>(complaint, u"cmdEditWO"_s)->isEnabled());
 }
 
 void TestWorkOrderEditor::missingInformation_data()
@@ -526,9 +528,9 @@ void TestWorkOrderEditor::viewFromComplaint()
                                          {u"Priority"_s, u"3"_s}});
     auto *complaint = test::openComplaint(id);
     QVERIFY(complaint);
-    complaint->SSTab1->setCurrentIndex(1);
-    QVERIFY(complaint->cmdEditWO->isEnabled());
-    test::clickRow(complaint->DBGrid1, 1);
+    test::control<QTabWidget>(complaint, u"SSTab1"_s)->setCurrentIndex(1);
+    QVERIFY(test::control<QPushButton>(complaint, u"cmdEditWO"_s)->isEnabled());
+    test::clickRow(test::control<ui::DataGrid>(complaint, u"DBGrid1"_s), 1);
     QVERIFY(test::click(complaint, u"cmdEditWO"_s));
     auto *editor = windows::loaded<WorkOrderEditor>();
     QVERIFY(editor);

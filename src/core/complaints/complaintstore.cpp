@@ -49,6 +49,14 @@ QVariant storedMoment(const std::optional<QDateTime> &moment)
     return storedText(moment ? std::optional<QString>(data::dateTimeText(*moment)) : std::nullopt);
 }
 
+// Runs one write; the engine's reason when it fails.
+data::Result written(data::Database &db, const data::SqlStatement &write)
+{
+    if (!db.run(write))
+        return data::Result::failure(db.errorText());
+    return data::Result::success();
+}
+
 // The number a house number starts with (blanks before it skipped), or none.
 std::optional<qint64> leadingNumber(const QString &houseNumber)
 {
@@ -116,9 +124,7 @@ data::Result ComplaintStore::remove(qint64 complaintId)
 {
     data::SqlStatement remove(u"DELETE FROM Complaints WHERE Complaint_ID="_s);
     remove.bind(complaintId);
-    if (!m_korva.run(remove))
-        return data::Result::failure(m_korva.errorText());
-    return data::Result::success();
+    return written(m_korva, remove);
 }
 
 data::Result ComplaintStore::openNear(const QString &street, const QString &addressNum,
@@ -216,9 +222,7 @@ data::Result ComplaintStore::saveStatus(const ComplaintStatus &read, std::option
     if (!changed)
         return data::Result::success();
     update.add(u" WHERE Complaint_ID="_s).bind(read.complaintId);
-    if (!m_korva.run(update))
-        return data::Result::failure(m_korva.errorText());
-    return data::Result::success();
+    return written(m_korva, update);
 }
 
 } // namespace korva::complaints

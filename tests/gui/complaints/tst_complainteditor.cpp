@@ -66,6 +66,15 @@ qint64 existing(test::DataFolder &data)
                                      {u"LastUpdated"_s, u"2026-02-01 14:05:33"_s}});
 }
 
+// A new complaint on MAIN ST (`adding`), or the one existing() stored
+// there, viewed; that one's number in *id.
+ComplaintEditor *openAddingOrViewing(test::DataFolder &data, bool adding, qint64 *id)
+{
+    data.addStreets({u"MAIN ST"_s});
+    *id = existing(data);
+    return adding ? test::openComplaintForAdding(u"MAIN ST"_s) : test::openComplaint(*id);
+}
+
 } // namespace
 
 class TestComplaintEditor : public QObject
@@ -210,10 +219,8 @@ void TestComplaintEditor::saveNewComplaint()
     const qint64 id =
         fixture.data().scalar(u"SELECT MAX(Complaint_ID) FROM Complaints"_s).toLongLong();
     QVERIFY(id > before);
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, u"New Complaint"_s);
-    QCOMPARE(box.text, u"Complaint # %1 created"_s.arg(id));
-    QCOMPARE(box.icon, ui::Icon::Information);
+    KORVA_COMPARE_BOX(ui::script::last(), u"New Complaint"_s, u"Complaint # %1 created"_s.arg(id),
+                      ui::Icon::Information);
     QCOMPARE(test::storedComplaint(fixture.data(), u"Street"_s, id).toString(), u"MAIN ST"_s);
     QCOMPARE(test::storedComplaint(fixture.data(), u"Address_Num"_s, id).toString(), u"12B"_s);
     QCOMPARE(test::storedComplaint(fixture.data(), u"Status"_s, id).toString(), u"3"_s);
@@ -280,10 +287,8 @@ void TestComplaintEditor::missingInformation()
         return;
     }
     QCOMPARE(ui::script::shown().size(), 1);
-    QCOMPARE(box.title, u"Missing Information"_s);
-    QCOMPARE(box.text, message);
-    QCOMPARE(box.icon, ui::Icon::Exclamation);
-    QCOMPARE(box.buttons, ui::Buttons::Ok);
+    KORVA_COMPARE_BOX(box, u"Missing Information"_s, message, ui::Icon::Exclamation,
+                      ui::Buttons::Ok);
     QTRY_COMPARE(
         QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
     QVERIFY(editor->isVisible());
@@ -345,9 +350,8 @@ void TestComplaintEditor::exitWritesBoundFields()
 {
     QFETCH(bool, adding);
     QFETCH(bool, closeBox);
-    fixture.data().addStreets({u"MAIN ST"_s});
-    const qint64 old = existing(fixture.data());
-    auto *editor = adding ? test::openComplaintForAdding(u"MAIN ST"_s) : test::openComplaint(old);
+    qint64 old = 0;
+    auto *editor = openAddingOrViewing(fixture.data(), adding, &old);
     QVERIFY(editor);
     replaceText(test::control<QLineEdit>(editor, u"txtNMI"_s), u"BIRCH RD"_s);
     const auto leave = [&] {
@@ -361,9 +365,8 @@ void TestComplaintEditor::exitWritesBoundFields()
         // Save's message shows and the window stays.
         ui::script::queueAnswer(ui::Answer::Ok);
         leave();
-        const auto box = ui::script::last();
-        QCOMPARE(box.title, u"Missing Information"_s);
-        QCOMPARE(box.text, u"Please enter a STATUS code"_s);
+        KORVA_COMPARE_BOX(ui::script::last(), u"Missing Information"_s,
+                          u"Please enter a STATUS code"_s);
         QVERIFY(windows::loaded<ComplaintEditor>());
         QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM Complaints"_s).toInt(), 1);
         test::chooseCode(test::control<ui::CodeComboBox>(editor, u"dbCmbStatus"_s), 0);
@@ -408,11 +411,8 @@ void TestComplaintEditor::cancelEditing()
     replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s), u"Edited"_s);
     ui::script::queueAnswer(ui::Answer(answer));
     QVERIFY(test::click(editor, u"cmdCancel"_s));
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, u"Confirm Cancel"_s);
-    QCOMPARE(box.text, u"Exit without saving changes?"_s);
-    QCOMPARE(box.buttons, ui::Buttons::YesNo);
-    QCOMPARE(box.icon, ui::Icon::Question);
+    KORVA_COMPARE_BOX(ui::script::last(), u"Confirm Cancel"_s, u"Exit without saving changes?"_s,
+                      ui::Icon::Question, ui::Buttons::YesNo);
     if (ui::Answer(answer) == ui::Answer::No) {
         QVERIFY(editor->isVisible());
         QCOMPARE(test::control<MemoEdit>(editor, u"txtDescription"_s)->toPlainText(), u"Edited"_s);
@@ -487,9 +487,8 @@ void TestComplaintEditor::saveFailureKeepsEverything()
 {
     QFETCH(bool, adding);
     QFETCH(QString, button);
-    fixture.data().addStreets({u"MAIN ST"_s});
-    const qint64 id = existing(fixture.data());
-    auto *editor = adding ? test::openComplaintForAdding(u"MAIN ST"_s) : test::openComplaint(id);
+    qint64 id = 0;
+    auto *editor = openAddingOrViewing(fixture.data(), adding, &id);
     QVERIFY(editor);
     chooseStatus(editor, 2);
     replaceText(test::control<MemoEdit>(editor, u"txtDescription"_s),
@@ -767,10 +766,9 @@ void TestComplaintEditor::complaintGoneMeanwhile()
     fixture.data().exec(u"DELETE FROM Complaints WHERE Complaint_ID=?"_s, {id});
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(list, u"cmdView"_s));
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, u"Complaint"_s);
-    QCOMPARE(box.text,
-             u"The complaint cannot be shown.\r\n\r\nThe complaint is no longer on file."_s);
+    KORVA_COMPARE_BOX(
+        ui::script::last(), u"Complaint"_s,
+        u"The complaint cannot be shown.\r\n\r\nThe complaint is no longer on file."_s);
     QTRY_VERIFY(!windows::loaded<ComplaintEditor>());
     QTRY_VERIFY(list->isVisible());
     // Nothing was written back.

@@ -354,11 +354,9 @@ void TestDuplicateCheck::openOneInstead()
     }
 
     if (typedMore) {
-        const auto box = ui::script::last();
-        QCOMPARE(box.title, u"Confirm Cancel"_s);
-        QCOMPARE(box.text, u"Exit without saving changes?"_s);
-        QCOMPARE(box.buttons, ui::Buttons::YesNo);
-        QCOMPARE(box.defaultButton, ui::Answer::No);
+        KORVA_COMPARE_BOX(ui::script::last(), u"Confirm Cancel"_s,
+                          u"Exit without saving changes?"_s, std::nullopt, ui::Buttons::YesNo,
+                          ui::Answer::No);
     } else {
         QVERIFY(ui::script::shown().isEmpty());
     }

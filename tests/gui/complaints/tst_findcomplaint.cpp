@@ -298,10 +298,8 @@ void TestFindComplaint::rangeWithoutStreetKeepsList()
     QCOMPARE(listed(list), (Ids{1}));
     ui::script::queueAnswer(ui::Answer::Ok);
     test::clickOption(test::control<QRadioButton>(list, u"optAddress(2)"_s));
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, u"No Street Selected"_s);
-    QCOMPARE(box.text, u"Please Select a Street"_s);
-    QCOMPARE(box.icon, ui::Icon::Exclamation);
+    KORVA_COMPARE_BOX(ui::script::last(), u"No Street Selected"_s, u"Please Select a Street"_s,
+                      ui::Icon::Exclamation);
     QCOMPARE(listed(list), (Ids{1}));
     QCOMPARE(test::control<QLabel>(list, u"lblNumberFound"_s)->text(), u"1"_s);
 }
@@ -358,10 +356,8 @@ void TestFindComplaint::addNeedsStreet()
     auto *list = test::openComplaintList();
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(list, u"cmdAdd"_s));
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, u"No Street Selected"_s);
-    QCOMPARE(box.text, u"Please select a street name"_s);
-    QCOMPARE(box.icon, ui::Icon::Information);
+    KORVA_COMPARE_BOX(ui::script::last(), u"No Street Selected"_s, u"Please select a street name"_s,
+                      ui::Icon::Information);
     QVERIFY(!windows::loaded<ComplaintEditor>());
     QVERIFY(list->isVisible());
 }
@@ -440,12 +436,9 @@ void TestFindComplaint::deleteAsks()
     test::clickRow(test::control<ui::DataGrid>(list, u"DBGrid1"_s), 1);
     ui::script::queueAnswer(ui::Answer(answer));
     QVERIFY(test::click(list, u"cmdDelete"_s));
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, u"Complaint # "_s + QString::number(second));
-    QCOMPARE(box.text, u"Delete the selected complaint?  Are you sure?"_s);
-    QCOMPARE(box.buttons, ui::Buttons::YesNo);
-    QCOMPARE(box.icon, ui::Icon::Question);
-    QCOMPARE(box.defaultButton, ui::Answer::No);
+    KORVA_COMPARE_BOX(ui::script::last(), u"Complaint # "_s + QString::number(second),
+                      u"Delete the selected complaint?  Are you sure?"_s, ui::Icon::Question,
+                      ui::Buttons::YesNo, ui::Answer::No);
     QCOMPARE(fixture.data()
                  .scalar(u"SELECT COUNT(*) FROM Complaints WHERE Complaint_ID=?"_s, {second})
                  .toInt(),

@@ -29,51 +29,26 @@ QString pdfText(const QString &path)
 void fillTown(const test::DataFolder &data)
 {
     data.addStreets({u"ELM ST"_s, u"MAIN ST"_s, u"O'BRIEN WAY"_s});
-    const QList<QVariantMap> complaints = {
-        {{u"Street"_s, u"MAIN ST"_s},
-         {u"Address_Num"_s, u"12"_s},
-         {u"Complaint_Date"_s, u"2026-02-03 09:15:00"_s},
-         {u"Status"_s, u"0"_s},
-         {u"Description"_s, u"Dead oak over the sidewalk"_s}},
-        {{u"Street"_s, u"MAIN ST"_s},
-         {u"Address_Num"_s, u"40"_s},
-         {u"Complaint_Date"_s, u"2026-03-10 16:45:00"_s},
-         {u"Status"_s, u"3"_s},
-         {u"Description"_s, u"Roots lifting the curb"_s}},
-        {{u"Street"_s, u"O'BRIEN WAY"_s},
-         {u"Address_Num"_s, u"7"_s},
-         {u"Complaint_Date"_s, u"2026-02-20 11:00:00"_s},
-         {u"Status"_s, u"1"_s},
-         {u"Description"_s, u"Private maple"_s}},
+    // Each updated when it came in.
+    const auto complaint = [&data](const QString &street, const QString &number,
+                                   const QString &date, const QString &status,
+                                   const QString &description) {
+        test::addReportComplaint(data, street, number, date, status,
+                                 {{u"Description"_s, description}, {u"LastUpDated"_s, date}});
     };
-    for (const QVariantMap &row : complaints) {
-        QVariantMap columns = row;
-        columns.insert(u"LastUpDated"_s, row.value(u"Complaint_Date"_s));
-        test::addComplaint(data, columns);
-    }
-    const QList<QVariantMap> workOrders = {
-        {{u"Street"_s, u"MAIN ST"_s},
-         {u"Address_Num"_s, u"12"_s},
-         {u"Priority"_s, u"1"_s},
-         {u"StartDate"_s, u"2026-02-10 00:00:00"_s},
-         {u"Completed"_s, 1}},
-        {{u"Street"_s, u"MAIN ST"_s},
-         {u"Address_Num"_s, u"40"_s},
-         {u"Priority"_s, u"2"_s},
-         {u"StartDate"_s, u"2026-03-10 00:00:00"_s},
-         {u"Completed"_s, 0}},
-        {{u"Street"_s, u"ELM ST"_s},
-         {u"Address_Num"_s, u"3"_s},
-         {u"Priority"_s, u"2"_s},
-         {u"StartDate"_s, u"2026-02-14 00:00:00"_s},
-         {u"Completed"_s, 0}},
+    complaint(u"MAIN ST"_s, u"12"_s, u"2026-02-03 09:15:00"_s, u"0"_s,
+              u"Dead oak over the sidewalk"_s);
+    complaint(u"MAIN ST"_s, u"40"_s, u"2026-03-10 16:45:00"_s, u"3"_s, u"Roots lifting the curb"_s);
+    complaint(u"O'BRIEN WAY"_s, u"7"_s, u"2026-02-20 11:00:00"_s, u"1"_s, u"Private maple"_s);
+    // Crew 4, all of them from complaint 1.
+    const auto workOrder = [&data](const QString &street, const QString &number,
+                                   const QString &priority, const QString &start, bool completed) {
+        test::addReportWorkOrder(data, street, number, start, priority, completed,
+                                 {{u"CrewCode"_s, 4}, {u"ComplaintNumber"_s, u"1"_s}});
     };
-    for (const QVariantMap &row : workOrders) {
-        QVariantMap columns = row;
-        columns.insert(u"CrewCode"_s, 4);
-        columns.insert(u"ComplaintNumber"_s, u"1"_s);
-        test::addWorkOrder(data, columns);
-    }
+    workOrder(u"MAIN ST"_s, u"12"_s, u"1"_s, u"2026-02-10 00:00:00"_s, true);
+    workOrder(u"MAIN ST"_s, u"40"_s, u"2"_s, u"2026-03-10 00:00:00"_s, false);
+    workOrder(u"ELM ST"_s, u"3"_s, u"2"_s, u"2026-02-14 00:00:00"_s, false);
 }
 
 const QStringList kRange = {u"--from"_s, u"2026-01-01"_s, u"--to"_s, u"2026-03-10"_s};

@@ -133,8 +133,8 @@ void TestReportWindows::mainMenuOpensReportMenu()
 {
     for (int i = 0; i < 2; ++i) {
         auto *menu = windows::show<MainMenu>();
-        QVERIFY(menu->cmdReports[i]->isEnabled());
-        menu->SSTab1->setCurrentIndex(i);
+        QVERIFY(test::control<QPushButton>(menu, u"cmdReports(%1)"_s.arg(i))->isEnabled());
+        test::control<QTabWidget>(menu, u"SSTab1"_s)->setCurrentIndex(i);
         QVERIFY(test::click(menu, u"cmdReports(%1)"_s.arg(i)));
         auto *reportsMenu = windows::loaded<ReportMenu>();
         QVERIFY(reportsMenu && reportsMenu->isVisible());

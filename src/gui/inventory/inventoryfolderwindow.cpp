@@ -143,7 +143,7 @@ InventoryFolderWindow::InventoryFolderWindow()
     folderTree->viewport()->installEventFilter(this);
     folderTree->installEventFilter(this);
     connect(cancelButton, &QPushButton::clicked, this, &InventoryFolderWindow::onCancelClicked);
-    connect(saveButton, &QPushButton::clicked, this, &InventoryFolderWindow::onExitClicked);
+    connect(saveButton, &QPushButton::clicked, this, &InventoryFolderWindow::onSaveClicked);
 }
 
 InventoryFolderWindow::~InventoryFolderWindow() = default;
@@ -325,7 +325,7 @@ void InventoryFolderWindow::onCancelClicked()
     close();
 }
 
-void InventoryFolderWindow::onExitClicked()
+void InventoryFolderWindow::onSaveClicked()
 {
     m_cancel = false;
     close();

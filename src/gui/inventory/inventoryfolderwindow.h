@@ -52,7 +52,7 @@ private:
     void onDriveChanged(int index);
     void onFolderChanged();
     void onCancelClicked();
-    void onExitClicked();
+    void onSaveClicked();
     // Shows the folder tree of a volume in the folder list and moves to a folder of it.
     void showFolder(const QString &root, const QString &folder);
     // Opens the branches down to the chosen folder and scrolls it into view.

@@ -96,7 +96,7 @@ void BM_PrintToPdf(benchmark::State &state)
         data::Database inventory;
         const bool peloAvailable = printwo::openConfiguredInventory(korva, inventory);
         reports::Document document;
-        const printwo::PrintOutcome outcome = printwo::PrintWorkOrders(
+        const printwo::PrintOutcome outcome = printwo::printWorkOrders(
             document, korva, peloAvailable ? &inventory : nullptr, g_numbers, g_today);
         if (!peloAvailable || outcome != printwo::PrintOutcome::Printed)
             state.SkipWithError("the work orders could not be printed");
@@ -121,11 +121,11 @@ void BM_PrintParts(benchmark::State &state)
     data::Database inventory;
     printwo::openConfiguredInventory(korva, inventory);
     reports::Document document;
-    printwo::PrintWorkOrders(document, korva, &inventory, g_numbers, g_today);
+    printwo::printWorkOrders(document, korva, &inventory, g_numbers, g_today);
     for (auto _ : state) {
         if (layout) {
             reports::Document fresh;
-            printwo::PrintWorkOrders(fresh, korva, &inventory, g_numbers, g_today);
+            printwo::printWorkOrders(fresh, korva, &inventory, g_numbers, g_today);
             benchmark::DoNotOptimize(fresh.pageCount());
         } else {
             reports::writePdf(document, path, static_cast<QString *>(nullptr));

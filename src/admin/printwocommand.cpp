@@ -100,7 +100,7 @@ int runPrintWO(const Command &self, const QStringList &arguments, Console &conso
     QString error;
     printwo::PrintSummary summary;
     const printwo::PrintOutcome outcome =
-        printwo::PrintWorkOrders(document, korva, peloAvailable ? &inventory : nullptr, numbers,
+        printwo::printWorkOrders(document, korva, peloAvailable ? &inventory : nullptr, numbers,
                                  Clock::today(), &error, {}, &summary);
     if (outcome != printwo::PrintOutcome::Printed) {
         console.err << kPrefix << "the work orders could not be read: " << error << '\n';

@@ -14,7 +14,7 @@ Printed printWorkOrders(const DataFolder &data, const QList<int> &numbers)
     data::Database inventory;
     printed.inventory = printwo::openConfiguredInventory(korva, inventory);
     printed.outcome =
-        printwo::PrintWorkOrders(*printed.document, korva, printed.inventory ? &inventory : nullptr,
+        printwo::printWorkOrders(*printed.document, korva, printed.inventory ? &inventory : nullptr,
                                  numbers, QDate(2026, 3, 11), &printed.error, {}, &printed.summary);
     return printed;
 }

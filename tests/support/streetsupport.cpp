@@ -3,9 +3,16 @@
 #include "streets/streetlist.h"
 #include "ui/datagrid.h"
 #include "ui/form.h"
+#include "ui/window.h"
 #include "ui/windowregistry.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSqlQuery>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -88,6 +95,66 @@ void refuseStreet(const DataFolder &data, const QString &name)
     data.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON StreetList WHEN NEW.StreetName='%1' "
               "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s.arg(quoted),
               {}, u"Streets.MDB"_s);
+}
+
+QComboBox *streetCombo(QObject *window)
+{
+    return control<QComboBox>(window, u"Combo2"_s);
+}
+
+QRadioButton *extentOption(QObject *window, int index)
+{
+    return control<QRadioButton>(window, u"optAddress(%1)"_s.arg(index));
+}
+
+QLineEdit *rangeEdit(QObject *window, int index)
+{
+    return control<QLineEdit>(window, u"txtAddRange(%1)"_s.arg(index));
+}
+
+void controlLayoutColumns()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("twipsRect");
+}
+
+QString controlLayoutMismatch(QObject *window, const QString &name, const QString &caption,
+                              const QRect &twipsRect)
+{
+    auto *shown = window->findChild<QWidget *>(name);
+    if (!shown)
+        return name + u" not found"_s;
+    QStringList differences;
+    const QRect place(ui::twips(twipsRect.x()), ui::twips(twipsRect.y()),
+                      ui::twips(twipsRect.width()), ui::twips(twipsRect.height()));
+    if (shown->geometry() != place)
+        differences << u"place %1,%2 %3x%4, expected %5,%6 %7x%8"_s.arg(shown->x())
+                           .arg(shown->y())
+                           .arg(shown->width())
+                           .arg(shown->height())
+                           .arg(place.x())
+                           .arg(place.y())
+                           .arg(place.width())
+                           .arg(place.height());
+    QString text = caption;
+    if (auto *button = qobject_cast<QPushButton *>(shown))
+        text = button->text();
+    if (auto *label = qobject_cast<QLabel *>(shown))
+        text = label->text();
+    if (text != caption)
+        differences << u"caption \"%1\", expected \"%2\""_s.arg(text, caption);
+    return differences.join(u'\n');
+}
+
+QLineEdit *matchEdit(StreetList *list)
+{
+    return control<QLineEdit>(list, u"txtMatch"_s);
+}
+
+ui::DataGrid *streetGrid(StreetList *list)
+{
+    return control<ui::DataGrid>(list, u"DBGrid1"_s);
 }
 
 StreetList *openStreetList()

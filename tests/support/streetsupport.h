@@ -3,8 +3,13 @@
 #include "testsupport.h"
 
 #include <QByteArray>
+#include <QRect>
 #include <QString>
 #include <QStringList>
+
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
 
 namespace korva {
 class StreetList;
@@ -44,6 +49,28 @@ void refuseStreet(const DataFolder &data, const QString &name);
 
 // Shows the street list and waits for its activation to list the streets.
 StreetList *openStreetList();
+
+// The controls of a street filter, found by name in the window (or filter)
+// that holds them: the search lists', the report options', the inventory
+// search's. The drop-down "Combo2", the extent "optAddress(0..2)" (all
+// streets, the selected street, a range of house numbers) and the range's
+// boxes "txtAddRange(0..1)".
+QComboBox *streetCombo(QObject *window);
+QRadioButton *extentOption(QObject *window, int index);
+QLineEdit *rangeEdit(QObject *window, int index);
+
+// The columns of a table of a street window's controls: name (QString),
+// caption (QString, of a button or label) and twipsRect (QRect, the place
+// as designed, in twips).
+void controlLayoutColumns();
+// How the named control differs from its row of such a table (a missing
+// control, its place, a button's or label's caption); empty when it does not.
+QString controlLayoutMismatch(QObject *window, const QString &name, const QString &caption,
+                              const QRect &twipsRect);
+
+// The street list's "Matching===>" box and its grid.
+QLineEdit *matchEdit(StreetList *list);
+ui::DataGrid *streetGrid(StreetList *list);
 
 // The names a street grid shows, every row fetched (none before its first query).
 QStringList listedStreets(ui::DataGrid *grid);

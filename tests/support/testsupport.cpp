@@ -3,6 +3,7 @@
 #include "app/mainmenu.h"
 #include "app/requestrouter.h"
 #include "app/splashwindow.h"
+#include "ui/datagrid.h"
 #include "ui/sounds.h"
 #include "ui/window.h"
 #include "ui/windowregistry.h"
@@ -201,6 +202,22 @@ QStringList rowsOf(data::Database &db, const QString &sql)
         rows << values.join(u'|');
     }
     return rows;
+}
+
+ui::DataGrid *grid(QObject *window)
+{
+    return control<ui::DataGrid>(window, u"DBGrid1"_s);
+}
+
+int checkedOption(QObject *window, const QString &group)
+{
+    for (int i = 0;; ++i) {
+        const auto *option = window->findChild<QAbstractButton *>(u"%1(%2)"_s.arg(group).arg(i));
+        if (!option)
+            return -1;
+        if (option->isChecked())
+            return i;
+    }
 }
 
 bool click(QObject *window, const QString &buttonName)

@@ -15,6 +15,10 @@
 #include <memory>
 #include <optional>
 
+namespace korva::ui {
+class DataGrid;
+}
+
 // Shared pieces of the test suite: a fresh data folder for each test, the
 // scripted message boxes, a settable clock and small helpers to drive windows.
 namespace korva::test {
@@ -115,6 +119,13 @@ template <class T> T *control(QObject *parent, const QString &name)
         qWarning("control %s not found", qPrintable(name));
     return found;
 }
+
+// A window's grid, "DBGrid1".
+ui::DataGrid *grid(QObject *window);
+
+// Which option of an indexed group is chosen ("optSort" for optSort(0),
+// optSort(1), ...); -1 when none is.
+int checkedOption(QObject *window, const QString &group);
 
 // Every row a query returns, its values joined by '|' (NULL for a Null).
 QStringList rowsOf(data::Database &db, const QString &sql);

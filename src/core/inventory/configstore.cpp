@@ -10,7 +10,8 @@ namespace {
 
 data::SqlStatement insertRow(const QString &folder)
 {
-    data::SqlStatement insert(u"INSERT INTO Config (PELO_Location) VALUES ("_s);
+    data::SqlStatement insert(u"INSERT INTO Config ("_s + configColumn::peloLocation +
+                              u") VALUES ("_s);
     insert.bind(folder).add(u")"_s);
     return insert;
 }
@@ -20,7 +21,8 @@ data::SqlStatement insertRow(const QString &folder)
 data::Result ConfigStore::readFolder(std::optional<QString> *folder)
 {
     *folder = std::nullopt;
-    QSqlQuery config = m_korva.exec(data::SqlStatement(u"SELECT PELO_Location FROM Config"_s));
+    QSqlQuery config = m_korva.exec(
+        data::SqlStatement(u"SELECT "_s + configColumn::peloLocation + u" FROM Config"_s));
     if (!config.isActive())
         return data::Result::failure(m_korva.errorText());
     if (config.next())
@@ -28,10 +30,10 @@ data::Result ConfigStore::readFolder(std::optional<QString> *folder)
     return data::Result::success();
 }
 
-data::Result ConfigStore::readOrCreate(const QString &defaultFolder, QVariant *rowId,
-                                       QString *folder)
+data::Result ConfigStore::readOrCreate(const QString &defaultFolder, FolderSetting *setting)
 {
-    const data::SqlStatement select(u"SELECT ID,PELO_Location FROM Config"_s);
+    const data::SqlStatement select(u"SELECT "_s + configColumn::id + u","_s +
+                                    configColumn::peloLocation + u" FROM Config"_s);
     QSqlQuery config = m_korva.exec(select);
     if (!config.isActive())
         return data::Result::failure(m_korva.errorText());
@@ -43,15 +45,15 @@ data::Result ConfigStore::readOrCreate(const QString &defaultFolder, QVariant *r
         if (!config.isActive() || !config.next())
             return data::Result::failure(m_korva.errorText());
     }
-    *rowId = config.value(0);
-    *folder = config.value(1).toString();
+    setting->id = config.value(0).toLongLong();
+    setting->folder = config.value(1).toString();
     return data::Result::success();
 }
 
-data::Result ConfigStore::writeFolder(const QVariant &rowId, const QString &folder)
+data::Result ConfigStore::writeFolder(qint64 rowId, const QString &folder)
 {
-    data::SqlStatement update(u"UPDATE Config SET PELO_Location="_s);
-    update.bind(folder).add(u" WHERE ID="_s).bind(rowId);
+    data::SqlStatement update(u"UPDATE Config SET "_s + configColumn::peloLocation + u"="_s);
+    update.bind(folder).add(u" WHERE "_s + configColumn::id + u"="_s).bind(rowId);
     QSqlQuery updated = m_korva.exec(update);
     bool saved = updated.isActive();
     if (saved && updated.numRowsAffected() == 0)

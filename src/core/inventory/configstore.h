@@ -3,10 +3,22 @@
 #include "data/database.h"
 #include "data/result.h"
 
-#include <QVariant>
+#include <QString>
 #include <optional>
 
 namespace korva::inventory {
+
+// The columns of Config.
+namespace configColumn {
+inline const QString id = QStringLiteral("ID");
+inline const QString peloLocation = QStringLiteral("PELO_Location");
+} // namespace configColumn
+
+// Config's row: its number and the inventory folder it holds.
+struct FolderSetting {
+    qint64 id = 0;
+    QString folder;
+};
 
 // The program's one stored setting: the inventory folder, the PELO_Location
 // of Config's (single) row in KORVA.MDB.
@@ -17,12 +29,11 @@ public:
 
     // The stored folder; none when Config has no row.
     data::Result readFolder(std::optional<QString> *folder);
-    // The row's number and folder, making the row (holding defaultFolder)
-    // when there is none.
-    data::Result readOrCreate(const QString &defaultFolder, QVariant *rowId, QString *folder);
+    // The row, made (holding defaultFolder) when there is none.
+    data::Result readOrCreate(const QString &defaultFolder, FolderSetting *setting);
     // Stores the folder in the row; a row removed meanwhile (another copy of
     // the program) is made again rather than the setting being lost.
-    data::Result writeFolder(const QVariant &rowId, const QString &folder);
+    data::Result writeFolder(qint64 rowId, const QString &folder);
 
 private:
     data::Database &m_korva;

@@ -12,8 +12,16 @@ namespace {
 // A tree from a row of treeSearchStatement() or streetTreesStatement().
 FoundTree treeOf(const QSqlQuery &row)
 {
-    return foundTree(row.value(0), row.value(1), row.value(2), row.value(3), row.value(5),
-                     row.value(4));
+    return foundTree({listedValue(row.value(0)), listedValue(row.value(1)),
+                      listedValue(row.value(2)), listedValue(row.value(3)),
+                      listedValue(row.value(4)), listedValue(row.value(5))});
+}
+
+// A partial index of the rows still without a value in the column.
+bool indexNulls(data::Database &pelo, const QString &name, const QString &column)
+{
+    return pelo.run(u"CREATE INDEX IF NOT EXISTS "_s + name + u" ON Inventory ("_s + column +
+                    u") WHERE "_s + column + u" IS NULL"_s);
 }
 
 } // namespace
@@ -23,10 +31,8 @@ data::Result InventoryStore::prepare()
     // Room for the street index and more: a search steps through the whole
     // index, which should not have to come from the file each time.
     m_pelo.run(u"PRAGMA cache_size=-16384"_s);
-    if (m_pelo.run(u"CREATE INDEX IF NOT EXISTS ixInventoryNoNumber ON Inventory "
-                   "(Address_Number) WHERE Address_Number IS NULL"_s) &&
-        m_pelo.run(u"CREATE INDEX IF NOT EXISTS ixInventoryNoAddress ON Inventory "
-                   "(Address) WHERE Address IS NULL"_s))
+    if (indexNulls(m_pelo, u"ixInventoryNoNumber"_s, column::addressNumber) &&
+        indexNulls(m_pelo, u"ixInventoryNoAddress"_s, column::address))
         return data::Result::success();
     return data::Result::failure(m_pelo.errorText());
 }

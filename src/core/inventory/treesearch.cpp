@@ -6,47 +6,38 @@ using namespace Qt::StringLiterals;
 
 namespace korva::inventory {
 
-namespace {
-
-QString shown(const QVariant &value)
+QString treeSelect(const QString &join)
 {
-    if (value.isNull())
-        return QString();
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        // An Access Single arrives widened to a double (12.3 as 12.30000019):
-        // seven significant digits give back the number that was typed.
-        return data::plainNumber(QString::number(value.toDouble(), 'g', 7).toDouble());
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong: return QString::number(value.toLongLong());
-    default: return value.toString();
-    }
+    const auto tree = [](const QString &name) { return u"Inventory."_s + name; };
+    return u"SELECT "_s +
+           QStringList{tree(column::treeId),  tree(column::addressNumber),
+                       tree(column::address), tree(column::species),
+                       tree(column::dbh),     u"TreeCodes_ALL."_s + column::commonName}
+               .join(u',') +
+           u" FROM Inventory "_s + join + u" JOIN TreeCodes_ALL ON "_s + tree(column::species) +
+           u" = TreeCodes_ALL."_s + column::code;
 }
-
-} // namespace
 
 QList<data::SqlStatement> tidyStatements()
 {
-    return {
-        data::SqlStatement(
-            u"UPDATE Inventory SET Address_Number=' ' WHERE Address_Number IS NULL"_s),
-        data::SqlStatement(u"UPDATE Inventory SET Address=' ' WHERE Address IS NULL"_s),
-    };
+    QList<data::SqlStatement> statements;
+    for (const QString &blank : {column::addressNumber, column::address})
+        statements << data::SqlStatement(u"UPDATE Inventory SET "_s + blank + u"=' ' WHERE "_s +
+                                         blank + u" IS NULL"_s);
+    return statements;
 }
 
 namespace {
 
-const QString kTreeColumns =
-    u"SELECT Inventory.Tree_ID,Inventory.Address_Number,Inventory.Address,"
-    "Inventory.Species,Inventory.DBH,TreeCodes_ALL.Common_Name FROM Inventory "
-    "INNER JOIN TreeCodes_ALL ON Inventory.Species = TreeCodes_ALL.Code "_s;
+// Every tree with a species of TreeCodes_ALL.
+QString treeColumns()
+{
+    return treeSelect(u"INNER"_s) + u" "_s;
+}
 
 void bindStreetLike(data::SqlStatement &statement, const TreeSearch &search)
 {
-    statement.add(u"Address LIKE '%' || "_s)
+    statement.add(column::address + u" LIKE '%' || "_s)
         .bind(data::likeLiteral(search.street.trimmed()))
         .add(u" || '%' ESCAPE '\\'"_s);
 }
@@ -54,24 +45,26 @@ void bindStreetLike(data::SqlStatement &statement, const TreeSearch &search)
 void bindRangeAndOrder(data::SqlStatement &statement, const TreeSearch &search)
 {
     if (search.range) {
-        statement.add(u" AND val(Address_Number)>="_s).bind(data::val(search.low));
-        statement.add(u" AND val(Address_Number) <="_s).bind(data::val(search.high));
+        statement.add(u" AND val("_s + column::addressNumber + u")>="_s)
+            .bind(data::val(search.low));
+        statement.add(u" AND val("_s + column::addressNumber + u") <="_s)
+            .bind(data::val(search.high));
     }
-    statement.add(u" ORDER BY Address,Address_Number"_s);
+    statement.add(u" ORDER BY "_s + column::address + u","_s + column::addressNumber);
 }
 
 // The street after another in the order of the street index.
 QString nextStreet(const QString &after)
 {
-    return u"SELECT Address FROM Inventory WHERE Address > "_s + after +
-           u" ORDER BY Address LIMIT 1"_s;
+    return u"SELECT "_s + column::address + u" FROM Inventory WHERE "_s + column::address +
+           u" > "_s + after + u" ORDER BY "_s + column::address + u" LIMIT 1"_s;
 }
 
 } // namespace
 
 data::SqlStatement treeSearchStatement(const TreeSearch &search)
 {
-    data::SqlStatement statement(kTreeColumns + u"WHERE "_s);
+    data::SqlStatement statement(treeColumns() + u"WHERE "_s);
     bindStreetLike(statement, search);
     bindRangeAndOrder(statement, search);
     return statement;
@@ -93,7 +86,7 @@ data::SqlStatement matchingStreetsStatement(const TreeSearch &search)
 
 data::SqlStatement streetTreesStatement(const TreeSearch &search, const QString &street)
 {
-    data::SqlStatement statement(kTreeColumns + u"WHERE Address = "_s);
+    data::SqlStatement statement(treeColumns() + u"WHERE "_s + column::address + u" = "_s);
     statement.bind(street);
     bindRangeAndOrder(statement, search);
     return statement;
@@ -104,18 +97,33 @@ data::SqlStatement streetStepPlanStatement()
     return data::SqlStatement(u"EXPLAIN QUERY PLAN "_s + nextStreet(u"''"_s));
 }
 
-QString treeLine(const QVariant &treeId, const QVariant &addressNumber, const QVariant &address,
-                 const QVariant &species, const QVariant &commonName, const QVariant &dbh)
+QString listedValue(const QVariant &stored)
 {
-    return shown(treeId) + u" ("_s + shown(addressNumber) + u' ' + shown(address).toUpper() +
-           u"), "_s + shown(species) + u'-' + shown(commonName).toUpper() + u", (DBH= "_s +
-           shown(dbh) + u')';
+    if (stored.isNull())
+        return QString();
+    switch (stored.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        // An Access Single arrives widened to a double (12.3 as 12.30000019):
+        // seven significant digits give back the number that was typed.
+        return data::plainNumber(QString::number(stored.toDouble(), 'g', 7).toDouble());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return QString::number(stored.toLongLong());
+    default: return stored.toString();
+    }
 }
 
-FoundTree foundTree(const QVariant &treeId, const QVariant &addressNumber, const QVariant &address,
-                    const QVariant &species, const QVariant &commonName, const QVariant &dbh)
+QString treeLine(const InventoryTree &tree)
 {
-    return {shown(treeId), treeLine(treeId, addressNumber, address, species, commonName, dbh)};
+    return tree.treeId + u" ("_s + tree.addressNumber + u' ' + tree.address.toUpper() + u"), "_s +
+           tree.species + u'-' + tree.commonName.toUpper() + u", (DBH= "_s + tree.dbh + u')';
+}
+
+FoundTree foundTree(const InventoryTree &tree)
+{
+    return {tree.treeId, treeLine(tree)};
 }
 
 } // namespace korva::inventory

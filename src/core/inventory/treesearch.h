@@ -12,6 +12,27 @@
 // the in-memory copy of an Access file (inventory/inventoryfile.h).
 namespace korva::inventory {
 
+// The columns the inventory is read by: of Inventory, then of TreeCodes_ALL.
+namespace column {
+inline const QString treeId = QStringLiteral("Tree_ID");
+inline const QString address = QStringLiteral("Address");
+inline const QString addressNumber = QStringLiteral("Address_Number");
+inline const QString species = QStringLiteral("Species");
+inline const QString dbh = QStringLiteral("DBH");
+inline const QString code = QStringLiteral("Code");
+inline const QString commonName = QStringLiteral("Common_Name");
+} // namespace column
+
+// One tree of the inventory, each stored value as text (a Null as nothing).
+struct InventoryTree {
+    QString treeId;
+    QString addressNumber;
+    QString address;
+    QString species;
+    QString dbh;
+    QString commonName; // empty when the species code is not in TreeCodes_ALL
+};
+
 // What the inventory search window asks for.
 struct TreeSearch {
     QString street;     // as typed; trimmed here, matched anywhere inside Address, any case
@@ -25,6 +46,11 @@ struct FoundTree {
     QString treeId;
     QString line;
 };
+
+// "SELECT" the values of a tree and its species' common name, in the order
+// of InventoryTree, "FROM Inventory" joined ("INNER" or "LEFT") to
+// TreeCodes_ALL by its species code.
+QString treeSelect(const QString &join);
 
 // The two statements that give an inventory row without a house number or a
 // street one blank instead (so that a search by an empty street finds it).
@@ -52,14 +78,16 @@ data::SqlStatement streetTreesStatement(const TreeSearch &search, const QString 
 // such an index every step reads the whole table.
 data::SqlStatement streetStepPlanStatement();
 
+// A stored value as the search list shows it: a Null as nothing, a number
+// without trailing zeros (an Access Single without the noise of its widening
+// to a double).
+QString listedValue(const QVariant &stored);
+
 // A tree's list line, which the printed work order repeats:
 // "Tree_ID (Address_Number ADDRESS), Species-COMMON NAME, (DBH= DBH)".
-// A Null value shows as nothing.
-QString treeLine(const QVariant &treeId, const QVariant &addressNumber, const QVariant &address,
-                 const QVariant &species, const QVariant &commonName, const QVariant &dbh);
+QString treeLine(const InventoryTree &tree);
 
-// A tree found, from the values of its row: its identifier as shown, and its line.
-FoundTree foundTree(const QVariant &treeId, const QVariant &addressNumber, const QVariant &address,
-                    const QVariant &species, const QVariant &commonName, const QVariant &dbh);
+// A tree found: its identifier as shown, and its line.
+FoundTree foundTree(const InventoryTree &tree);
 
 } // namespace korva::inventory

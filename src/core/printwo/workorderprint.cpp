@@ -157,7 +157,7 @@ void layoutMatches(reports::Document &doc, data::Database *inventory, const QVar
     const QString ids = peloIds.toString();
     if (ids.trimmed().isEmpty())
         return;
-    const QStringList lines = LoadProbableMatches(*inventory, ids);
+    const QStringList lines = loadProbableMatches(*inventory, ids);
     const QList<MatchSlot> &places = matchSlots();
     for (int slot = 0; slot < kPrintedMatchSlots; ++slot) {
         const QString &line = lines.at(slot);
@@ -321,7 +321,7 @@ bool openConfiguredInventory(data::Database &korva, data::Database &inventory,
     return opened;
 }
 
-QStringList LoadProbableMatches(data::Database &inventory, const QString &peloIds)
+QStringList loadProbableMatches(data::Database &inventory, const QString &peloIds)
 {
     QStringList matches(kProbableMatchSlots);
     inventory::TreeLookup trees(inventory);
@@ -330,23 +330,24 @@ QStringList LoadProbableMatches(data::Database &inventory, const QString &peloId
         const QString id = parts.at(i).trimmed();
         if (id.isEmpty())
             continue;
-        std::optional<inventory::TreeFacts> tree;
+        std::optional<inventory::InventoryTree> tree;
         if (!trees.find(id, &tree)) {
             matches[i] = reports::isolated(id) + kInventoryReadFailed;
         } else if (!tree) {
             matches[i] = reports::isolated(id) + kNoInfoOnFile;
         } else {
-            matches[i] = shown(tree->treeId) + u" ("_s + shown(tree->addressNumber) + u' ' +
-                         reports::isolated(valueText(tree->address).toUpper()) + u"), "_s +
-                         shown(tree->species) + u'-' +
-                         reports::isolated(valueText(tree->commonName).toUpper()) + u", (DBH= "_s +
-                         shown(tree->dbh) + u')';
+            matches[i] = reports::isolated(tree->treeId) + u" ("_s +
+                         reports::isolated(tree->addressNumber) + u' ' +
+                         reports::isolated(tree->address.toUpper()) + u"), "_s +
+                         reports::isolated(tree->species) + u'-' +
+                         reports::isolated(tree->commonName.toUpper()) + u", (DBH= "_s +
+                         reports::isolated(tree->dbh) + u')';
         }
     }
     return matches;
 }
 
-PrintOutcome PrintWorkOrders(reports::Document &doc, data::Database &korva,
+PrintOutcome printWorkOrders(reports::Document &doc, data::Database &korva,
                              data::Database *inventory, const QList<int> &numbers,
                              const QDate &today, QString *error, const PrintProgress &progress,
                              PrintSummary *summary)

@@ -65,7 +65,7 @@ bool openConfiguredInventory(data::Database &korva, data::Database &inventory,
 // and an identifier that no tree has as the identifier + " - NO INFO ON FILE".
 // An empty part leaves its slot empty. Always sixteen slots. Each stored
 // value in a line is isolated (reports::isolated), as on the rest of the form.
-QStringList LoadProbableMatches(data::Database &inventory, const QString &peloIds);
+QStringList loadProbableMatches(data::Database &inventory, const QString &peloIds);
 
 // Called after each work order is laid out with the count done and the
 // count to do; returning false stops the run (the window was closed).
@@ -85,11 +85,11 @@ struct PrintSummary {
 };
 
 // Lays out the work orders of the list, in list order, each from a new page
-// and no page break after the last (PrintWorkOrders). `inventory` is the
+// and no page break after the last (printWorkOrders). `inventory` is the
 // open PELO.MDB, or nullptr when it is unavailable: every page then shows
 // the unavailable notice in its matches box. `today` is the date printed as
 // issued. The document is started here and, when printed, ended.
-PrintOutcome PrintWorkOrders(reports::Document &document, data::Database &korva,
+PrintOutcome printWorkOrders(reports::Document &document, data::Database &korva,
                              data::Database *inventory, const QList<int> &numbers,
                              const QDate &today, QString *error = nullptr,
                              const PrintProgress &progress = {}, PrintSummary *summary = nullptr);

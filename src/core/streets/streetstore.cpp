@@ -13,14 +13,16 @@ namespace {
 // The rows holding exactly this name (any case).
 data::SqlStatement findStreet(const QString &name)
 {
-    data::SqlStatement statement(u"SELECT StreetName FROM StreetList WHERE StreetName="_s);
+    data::SqlStatement statement(u"SELECT "_s + column::streetName + u" FROM StreetList WHERE "_s +
+                                 column::streetName + u"="_s);
     statement.bind(name);
     return statement;
 }
 
 data::SqlStatement insertStreet(const QString &name)
 {
-    data::SqlStatement statement(u"INSERT INTO StreetList (StreetName) VALUES ("_s);
+    data::SqlStatement statement(u"INSERT INTO StreetList ("_s + column::streetName +
+                                 u") VALUES ("_s);
     statement.bind(name).add(u")"_s);
     return statement;
 }
@@ -30,8 +32,9 @@ data::SqlStatement insertStreet(const QString &name)
 data::Result StreetStore::names(QStringList *names)
 {
     names->clear();
-    QSqlQuery rows = m_streets.exec(data::SqlStatement(
-        u"SELECT StreetName FROM StreetList ORDER BY "_s + data::naturalOrder(u"StreetName"_s)));
+    QSqlQuery rows = m_streets.exec(data::SqlStatement(u"SELECT "_s + column::streetName +
+                                                       u" FROM StreetList ORDER BY "_s +
+                                                       data::naturalOrder(column::streetName)));
     if (!rows.isActive())
         return data::Result::failure(m_streets.errorText());
     while (rows.next())
@@ -53,8 +56,9 @@ data::Result StreetStore::count(qint64 *streets)
 data::Result StreetStore::findListed(const QString &name, std::optional<QString> *listed)
 {
     *listed = std::nullopt;
-    data::SqlStatement find(
-        u"SELECT StreetName FROM StreetList WHERE upper(trim(StreetName))=upper("_s);
+    data::SqlStatement find(u"SELECT "_s + column::streetName +
+                            u" FROM StreetList WHERE upper(trim("_s + column::streetName +
+                            u"))=upper("_s);
     find.bind(name.trimmed()).add(u")"_s);
     QSqlQuery rows = m_streets.exec(find);
     if (!rows.isActive())
@@ -84,7 +88,7 @@ data::Result StreetStore::add(const QString &name)
 
 data::Result StreetStore::remove(qint64 id)
 {
-    data::SqlStatement statement(u"DELETE FROM StreetList WHERE ID="_s);
+    data::SqlStatement statement(u"DELETE FROM StreetList WHERE "_s + column::id + u"="_s);
     statement.bind(id);
     if (!m_streets.run(statement))
         return data::Result::failure(m_streets.errorText());
@@ -93,9 +97,10 @@ data::Result StreetStore::remove(qint64 id)
 
 data::SqlStatement StreetStore::matching(const QString &prefix)
 {
-    data::SqlStatement statement(u"SELECT ID, StreetName FROM StreetList WHERE StreetName LIKE "_s);
+    data::SqlStatement statement(u"SELECT "_s + column::id + u", "_s + column::streetName +
+                                 u" FROM StreetList WHERE "_s + column::streetName + u" LIKE "_s);
     statement.bind(data::likeLiteral(prefix) + u'%')
-        .add(u" ESCAPE '\\' ORDER BY "_s + data::naturalOrder(u"StreetName"_s));
+        .add(u" ESCAPE '\\' ORDER BY "_s + data::naturalOrder(column::streetName));
     return statement;
 }
 

@@ -15,6 +15,12 @@
 // in words, which the caller puts under its own first line.
 namespace korva::streets {
 
+// The columns of StreetList.
+namespace column {
+inline const QString id = QStringLiteral("ID");
+inline const QString streetName = QStringLiteral("StreetName");
+} // namespace column
+
 // How many complaints and work orders of KORVA.MDB have a street as their
 // Street (any case), in all and still open: complaints of status 0 (the
 // "ONLY OPEN" of the complaint list), work orders not completed.

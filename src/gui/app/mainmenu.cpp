@@ -75,41 +75,41 @@ MainMenu::MainMenu()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    cmdCall = menuButton(u"cmdCall"_s, u"&Complaints"_s, this);
-    cmdReports << menuButton(u"cmdReports(0)"_s, u"&Reports"_s, this)
-               << menuButton(u"cmdReports(1)"_s, u"&Reports"_s, this);
-    cmdForester = menuButton(u"cmdForester"_s, u"&View/Edit/Print"_s, this);
-    cmdBarcode = menuButton(u"cmdBarcode"_s, u"&Close Work Orders"_s, this);
-    cmdStreetList = menuButton(u"cmdStreetList"_s, u"&Street List"_s, this);
-    cmdCrewList = menuButton(u"cmdCrewList"_s, u"&Crew List"_s, this);
-    cmdPELO_Location = menuButton(u"cmdPELO_Location"_s, u"&PELO Folder"_s, this);
+    callButton = menuButton(u"cmdCall"_s, u"&Complaints"_s, this);
+    reportButtons << menuButton(u"cmdReports(0)"_s, u"&Reports"_s, this)
+                  << menuButton(u"cmdReports(1)"_s, u"&Reports"_s, this);
+    foresterButton = menuButton(u"cmdForester"_s, u"&View/Edit/Print"_s, this);
+    barcodeButton = menuButton(u"cmdBarcode"_s, u"&Close Work Orders"_s, this);
+    streetListButton = menuButton(u"cmdStreetList"_s, u"&Street List"_s, this);
+    crewListButton = menuButton(u"cmdCrewList"_s, u"&Crew List"_s, this);
+    inventoryFolderButton = menuButton(u"cmdPELO_Location"_s, u"&PELO Folder"_s, this);
 
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(u"SSTab1"_s);
-    SSTab1->addTab(tabPage({cmdCall, cmdReports[0]}), u"   Comp&laints"_s);
-    SSTab1->addTab(tabPage({cmdForester, cmdBarcode, cmdReports[1]}), u" &Work Orders"_s);
-    SSTab1->addTab(tabPage({cmdStreetList, cmdCrewList, cmdPELO_Location}),
-                   u"    &File Maint/Config"_s);
+    tabs = new QTabWidget(this);
+    tabs->setObjectName(u"SSTab1"_s);
+    tabs->addTab(tabPage({callButton, reportButtons[0]}), u"   Comp&laints"_s);
+    tabs->addTab(tabPage({foresterButton, barcodeButton, reportButtons[1]}), u" &Work Orders"_s);
+    tabs->addTab(tabPage({streetListButton, crewListButton, inventoryFolderButton}),
+                 u"    &File Maint/Config"_s);
 
-    Frame1 = new QGroupBox(u"View/Print a BLANK Form "_s, this);
-    Frame1->setObjectName(u"Frame1"_s);
-    cmdPrintBlankComplaint = new QPushButton(u"Co&mplaint Form"_s, Frame1);
-    cmdPrintBlankComplaint->setObjectName(u"cmdPrintBlankComplaint"_s);
-    cmdPrintBlankWO = new QPushButton(u"W&ork Order Form"_s, Frame1);
-    cmdPrintBlankWO->setObjectName(u"cmdPrintBlankWO"_s);
-    auto *formsLayout = new QHBoxLayout(Frame1);
-    formsLayout->addWidget(cmdPrintBlankComplaint);
-    formsLayout->addWidget(cmdPrintBlankWO);
+    blankFormsFrame = new QGroupBox(u"View/Print a BLANK Form "_s, this);
+    blankFormsFrame->setObjectName(u"Frame1"_s);
+    blankComplaintButton = new QPushButton(u"Co&mplaint Form"_s, blankFormsFrame);
+    blankComplaintButton->setObjectName(u"cmdPrintBlankComplaint"_s);
+    blankWorkOrderButton = new QPushButton(u"W&ork Order Form"_s, blankFormsFrame);
+    blankWorkOrderButton->setObjectName(u"cmdPrintBlankWO"_s);
+    auto *formsLayout = new QHBoxLayout(blankFormsFrame);
+    formsLayout->addWidget(blankComplaintButton);
+    formsLayout->addWidget(blankWorkOrderButton);
 
-    cmdDashboard = new QPushButton(u"Dash&board"_s, this);
-    cmdDashboard->setObjectName(u"cmdDashboard"_s);
-    cmdDashboard->setMinimumSize(110, 36);
-    cmdManual = new QPushButton(u"Man&ual"_s, this);
-    cmdManual->setObjectName(u"cmdManual"_s);
-    cmdManual->setMinimumSize(110, 36);
-    cmdExit = new QPushButton(u"E&xit"_s, this);
-    cmdExit->setObjectName(u"cmdExit"_s);
-    cmdExit->setMinimumSize(110, 36);
+    dashboardButton = new QPushButton(u"Dash&board"_s, this);
+    dashboardButton->setObjectName(u"cmdDashboard"_s);
+    dashboardButton->setMinimumSize(110, 36);
+    manualButton = new QPushButton(u"Man&ual"_s, this);
+    manualButton->setObjectName(u"cmdManual"_s);
+    manualButton->setMinimumSize(110, 36);
+    exitButton = new QPushButton(u"E&xit"_s, this);
+    exitButton->setObjectName(u"cmdExit"_s);
+    exitButton->setMinimumSize(110, 36);
 
     auto *title = new QLabel(u"K.O.R.V.A"_s, this);
     title->setObjectName(u"Label1(1)"_s);
@@ -120,32 +120,31 @@ MainMenu::MainMenu()
     title->setStyleSheet(u"color: #2e6b1f;"_s);
     auto *subtitle = new QLabel(u"KORVA"_s, this);
     subtitle->setObjectName(u"Label1(0)"_s);
-    Label3 = new QLabel(u"BETA VERSION"_s, this);
-    Label3->setObjectName(u"Label3"_s);
-    Label3->setStyleSheet(u"color: #a03020; font-weight: bold;"_s);
-    lblVersion = new QLabel(this);
-    lblVersion->setObjectName(u"lblVersion"_s);
+    betaLabel = new QLabel(u"BETA VERSION"_s, this);
+    betaLabel->setObjectName(u"Label3"_s);
+    betaLabel->setStyleSheet(u"color: #a03020; font-weight: bold;"_s);
+    versionLabel = new QLabel(this);
+    versionLabel->setObjectName(u"lblVersion"_s);
     auto *image1 = new QLabel(this);
     image1->setObjectName(u"Image1"_s);
     image1->setPixmap(ui::treeArtwork(QSize(72, 82)));
-    findWO = new WorkOrderFinder(this);
-    txtFindWO = findWO->txtFindWO;
+    workOrderFinder = new WorkOrderFinder(this);
 
     auto *heading = new QGridLayout;
     heading->addWidget(image1, 0, 0, 3, 1);
     heading->addWidget(title, 0, 1);
     heading->addWidget(subtitle, 1, 1);
-    heading->addWidget(Label3, 2, 1);
-    heading->addLayout(findWO->row(), 0, 2, 3, 1, Qt::AlignRight | Qt::AlignBottom);
+    heading->addWidget(betaLabel, 2, 1);
+    heading->addLayout(workOrderFinder->row(), 0, 2, 3, 1, Qt::AlignRight | Qt::AlignBottom);
     heading->setColumnStretch(1, 1);
 
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(Frame1, 1);
+    bottom->addWidget(blankFormsFrame, 1);
     bottom->addSpacing(12);
     auto *sideButtons = new QGridLayout;
-    sideButtons->addWidget(cmdDashboard, 0, 0);
-    sideButtons->addWidget(cmdManual, 0, 1);
-    sideButtons->addWidget(cmdExit, 1, 1);
+    sideButtons->addWidget(dashboardButton, 0, 0);
+    sideButtons->addWidget(manualButton, 0, 1);
+    sideButtons->addWidget(exitButton, 1, 1);
     bottom->addLayout(sideButtons);
 
     // Shape1 and Shape2: a plain frame around the whole menu.
@@ -154,31 +153,34 @@ MainMenu::MainMenu()
     shape->setFrameShape(QFrame::StyledPanel);
     auto *inner = new QVBoxLayout(shape);
     inner->addLayout(heading);
-    inner->addWidget(SSTab1, 1);
+    inner->addWidget(tabs, 1);
     inner->addLayout(bottom);
-    inner->addWidget(lblVersion);
+    inner->addWidget(versionLabel);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(10, 10, 10, 10);
     outer->addWidget(shape);
     resize(520, 500);
 
-    connect(cmdPrintBlankComplaint, &QPushButton::clicked, this,
-            [] { OpenDocument(programFile(u"Blank_Complaint_Form.pdf"_s)); });
-    connect(cmdPrintBlankWO, &QPushButton::clicked, this,
-            [] { OpenDocument(programFile(u"Blank_WorkOrder_Form.pdf"_s)); });
-    connect(cmdExit, &QPushButton::clicked, this, &MainMenu::unloadForm);
-    connect(cmdCall, &QPushButton::clicked, this, [this] { openChild<ComplaintList>(true); });
-    connect(cmdStreetList, &QPushButton::clicked, this, [this] { openChild<StreetList>(false); });
-    connect(cmdForester, &QPushButton::clicked, this, [this] { openChild<WorkOrderList>(true); });
-    connect(cmdCrewList, &QPushButton::clicked, this, [this] { openChild<CrewList>(false); });
-    for (QPushButton *button : std::as_const(cmdReports))
+    connect(blankComplaintButton, &QPushButton::clicked, this,
+            [] { openDocument(programFile(u"Blank_Complaint_Form.pdf"_s)); });
+    connect(blankWorkOrderButton, &QPushButton::clicked, this,
+            [] { openDocument(programFile(u"Blank_WorkOrder_Form.pdf"_s)); });
+    connect(exitButton, &QPushButton::clicked, this, &MainMenu::unloadForm);
+    connect(callButton, &QPushButton::clicked, this, [this] { openChild<ComplaintList>(true); });
+    connect(streetListButton, &QPushButton::clicked, this,
+            [this] { openChild<StreetList>(false); });
+    connect(foresterButton, &QPushButton::clicked, this,
+            [this] { openChild<WorkOrderList>(true); });
+    connect(crewListButton, &QPushButton::clicked, this, [this] { openChild<CrewList>(false); });
+    for (QPushButton *button : std::as_const(reportButtons))
         connect(button, &QPushButton::clicked, this, [this] { openChild<ReportMenu>(false); });
-    connect(cmdBarcode, &QPushButton::clicked, this, [this] { openChild<ScanCloseWindow>(false); });
-    connect(cmdPELO_Location, &QPushButton::clicked, this,
+    connect(barcodeButton, &QPushButton::clicked, this,
+            [this] { openChild<ScanCloseWindow>(false); });
+    connect(inventoryFolderButton, &QPushButton::clicked, this,
             [this] { openChild<InventoryFolderWindow>(false); });
-    connect(cmdDashboard, &QPushButton::clicked, this, &MainMenu::openDashboard);
-    connect(cmdManual, &QPushButton::clicked, this,
+    connect(dashboardButton, &QPushButton::clicked, this, &MainMenu::openDashboard);
+    connect(manualButton, &QPushButton::clicked, this,
             [this] { ui::ManualWindow::openFor(objectName()); });
 
     m_backups = new BackupSchedule(this);
@@ -270,14 +272,14 @@ void MainMenu::openDashboard()
 void MainMenu::onLoad()
 {
     ui::centerOnScreen(this);
-    SSTab1->setCurrentIndex(0);
+    tabs->setCurrentIndex(0);
     // A daily backup not yet made today starts now, in the background.
     m_backups->start(programFolder(), Clock::now());
 }
 
 void MainMenu::onActivate()
 {
-    lblVersion->setText(versionLabelText() + u'\n' + dataFolderText());
+    versionLabel->setText(versionLabelText() + u'\n' + dataFolderText());
     if (!m_backupFailure.isEmpty())
         QTimer::singleShot(0, this, &MainMenu::tellBackupFailure);
 }

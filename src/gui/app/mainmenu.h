@@ -6,7 +6,6 @@
 
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
@@ -28,26 +27,6 @@ public:
 
     MainMenu();
 
-    QTabWidget *SSTab1;
-    QPushButton *cmdCall;
-    QList<QPushButton *> cmdReports; // (0) on the complaints tab, (1) on the work orders tab
-    QPushButton *cmdForester;
-    QPushButton *cmdBarcode;
-    QPushButton *cmdStreetList;
-    QPushButton *cmdCrewList;
-    QPushButton *cmdPELO_Location;
-    QGroupBox *Frame1;
-    QPushButton *cmdPrintBlankComplaint;
-    QPushButton *cmdPrintBlankWO;
-    QPushButton *cmdDashboard;
-    QPushButton *cmdManual;
-    QPushButton *cmdExit;
-    QLabel *lblVersion;
-    QLabel *Label3;
-    // "Work Order #:": Enter opens that work order in the editor.
-    WorkOrderFinder *findWO;
-    QLineEdit *txtFindWO;
-
 protected:
     void onLoad() override;
     void onActivate() override;
@@ -61,6 +40,25 @@ private:
     void openDashboard();
     // Tells the clerk of a backup that failed, once the menu is in front.
     void tellBackupFailure();
+
+    QTabWidget *tabs;
+    QPushButton *callButton;
+    QList<QPushButton *> reportButtons; // (0) on the complaints tab, (1) on the work orders tab
+    QPushButton *foresterButton;
+    QPushButton *barcodeButton;
+    QPushButton *streetListButton;
+    QPushButton *crewListButton;
+    QPushButton *inventoryFolderButton;
+    QGroupBox *blankFormsFrame;
+    QPushButton *blankComplaintButton;
+    QPushButton *blankWorkOrderButton;
+    QPushButton *dashboardButton;
+    QPushButton *manualButton;
+    QPushButton *exitButton;
+    QLabel *versionLabel;
+    QLabel *betaLabel;
+    // "Work Order #:": Enter opens that work order in the editor.
+    WorkOrderFinder *workOrderFinder;
 
     BackupSchedule *m_backups;
     QString m_backupFailure;

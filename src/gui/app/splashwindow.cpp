@@ -30,7 +30,7 @@ namespace {
 std::optional<qreal> g_dpi;
 } // namespace
 
-bool HasSmallScreenFonts()
+bool hasSmallScreenFonts()
 {
     qreal dpi = 96;
     if (g_dpi)
@@ -69,24 +69,24 @@ SplashWindow::SplashWindow()
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(u"Frame1"_s);
-    Frame1->setStyleSheet(u"#Frame1 { border: 2px solid #2f5d23; background: qlineargradient("
-                          "x1:0, y1:0, x2:0, y2:1, stop:0 #fbfdf6, stop:1 #e1edd2); }"_s);
-    outer->addWidget(Frame1);
+    frame = new QFrame(this);
+    frame->setObjectName(u"Frame1"_s);
+    frame->setStyleSheet(u"#Frame1 { border: 2px solid #2f5d23; background: qlineargradient("
+                         "x1:0, y1:0, x2:0, y2:1, stop:0 #fbfdf6, stop:1 #e1edd2); }"_s);
+    outer->addWidget(frame);
 
     // The band along the bottom that carries the version lines.
-    auto *band = new QFrame(Frame1);
+    auto *band = new QFrame(frame);
     band->setObjectName(u"band"_s);
     band->setGeometry(2, 268, 516, 60);
     band->setStyleSheet(u"#band { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
                         "stop:0 #2f5d23, stop:1 #4b7f33); }"_s);
 
-    auto *image1 = new QLabel(Frame1);
+    auto *image1 = new QLabel(frame);
     image1->setObjectName(u"Image1"_s);
     image1->setPixmap(ui::treeArtwork(QSize(160, 200)));
     image1->setGeometry(26, 62, 160, 200);
-    auto *image2 = new QLabel(Frame1);
+    auto *image2 = new QLabel(frame);
     image2->setObjectName(u"Image2"_s);
     image2->setPixmap(ui::leafArtwork(QSize(34, 34)));
     image2->setGeometry(466, 18, 34, 34);
@@ -97,7 +97,7 @@ SplashWindow::SplashWindow()
     const QList<QRect> places = {QRect(204, 70, 300, 60), QRect(206, 46, 240, 20),
                                  QRect(206, 152, 306, 26), QRect(206, 184, 300, 22)};
     for (int i = 0; i < texts.size(); ++i) {
-        auto *label = new QLabel(texts[i], Frame1);
+        auto *label = new QLabel(texts[i], frame);
         label->setObjectName(u"Label1(%1)"_s.arg(i));
         label->setGeometry(places[i]);
         QFont font = label->font();
@@ -127,25 +127,25 @@ SplashWindow::SplashWindow()
         label->setFont(font);
     }
     // A short rule between the title and the subtitle.
-    auto *rule = new QFrame(Frame1);
+    auto *rule = new QFrame(frame);
     rule->setObjectName(u"rule"_s);
     rule->setGeometry(208, 138, 64, 3);
     rule->setStyleSheet(u"#rule { background: #8cbf4f; border: none; }"_s);
 
-    lblVersion = new QLabel(u"Version 1.0"_s, Frame1);
-    lblVersion->setObjectName(u"lblVersion"_s);
-    lblVersion->setGeometry(26, 272, 474, 52);
-    lblVersion->setStyleSheet(u"color: #eef5e6;"_s);
-    lblVersion->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    versionLabel = new QLabel(u"Version 1.0"_s, frame);
+    versionLabel->setObjectName(u"lblVersion"_s);
+    versionLabel->setGeometry(26, 272, 474, 52);
+    versionLabel->setStyleSheet(u"color: #eef5e6;"_s);
+    versionLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(u"Timer1"_s);
-    Timer1->setInterval(4000);
-    Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, &SplashWindow::onTimer);
+    closeTimer = new QTimer(this);
+    closeTimer->setObjectName(u"Timer1"_s);
+    closeTimer->setInterval(4000);
+    closeTimer->setSingleShot(true);
+    connect(closeTimer, &QTimer::timeout, this, &SplashWindow::onTimer);
 
-    Frame1->installEventFilter(this);
-    const auto children = Frame1->findChildren<QWidget *>();
+    frame->installEventFilter(this);
+    const auto children = frame->findChildren<QWidget *>();
     for (QWidget *child : children)
         child->installEventFilter(this);
 }
@@ -154,7 +154,7 @@ void SplashWindow::onLoad()
 {
     ui::centerOnScreen(this);
     ui::setMousePointer(ui::MousePointer::Hourglass);
-    Timer1->start();
+    closeTimer->start();
     QString failure;
     if (const auto &server = data::officeServer()) {
         // The server's tables are brought up to date as the files are.
@@ -170,7 +170,7 @@ void SplashWindow::onLoad()
         failure = data::startupFailureMessage(programFolder(), result.error);
     }
     if (!failure.isEmpty()) {
-        Timer1->stop();
+        closeTimer->stop();
         ui::setMousePointer(ui::MousePointer::Default);
         m_failed = true;
         m_failure = failure;
@@ -183,14 +183,14 @@ void SplashWindow::onLoad()
 
 void SplashWindow::onActivate()
 {
-    lblVersion->setText(versionLabelText() + u'\n' + dataFolderText());
+    versionLabel->setText(versionLabelText() + u'\n' + dataFolderText());
 }
 
 bool SplashWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease && !m_failed) {
         // A click closes the splash; with no window left the program ends.
-        Timer1->stop();
+        closeTimer->stop();
         ui::setMousePointer(ui::MousePointer::Default);
         close();
         windows::endProgram();
@@ -202,8 +202,8 @@ bool SplashWindow::eventFilter(QObject *watched, QEvent *event)
 void SplashWindow::onTimer()
 {
     ui::setMousePointer(ui::MousePointer::Default);
-    Timer1->stop();
-    if (!HasSmallScreenFonts()) {
+    closeTimer->stop();
+    if (!hasSmallScreenFonts()) {
         ui::msgBox(u"This computer is not set to display SMALL SCREEN FONTS.  ZEMBRAL will not "
                    "properly display all screens until you correct this setting.\r\n"
                    "RIGHT CLICK on your desktop, select the SETTINGS tab, then click the ADVANCED "

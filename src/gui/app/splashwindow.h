@@ -13,7 +13,7 @@ namespace korva {
 
 // True when the screen's horizontal logical resolution is 96 dots per inch,
 // the size every window was laid out for.
-bool HasSmallScreenFonts();
+bool hasSmallScreenFonts();
 // Replaces the screen's reading (tests check 96 and 120).
 void setLogicalDpiOverride(std::optional<qreal> dpi);
 
@@ -36,10 +36,6 @@ public:
     bool startupFailed() const { return m_failed; }
     QString failureMessage() const { return m_failure; }
 
-    QFrame *Frame1;
-    QLabel *lblVersion;
-    QTimer *Timer1;
-
 protected:
     void onLoad() override;
     void onActivate() override;
@@ -47,6 +43,10 @@ protected:
 
 private:
     void onTimer();
+
+    QFrame *frame;
+    QLabel *versionLabel;
+    QTimer *closeTimer; // four seconds, then the screen check and the main menu
     bool m_failed = false;
     QString m_failure;
 };

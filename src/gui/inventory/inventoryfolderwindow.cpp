@@ -71,60 +71,62 @@ InventoryFolderWindow::InventoryFolderWindow()
         shape->setFrameShape(QFrame::Box);
         shape->setFrameShadow(QFrame::Plain);
         place(shape, 4635, top, 2205, 885);
-        Shape1 << shape;
+        buttonOutlines << shape;
     }
 
-    Frame4 = named(new QGroupBox(u"Find PELO.MDB in "_s, this), u"Frame4"_s);
-    Frame4->setFont(bold);
-    place(Frame4, 180, 150, 4155, 3435);
+    folderFrame = named(new QGroupBox(u"Find PELO.MDB in "_s, this), u"Frame4"_s);
+    folderFrame->setFont(bold);
+    place(folderFrame, 180, 150, 4155, 3435);
 
-    Drive1 = named(new QComboBox(Frame4), u"Drive1"_s);
-    Drive1->setFont(plain);
-    place(Drive1, 150, 315, 3885, 315);
-    Drive1->setMinimumHeight(Drive1->sizeHint().height());
+    driveCombo = named(new QComboBox(folderFrame), u"Drive1"_s);
+    driveCombo->setFont(plain);
+    place(driveCombo, 150, 315, 3885, 315);
+    driveCombo->setMinimumHeight(driveCombo->sizeHint().height());
 
     m_model = new QFileSystemModel(this);
     m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_model->setReadOnly(true);
-    Dir1 = named(new QTreeView(Frame4), u"Dir1"_s);
-    Dir1->setFont(plain);
-    Dir1->setModel(m_model);
-    Dir1->setHeaderHidden(true);
+    folderTree = named(new QTreeView(folderFrame), u"Dir1"_s);
+    folderTree->setFont(plain);
+    folderTree->setModel(m_model);
+    folderTree->setHeaderHidden(true);
     for (int column = 1; column < m_model->columnCount(); ++column)
-        Dir1->hideColumn(column);
-    Dir1->setUniformRowHeights(true);
-    Dir1->setSelectionMode(QAbstractItemView::SingleSelection);
-    place(Dir1, 150, 705, 3900, 2565);
+        folderTree->hideColumn(column);
+    folderTree->setUniformRowHeights(true);
+    folderTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    place(folderTree, 150, 705, 3900, 2565);
     // The drive list is taller than its design in Qt's styles; the folder
     // list starts below it and keeps its bottom edge.
-    const int dirTop = std::max(Dir1->y(), Drive1->geometry().bottom() + 6);
-    Dir1->setGeometry(Dir1->x(), dirTop, Dir1->width(), Dir1->geometry().bottom() + 1 - dirTop);
+    const int dirTop = std::max(folderTree->y(), driveCombo->geometry().bottom() + 6);
+    folderTree->setGeometry(folderTree->x(), dirTop, folderTree->width(),
+                            folderTree->geometry().bottom() + 1 - dirTop);
 
-    cmdCancel = named(new QPushButton(u"&Cancel"_s, this), u"cmdCancel"_s);
-    cmdCancel->setFont(large);
-    place(cmdCancel, 4680, 1035, 2130, 810);
-    cmdExit = named(new QPushButton(u"&Save Change"_s, this), u"cmdExit"_s);
-    cmdExit->setFont(large);
-    place(cmdExit, 4680, 2235, 2130, 810);
+    cancelButton = named(new QPushButton(u"&Cancel"_s, this), u"cmdCancel"_s);
+    cancelButton->setFont(large);
+    place(cancelButton, 4680, 1035, 2130, 810);
+    saveButton = named(new QPushButton(u"&Save Change"_s, this), u"cmdExit"_s);
+    saveButton->setFont(large);
+    place(saveButton, 4680, 2235, 2130, 810);
 
-    Label1 = named(new QLabel(u"Current Setting"_s, this), u"Label1"_s);
-    Label1->setFont(bold);
-    place(Label1, 300, 3675, 1500, 225);
+    settingCaption = named(new QLabel(u"Current Setting"_s, this), u"Label1"_s);
+    settingCaption->setFont(bold);
+    place(settingCaption, 300, 3675, 1500, 225);
     // Qt's bold face is wider than the design's: the caption keeps its left
     // edge and grows to show whole.
-    Label1->resize(Label1->size().expandedTo(Label1->sizeHint()));
-    Label2 = named(new QLabel(this), u"Label2"_s);
-    Label2->setWordWrap(true);
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label2->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    place(Label2, 240, 3900, 6765, 600);
+    settingCaption->resize(settingCaption->size().expandedTo(settingCaption->sizeHint()));
+    settingLabel = named(new QLabel(this), u"Label2"_s);
+    settingLabel->setWordWrap(true);
+    settingLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    settingLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    place(settingLabel, 240, 3900, 6765, 600);
 
-    setTabOrder(Drive1, Dir1);
-    setTabOrder(Dir1, cmdCancel);
-    setTabOrder(cmdCancel, cmdExit);
+    setTabOrder(driveCombo, folderTree);
+    setTabOrder(folderTree, cancelButton);
+    setTabOrder(cancelButton, saveButton);
 
-    connect(Drive1, &QComboBox::currentIndexChanged, this, &InventoryFolderWindow::onDriveChanged);
-    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(driveCombo, &QComboBox::currentIndexChanged, this,
+            &InventoryFolderWindow::onDriveChanged);
+    connect(folderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &InventoryFolderWindow::onFolderChanged);
     connect(m_model, &QFileSystemModel::rowsInserted, this,
             &InventoryFolderWindow::hideOtherVolumes);
@@ -138,10 +140,10 @@ InventoryFolderWindow::InventoryFolderWindow()
         if (m_revealPending)
             revealChosen();
     });
-    Dir1->viewport()->installEventFilter(this);
-    Dir1->installEventFilter(this);
-    connect(cmdCancel, &QPushButton::clicked, this, &InventoryFolderWindow::onCancelClicked);
-    connect(cmdExit, &QPushButton::clicked, this, &InventoryFolderWindow::onExitClicked);
+    folderTree->viewport()->installEventFilter(this);
+    folderTree->installEventFilter(this);
+    connect(cancelButton, &QPushButton::clicked, this, &InventoryFolderWindow::onCancelClicked);
+    connect(saveButton, &QPushButton::clicked, this, &InventoryFolderWindow::onSaveClicked);
 }
 
 InventoryFolderWindow::~InventoryFolderWindow() = default;
@@ -163,18 +165,19 @@ void InventoryFolderWindow::onLoad()
     };
     if (!data::openKorva(m_korva, programFolderNow()))
         return fail(m_korva.errorText());
-    QString setting;
+    inventory::FolderSetting setting;
     const data::Result read =
-        inventory::ConfigStore(m_korva).readOrCreate(programFolderNow(), &m_configId, &setting);
+        inventory::ConfigStore(m_korva).readOrCreate(programFolderNow(), &setting);
     if (!read)
         return fail(read.error);
+    m_configId = setting.id;
     ui::doEvents();
-    Label2->setText(setting);
+    settingLabel->setText(setting.folder);
 }
 
 void InventoryFolderWindow::onActivate()
 {
-    cmdCancel->setFocus(Qt::OtherFocusReason);
+    cancelButton->setFocus(Qt::OtherFocusReason);
 }
 
 bool InventoryFolderWindow::onQueryUnload()
@@ -210,12 +213,12 @@ bool InventoryFolderWindow::storeChosenFolder()
 
 void InventoryFolderWindow::setDrives(const QList<inventory::Volume> &volumes)
 {
-    const QSignalBlocker blocker(Drive1);
-    Drive1->clear();
+    const QSignalBlocker blocker(driveCombo);
+    driveCombo->clear();
     for (const inventory::Volume &volume : volumes)
-        Drive1->addItem(inventory::volumeCaption(volume), volume.root);
+        driveCombo->addItem(inventory::volumeCaption(volume), volume.root);
     m_driveIndex = driveIndexOf(m_dirPath.isEmpty() ? QDir::currentPath() : m_dirPath);
-    Drive1->setCurrentIndex(m_driveIndex);
+    driveCombo->setCurrentIndex(m_driveIndex);
 }
 
 int InventoryFolderWindow::driveIndexOf(const QString &folder) const
@@ -224,8 +227,8 @@ int InventoryFolderWindow::driveIndexOf(const QString &folder) const
     const QString path = QDir::fromNativeSeparators(folder);
     int best = -1;
     int bestLength = -1;
-    for (int i = 0; i < Drive1->count(); ++i) {
-        QString root = QDir::fromNativeSeparators(Drive1->itemData(i).toString());
+    for (int i = 0; i < driveCombo->count(); ++i) {
+        QString root = QDir::fromNativeSeparators(driveCombo->itemData(i).toString());
         const bool holds =
             path == root || root == u"/"_s ||
             path.startsWith(root.endsWith(u'/') ? root : root + u'/', Qt::CaseSensitive);
@@ -241,13 +244,13 @@ void InventoryFolderWindow::onDriveChanged(int index)
 {
     if (index < 0)
         return;
-    const QString root = Drive1->itemData(index).toString();
+    const QString root = driveCombo->itemData(index).toString();
     if (!inventory::volumeReadable(root)) {
         ui::msgBox(u"Specified Drive NOT Available"_s, u"Drive Error"_s, ui::Buttons::Ok,
                    ui::Icon::Exclamation);
         // The drive list goes back to the volume the folder list still shows.
-        const QSignalBlocker blocker(Drive1);
-        Drive1->setCurrentIndex(m_driveIndex);
+        const QSignalBlocker blocker(driveCombo);
+        driveCombo->setCurrentIndex(m_driveIndex);
         return;
     }
     m_driveIndex = index;
@@ -258,7 +261,7 @@ void InventoryFolderWindow::showFolder(const QString &root, const QString &folde
 {
     if (m_volumeParent.isValid()) {
         for (int row = 0; row < m_model->rowCount(m_volumeParent); ++row)
-            Dir1->setRowHidden(row, m_volumeParent, false);
+            folderTree->setRowHidden(row, m_volumeParent, false);
     }
     m_volumeRoot = QDir::fromNativeSeparators(root);
     m_model->setRootPath(m_volumeRoot);
@@ -266,15 +269,15 @@ void InventoryFolderWindow::showFolder(const QString &root, const QString &folde
     // A volume mounted inside another shows as its own tree: the folder that
     // holds its mount point is the view's root, with every other entry hidden.
     m_volumeParent = rootIndex.parent();
-    Dir1->setRootIndex(m_volumeParent);
+    folderTree->setRootIndex(m_volumeParent);
     if (m_volumeParent.isValid())
         hideOtherVolumes(m_volumeParent, 0, m_model->rowCount(m_volumeParent) - 1);
 
     QModelIndex target = m_model->index(QDir::fromNativeSeparators(folder));
     if (!target.isValid())
         target = rootIndex;
-    Dir1->expand(rootIndex);
-    Dir1->setCurrentIndex(target);
+    folderTree->expand(rootIndex);
+    folderTree->setCurrentIndex(target);
     onFolderChanged();
     m_revealPending = true;
     revealChosen();
@@ -282,7 +285,7 @@ void InventoryFolderWindow::showFolder(const QString &root, const QString &folde
 
 bool InventoryFolderWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == Dir1 || watched == Dir1->viewport()) &&
+    if ((watched == folderTree || watched == folderTree->viewport()) &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel ||
          event->type() == QEvent::KeyPress))
         m_revealPending = false;
@@ -291,10 +294,10 @@ bool InventoryFolderWindow::eventFilter(QObject *watched, QEvent *event)
 
 void InventoryFolderWindow::revealChosen()
 {
-    const QModelIndex current = Dir1->currentIndex();
+    const QModelIndex current = folderTree->currentIndex();
     for (QModelIndex up = current.parent(); up.isValid(); up = up.parent())
-        Dir1->expand(up);
-    Dir1->scrollTo(current, QAbstractItemView::PositionAtCenter);
+        folderTree->expand(up);
+    folderTree->scrollTo(current, QAbstractItemView::PositionAtCenter);
 }
 
 void InventoryFolderWindow::hideOtherVolumes(const QModelIndex &parent, int first, int last)
@@ -303,17 +306,17 @@ void InventoryFolderWindow::hideOtherVolumes(const QModelIndex &parent, int firs
         return;
     for (int row = first; row <= last; ++row) {
         const QString path = m_model->filePath(m_model->index(row, 0, parent));
-        Dir1->setRowHidden(row, parent, path != m_volumeRoot);
+        folderTree->setRowHidden(row, parent, path != m_volumeRoot);
     }
 }
 
 void InventoryFolderWindow::onFolderChanged()
 {
-    const QModelIndex current = Dir1->currentIndex();
+    const QModelIndex current = folderTree->currentIndex();
     if (!current.isValid())
         return;
     m_dirPath = QDir::toNativeSeparators(m_model->filePath(current));
-    Label2->setText(m_dirPath);
+    settingLabel->setText(m_dirPath);
 }
 
 void InventoryFolderWindow::onCancelClicked()
@@ -322,7 +325,7 @@ void InventoryFolderWindow::onCancelClicked()
     close();
 }
 
-void InventoryFolderWindow::onExitClicked()
+void InventoryFolderWindow::onSaveClicked()
 {
     m_cancel = false;
     close();

@@ -21,7 +21,7 @@ namespace korva {
 // kept in Config.PELO_Location of KORVA.MDB. The drive list holds the mounted
 // volumes, the folder list the folder tree of the chosen one; both start at
 // the program's current folder. "&Save Change" (and the close box) stores the
-// folder chosen in Dir1 when PELO.MDB is in it, else the program's folder
+// folder chosen in the folder list when PELO.MDB is in it, else the program's folder
 // after saying so; "&Cancel" stores nothing. Opened from the main menu, which
 // it shows again when it closes.
 class InventoryFolderWindow : public ui::Form
@@ -31,23 +31,14 @@ public:
     InventoryFolderWindow();
     ~InventoryFolderWindow() override;
 
-    QGroupBox *Frame4; // "Find PELO.MDB in "
-    QComboBox *Drive1; // the volumes; each entry's data is its mount point
-    QTreeView *Dir1;   // the folders of the chosen volume
-    QPushButton *cmdCancel;
-    QPushButton *cmdExit;   // "&Save Change"
-    QList<QFrame *> Shape1; // outlines around the two buttons
-    QLabel *Label1;         // "Current Setting"
-    QLabel *Label2;         // the stored setting, then the folder chosen
-
-    // The folder chosen in Dir1 (platform separators), as the close stores it.
+    // The folder chosen in the folder list (platform separators), as the close stores it.
     QString dirPath() const { return m_dirPath; }
-    // The folder model behind Dir1 (tests pick folders through its indexes).
+    // The folder model behind the folder list (tests pick folders through its indexes).
     QFileSystemModel *dirModel() const { return m_model; }
 
     // Replaces the drive list (the window fills it from the mounted volumes
     // when it loads; tests give volumes of their own). The entry of the
-    // volume that holds Dir1's folder stays chosen.
+    // volume that holds the folder list's folder stays chosen.
     void setDrives(const QList<inventory::Volume> &volumes);
 
 protected:
@@ -61,8 +52,8 @@ private:
     void onDriveChanged(int index);
     void onFolderChanged();
     void onCancelClicked();
-    void onExitClicked();
-    // Shows the folder tree of a volume in Dir1 and moves to a folder of it.
+    void onSaveClicked();
+    // Shows the folder tree of a volume in the folder list and moves to a folder of it.
     void showFolder(const QString &root, const QString &folder);
     // Opens the branches down to the chosen folder and scrolls it into view.
     void revealChosen();
@@ -70,8 +61,17 @@ private:
     int driveIndexOf(const QString &folder) const;
     bool storeChosenFolder();
 
+    QGroupBox *folderFrame; // "Find PELO.MDB in "
+    QComboBox *driveCombo;  // the volumes; each entry's data is its mount point
+    QTreeView *folderTree;  // the folders of the chosen volume
+    QPushButton *cancelButton;
+    QPushButton *saveButton;        // "&Save Change"
+    QList<QFrame *> buttonOutlines; // outlines around the two buttons
+    QLabel *settingCaption;         // "Current Setting"
+    QLabel *settingLabel;           // the stored setting, then the folder chosen
+
     data::Database m_korva;
-    QVariant m_configId;
+    qint64 m_configId = 0;
     bool m_loadFailed = false;
     bool m_cancel = false;
     QString m_dirPath;

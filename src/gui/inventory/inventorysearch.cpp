@@ -75,106 +75,107 @@ InventorySearch::InventorySearch()
     QFont large = bold;
     large.setPointSize(12);
 
-    frameAddress = named(new QGroupBox(u"Search PELO"_s, this), u"frameAddress"_s);
-    frameAddress->setFont(bold);
-    place(frameAddress, 135, 135, 2550, 1500);
+    extentFrame = named(new QGroupBox(u"Search PELO"_s, this), u"frameAddress"_s);
+    extentFrame->setFont(bold);
+    place(extentFrame, 135, 135, 2550, 1500);
     const QStringList captions = {u"All "_s, u"All for Selected Street"_s,
                                   u"Address Range for Street"_s};
     for (int i = 0; i < captions.size(); ++i) {
         auto *option =
-            named(new QRadioButton(captions[i], frameAddress), u"optAddress(%1)"_s.arg(i));
+            named(new QRadioButton(captions[i], extentFrame), u"optAddress(%1)"_s.arg(i));
         option->setFont(plain);
-        optAddress << option;
+        extentOptions << option;
         connect(option, &QRadioButton::clicked, this, [this, i] { onExtentClicked(i); });
     }
     // The inventory is always searched by street.
-    optAddress[0]->hide();
-    place(optAddress[1], 210, 450, 1950, 195);
-    place(optAddress[2], 210, 690, 2145, 195);
+    extentOptions[0]->hide();
+    place(extentOptions[1], 210, 450, 1950, 195);
+    place(extentOptions[2], 210, 690, 2145, 195);
     // Qt's captions are wider than the design's: an option keeps its place
     // and grows to show its whole caption, and the frame with it.
-    for (QRadioButton *option : {optAddress[1], optAddress[2]}) {
+    for (QRadioButton *option : {extentOptions[1], extentOptions[2]}) {
         option->resize(option->size().expandedTo(option->sizeHint()));
         const int right = option->geometry().right() + 6;
-        if (right >= frameAddress->width())
-            frameAddress->resize(right + 1, frameAddress->height());
+        if (right >= extentFrame->width())
+            extentFrame->resize(right + 1, extentFrame->height());
     }
-    optAddress[1]->setChecked(true);
+    extentOptions[1]->setChecked(true);
     for (int i = 0; i < 2; ++i) {
-        auto *box = named(new QLineEdit(frameAddress), u"txtAddRange(%1)"_s.arg(i));
+        auto *box = named(new QLineEdit(extentFrame), u"txtAddRange(%1)"_s.arg(i));
         box->setFont(plain);
         box->setMaxLength(10);
-        txtAddRange << box;
+        rangeEdits << box;
     }
-    place(txtAddRange[0], 300, 1005, 705, 285);
-    place(txtAddRange[1], 1470, 1005, 705, 285);
-    Label1 = named(new QLabel(u"TO"_s, frameAddress), u"Label1"_s);
-    Label1->setFont(plain);
-    Label1->setAlignment(Qt::AlignCenter);
-    place(Label1, 1110, 1035, 345, 240);
+    place(rangeEdits[0], 300, 1005, 705, 285);
+    place(rangeEdits[1], 1470, 1005, 705, 285);
+    toLabel = named(new QLabel(u"TO"_s, extentFrame), u"Label1"_s);
+    toLabel->setFont(plain);
+    toLabel->setAlignment(Qt::AlignCenter);
+    place(toLabel, 1110, 1035, 345, 240);
 
-    frameStreet =
+    streetFrame =
         named(new QGroupBox(u"Location of Damaged Tree (Street Name)"_s, this), u"frameStreet"_s);
-    frameStreet->setFont(bold);
-    place(frameStreet, 2895, 120, 5340, 780);
-    Combo2 = named(new QComboBox(frameStreet), u"Combo2"_s);
-    Combo2->setFont(plain);
-    m_street = new StreetCombo(Combo2, StreetCombo::Check::Editor, this);
-    place(Combo2, 180, 285, 3720, 315);
+    streetFrame->setFont(bold);
+    place(streetFrame, 2895, 120, 5340, 780);
+    streetCombo = named(new QComboBox(streetFrame), u"Combo2"_s);
+    streetCombo->setFont(plain);
+    m_street = new StreetCombo(streetCombo, StreetCombo::Check::Editor, this);
+    place(streetCombo, 180, 285, 3720, 315);
 
-    cmdSearch = named(new QPushButton(u"Search/Refresh"_s, this), u"cmdSearch"_s);
-    cmdSearch->setFont(large);
-    place(cmdSearch, 4095, 1005, 2610, 720);
+    searchButton = named(new QPushButton(u"Search/Refresh"_s, this), u"cmdSearch"_s);
+    searchButton->setFont(large);
+    place(searchButton, 4095, 1005, 2610, 720);
     // When the extent frame had to grow into the street frame, the street
     // frame gives way on its left and keeps its right edge.
-    const int streetLeft = frameAddress->geometry().right() + 9;
-    if (frameStreet->x() < streetLeft) {
-        QRect street = frameStreet->geometry();
+    const int streetLeft = extentFrame->geometry().right() + 9;
+    if (streetFrame->x() < streetLeft) {
+        QRect street = streetFrame->geometry();
         street.setLeft(streetLeft);
-        frameStreet->setGeometry(street);
+        streetFrame->setGeometry(street);
     }
 
-    List1 = named(new QListWidget(this), u"List1"_s);
-    List1->setFont(plain);
-    List1->setUniformItemSizes(true);
-    List1->setTextElideMode(Qt::ElideNone); // long lines scroll rather than lose their end
-    List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    place(List1, 930, 2040, 6630, 2985);
+    treeList = named(new QListWidget(this), u"List1"_s);
+    treeList->setFont(plain);
+    treeList->setUniformItemSizes(true);
+    treeList->setTextElideMode(Qt::ElideNone); // long lines scroll rather than lose their end
+    treeList->setSelectionMode(QAbstractItemView::SingleSelection);
+    place(treeList, 930, 2040, 6630, 2985);
 
-    Label3 = named(new QLabel(u"Select Up to 10 Tree IDs"_s, this), u"Label3"_s);
-    Label3->setFont(bold);
-    Label3->setAlignment(Qt::AlignCenter);
-    place(Label3, 855, 5250, 6690, 270);
+    selectLabel = named(new QLabel(u"Select Up to 10 Tree IDs"_s, this), u"Label3"_s);
+    selectLabel->setFont(bold);
+    selectLabel->setAlignment(Qt::AlignCenter);
+    place(selectLabel, 855, 5250, 6690, 270);
 
-    Command1 = named(new QPushButton(u"Include Checked Trees on WO"_s, this), u"Command1"_s);
-    place(Command1, 3030, 5775, 2850, 600);
-    cmdExit = named(new QPushButton(u"&Cancel"_s, this), u"cmdExit"_s);
-    place(cmdExit, 6330, 5730, 1185, 615);
+    includeButton = named(new QPushButton(u"Include Checked Trees on WO"_s, this), u"Command1"_s);
+    place(includeButton, 3030, 5775, 2850, 600);
+    cancelButton = named(new QPushButton(u"&Cancel"_s, this), u"cmdExit"_s);
+    place(cancelButton, 6330, 5730, 1185, 615);
 
-    setTabOrder(Combo2, optAddress[1]);
-    setTabOrder(optAddress[1], optAddress[2]);
-    setTabOrder(optAddress[2], txtAddRange[0]);
-    setTabOrder(txtAddRange[0], txtAddRange[1]);
-    setTabOrder(txtAddRange[1], cmdSearch);
-    setTabOrder(cmdSearch, List1);
-    setTabOrder(List1, Command1);
-    setTabOrder(Command1, cmdExit);
+    setTabOrder(streetCombo, extentOptions[1]);
+    setTabOrder(extentOptions[1], extentOptions[2]);
+    setTabOrder(extentOptions[2], rangeEdits[0]);
+    setTabOrder(rangeEdits[0], rangeEdits[1]);
+    setTabOrder(rangeEdits[1], searchButton);
+    setTabOrder(searchButton, treeList);
+    setTabOrder(treeList, includeButton);
+    setTabOrder(includeButton, cancelButton);
 
     // The street check (its add-street question included) ends, whatever
     // its outcome, with a new search; declining to add empties the street.
-    connect(m_street, &StreetCombo::addDeclined, this, [this] { Combo2->setEditText(QString()); });
+    connect(m_street, &StreetCombo::addDeclined, this,
+            [this] { streetCombo->setEditText(QString()); });
     connect(m_street, &StreetCombo::checked, this, &InventorySearch::streetChecked);
-    connect(cmdSearch, &QPushButton::clicked, this, &InventorySearch::Search);
+    connect(searchButton, &QPushButton::clicked, this, &InventorySearch::searchTrees);
     // Enter in a house-number box searches, as in the lists.
-    for (QLineEdit *box : std::as_const(txtAddRange))
-        connect(box, &QLineEdit::returnPressed, this, &InventorySearch::Search);
+    for (QLineEdit *box : std::as_const(rangeEdits))
+        connect(box, &QLineEdit::returnPressed, this, &InventorySearch::searchTrees);
     // The list at its end asks for more, as a grid fetches its rows.
-    connect(List1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (value == List1->verticalScrollBar()->maximum() && !m_trees.atEnd())
+    connect(treeList->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value == treeList->verticalScrollBar()->maximum() && !m_trees.atEnd())
             listMore();
     });
-    connect(Command1, &QPushButton::clicked, this, &InventorySearch::onIncludeClicked);
-    connect(cmdExit, &QPushButton::clicked, this, &InventorySearch::unloadForm);
+    connect(includeButton, &QPushButton::clicked, this, &InventorySearch::onIncludeClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &InventorySearch::unloadForm);
 }
 
 InventorySearch::~InventorySearch() = default;
@@ -208,7 +209,7 @@ void InventorySearch::onLoad()
         return;
     }
     ui::centerOnScreen(this);
-    Combo2->setFocus(Qt::OtherFocusReason);
+    streetCombo->setFocus(Qt::OtherFocusReason);
     const ui::ListMemory memory(this);
     memory.restoreWindow(this);
     m_remembers = true;
@@ -220,25 +221,25 @@ void InventorySearch::onLoad()
     // A work order without a street yet searches where the clerk searched last.
     std::optional<LocationChoice> last;
     if (m_request.street.trimmed().isEmpty())
-        last = memory.location(Combo2);
-    Combo2->setEditText(last ? last->street : m_request.street);
+        last = memory.location(streetCombo);
+    streetCombo->setEditText(last ? last->street : m_request.street);
     if (last && last->extent == AddressExtent::AddressRange) {
-        optAddress[2]->setChecked(true);
-        txtAddRange[0]->setText(last->rangeLow);
-        txtAddRange[1]->setText(last->rangeHigh);
+        extentOptions[2]->setChecked(true);
+        rangeEdits[0]->setText(last->rangeLow);
+        rangeEdits[1]->setText(last->rangeHigh);
     } else if (!last && !number.isEmpty()) {
-        optAddress[2]->setChecked(true);
-        txtAddRange[0]->setText(number);
-        txtAddRange[1]->setText(number);
+        extentOptions[2]->setChecked(true);
+        rangeEdits[0]->setText(number);
+        rangeEdits[1]->setText(number);
     } else {
-        optAddress[1]->setChecked(true);
+        extentOptions[1]->setChecked(true);
         onExtentClicked(1);
     }
 }
 
 void InventorySearch::onActivate()
 {
-    Search();
+    searchTrees();
 }
 
 void InventorySearch::onUnload()
@@ -247,10 +248,10 @@ void InventorySearch::onUnload()
         ui::ListMemory memory(this);
         memory.clear();
         memory.saveWindow(this);
-        const bool range = optAddress[2]->isChecked();
+        const bool range = extentOptions[2]->isChecked();
         memory.saveLocation({range ? AddressExtent::AddressRange : AddressExtent::SelectedStreet,
-                             Combo2->currentText(), range ? txtAddRange[0]->text() : QString(),
-                             range ? txtAddRange[1]->text() : QString()});
+                             streetCombo->currentText(), range ? rangeEdits[0]->text() : QString(),
+                             range ? rangeEdits[1]->text() : QString()});
     }
     if (m_include && m_request.include) {
         m_request.include(m_selection);
@@ -263,8 +264,8 @@ void InventorySearch::onUnload()
 
 void InventorySearch::streetChecked()
 {
-    setComboNoMatch(Combo2, false);
-    Search();
+    setComboNoMatch(streetCombo, false);
+    searchTrees();
 }
 
 void InventorySearch::onExtentClicked(int index)
@@ -272,25 +273,25 @@ void InventorySearch::onExtentClicked(int index)
     // The extents show and hide nothing here; choosing the whole street
     // forgets the range.
     if (index == 1) {
-        txtAddRange[0]->clear();
-        txtAddRange[1]->clear();
+        rangeEdits[0]->clear();
+        rangeEdits[1]->clear();
     }
 }
 
-void InventorySearch::Search()
+void InventorySearch::searchTrees()
 {
     if (!m_pelo.isOpen())
         return;
     ui::setMousePointer(ui::MousePointer::Hourglass);
     // The search before lets go of the inventory first: the tidying writes.
     m_trees.finish();
-    List1->clear();
+    treeList->clear();
     // Rows without a house number or a street get a blank, so an empty
     // street lists them too. An inventory that cannot be written (a
     // read-only stand-in) is still searched.
     inventory::InventoryStore(m_pelo).tidy();
-    const inventory::TreeSearch search{Combo2->currentText(), optAddress[2]->isChecked(),
-                                       txtAddRange[0]->text(), txtAddRange[1]->text()};
+    const inventory::TreeSearch search{streetCombo->currentText(), extentOptions[2]->isChecked(),
+                                       rangeEdits[0]->text(), rangeEdits[1]->text()};
     const data::Result started = m_trees.start(search);
     ui::setMousePointer(ui::MousePointer::Default);
     bool listed = false;
@@ -298,7 +299,7 @@ void InventorySearch::Search()
         listed = listMore();
     else
         searchFailed(started.error);
-    if (listed && List1->count() == 0 && offerWholeStreet())
+    if (listed && treeList->count() == 0 && offerWholeStreet())
         return; // the wider search has run
     Q_EMIT searched();
 }
@@ -306,15 +307,15 @@ void InventorySearch::Search()
 bool InventorySearch::offerWholeStreet()
 {
     // Only a range narrower than the street, on a street the clerk named.
-    if (!optAddress[2]->isChecked() || Combo2->currentText().trimmed().isEmpty())
+    if (!extentOptions[2]->isChecked() || streetCombo->currentText().trimmed().isEmpty())
         return false;
     // A search the clerk declined to widen is not offered again (it runs
     // once more as the focus leaves the street, and on each activation).
-    const QStringList asked = {Combo2->currentText().trimmed(), txtAddRange[0]->text().trimmed(),
-                               txtAddRange[1]->text().trimmed()};
+    const QStringList asked = {streetCombo->currentText().trimmed(),
+                               rangeEdits[0]->text().trimmed(), rangeEdits[1]->text().trimmed()};
     if (asked == m_declinedWidening)
         return false;
-    const bool oneAddress = txtAddRange[0]->text().trimmed() == txtAddRange[1]->text().trimmed();
+    const bool oneAddress = rangeEdits[0]->text().trimmed() == rangeEdits[1]->text().trimmed();
     const QString found = oneAddress ? u"No trees were found at this address."_s
                                      : u"No trees were found in this address range."_s;
     const ui::Answer answer =
@@ -324,25 +325,25 @@ bool InventorySearch::offerWholeStreet()
         m_declinedWidening = asked;
         return false;
     }
-    optAddress[1]->setChecked(true);
+    extentOptions[1]->setChecked(true);
     onExtentClicked(1);
-    Search();
+    searchTrees();
     return true;
 }
 
 bool InventorySearch::listMore()
 {
     QList<inventory::FoundTree> trees;
-    const data::Result found = m_trees.fetch(std::max(kFirstTrees, List1->count()), &trees);
-    List1->setUpdatesEnabled(false);
+    const data::Result found = m_trees.fetch(std::max(kFirstTrees, treeList->count()), &trees);
+    treeList->setUpdatesEnabled(false);
     for (const inventory::FoundTree &tree : std::as_const(trees)) {
         auto *item = new QListWidgetItem(tree.line);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
         item->setData(Qt::UserRole, tree.treeId);
-        List1->addItem(item);
+        treeList->addItem(item);
     }
-    List1->setUpdatesEnabled(true);
+    treeList->setUpdatesEnabled(true);
     if (!found)
         searchFailed(found.error);
     return bool(found);
@@ -352,8 +353,8 @@ void InventorySearch::onIncludeClicked()
 {
     m_selection.clear();
     int taken = 0;
-    for (int row = 0; row < List1->count() && taken < kMostTrees; ++row) {
-        const QListWidgetItem *item = List1->item(row);
+    for (int row = 0; row < treeList->count() && taken < kMostTrees; ++row) {
+        const QListWidgetItem *item = treeList->item(row);
         if (item->checkState() != Qt::Checked)
             continue;
         if (!m_selection.isEmpty())

@@ -40,21 +40,6 @@ public:
     InventorySearch();
     ~InventorySearch() override;
 
-    QGroupBox *frameAddress;          // "Search PELO"
-    QList<QRadioButton *> optAddress; // (0) "All " never shown, (1) street, (2) range
-    QList<QLineEdit *> txtAddRange;   // low and high house number
-    QLabel *Label1;                   // "TO"
-    QGroupBox *frameStreet;           // "Location of Damaged Tree (Street Name)"
-    QComboBox *Combo2;
-    QPushButton *cmdSearch;
-    QListWidget *List1; // one line per tree; each item's UserRole data is its Tree_ID
-    QLabel *Label3;
-    QPushButton *Command1; // "Include Checked Trees on WO"
-    QPushButton *cmdExit;  // "&Cancel"
-
-    // The identifiers the last "Include Checked Trees on WO" chose, joined by ", ".
-    QString selection() const { return m_selection; }
-
     // What the work-order editor hands over: the inventory folder, the work
     // order's street and house number, how many characters its tree box
     // holds, and where the chosen trees' identifiers go.
@@ -63,6 +48,7 @@ public:
     // that asked (requester), and hands the ticked trees back through
     // request.include when the clerk includes them.
     void openFor(const Request &request, ui::Form *requester);
+    // The inventory folder of the request being served (tests check the one handed over).
     QString folder() const { return m_request.folder; }
 
 Q_SIGNALS:
@@ -75,7 +61,7 @@ protected:
     void onUnload() override;
 
 private:
-    void Search();
+    void searchTrees();
     // Lists the next trees of the search; a failure is told in a message box
     // and gives false.
     bool listMore();
@@ -86,6 +72,18 @@ private:
     void onIncludeClicked();
     void streetChecked();
     bool openDatabases(QString &problem);
+
+    QGroupBox *extentFrame;              // "Search PELO"
+    QList<QRadioButton *> extentOptions; // (0) "All " never shown, (1) street, (2) range
+    QList<QLineEdit *> rangeEdits;       // low and high house number
+    QLabel *toLabel;                     // "TO"
+    QGroupBox *streetFrame;              // "Location of Damaged Tree (Street Name)"
+    QComboBox *streetCombo;
+    QPushButton *searchButton;
+    QListWidget *treeList; // one line per tree; each item's UserRole data is its Tree_ID
+    QLabel *selectLabel;   // "Select Up to 10 Tree IDs"
+    QPushButton *includeButton;
+    QPushButton *cancelButton;
 
     data::Database m_pelo;
     inventory::TreeReader m_trees{m_pelo}; // the search being listed

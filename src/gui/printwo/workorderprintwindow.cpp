@@ -69,7 +69,7 @@ bool WorkOrderPrintWindow::buildDocument(reports::Document &document)
     };
     QString error;
     const printwo::PrintOutcome outcome =
-        printwo::PrintWorkOrders(document, korva, m_peloAvailable ? &m_inventory : nullptr, numbers,
+        printwo::printWorkOrders(document, korva, m_peloAvailable ? &m_inventory : nullptr, numbers,
                                  Clock::today(), &error, progress);
     switch (outcome) {
     case printwo::PrintOutcome::Printed: return true;

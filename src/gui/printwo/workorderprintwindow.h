@@ -24,7 +24,7 @@ public:
 
     // True when the inventory PELO.MDB opened at load (the pages then list
     // their probable matches).
-    bool PELOAvailable() const { return m_peloAvailable; }
+    bool peloAvailable() const { return m_peloAvailable; }
 
 protected:
     // The viewer's load, then the inventory of Config's folder opened (no

@@ -52,32 +52,32 @@ StreetImport::StreetImport()
     setFont(QFont(u"Liberation Sans"_s, 8));
     setFixedSize(ui::twips(8760), ui::twips(4200));
 
-    Label1 << placed(boldLabel(u"This will allow you to import a list of streets from an Excel CSV "
-                               "(Comma Separated Values) file.   See the KORVA manual for "
-                               "instructions on how to created this file.   The StreetNames MUST "
-                               "be in the FIRST column of the file - any other columns are "
-                               "ignored."_s,
-                               this),
-                     u"Label1(0)"_s, 405, 315, 7950, 705)
-           << placed(
-                  boldLabel(u"Street names imported here are ADDED to any existing Street names "
+    explanationLabels
+        << placed(boldLabel(u"This will allow you to import a list of streets from an Excel CSV "
+                            "(Comma Separated Values) file.   See the KORVA manual for "
+                            "instructions on how to created this file.   The StreetNames MUST "
+                            "be in the FIRST column of the file - any other columns are "
+                            "ignored."_s,
+                            this),
+                  u"Label1(0)"_s, 405, 315, 7950, 705)
+        << placed(boldLabel(u"Street names imported here are ADDED to any existing Street names "
                             "already in your KORVA street list.  An attempt is made to check for "
                             "and exclude EXACT duplicates. You will need to scan your street "
                             "list to make sure that any unintended duplicates caused by small "
                             "misspellings or non-stardardization are deleted."_s,
                             this),
                   u"Label1(1)"_s, 390, 1155, 7950, 930);
-    Label2 =
+    commaWarningLabel =
         placed(boldLabel(u"Please review your Excel file to make sure that there are NO COMMAS "
                          "within a Street Name as this may confuse the import routine!"_s,
                          this),
                u"Label2"_s, 375, 2250, 7905, 600);
-    cmdDoIt = placed(new QPushButton(u"Find CSV file and Import the Data"_s, this), u"cmdDoIt"_s,
-                     1800, 3150, 3465, 630);
-    cmdExit = placed(new QPushButton(u"E&xit"_s, this), u"cmdExit"_s, 6225, 3150, 1230, 630);
+    importButton = placed(new QPushButton(u"Find CSV file and Import the Data"_s, this),
+                          u"cmdDoIt"_s, 1800, 3150, 3465, 630);
+    exitButton = placed(new QPushButton(u"E&xit"_s, this), u"cmdExit"_s, 6225, 3150, 1230, 630);
 
-    connect(cmdDoIt, &QPushButton::clicked, this, &StreetImport::onFindAndImportClicked);
-    connect(cmdExit, &QPushButton::clicked, this, &StreetImport::unloadForm);
+    connect(importButton, &QPushButton::clicked, this, &StreetImport::onFindAndImportClicked);
+    connect(exitButton, &QPushButton::clicked, this, &StreetImport::unloadForm);
 }
 
 void StreetImport::onLoad()

@@ -18,17 +18,17 @@ class StreetImport : public ui::Form
 public:
     StreetImport();
 
-    QList<QLabel *> Label1; // (0) what the import does, (1) that names are added
-    QLabel *Label2;
-    QPushButton *cmdDoIt;
-    QPushButton *cmdExit;
-
 protected:
     void onLoad() override;
     void onUnload() override;
 
 private:
     void onFindAndImportClicked();
+
+    QList<QLabel *> explanationLabels; // (0) what the import does, (1) that names are added
+    QLabel *commaWarningLabel;
+    QPushButton *importButton;
+    QPushButton *exitButton;
 };
 
 } // namespace korva

@@ -74,38 +74,40 @@ StreetList::StreetList()
     setFont(QFont(u"Liberation Sans"_s, 8));
     setFixedSize(ui::twips(4890), ui::twips(7440));
 
-    Label1 = placed(new QLabel(u"Matching===>"_s, this), u"Label1"_s, 225, 255, 1200, 255);
-    txtMatch = placed(new QLineEdit(this), u"txtMatch"_s, 1515, 210, 3015, 330);
-    txtMatch->setMaxLength(streets::kStreetNameLength);
-    cmdFind = placed(new QPushButton(u"&Find"_s, this), u"cmdFind"_s, 750, 765, 1395, 480);
-    cmdShowAll =
+    matchLabel = placed(new QLabel(u"Matching===>"_s, this), u"Label1"_s, 225, 255, 1200, 255);
+    matchEdit = placed(new QLineEdit(this), u"txtMatch"_s, 1515, 210, 3015, 330);
+    matchEdit->setMaxLength(streets::kStreetNameLength);
+    findButton = placed(new QPushButton(u"&Find"_s, this), u"cmdFind"_s, 750, 765, 1395, 480);
+    showAllButton =
         placed(new QPushButton(u"&Show All"_s, this), u"cmdShowAll"_s, 2610, 765, 1395, 480);
 
-    DBGrid1 = placed(new ui::DataGrid(this), u"DBGrid1"_s, 225, 1635, 4455, 3810);
-    DBGrid1->setColumns({{u"Street Name"_s, u"StreetName"_s, {}, ui::ColumnSort::Natural}});
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->setTabKeyNavigation(false);
+    streetGrid = placed(new ui::DataGrid(this), u"DBGrid1"_s, 225, 1635, 4455, 3810);
+    streetGrid->setColumns(
+        {{u"Street Name"_s, streets::column::streetName, {}, ui::ColumnSort::Natural}});
+    streetGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    streetGrid->horizontalHeader()->setStretchLastSection(true);
+    streetGrid->setTabKeyNavigation(false);
 
-    cmdImport = placed(new QPushButton(u"Import a Street List from an Excel File"_s, this),
-                       u"cmdImport"_s, 825, 5685, 3255, 525);
-    cmdAdd = placed(new QPushButton(u"&Add"_s, this), u"cmdAdd"_s, 375, 6540, 1230, 630);
-    Command1 = placed(new QPushButton(u"&Delete"_s, this), u"Command1"_s, 1935, 6540, 1230, 630);
-    cmdExit = placed(new QPushButton(u"E&xit"_s, this), u"cmdExit"_s, 3450, 6540, 1230, 630);
+    importButton = placed(new QPushButton(u"Import a Street List from an Excel File"_s, this),
+                          u"cmdImport"_s, 825, 5685, 3255, 525);
+    addButton = placed(new QPushButton(u"&Add"_s, this), u"cmdAdd"_s, 375, 6540, 1230, 630);
+    deleteButton =
+        placed(new QPushButton(u"&Delete"_s, this), u"Command1"_s, 1935, 6540, 1230, 630);
+    exitButton = placed(new QPushButton(u"E&xit"_s, this), u"cmdExit"_s, 3450, 6540, 1230, 630);
 
-    ui::KeyPressFilter::install(txtMatch, [this](int &keyAscii) { onMatchKeyPress(keyAscii); });
-    connect(cmdFind, &QPushButton::clicked, this, &StreetList::onFindClicked);
-    connect(cmdShowAll, &QPushButton::clicked, this, &StreetList::onShowAllClicked);
-    connect(cmdAdd, &QPushButton::clicked, this, &StreetList::onAddClicked);
-    connect(Command1, &QPushButton::clicked, this, &StreetList::onDeleteClicked);
-    connect(cmdImport, &QPushButton::clicked, this, &StreetList::onImportClicked);
-    connect(cmdExit, &QPushButton::clicked, this, &StreetList::unloadForm);
+    ui::KeyPressFilter::install(matchEdit, [this](int &keyAscii) { onMatchKeyPress(keyAscii); });
+    connect(findButton, &QPushButton::clicked, this, &StreetList::onFindClicked);
+    connect(showAllButton, &QPushButton::clicked, this, &StreetList::onShowAllClicked);
+    connect(addButton, &QPushButton::clicked, this, &StreetList::onAddClicked);
+    connect(deleteButton, &QPushButton::clicked, this, &StreetList::onDeleteClicked);
+    connect(importButton, &QPushButton::clicked, this, &StreetList::onImportClicked);
+    connect(exitButton, &QPushButton::clicked, this, &StreetList::unloadForm);
 }
 
 StreetList::~StreetList()
 {
     // The grid's query must go before the connection it runs on.
-    DBGrid1->clearQuery();
+    streetGrid->clearQuery();
 }
 
 void StreetList::onLoad()
@@ -125,9 +127,9 @@ void StreetList::onLoad()
 
 void StreetList::onActivate()
 {
-    txtMatch->setText(std::exchange(m_openingMatch, QString()));
+    matchEdit->setText(std::exchange(m_openingMatch, QString()));
     ui::doEvents();
-    ShowMatchingStreets(txtMatch->text());
+    showMatchingStreets(matchEdit->text());
 }
 
 void StreetList::onUnload()
@@ -143,7 +145,7 @@ void StreetList::onUnload()
     showReturnWindow(true);
 }
 
-void StreetList::ShowMatchingStreets(const QString &text)
+void StreetList::showMatchingStreets(const QString &text)
 {
     m_lastMatch = text;
     showQuery(streets::StreetStore::matching(text));
@@ -157,20 +159,20 @@ void StreetList::showQuery(const data::SqlStatement &statement)
     releaseGrid();
     if (statement.text.isEmpty())
         return;
-    if (!DBGrid1->setQuery(m_db, statement)) {
-        ui::msgBox(u"The street list could not be read.\n\n"_s + DBGrid1->errorText(), kTitle,
+    if (!streetGrid->setQuery(m_db, statement)) {
+        ui::msgBox(u"The street list could not be read.\n\n"_s + streetGrid->errorText(), kTitle,
                    ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }
     // Highlight the row "&Delete" acts on.
-    if (DBGrid1->currentRow() >= 0)
-        DBGrid1->selectRow(DBGrid1->currentRow(), false);
+    if (streetGrid->currentRow() >= 0)
+        streetGrid->selectRow(streetGrid->currentRow(), false);
 }
 
 data::SqlStatement StreetList::releaseGrid()
 {
-    const data::SqlStatement shown = DBGrid1->statement();
-    DBGrid1->clearQuery();
+    const data::SqlStatement shown = streetGrid->statement();
+    streetGrid->clearQuery();
     return shown;
 }
 
@@ -186,12 +188,12 @@ void StreetList::onMatchKeyPress(int &keyAscii)
 
 void StreetList::onFindClicked()
 {
-    ShowMatchingStreets(txtMatch->text());
+    showMatchingStreets(matchEdit->text());
 }
 
 void StreetList::onShowAllClicked()
 {
-    ShowMatchingStreets(QString());
+    showMatchingStreets(QString());
 }
 
 void StreetList::onAddClicked()
@@ -224,7 +226,7 @@ void StreetList::onAddClicked()
                    ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }
-    ShowMatchingStreets(name);
+    showMatchingStreets(name);
     ui::msgBox(reports::isolated(name) + u" ADDED"_s, u"New Street"_s, ui::Buttons::Ok,
                ui::Icon::Information);
 }
@@ -244,14 +246,14 @@ void StreetList::onDeleteClicked()
                    u"Cannot Delete"_s, ui::Buttons::Ok, ui::Icon::Information);
         return;
     }
-    const int row = DBGrid1->currentRow();
-    if (DBGrid1->recordCount() == 0 || row < 0) {
+    const int row = streetGrid->currentRow();
+    if (streetGrid->recordCount() == 0 || row < 0) {
         ui::msgBox(u"There is no street in the list to delete."_s, u"Cannot Delete"_s,
                    ui::Buttons::Ok, ui::Icon::Information);
         return;
     }
-    const QString name = DBGrid1->value(row, u"StreetName"_s).toString();
-    const qint64 id = DBGrid1->value(row, u"ID"_s).toLongLong();
+    const QString name = streetGrid->value(row, streets::column::streetName).toString();
+    const qint64 id = streetGrid->value(row, streets::column::id).toLongLong();
     // Complaints and work orders that name the street are told before the
     // clerk answers; then Cancel is the default.
     streets::StreetUse use;

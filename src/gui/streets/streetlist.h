@@ -23,28 +23,15 @@ public:
     StreetList();
     ~StreetList() override;
 
-    QLabel *Label1;
-    QLineEdit *txtMatch;
-    QPushButton *cmdFind;
-    QPushButton *cmdShowAll;
-    // Shows the rows of the record source Data1: the last match query, run on
-    // the window's own connection to Streets.MDB.
-    ui::DataGrid *DBGrid1;
-    QPushButton *cmdImport;
-    QPushButton *cmdAdd;
-    QPushButton *Command1; // "&Delete"
-    QPushButton *cmdExit;
-
-    // Lists the streets whose names begin with the text (every street for an
-    // empty text).
-    void ShowMatchingStreets(const QString &text);
-
 protected:
     void onLoad() override;
     void onActivate() override;
     void onUnload() override;
 
 private:
+    // Lists the streets whose names begin with the text (every street for an
+    // empty text).
+    void showMatchingStreets(const QString &text);
     void onFindClicked();
     void onShowAllClicked();
     void onAddClicked();
@@ -55,6 +42,18 @@ private:
     void showQuery(const data::SqlStatement &statement);
     // Ends the grid's query; returns it for showing again.
     data::SqlStatement releaseGrid();
+
+    QLabel *matchLabel; // "Matching===>"
+    QLineEdit *matchEdit;
+    QPushButton *findButton;
+    QPushButton *showAllButton;
+    // Shows the rows of the last match query, run on the window's own
+    // connection to Streets.MDB.
+    ui::DataGrid *streetGrid;
+    QPushButton *importButton;
+    QPushButton *addButton;
+    QPushButton *deleteButton;
+    QPushButton *exitButton;
 
     data::Database m_db;
     QString m_lastMatch;    // the text of the last search, kept for the next opening

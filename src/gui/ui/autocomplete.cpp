@@ -24,7 +24,7 @@ void setComboNoMatch(QComboBox *combo, bool noMatch)
     combo->setProperty(kNoMatch, noMatch);
 }
 
-void AutoCompleteCombo(QComboBox *combo, int &keyAscii, int mode)
+void autoCompleteCombo(QComboBox *combo, int &keyAscii, int mode)
 {
     setComboNoMatch(combo, false);
     if (keyAscii == 13) {
@@ -73,7 +73,7 @@ void installStreetTypeAhead(QComboBox *combo)
 {
     ui::KeyPressFilter::install(combo, [combo](int &keyAscii) {
         ui::upperCaseKey(keyAscii);
-        AutoCompleteCombo(combo, keyAscii, 1);
+        autoCompleteCombo(combo, keyAscii, 1);
     });
 }
 

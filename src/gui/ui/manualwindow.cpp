@@ -32,69 +32,70 @@ ManualWindow::ManualWindow() : m_book(manual::ManualBook::builtIn())
     setObjectName(u"frmManual"_s);
     setWindowTitle(u"KORVA Manual"_s);
 
-    lstContents = new QListWidget(this);
-    lstContents->setObjectName(u"lstContents"_s);
+    contentsList = new QListWidget(this);
+    contentsList->setObjectName(u"lstContents"_s);
     for (const manual::ManualPage &page : m_book.pages()) {
-        auto *item = new QListWidgetItem(page.title, lstContents);
+        auto *item = new QListWidgetItem(page.title, contentsList);
         item->setData(Qt::UserRole, page.file);
     }
-    txtManual = new QTextBrowser(this);
-    txtManual->setObjectName(u"txtManual"_s);
-    txtManual->setOpenExternalLinks(true);
-    txtManual->setSearchPaths({m_book.baseUrl().toString()});
-    QFont reading = txtManual->font();
+    pageBrowser = new QTextBrowser(this);
+    pageBrowser->setObjectName(u"txtManual"_s);
+    pageBrowser->setOpenExternalLinks(true);
+    pageBrowser->setSearchPaths({m_book.baseUrl().toString()});
+    QFont reading = pageBrowser->font();
     reading.setPointSizeF(reading.pointSizeF() + 1);
-    txtManual->setFont(reading);
+    pageBrowser->setFont(reading);
 
-    cmdBack = button(u"cmdBack"_s, u"&Back"_s, this);
-    cmdForward = button(u"cmdForward"_s, u"&Forward"_s, this);
-    cmdContents = button(u"cmdContents"_s, u"C&ontents"_s, this);
+    backButton = button(u"cmdBack"_s, u"&Back"_s, this);
+    forwardButton = button(u"cmdForward"_s, u"&Forward"_s, this);
+    contentsButton = button(u"cmdContents"_s, u"C&ontents"_s, this);
     auto *findLabel = new QLabel(u"Fi&nd on this page:"_s, this);
     findLabel->setObjectName(u"lblFind"_s);
-    txtFind = new QLineEdit(this);
-    txtFind->setObjectName(u"txtFind"_s);
-    findLabel->setBuddy(txtFind);
-    cmdFind = button(u"cmdFind"_s, u"Find Ne&xt"_s, this);
-    cmdClose = button(u"cmdClose"_s, u"&Close"_s, this);
-    cmdBack->setEnabled(false);
-    cmdForward->setEnabled(false);
+    findEdit = new QLineEdit(this);
+    findEdit->setObjectName(u"txtFind"_s);
+    findLabel->setBuddy(findEdit);
+    findButton = button(u"cmdFind"_s, u"Find Ne&xt"_s, this);
+    closeButton = button(u"cmdClose"_s, u"&Close"_s, this);
+    backButton->setEnabled(false);
+    forwardButton->setEnabled(false);
 
     auto *bar = new QHBoxLayout;
-    bar->addWidget(cmdBack);
-    bar->addWidget(cmdForward);
-    bar->addWidget(cmdContents);
+    bar->addWidget(backButton);
+    bar->addWidget(forwardButton);
+    bar->addWidget(contentsButton);
     bar->addSpacing(16);
     bar->addWidget(findLabel);
-    bar->addWidget(txtFind, 1);
-    bar->addWidget(cmdFind);
+    bar->addWidget(findEdit, 1);
+    bar->addWidget(findButton);
     bar->addSpacing(16);
-    bar->addWidget(cmdClose);
+    bar->addWidget(closeButton);
     auto *split = new QSplitter(this);
-    split->addWidget(lstContents);
-    split->addWidget(txtManual);
+    split->addWidget(contentsList);
+    split->addWidget(pageBrowser);
     split->setStretchFactor(1, 1);
     split->setSizes({230, 690});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(split, 1);
     resize(940, 680);
-    setCancelButton(cmdClose);
+    setCancelButton(closeButton);
 
-    connect(cmdBack, &QPushButton::clicked, txtManual, &QTextBrowser::backward);
-    connect(cmdForward, &QPushButton::clicked, txtManual, &QTextBrowser::forward);
-    connect(txtManual, &QTextBrowser::backwardAvailable, cmdBack, &QPushButton::setEnabled);
-    connect(txtManual, &QTextBrowser::forwardAvailable, cmdForward, &QPushButton::setEnabled);
+    connect(backButton, &QPushButton::clicked, pageBrowser, &QTextBrowser::backward);
+    connect(forwardButton, &QPushButton::clicked, pageBrowser, &QTextBrowser::forward);
+    connect(pageBrowser, &QTextBrowser::backwardAvailable, backButton, &QPushButton::setEnabled);
+    connect(pageBrowser, &QTextBrowser::forwardAvailable, forwardButton, &QPushButton::setEnabled);
     // The signal comes before source() answers the new page: its own URL counts.
-    connect(txtManual, &QTextBrowser::sourceChanged, this,
+    connect(pageBrowser, &QTextBrowser::sourceChanged, this,
             [this](const QUrl &page) { markPage(page.fileName()); });
-    connect(cmdContents, &QPushButton::clicked, this, [this] { showPage(m_book.contentsFile()); });
-    connect(lstContents, &QListWidget::itemActivated, this,
+    connect(contentsButton, &QPushButton::clicked, this,
+            [this] { showPage(m_book.contentsFile()); });
+    connect(contentsList, &QListWidget::itemActivated, this,
             [this](QListWidgetItem *item) { showPage(item->data(Qt::UserRole).toString()); });
-    connect(lstContents, &QListWidget::itemClicked, this,
+    connect(contentsList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { showPage(item->data(Qt::UserRole).toString()); });
-    connect(txtFind, &QLineEdit::returnPressed, this, &ManualWindow::findNext);
-    connect(cmdFind, &QPushButton::clicked, this, &ManualWindow::findNext);
-    connect(cmdClose, &QPushButton::clicked, this, &ManualWindow::unloadForm);
+    connect(findEdit, &QLineEdit::returnPressed, this, &ManualWindow::findNext);
+    connect(findButton, &QPushButton::clicked, this, &ManualWindow::findNext);
+    connect(closeButton, &QPushButton::clicked, this, &ManualWindow::unloadForm);
 
     showPage(m_book.contentsFile());
 }
@@ -118,37 +119,37 @@ ManualWindow *ManualWindow::openFor(const QString &windowName)
 void ManualWindow::showPage(const QString &file)
 {
     if (m_book.isEmpty()) {
-        txtManual->setPlainText(u"The manual is not part of this build of KORVA."_s);
+        pageBrowser->setPlainText(u"The manual is not part of this build of KORVA."_s);
         return;
     }
-    txtManual->setSource(m_book.urlOf(file), QTextDocument::MarkdownResource);
+    pageBrowser->setSource(m_book.urlOf(file), QTextDocument::MarkdownResource);
 }
 
 QString ManualWindow::currentPage() const
 {
-    return txtManual->source().fileName();
+    return pageBrowser->source().fileName();
 }
 
 void ManualWindow::markPage(const QString &file)
 {
-    for (int row = 0; row < lstContents->count(); ++row) {
-        if (lstContents->item(row)->data(Qt::UserRole).toString() == file) {
-            lstContents->setCurrentRow(row);
+    for (int row = 0; row < contentsList->count(); ++row) {
+        if (contentsList->item(row)->data(Qt::UserRole).toString() == file) {
+            contentsList->setCurrentRow(row);
             return;
         }
     }
-    lstContents->clearSelection();
+    contentsList->clearSelection();
 }
 
 void ManualWindow::findNext()
 {
-    const QString wanted = txtFind->text();
+    const QString wanted = findEdit->text();
     if (wanted.isEmpty())
         return;
     // From the last find on, then once more from the top.
-    if (!txtManual->find(wanted)) {
-        txtManual->moveCursor(QTextCursor::Start);
-        txtManual->find(wanted);
+    if (!pageBrowser->find(wanted)) {
+        pageBrowser->moveCursor(QTextCursor::Start);
+        pageBrowser->find(wanted);
     }
 }
 

@@ -26,19 +26,19 @@ public:
     // The page shown, as its file name.
     QString currentPage() const;
 
-    QListWidget *lstContents;
-    QTextBrowser *txtManual;
-    QPushButton *cmdBack;
-    QPushButton *cmdForward;
-    QPushButton *cmdContents;
-    QLineEdit *txtFind;
-    QPushButton *cmdFind;
-    QPushButton *cmdClose;
-
 private:
     void findNext();
     // Chooses the page in the contents list (none for a page not listed).
     void markPage(const QString &file);
+
+    QListWidget *contentsList;
+    QTextBrowser *pageBrowser;
+    QPushButton *backButton;
+    QPushButton *forwardButton;
+    QPushButton *contentsButton;
+    QLineEdit *findEdit;
+    QPushButton *findButton;
+    QPushButton *closeButton;
 
     manual::ManualBook m_book;
 };

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace korva {
 
-void OpenDocument(const QString &path)
+void openDocument(const QString &path)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         ui::msgBox(u"Cannot Locate the file:\r"_s + QDir::toNativeSeparators(path),

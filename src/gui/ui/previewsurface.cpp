@@ -208,57 +208,57 @@ QToolButton *navButton(const QString &name, const QString &tip, QStyle::Standard
 
 PreviewSurface::PreviewSurface(QWidget *parent) : QWidget(parent)
 {
-    cmdFirst = navButton(u"cmdFirst"_s, u"First Page"_s, QStyle::SP_MediaSkipBackward, this);
-    cmdPrevious = navButton(u"cmdPrevious"_s, u"Previous Page"_s, QStyle::SP_ArrowLeft, this);
-    txtPage = new QSpinBox(this);
-    txtPage->setObjectName(u"txtPage"_s);
-    txtPage->setRange(0, 0);
-    txtPage->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    txtPage->setAlignment(Qt::AlignRight);
-    txtPage->setMinimumWidth(48);
-    lblPageCount = new QLabel(this);
-    lblPageCount->setObjectName(u"lblPageCount"_s);
-    cmdNext = navButton(u"cmdNext"_s, u"Next Page"_s, QStyle::SP_ArrowRight, this);
-    cmdLast = navButton(u"cmdLast"_s, u"Last Page"_s, QStyle::SP_MediaSkipForward, this);
+    firstButton = navButton(u"cmdFirst"_s, u"First Page"_s, QStyle::SP_MediaSkipBackward, this);
+    previousButton = navButton(u"cmdPrevious"_s, u"Previous Page"_s, QStyle::SP_ArrowLeft, this);
+    pageSpin = new QSpinBox(this);
+    pageSpin->setObjectName(u"txtPage"_s);
+    pageSpin->setRange(0, 0);
+    pageSpin->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    pageSpin->setAlignment(Qt::AlignRight);
+    pageSpin->setMinimumWidth(48);
+    pageCountLabel = new QLabel(this);
+    pageCountLabel->setObjectName(u"lblPageCount"_s);
+    nextButton = navButton(u"cmdNext"_s, u"Next Page"_s, QStyle::SP_ArrowRight, this);
+    lastButton = navButton(u"cmdLast"_s, u"Last Page"_s, QStyle::SP_MediaSkipForward, this);
 
-    cmdPrint = new QToolButton(this);
-    cmdPrint->setObjectName(u"cmdPrint"_s);
-    cmdPrint->setText(u"&Print"_s);
-    cmdPrint->setIcon(QIcon::fromTheme(u"document-print"_s));
-    cmdPrint->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    cmdPrint->setAutoRaise(true);
+    printButton = new QToolButton(this);
+    printButton->setObjectName(u"cmdPrint"_s);
+    printButton->setText(u"&Print"_s);
+    printButton->setIcon(QIcon::fromTheme(u"document-print"_s));
+    printButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    printButton->setAutoRaise(true);
 
-    cmdZoom = new QToolButton(this);
-    cmdZoom->setObjectName(u"cmdZoom"_s);
-    cmdZoom->setText(u"&Zoom"_s);
-    cmdZoom->setPopupMode(QToolButton::InstantPopup);
-    cmdZoom->setAutoRaise(true);
-    mnuZoom = new QMenu(cmdZoom);
-    mnuZoom->setObjectName(u"mnuZoom"_s);
-    auto *group = new QActionGroup(mnuZoom);
+    zoomButton = new QToolButton(this);
+    zoomButton->setObjectName(u"cmdZoom"_s);
+    zoomButton->setText(u"&Zoom"_s);
+    zoomButton->setPopupMode(QToolButton::InstantPopup);
+    zoomButton->setAutoRaise(true);
+    zoomMenu = new QMenu(zoomButton);
+    zoomMenu->setObjectName(u"mnuZoom"_s);
+    auto *group = new QActionGroup(zoomMenu);
     const QStringList captions =
         QString(u"Whole &Page|Page &Width|&Two Pages|Thumb&nail"_s).split(u'|');
     for (int i = 0; i < captions.size(); ++i) {
-        QAction *action = mnuZoom->addAction(captions.at(i));
+        QAction *action = zoomMenu->addAction(captions.at(i));
         action->setCheckable(true);
         group->addAction(action);
-        zoomActions << action;
+        m_zoomActions << action;
         connect(action, &QAction::triggered, this, [this, i] { setZoom(Zoom(i)); });
     }
-    cmdZoom->setMenu(mnuZoom);
+    zoomButton->setMenu(zoomMenu);
 
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(4, 2, 4, 2);
     bar->setSpacing(2);
-    bar->addWidget(cmdFirst);
-    bar->addWidget(cmdPrevious);
-    bar->addWidget(txtPage);
-    bar->addWidget(lblPageCount);
-    bar->addWidget(cmdNext);
-    bar->addWidget(cmdLast);
+    bar->addWidget(firstButton);
+    bar->addWidget(previousButton);
+    bar->addWidget(pageSpin);
+    bar->addWidget(pageCountLabel);
+    bar->addWidget(nextButton);
+    bar->addWidget(lastButton);
     bar->addSpacing(16);
-    bar->addWidget(cmdPrint);
-    bar->addWidget(cmdZoom);
+    bar->addWidget(printButton);
+    bar->addWidget(zoomButton);
     bar->addStretch(1);
 
     m_scroll = new QScrollArea(this);
@@ -276,15 +276,15 @@ PreviewSurface::PreviewSurface(QWidget *parent) : QWidget(parent)
     layout->addLayout(bar);
     layout->addWidget(m_scroll, 1);
 
-    connect(cmdFirst, &QToolButton::clicked, this, [this] { setCurrentPage(1); });
-    connect(cmdPrevious, &QToolButton::clicked, this, [this] { setCurrentPage(m_current - 1); });
-    connect(cmdNext, &QToolButton::clicked, this, [this] { setCurrentPage(m_current + 1); });
-    connect(cmdLast, &QToolButton::clicked, this, [this] { setCurrentPage(pageCount()); });
-    connect(txtPage, &QSpinBox::valueChanged, this, [this](int page) {
+    connect(firstButton, &QToolButton::clicked, this, [this] { setCurrentPage(1); });
+    connect(previousButton, &QToolButton::clicked, this, [this] { setCurrentPage(m_current - 1); });
+    connect(nextButton, &QToolButton::clicked, this, [this] { setCurrentPage(m_current + 1); });
+    connect(lastButton, &QToolButton::clicked, this, [this] { setCurrentPage(pageCount()); });
+    connect(pageSpin, &QSpinBox::valueChanged, this, [this](int page) {
         if (page > 0)
             setCurrentPage(page);
     });
-    connect(cmdPrint, &QToolButton::clicked, this, &PreviewSurface::print);
+    connect(printButton, &QToolButton::clicked, this, &PreviewSurface::print);
 
     setZoom(Zoom::PageWidth);
     updateControls();
@@ -332,7 +332,7 @@ void PreviewSurface::setCurrentPage(int page)
 void PreviewSurface::setZoom(Zoom zoom)
 {
     m_zoom = zoom;
-    zoomActions.at(int(zoom))->setChecked(true);
+    m_zoomActions.at(int(zoom))->setChecked(true);
     const bool scrolls = zoom == Zoom::PageWidth || zoom == Zoom::Thumbnail;
     m_scroll->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     m_canvas->relayout();
@@ -341,16 +341,16 @@ void PreviewSurface::setZoom(Zoom zoom)
 void PreviewSurface::updateControls()
 {
     const int count = pageCount();
-    const QSignalBlocker block(txtPage);
-    txtPage->setRange(count > 0 ? 1 : 0, count);
-    txtPage->setValue(m_current);
-    lblPageCount->setText(u" of %1 "_s.arg(count));
-    cmdFirst->setEnabled(m_current > 1);
-    cmdPrevious->setEnabled(m_current > 1);
-    cmdNext->setEnabled(m_current < count);
-    cmdLast->setEnabled(m_current < count);
-    cmdPrint->setEnabled(count > 0);
-    txtPage->setEnabled(count > 0);
+    const QSignalBlocker block(pageSpin);
+    pageSpin->setRange(count > 0 ? 1 : 0, count);
+    pageSpin->setValue(m_current);
+    pageCountLabel->setText(u" of %1 "_s.arg(count));
+    firstButton->setEnabled(m_current > 1);
+    previousButton->setEnabled(m_current > 1);
+    nextButton->setEnabled(m_current < count);
+    lastButton->setEnabled(m_current < count);
+    printButton->setEnabled(count > 0);
+    pageSpin->setEnabled(count > 0);
 }
 
 bool PreviewSurface::eventFilter(QObject *watched, QEvent *event)

@@ -46,17 +46,6 @@ public:
     // "Cancel" button; false when cancelled or failed.
     bool printTo(QPrinter &printer);
 
-    QToolButton *cmdFirst;
-    QToolButton *cmdPrevious;
-    QSpinBox *txtPage;
-    QLabel *lblPageCount;
-    QToolButton *cmdNext;
-    QToolButton *cmdLast;
-    QToolButton *cmdPrint;
-    QToolButton *cmdZoom;
-    QMenu *mnuZoom;
-    QList<QAction *> zoomActions; // in the order of Zoom
-
 Q_SIGNALS:
     void currentPageChanged(int page);
 
@@ -66,6 +55,17 @@ protected:
 private:
     class Canvas;
     void updateControls();
+
+    QToolButton *firstButton;
+    QToolButton *previousButton;
+    QSpinBox *pageSpin;
+    QLabel *pageCountLabel;
+    QToolButton *nextButton;
+    QToolButton *lastButton;
+    QToolButton *printButton;
+    QToolButton *zoomButton;
+    QMenu *zoomMenu;
+    QList<QAction *> m_zoomActions; // in the order of Zoom
 
     const Document *m_document = nullptr;
     QString m_documentName;

@@ -49,12 +49,12 @@ bool soundFilesFound(const QString &executableFolder)
     return true;
 }
 
-void PlayBeepSound()
+void playBeepSound()
 {
     play(u"beep.wav"_s);
 }
 
-void PlayErrorSound()
+void playErrorSound()
 {
     play(u"error.wav"_s);
 }

@@ -7,8 +7,8 @@ namespace korva {
 
 // Play beep.wav / error.wav of the program folder in the background: the call
 // returns at once, and a missing file or a machine without sound is silent.
-void PlayBeepSound();
-void PlayErrorSound();
+void playBeepSound();
+void playErrorSound();
 
 // Whether both sound files are there: in the program folder or, for an
 // installed program, among its shared files (executableFolder: where the

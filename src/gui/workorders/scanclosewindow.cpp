@@ -265,9 +265,9 @@ void ScanCloseWindow::closeScanned()
         showUndo();
     }
     if (result.succeeded())
-        PlayBeepSound();
+        playBeepSound();
     else
-        PlayErrorSound();
+        playErrorSound();
     txtScan->clear();
     txtScan->setFocus();
     Q_EMIT scanAnswered(event);

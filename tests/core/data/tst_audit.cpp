@@ -318,10 +318,9 @@ void TestAudit::crewsStreetsAndSettingsAreRecorded()
              (QStringList{u"INSERT StreetList#1 streetname: - -> BIRCH LN"_s}));
 
     inventory::ConfigStore config(db);
-    QVariant row;
-    QString folder;
-    QVERIFY(config.readOrCreate(u"/data/pelo"_s, &row, &folder));
-    QVERIFY(config.writeFolder(row, u"/data/inventory"_s));
+    inventory::FolderSetting setting;
+    QVERIFY(config.readOrCreate(u"/data/pelo"_s, &setting));
+    QVERIFY(config.writeFolder(setting.id, u"/data/inventory"_s));
     QCOMPARE(trail(db, u"Config"_s),
              (QStringList{
                  u"INSERT Config#1 pelo_location: - -> /data/pelo"_s,

@@ -655,17 +655,16 @@ void TestStores::inventoryFolderSetting()
     QVERIFY(config.readFolder(&folder));
     QVERIFY(!folder);
 
-    QVariant rowId;
-    QString shown;
-    QVERIFY(config.readOrCreate(u"/srv/trees"_s, &rowId, &shown));
-    QCOMPARE(shown, u"/srv/trees"_s);
-    QVERIFY(!rowId.isNull());
-    QVERIFY(config.writeFolder(rowId, u"/srv/trees 2026"_s));
+    inventory::FolderSetting setting;
+    QVERIFY(config.readOrCreate(u"/srv/trees"_s, &setting));
+    QCOMPARE(setting.folder, u"/srv/trees"_s);
+    QVERIFY(setting.id > 0);
+    QVERIFY(config.writeFolder(setting.id, u"/srv/trees 2026"_s));
     QVERIFY(config.readFolder(&folder));
     QCOMPARE(folder, std::optional<QString>(u"/srv/trees 2026"_s));
 
     QVERIFY(db.run(u"DELETE FROM Config"_s));
-    QVERIFY(config.writeFolder(rowId, u"/srv/O'Neil trees"_s));
+    QVERIFY(config.writeFolder(setting.id, u"/srv/O'Neil trees"_s));
     QVERIFY(config.readFolder(&folder));
     QCOMPARE(folder, std::optional<QString>(u"/srv/O'Neil trees"_s));
     QCOMPARE(db.scalar(data::SqlStatement(u"SELECT count(*) FROM Config"_s)).toInt(), 1);

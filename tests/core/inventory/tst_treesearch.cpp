@@ -316,7 +316,10 @@ void TestTreeSearch::treeLine()
     QFETCH(QVariant, address);
     QFETCH(QVariant, number);
     QFETCH(QString, line);
-    QCOMPARE(inventory::treeLine(u"T01"_s, number, address, u"ACRU"_s, u"Red maple"_s, dbh), line);
+    const auto listed = &inventory::listedValue;
+    QCOMPARE(inventory::treeLine({u"T01"_s, listed(number), listed(address), u"ACRU"_s, listed(dbh),
+                                  u"Red maple"_s}),
+             line);
 }
 
 void TestTreeSearch::storedFolder_data()

@@ -651,14 +651,14 @@ void TestPrintWOLayout::failedTreeLookUpIsNotNoInfo()
     data::Database korva = fixture.data().open();
     data::Database inventory;
     QVERIFY(printwo::openConfiguredInventory(korva, inventory));
-    QStringList matches = printwo::LoadProbableMatches(inventory, u"17, 99"_s);
+    QStringList matches = printwo::loadProbableMatches(inventory, u"17, 99"_s);
     QCOMPARE(matches.size(), printwo::kProbableMatchSlots);
     QCOMPARE(matches.at(0), u"17 (12 MAIN ST), ACRU-RED MAPLE, (DBH= 14)"_s);
     QCOMPARE(matches.at(1), u"99 - NO INFO ON FILE"_s);
 
     // The inventory breaks after it was opened: the lines say so.
     fixture.data().exec(u"DROP TABLE Inventory"_s, {}, u"PELO.MDB"_s);
-    matches = printwo::LoadProbableMatches(inventory, u"17, 99"_s);
+    matches = printwo::loadProbableMatches(inventory, u"17, 99"_s);
     QCOMPARE(matches.at(0), u"17 - INVENTORY COULD NOT BE READ"_s);
     QCOMPARE(matches.at(1), u"99 - INVENTORY COULD NOT BE READ"_s);
 }

@@ -26,6 +26,21 @@
 using namespace Qt::StringLiterals;
 using namespace korva;
 
+namespace {
+
+QTabWidget *menuTabs(MainMenu *menu)
+{
+    return test::control<QTabWidget>(menu, u"SSTab1"_s);
+}
+
+// The splash's four seconds.
+QTimer *splashTimer(SplashWindow *splash)
+{
+    return test::control<QTimer>(splash, u"Timer1"_s);
+}
+
+} // namespace
+
 class TestMainMenu : public QObject
 {
     Q_OBJECT
@@ -77,22 +92,22 @@ void TestMainMenu::splashUpgradesAndShowsMenu()
     splash->showForm();
     QVERIFY(!splash->startupFailed());
     QVERIFY(splash->isVisible());
-    QCOMPARE(splash->Timer1->interval(), 4000);
-    QVERIFY(splash->Timer1->isSingleShot());
-    QVERIFY(splash->Timer1->isActive());
+    QCOMPARE(splashTimer(splash)->interval(), 4000);
+    QVERIFY(splashTimer(splash)->isSingleShot());
+    QVERIFY(splashTimer(splash)->isActive());
     {
         data::Database db = fixture.data().open();
         QVERIFY(db.columnNames(u"Complaints"_s).contains(u"LastUpDated"_s));
     }
     QVERIFY(!windows::loaded<MainMenu>());
 
-    test::fire(splash->Timer1); // four seconds later
-    QVERIFY(!splash->Timer1->isActive());
+    test::fire(splashTimer(splash)); // four seconds later
+    QVERIFY(!splashTimer(splash)->isActive());
     auto *menu = windows::loaded<MainMenu>();
     QVERIFY(menu);
     QVERIFY(menu->isVisible());
     QTRY_VERIFY(!windows::loaded<SplashWindow>());
-    QCOMPARE(menu->SSTab1->currentIndex(), 0);
+    QCOMPARE(menuTabs(menu)->currentIndex(), 0);
     QCOMPARE(programFolder(), fixture.data().path());
     QVERIFY(ui::script::shown().isEmpty());
 }
@@ -113,12 +128,12 @@ void TestMainMenu::displayCheck()
     test::Fixture fixture;
     test::ScriptedDialogs check;
     setLogicalDpiOverride(dpi);
-    QCOMPARE(HasSmallScreenFonts(), !message);
+    QCOMPARE(hasSmallScreenFonts(), !message);
     if (message)
         ui::script::queueAnswer(ui::Answer::Ok);
     auto *splash = windows::get<SplashWindow>();
     splash->showForm();
-    test::fire(splash->Timer1);
+    test::fire(splashTimer(splash));
     QCOMPARE(ui::script::shown().size(), message ? 1 : 0);
     if (message) {
         const auto box = ui::script::last();
@@ -188,7 +203,7 @@ void TestMainMenu::startupFailures()
     QVERIFY2(g_warnings.filter(u"still in use"_s).isEmpty(), qPrintable(g_warnings.join(u'\n')));
     QVERIFY(splash->startupFailed());
     QVERIFY(!splash->isVisible());
-    QVERIFY(!splash->Timer1->isActive());
+    QVERIFY(!splashTimer(splash)->isActive());
     QCOMPARE(ui::script::shown().size(), 1);
     const auto box = ui::script::last();
     QCOMPARE(box.title, u"KORVA cannot start"_s);
@@ -205,7 +220,7 @@ void TestMainMenu::clickOnSplashEndsProgram()
     test::Fixture fixture;
     auto *splash = windows::get<SplashWindow>();
     splash->showForm();
-    QTest::mouseClick(splash->Frame1, Qt::LeftButton);
+    QTest::mouseClick(test::control<QFrame>(splash, u"Frame1"_s), Qt::LeftButton);
     QVERIFY(windows::programEnding());
     QVERIFY(!windows::loaded<MainMenu>());
     QTRY_VERIFY(!windows::loaded<SplashWindow>());
@@ -244,7 +259,7 @@ void TestMainMenu::startsFromReadOnlyMedia()
     auto *splash = windows::get<SplashWindow>();
     splash->showForm();
     QVERIFY2(!splash->startupFailed(), qPrintable(splash->failureMessage()));
-    test::fire(splash->Timer1);
+    test::fire(splashTimer(splash));
     auto *menu = windows::loaded<MainMenu>();
     QVERIFY(menu);
     QVERIFY(menu->isVisible());
@@ -428,10 +443,10 @@ void TestMainMenu::menuCaptions()
     test::Fixture fixture;
     auto *menu = windows::show<MainMenu>();
     QCOMPARE(menu->windowTitle(), u"K.O.R.V.A"_s);
-    QCOMPARE(menu->SSTab1->count(), 3);
-    QCOMPARE(menu->SSTab1->tabText(0), u"   Comp&laints"_s);
-    QCOMPARE(menu->SSTab1->tabText(1), u" &Work Orders"_s);
-    QCOMPARE(menu->SSTab1->tabText(2), u"    &File Maint/Config"_s);
+    QCOMPARE(menuTabs(menu)->count(), 3);
+    QCOMPARE(menuTabs(menu)->tabText(0), u"   Comp&laints"_s);
+    QCOMPARE(menuTabs(menu)->tabText(1), u" &Work Orders"_s);
+    QCOMPARE(menuTabs(menu)->tabText(2), u"    &File Maint/Config"_s);
     const QList<QPair<QString, QString>> buttons = {
         {u"cmdCall"_s, u"&Complaints"_s},
         {u"cmdReports(0)"_s, u"&Reports"_s},
@@ -449,23 +464,25 @@ void TestMainMenu::menuCaptions()
         QVERIFY(button);
         QCOMPARE(button->text(), caption);
     }
-    QCOMPARE(menu->Frame1->title(), u"View/Print a BLANK Form "_s);
-    QCOMPARE(menu->Label3->text(), u"BETA VERSION"_s);
+    QCOMPARE(test::control<QGroupBox>(menu, u"Frame1"_s)->title(), u"View/Print a BLANK Form "_s);
+    QCOMPARE(test::control<QLabel>(menu, u"Label3"_s)->text(), u"BETA VERSION"_s);
     // The buttons sit on their tabs.
-    QVERIFY(menu->SSTab1->widget(1)->isAncestorOf(menu->cmdBarcode));
-    QVERIFY(menu->SSTab1->widget(2)->isAncestorOf(menu->cmdPELO_Location));
+    QVERIFY(
+        menuTabs(menu)->widget(1)->isAncestorOf(test::control<QPushButton>(menu, u"cmdBarcode"_s)));
+    QVERIFY(menuTabs(menu)->widget(2)->isAncestorOf(
+        test::control<QPushButton>(menu, u"cmdPELO_Location"_s)));
 }
 
 void TestMainMenu::menuKeepsTabWhileHidden()
 {
     test::Fixture fixture;
     auto *menu = windows::show<MainMenu>();
-    QCOMPARE(menu->SSTab1->currentIndex(), 0);
-    menu->SSTab1->setCurrentIndex(2);
+    QCOMPARE(menuTabs(menu)->currentIndex(), 0);
+    menuTabs(menu)->setCurrentIndex(2);
     menu->hide(); // a window of the menu is up
     QVERIFY(windows::loaded<MainMenu>() == menu);
     windows::show<MainMenu>(); // and closes again
-    QCOMPARE(menu->SSTab1->currentIndex(), 2);
+    QCOMPARE(menuTabs(menu)->currentIndex(), 2);
     QVERIFY(menu->isVisible());
 }
 
@@ -491,11 +508,10 @@ void TestMainMenu::fridayReminder()
     QVERIFY(test::click(menu, u"cmdExit"_s));
     QCOMPARE(ui::script::shown().size(), reminder ? 1 : 0);
     if (reminder) {
-        const auto box = ui::script::last();
-        QCOMPARE(box.title, u"Please BACK UP!"_s);
-        QCOMPARE(box.text, u"Today is Friday.  This would be an EXCELLENT time to backup your "
-                           "KORVA database files!"_s);
-        QCOMPARE(box.icon, ui::Icon::Exclamation);
+        KORVA_COMPARE_BOX(ui::script::last(), u"Please BACK UP!"_s,
+                          u"Today is Friday.  This would be an EXCELLENT time to backup your "
+                          "KORVA database files!"_s,
+                          ui::Icon::Exclamation);
     }
     QVERIFY(windows::programEnding());
     KORVA_VERIFY_DIALOGS(check);
@@ -655,7 +671,7 @@ void TestMainMenu::versionLabel()
     test::Fixture fixture;
     auto *menu = windows::show<MainMenu>();
     QVERIFY(QTest::qWaitForWindowActive(menu));
-    const QStringList lines = menu->lblVersion->text().split(u'\n');
+    const QStringList lines = test::control<QLabel>(menu, u"lblVersion"_s)->text().split(u'\n');
     QCOMPARE(lines.size(), 2);
     const QString text = lines[0];
     QVERIFY2(QRegularExpression(u"^Version 1\\.08042004 '\\d{6}$"_s).match(text).hasMatch(),
@@ -708,31 +724,31 @@ void TestMainMenu::findWorkOrder()
     test::workOrder(fixture.data(), {{u"Street"_s, u"OAK AVE"_s}, {u"Address_Num"_s, u"8"_s}});
     auto *menu = windows::show<MainMenu>();
     QVERIFY(QTest::qWaitForWindowActive(menu));
-    QCOMPARE(menu->txtFindWO->objectName(), u"txtFindWO"_s);
-    menu->txtFindWO->setFocus();
-    test::typeText(menu->txtFindWO, typed);
+    auto *findEdit = test::control<QLineEdit>(menu, u"txtFindWO"_s);
+    QVERIFY(findEdit);
+    findEdit->setFocus();
+    test::typeText(findEdit, typed);
     if (!message.isEmpty())
         ui::script::queueAnswer(ui::Answer::Ok);
-    QTest::keyClick(menu->txtFindWO, Qt::Key_Return);
+    QTest::keyClick(findEdit, Qt::Key_Return);
     auto *editor = windows::loaded<WorkOrderEditor>();
     if (!message.isEmpty()) {
         QCOMPARE(ui::script::shown().size(), 1);
-        QCOMPARE(ui::script::last().title, u"Find a Work Order"_s);
-        QCOMPARE(ui::script::last().text, message);
-        QCOMPARE(ui::script::last().icon, ui::Icon::Exclamation);
+        KORVA_COMPARE_BOX(ui::script::last(), u"Find a Work Order"_s, message,
+                          ui::Icon::Exclamation);
         QVERIFY(!editor);
         QVERIFY(menu->isVisible());
-        QCOMPARE(menu->txtFindWO->text(), typed);
+        QCOMPARE(findEdit->text(), typed);
         KORVA_VERIFY_DIALOGS(check);
         return;
     }
     QVERIFY(editor);
     QVERIFY(QTest::qWaitForWindowActive(editor));
     QVERIFY(!menu->isVisible());
-    QCOMPARE(editor->txtWONumber->text(), u"2"_s);
-    QCOMPARE(editor->lblStreet->text(), u"OAK AVE"_s);
-    QCOMPARE(editor->lblAddress_Num->text(), u"8"_s);
-    QVERIFY(menu->txtFindWO->text().isEmpty());
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtWONumber"_s)->text(), u"2"_s);
+    QCOMPARE(test::control<QLabel>(editor, u"lblStreet"_s)->text(), u"OAK AVE"_s);
+    QCOMPARE(test::control<QLabel>(editor, u"lblAddress_Num"_s)->text(), u"8"_s);
+    QVERIFY(findEdit->text().isEmpty());
     // The menu comes back when the editor closes.
     QVERIFY(test::click(editor, u"cmdSave"_s));
     QTRY_VERIFY(menu->isVisible());

@@ -26,6 +26,7 @@
 #include "reportsupport.h"
 #include "streets/streetimport.h"
 #include "streets/streetlist.h"
+#include "ui/datagrid.h"
 #include "ui/datepicker.h"
 #include "ui/manualwindow.h"
 #include "ui/previewsurface.h"
@@ -164,7 +165,7 @@ qint64 firstNumber(test::DataFolder &data, const QString &sql)
 template <class List> List *everyStreet(List *list)
 {
     if (list)
-        test::clickOption(list->optAddress[0]);
+        test::clickOption(test::control<QRadioButton>(list, u"optAddress(0)"_s));
     return list;
 }
 
@@ -230,7 +231,7 @@ QMap<QString, Opener> openers()
         auto *editor = test::viewFromList(openWorkOrder(data));
         if (!editor)
             return nullptr;
-        editor->SSTab1->setCurrentIndex(0);
+        test::control<QTabWidget>(editor, u"SSTab1"_s)->setCurrentIndex(0);
         if (!test::click(editor, u"cmdPELO"_s))
             return nullptr;
         return windows::loaded<InventorySearch>();
@@ -486,8 +487,8 @@ void TestManual::windowPage()
 
     // A report window builds its document on its timer's tick.
     if (auto *viewer = qobject_cast<ReportViewer *>(form)) {
-        test::fire(viewer->Timer1);
-        QTRY_VERIFY(viewer->VSPrinter1->isVisible());
+        test::fire(test::control<QTimer>(viewer, u"Timer1"_s));
+        QTRY_VERIFY(test::control<reports::PreviewSurface>(viewer, u"VSPrinter1"_s)->isVisible());
     }
     const QSet<QString> captions = captionsOf(form);
     QStringList unknown;
@@ -507,7 +508,7 @@ void TestManual::windowPage()
     auto *manual = windows::loaded<ui::ManualWindow>();
     QVERIFY(manual);
     QCOMPARE(manual->currentPage(), page);
-    QVERIFY(!manual->txtManual->toPlainText().isEmpty());
+    QVERIFY(!test::control<QTextBrowser>(manual, u"txtManual"_s)->toPlainText().isEmpty());
 }
 
 void TestManual::statusDialogPage()
@@ -519,7 +520,7 @@ void TestManual::statusDialogPage()
     QVERIFY2(!page.isEmpty(), qPrintable(window + u" has no page"_s));
     auto *list = everyStreet(test::openComplaintList());
     QVERIFY(list);
-    QTRY_VERIFY(list->DBGrid1->model()->rowCount() > 0);
+    QTRY_VERIFY(test::control<ui::DataGrid>(list, u"DBGrid1"_s)->model()->rowCount() > 0);
     // The dialog waits for an answer: everything happens while it is up.
     bool seen = false;
     QStringList unknown;
@@ -542,7 +543,7 @@ void TestManual::statusDialogPage()
         }
         dialog->close();
     });
-    test::clickRow(list->DBGrid1, 0, Qt::RightButton);
+    test::clickRow(test::control<ui::DataGrid>(list, u"DBGrid1"_s), 0, Qt::RightButton);
     QVERIFY(seen);
     QVERIFY2(unknown.isEmpty(), qPrintable(page + u" names controls that "_s + window +
                                            u" does not show: "_s + unknown.join(u" | "_s)));
@@ -564,10 +565,11 @@ void TestManual::morePictures()
     data::SqlStatement open(u"SELECT Address_Num FROM Complaints WHERE Status='0' AND Street = "_s);
     open.bind(street).add(u" LIMIT 1"_s);
     const QString number = data.open().scalar(open).toString();
-    auto *houseNumber = test::control<QLineEdit>(adding, u"txtStreetNumber"_s);
-    houseNumber->setFocus();
-    test::typeText(houseNumber, number);
-    QTest::keyClick(houseNumber, Qt::Key_Tab);
+    auto *numberEdit = test::control<QLineEdit>(adding, u"txtStreetNumber"_s);
+    QVERIFY(numberEdit);
+    numberEdit->setFocus();
+    test::typeText(numberEdit, number);
+    QTest::keyClick(numberEdit, Qt::Key_Tab);
     QTRY_VERIFY(test::control<QGroupBox>(adding, u"frameDuplicates"_s)->isVisible());
     savePicture(adding, u"frmComplaint-adding"_s);
     QVERIFY(test::click(adding, u"cmdCancel"_s));
@@ -596,6 +598,7 @@ void TestManual::morePictures()
     auto *editor = test::openComplaint(id);
     QVERIFY(editor);
     auto *tabs = test::control<QTabWidget>(editor, u"SSTab1"_s);
+    QVERIFY(tabs);
     tabs->setCurrentIndex(1);
     savePicture(editor, u"frmComplaint-workorders"_s);
     tabs->setCurrentIndex(tabs->count() - 1);
@@ -629,7 +632,7 @@ void TestManual::morePictures()
 void TestManual::manualButton()
 {
     auto *menu = windows::show<MainMenu>();
-    QCOMPARE(menu->cmdManual->text(), u"Man&ual"_s);
+    QCOMPARE(test::control<QPushButton>(menu, u"cmdManual"_s)->text(), u"Man&ual"_s);
     QVERIFY(test::click(menu, u"cmdManual"_s));
     auto *manual = windows::loaded<ui::ManualWindow>();
     QVERIFY(manual && manual->isVisible());
@@ -642,36 +645,41 @@ void TestManual::manualWindowFindsItsWay()
 {
     auto *manual = ui::ManualWindow::openFor(u"no such window"_s);
     QCOMPARE(manual->currentPage(), u"contents.md"_s);
-    QCOMPARE(manual->lstContents->count(), manual::ManualBook::builtIn().pages().size());
-    QVERIFY(!manual->cmdBack->isEnabled());
+    auto *contents = test::control<QListWidget>(manual, u"lstContents"_s);
+    auto *page = test::control<QTextBrowser>(manual, u"txtManual"_s);
+    auto *backButton = test::control<QPushButton>(manual, u"cmdBack"_s);
+    auto *findEdit = test::control<QLineEdit>(manual, u"txtFind"_s);
+    QVERIFY(contents && page && backButton && findEdit);
+    QCOMPARE(contents->count(), manual::ManualBook::builtIn().pages().size());
+    QVERIFY(!backButton->isEnabled());
 
     // A link between pages, as a click on it follows it: Markdown shown as text.
-    manual->txtManual->setSource(QUrl(u"complaint-list.md"_s));
+    page->setSource(QUrl(u"complaint-list.md"_s));
     QCOMPARE(manual->currentPage(), u"complaint-list.md"_s);
-    const QString shownText = manual->txtManual->toPlainText();
+    const QString shownText = page->toPlainText();
     QVERIFY2(shownText.startsWith(u"Finding complaints"_s), qPrintable(shownText.left(80)));
     QVERIFY(!shownText.contains(u"**"_s));
-    QVERIFY(manual->lstContents->currentItem());
-    QCOMPARE(manual->lstContents->currentItem()->text(), u"Finding complaints"_s);
+    QVERIFY(contents->currentItem());
+    QCOMPARE(contents->currentItem()->text(), u"Finding complaints"_s);
 
     // Back and Forward, as in a browser.
-    QVERIFY(manual->cmdBack->isEnabled());
-    QTest::mouseClick(manual->cmdBack, Qt::LeftButton);
+    QVERIFY(backButton->isEnabled());
+    QTest::mouseClick(backButton, Qt::LeftButton);
     QCOMPARE(manual->currentPage(), u"contents.md"_s);
-    QTest::mouseClick(manual->cmdForward, Qt::LeftButton);
+    QTest::mouseClick(test::control<QPushButton>(manual, u"cmdForward"_s), Qt::LeftButton);
     QCOMPARE(manual->currentPage(), u"complaint-list.md"_s);
 
     // A page from the contents list, then a word found on it.
     QListWidgetItem *pelo =
-        manual->lstContents->findItems(u"The tree inventory (PELO)"_s, Qt::MatchExactly).value(0);
+        contents->findItems(u"The tree inventory (PELO)"_s, Qt::MatchExactly).value(0);
     QVERIFY(pelo);
-    QTest::mouseClick(manual->lstContents->viewport(), Qt::LeftButton, {},
-                      manual->lstContents->visualItemRect(pelo).center());
+    QTest::mouseClick(contents->viewport(), Qt::LeftButton, {},
+                      contents->visualItemRect(pelo).center());
     QCOMPARE(manual->currentPage(), u"pelo.md"_s);
-    manual->txtFind->setFocus();
-    test::typeText(manual->txtFind, u"inventory"_s);
-    QTest::keyClick(manual->txtFind, Qt::Key_Return);
-    QCOMPARE(manual->txtManual->textCursor().selectedText().toLower(), u"inventory"_s);
+    findEdit->setFocus();
+    test::typeText(findEdit, u"inventory"_s);
+    QTest::keyClick(findEdit, Qt::Key_Return);
+    QCOMPARE(page->textCursor().selectedText().toLower(), u"inventory"_s);
 
     // Escape closes it.
     QTest::keyClick(manual, Qt::Key_Escape);

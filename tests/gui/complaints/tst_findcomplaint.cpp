@@ -83,7 +83,7 @@ void TestFindComplaint::opensFromMainMenu()
 {
     auto *menu = windows::show<MainMenu>();
     QVERIFY(QTest::qWaitForWindowActive(menu));
-    QVERIFY(menu->cmdCall->isEnabled());
+    QVERIFY(test::control<QPushButton>(menu, u"cmdCall"_s)->isEnabled());
     QVERIFY(test::click(menu, u"cmdCall"_s));
     auto *list = windows::loaded<ComplaintList>();
     QVERIFY(list);

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -28,8 +29,9 @@ InventoryFolderWindow *openFromMenu()
     auto *menu = windows::show<MainMenu>();
     if (!QTest::qWaitForWindowActive(menu))
         qWarning("the main menu did not become active");
-    menu->SSTab1->setCurrentIndex(2); // "File Maint/Config"
-    if (!menu->cmdPELO_Location->isEnabled() || !test::click(menu, u"cmdPELO_Location"_s))
+    test::control<QTabWidget>(menu, u"SSTab1"_s)->setCurrentIndex(2); // "File Maint/Config"
+    if (!test::control<QPushButton>(menu, u"cmdPELO_Location"_s)->isEnabled() ||
+        !test::click(menu, u"cmdPELO_Location"_s))
         return nullptr;
     auto *window = windows::loaded<InventoryFolderWindow>();
     if (window && !QTest::qWaitForWindowActive(window))
@@ -37,10 +39,34 @@ InventoryFolderWindow *openFromMenu()
     return window;
 }
 
+QComboBox *driveCombo(InventoryFolderWindow *window)
+{
+    return test::control<QComboBox>(window, u"Drive1"_s);
+}
+
+QTreeView *folderTree(InventoryFolderWindow *window)
+{
+    return test::control<QTreeView>(window, u"Dir1"_s);
+}
+
+// The stored setting, then the folder chosen.
+QLabel *settingLabel(InventoryFolderWindow *window)
+{
+    return test::control<QLabel>(window, u"Label2"_s);
+}
+
+// Stores the setting (one Config row), then opens the window as openFromMenu() does.
+InventoryFolderWindow *openWithSetting(test::DataFolder &data,
+                                       const QString &setting = u"/old/place"_s)
+{
+    data.exec(u"INSERT INTO Config (PELO_Location) VALUES (?)"_s, {setting});
+    return openFromMenu();
+}
+
 // Picks a folder in the folder list, as a click on it does.
 void chooseFolder(InventoryFolderWindow *window, const QString &folder)
 {
-    window->Dir1->setCurrentIndex(window->dirModel()->index(folder));
+    folderTree(window)->setCurrentIndex(window->dirModel()->index(folder));
 }
 
 QVariant storedSetting(test::DataFolder &data)
@@ -116,28 +142,34 @@ void TestDataLocation::controls()
 {
     auto *window = openFromMenu();
     QVERIFY(window);
+    auto *frame = test::control<QGroupBox>(window, u"Frame4"_s);
+    auto *cancelButton = test::control<QPushButton>(window, u"cmdCancel"_s);
+    auto *saveButton = test::control<QPushButton>(window, u"cmdExit"_s);
+    auto *caption = test::control<QLabel>(window, u"Label1"_s);
+    QVERIFY(frame && cancelButton && saveButton && caption);
     QCOMPARE(window->windowTitle(), u"Location of Data File "_s);
     QCOMPARE(window->size(), QSize(7185 / 15, 4635 / 15));
-    QCOMPARE(window->Frame4->title(), u"Find PELO.MDB in "_s);
-    QVERIFY(window->Frame4->font().bold());
-    QVERIFY(!window->Drive1->font().bold());
-    QCOMPARE(window->cmdCancel->text(), u"&Cancel"_s);
-    QCOMPARE(window->cmdExit->text(), u"&Save Change"_s);
-    QCOMPARE(window->cmdCancel->font().pointSize(), 12);
-    QCOMPARE(window->cmdExit->font().pointSize(), 12);
-    QCOMPARE(window->Label1->text(), u"Current Setting"_s);
-    QVERIFY(window->Label1->font().bold());
-    QCOMPARE(window->Frame4->geometry(), QRect(180 / 15, 150 / 15, 4155 / 15, 3435 / 15));
-    QCOMPARE(window->cmdCancel->geometry(), QRect(4680 / 15, 1035 / 15, 2130 / 15, 810 / 15));
-    QCOMPARE(window->cmdExit->geometry(), QRect(4680 / 15, 2235 / 15, 2130 / 15, 810 / 15));
-    QCOMPARE(window->Label2->geometry(), QRect(240 / 15, 3900 / 15, 6765 / 15, 600 / 15));
-    QCOMPARE(window->Shape1.size(), 2);
-    QCOMPARE(window->Shape1[0]->geometry(), QRect(4635 / 15, 990 / 15, 2205 / 15, 885 / 15));
-    QCOMPARE(window->Shape1[1]->geometry(), QRect(4635 / 15, 2190 / 15, 2205 / 15, 885 / 15));
-    QVERIFY(window->Frame4->geometry().contains(
-        window->Dir1->geometry().translated(window->Frame4->pos())));
+    QCOMPARE(frame->title(), u"Find PELO.MDB in "_s);
+    QVERIFY(frame->font().bold());
+    QVERIFY(!driveCombo(window)->font().bold());
+    QCOMPARE(cancelButton->text(), u"&Cancel"_s);
+    QCOMPARE(saveButton->text(), u"&Save Change"_s);
+    QCOMPARE(cancelButton->font().pointSize(), 12);
+    QCOMPARE(saveButton->font().pointSize(), 12);
+    QCOMPARE(caption->text(), u"Current Setting"_s);
+    QVERIFY(caption->font().bold());
+    QCOMPARE(frame->geometry(), QRect(180 / 15, 150 / 15, 4155 / 15, 3435 / 15));
+    QCOMPARE(cancelButton->geometry(), QRect(4680 / 15, 1035 / 15, 2130 / 15, 810 / 15));
+    QCOMPARE(saveButton->geometry(), QRect(4680 / 15, 2235 / 15, 2130 / 15, 810 / 15));
+    QCOMPARE(settingLabel(window)->geometry(), QRect(240 / 15, 3900 / 15, 6765 / 15, 600 / 15));
+    QCOMPARE(window->findChildren<QFrame *>(QRegularExpression(u"^Shape1"_s)).size(), 2);
+    QCOMPARE(test::control<QFrame>(window, u"Shape1(0)"_s)->geometry(),
+             QRect(4635 / 15, 990 / 15, 2205 / 15, 885 / 15));
+    QCOMPARE(test::control<QFrame>(window, u"Shape1(1)"_s)->geometry(),
+             QRect(4635 / 15, 2190 / 15, 2205 / 15, 885 / 15));
+    QVERIFY(frame->geometry().contains(folderTree(window)->geometry().translated(frame->pos())));
     // Activation puts the focus on "&Cancel"; the menu hides while the window is up.
-    QTRY_COMPARE(QApplication::focusWidget(), window->cmdCancel);
+    QTRY_COMPARE(QApplication::focusWidget(), cancelButton);
     QVERIFY(!windows::loaded<MainMenu>()->isVisible());
     QVERIFY(test::click(window, u"cmdCancel"_s));
 }
@@ -159,7 +191,7 @@ void TestDataLocation::missingConfigRowIsCreated()
     const QString program = QDir::toNativeSeparators(data.path());
     QCOMPARE(configRows(data), 1);
     QCOMPARE(storedSetting(data).toString(), program);
-    QCOMPARE(window->Label2->text(), program);
+    QCOMPARE(settingLabel(window)->text(), program);
     if (how == u"save"_s)
         ui::script::queueAnswer(ui::Answer::Ok); // the current folder holds no PELO.MDB
     leave(window, how);
@@ -172,15 +204,14 @@ void TestDataLocation::missingConfigRowIsCreated()
 void TestDataLocation::showsSettingAndStartsAtCurrentFolder()
 {
     test::DataFolder &data = fixture.data();
-    data.exec(u"INSERT INTO Config (PELO_Location) VALUES (?)"_s, {u"/srv/o'neil pelo"_s});
-    auto *window = openFromMenu();
+    auto *window = openWithSetting(data, u"/srv/o'neil pelo"_s);
     QVERIFY(window);
-    QCOMPARE(window->Label2->text(), u"/srv/o'neil pelo"_s);
+    QCOMPARE(settingLabel(window)->text(), u"/srv/o'neil pelo"_s);
     QCOMPARE(window->dirPath(), QDir::toNativeSeparators(m_places->filePath(u"start"_s)));
-    QCOMPARE(window->dirModel()->filePath(window->Dir1->currentIndex()),
+    QCOMPARE(window->dirModel()->filePath(folderTree(window)->currentIndex()),
              m_places->filePath(u"start"_s));
-    QVERIFY(window->Drive1->currentIndex() >= 0);
-    QVERIFY(m_places->path().startsWith(window->Drive1->currentData().toString()));
+    QVERIFY(driveCombo(window)->currentIndex() >= 0);
+    QVERIFY(m_places->path().startsWith(driveCombo(window)->currentData().toString()));
     QVERIFY(test::click(window, u"cmdCancel"_s));
     QCOMPARE(storedSetting(data).toString(), u"/srv/o'neil pelo"_s);
 }
@@ -203,12 +234,11 @@ void TestDataLocation::storesChosenFolder()
     QFETCH(QString, how);
     QFETCH(bool, found);
     test::DataFolder &data = fixture.data();
-    data.exec(u"INSERT INTO Config (PELO_Location) VALUES ('/old/place')"_s);
     const QString chosen = folder == u"/"_s ? folder : m_places->filePath(folder);
-    auto *window = openFromMenu();
+    auto *window = openWithSetting(data);
     QVERIFY(window);
     chooseFolder(window, chosen);
-    QCOMPARE(window->Label2->text(), QDir::toNativeSeparators(chosen));
+    QCOMPARE(settingLabel(window)->text(), QDir::toNativeSeparators(chosen));
     if (!found)
         ui::script::queueAnswer(ui::Answer::Ok);
     leave(window, how);
@@ -217,11 +247,9 @@ void TestDataLocation::storesChosenFolder()
         QVERIFY(ui::script::shown().isEmpty());
         QCOMPARE(storedSetting(data).toString(), QDir::toNativeSeparators(chosen));
     } else {
-        const auto box = ui::script::last();
-        QCOMPARE(box.title, u"Resetting Data Directory"_s);
-        QCOMPARE(box.text, u"Cannot locate PELO.MDB in "_s + QDir::toNativeSeparators(chosen));
-        QCOMPARE(box.icon, ui::Icon::Exclamation);
-        QCOMPARE(box.buttons, ui::Buttons::Ok);
+        KORVA_COMPARE_BOX(ui::script::last(), u"Resetting Data Directory"_s,
+                          u"Cannot locate PELO.MDB in "_s + QDir::toNativeSeparators(chosen),
+                          ui::Icon::Exclamation, ui::Buttons::Ok);
         QCOMPARE(storedSetting(data).toString(), QDir::toNativeSeparators(data.path()));
     }
     QCOMPARE(configRows(data), 1);
@@ -255,8 +283,7 @@ void TestDataLocation::untouchedListsStoreCurrentFolder()
 void TestDataLocation::cancelKeepsSetting()
 {
     test::DataFolder &data = fixture.data();
-    data.exec(u"INSERT INTO Config (PELO_Location) VALUES ('/old/place')"_s);
-    auto *window = openFromMenu();
+    auto *window = openWithSetting(data);
     QVERIFY(window);
     chooseFolder(window, m_places->filePath(u"with"_s));
     QVERIFY(test::click(window, u"cmdCancel"_s));
@@ -270,15 +297,14 @@ void TestDataLocation::closeBoxSavesAtEveryOpening()
     // The cancel flag starts afresh at each opening: a "&Cancel" earlier in
     // the run does not turn the close box into a cancel.
     test::DataFolder &data = fixture.data();
-    data.exec(u"INSERT INTO Config (PELO_Location) VALUES ('/old/place')"_s);
-    auto *window = openFromMenu();
+    auto *window = openWithSetting(data);
     QVERIFY(window);
     QVERIFY(test::click(window, u"cmdCancel"_s));
     QTRY_VERIFY(!windows::loaded<InventoryFolderWindow>());
 
     window = openFromMenu();
     QVERIFY(window);
-    QCOMPARE(window->Label2->text(), u"/old/place"_s);
+    QCOMPARE(settingLabel(window)->text(), u"/old/place"_s);
     chooseFolder(window, m_places->filePath(u"with"_s));
     window->close();
     QTRY_VERIFY(!windows::loaded<InventoryFolderWindow>());
@@ -290,8 +316,9 @@ void TestDataLocation::driveListHoldsMountedVolumes()
 {
     auto *window = openFromMenu();
     QVERIFY(window);
-    QVERIFY(window->Drive1->count() >= 1);
-    QCOMPARE(window->Drive1->itemData(0).toString(), QDir::toNativeSeparators(QDir::rootPath()));
+    QVERIFY(driveCombo(window)->count() >= 1);
+    QCOMPARE(driveCombo(window)->itemData(0).toString(),
+             QDir::toNativeSeparators(QDir::rootPath()));
     QVERIFY(test::click(window, u"cmdCancel"_s));
 }
 
@@ -303,24 +330,24 @@ void TestDataLocation::choosingDriveShowsItsFolders()
     // A stick holding the inventory, mounted beside other folders.
     const QString stick = m_places->filePath(u"with"_s);
     window->setDrives({{u"/"_s, QString()}, {stick, u"TREES"_s}});
-    QCOMPARE(window->Drive1->itemText(1), stick + u"  [TREES]"_s);
-    window->Drive1->setCurrentIndex(1);
+    QCOMPARE(driveCombo(window)->itemText(1), stick + u"  [TREES]"_s);
+    driveCombo(window)->setCurrentIndex(1);
     QCOMPARE(window->dirPath(), QDir::toNativeSeparators(stick));
-    QCOMPARE(window->Label2->text(), QDir::toNativeSeparators(stick));
+    QCOMPARE(settingLabel(window)->text(), QDir::toNativeSeparators(stick));
     // The tree shows the stick alone, not the folders beside its mount point.
-    const QModelIndex top = window->Dir1->rootIndex();
+    const QModelIndex top = folderTree(window)->rootIndex();
     QCOMPARE(window->dirModel()->filePath(top), m_places->path());
     QStringList shown;
     for (int row = 0; row < window->dirModel()->rowCount(top); ++row) {
-        if (!window->Dir1->isRowHidden(row, top))
+        if (!folderTree(window)->isRowHidden(row, top))
             shown << window->dirModel()->filePath(window->dirModel()->index(row, 0, top));
     }
     QCOMPARE(shown, QStringList{stick});
     // And back to the root file system, whose tree starts at "/".
-    window->Drive1->setCurrentIndex(0);
+    driveCombo(window)->setCurrentIndex(0);
     QCOMPARE(window->dirPath(), u"/"_s);
-    QVERIFY(!window->Dir1->rootIndex().isValid());
-    window->Drive1->setCurrentIndex(1);
+    QVERIFY(!folderTree(window)->rootIndex().isValid());
+    driveCombo(window)->setCurrentIndex(1);
     QVERIFY(test::click(window, u"cmdExit"_s));
     QTRY_VERIFY(!windows::loaded<InventoryFolderWindow>());
     QCOMPARE(storedSetting(data).toString(), QDir::toNativeSeparators(stick));
@@ -331,28 +358,24 @@ void TestDataLocation::unreadableDrive()
     auto *window = openFromMenu();
     QVERIFY(window);
     const QString before = window->dirPath();
-    const QString setting = window->Label2->text();
+    const QString setting = settingLabel(window)->text();
     // A stick pulled out after the list was made.
     window->setDrives({{u"/"_s, QString()}, {m_places->filePath(u"gone"_s), u"GONE"_s}});
-    const int shownDrive = window->Drive1->currentIndex();
+    const int shownDrive = driveCombo(window)->currentIndex();
     ui::script::queueAnswer(ui::Answer::Ok);
-    window->Drive1->setCurrentIndex(1);
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, u"Drive Error"_s);
-    QCOMPARE(box.text, u"Specified Drive NOT Available"_s);
-    QCOMPARE(box.icon, ui::Icon::Exclamation);
-    QCOMPARE(box.buttons, ui::Buttons::Ok);
-    QCOMPARE(window->Drive1->currentIndex(), shownDrive);
+    driveCombo(window)->setCurrentIndex(1);
+    KORVA_COMPARE_BOX(ui::script::last(), u"Drive Error"_s, u"Specified Drive NOT Available"_s,
+                      ui::Icon::Exclamation, ui::Buttons::Ok);
+    QCOMPARE(driveCombo(window)->currentIndex(), shownDrive);
     QCOMPARE(window->dirPath(), before);
-    QCOMPARE(window->Label2->text(), setting);
+    QCOMPARE(settingLabel(window)->text(), setting);
     QVERIFY(test::click(window, u"cmdCancel"_s));
 }
 
 void TestDataLocation::failedSaveKeepsWindowOpen()
 {
     test::DataFolder &data = fixture.data();
-    data.exec(u"INSERT INTO Config (PELO_Location) VALUES ('/old/place')"_s);
-    auto *window = openFromMenu();
+    auto *window = openWithSetting(data);
     QVERIFY(window);
     chooseFolder(window, m_places->filePath(u"with"_s));
     {
@@ -375,8 +398,7 @@ void TestDataLocation::failedSaveKeepsWindowOpen()
 void TestDataLocation::rowRemovedMeanwhileIsWrittenAgain()
 {
     test::DataFolder &data = fixture.data();
-    data.exec(u"INSERT INTO Config (PELO_Location) VALUES ('/old/place')"_s);
-    auto *window = openFromMenu();
+    auto *window = openWithSetting(data);
     QVERIFY(window);
     chooseFolder(window, m_places->filePath(u"with"_s));
     data.exec(u"DELETE FROM Config"_s);

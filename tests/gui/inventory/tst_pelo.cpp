@@ -2,6 +2,7 @@
 #include "inventory/inventorysearch.h"
 #include "inventorysupport.h"
 #include "mdbfixture.h"
+#include "streetsupport.h"
 #include "ui/autocomplete.h"
 #include "ui/windowregistry.h"
 #include "workorders/workordereditor.h"
@@ -15,12 +16,18 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
 using namespace korva;
 
 namespace {
+
+using test::extentOption;
+using test::rangeEdit;
+using test::streetCombo;
 
 QList<test::Tree> townTrees()
 {
@@ -59,10 +66,28 @@ WorkOrderEditor *editorFor(test::DataFolder &data, const QVariant &houseNumber)
     return test::viewFromList(number);
 }
 
+// A work order's house number left Null.
+QVariant noNumber()
+{
+    return QVariant(QMetaType::fromType<QString>());
+}
+
+// The editor's "Details" tab, where its inventory button and tree box are.
+void showDetails(WorkOrderEditor *editor)
+{
+    test::control<QTabWidget>(editor, u"SSTab1"_s)->setCurrentIndex(0);
+}
+
+// The editor's box of inventory tree identifiers.
+QLineEdit *peloBox(WorkOrderEditor *editor)
+{
+    return test::control<QLineEdit>(editor, u"txtPELO"_s);
+}
+
 // "Look for potential tree matches in PELO"; the window searches as it becomes active.
 InventorySearch *openSearch(WorkOrderEditor *editor)
 {
-    editor->SSTab1->setCurrentIndex(0); // "Details"
+    showDetails(editor);
     if (!test::click(editor, u"cmdPELO"_s))
         return nullptr;
     auto *search = windows::loaded<InventorySearch>();
@@ -71,28 +96,52 @@ InventorySearch *openSearch(WorkOrderEditor *editor)
     return search;
 }
 
-QStringList lines(const InventorySearch *search)
+// The start of most tests: the town's streets and an inventory (the town's
+// trees unless given), the editor of a work order on MAIN ST at a house
+// number, and the inventory search opened from it.
+struct OpenedSearch {
+    WorkOrderEditor *editor = nullptr;
+    InventorySearch *search = nullptr;
+};
+
+OpenedSearch openOnMainStreet(test::DataFolder &data, const QVariant &houseNumber,
+                              const QList<test::Tree> &trees = townTrees())
+{
+    setUpInventory(data, trees);
+    OpenedSearch opened;
+    opened.editor = editorFor(data, houseNumber);
+    if (opened.editor)
+        opened.search = openSearch(opened.editor);
+    return opened;
+}
+
+QListWidget *treeList(InventorySearch *search)
+{
+    return test::control<QListWidget>(search, u"List1"_s);
+}
+
+QStringList lines(InventorySearch *search)
 {
     QStringList shown;
-    for (int row = 0; row < search->List1->count(); ++row)
-        shown << search->List1->item(row)->text();
+    for (int row = 0; row < treeList(search)->count(); ++row)
+        shown << treeList(search)->item(row)->text();
     return shown;
 }
 
-QStringList listedIds(const InventorySearch *search)
+QStringList listedIds(InventorySearch *search)
 {
     QStringList ids;
-    for (int row = 0; row < search->List1->count(); ++row)
-        ids << search->List1->item(row)->data(Qt::UserRole).toString();
+    for (int row = 0; row < treeList(search)->count(); ++row)
+        ids << treeList(search)->item(row)->data(Qt::UserRole).toString();
     return ids;
 }
 
 // Ticks lines as a clerk does: clicking into the list first.
 void tick(InventorySearch *search, const QList<int> &rows)
 {
-    search->List1->setFocus(Qt::MouseFocusReason);
+    treeList(search)->setFocus(Qt::MouseFocusReason);
     for (int row : rows)
-        search->List1->item(row)->setCheckState(Qt::Checked);
+        treeList(search)->item(row)->setCheckState(Qt::Checked);
 }
 
 // Empties the street drop-down and leaves it.
@@ -142,91 +191,90 @@ private Q_SLOTS:
 
 void TestPelo::controls()
 {
-    setUpInventory(fixture.data());
-    auto *editor = editorFor(fixture.data(), u"12"_s);
-    QVERIFY(editor);
-    auto *search = openSearch(editor);
-    QVERIFY(search);
+    const auto [editor, search] = openOnMainStreet(fixture.data(), u"12"_s);
+    QVERIFY(editor && search);
+    auto *extentFrame = test::control<QGroupBox>(search, u"frameAddress"_s);
+    auto *streetFrame = test::control<QGroupBox>(search, u"frameStreet"_s);
+    auto *searchButton = test::control<QPushButton>(search, u"cmdSearch"_s);
+    auto *selectLabel = test::control<QLabel>(search, u"Label3"_s);
+    auto *includeButton = test::control<QPushButton>(search, u"Command1"_s);
+    auto *cancelButton = test::control<QPushButton>(search, u"cmdExit"_s);
+    QVERIFY(extentFrame && streetFrame && searchButton && selectLabel && includeButton &&
+            cancelButton);
     QCOMPARE(search->windowTitle(), u"Find Potential Matching Trees in PELO for Work Order"_s);
     QCOMPARE(search->size(), QSize(8310 / 15, 6855 / 15));
-    QCOMPARE(search->frameAddress->title(), u"Search PELO"_s);
-    QVERIFY(search->frameAddress->font().bold());
-    QCOMPARE(search->frameStreet->title(), u"Location of Damaged Tree (Street Name)"_s);
-    QCOMPARE(search->optAddress.size(), 3);
-    QCOMPARE(search->optAddress[0]->text(), u"All "_s);
-    QVERIFY(search->optAddress[0]->isHidden());
-    QCOMPARE(search->optAddress[1]->text(), u"All for Selected Street"_s);
-    QCOMPARE(search->optAddress[2]->text(), u"Address Range for Street"_s);
-    QVERIFY(!search->optAddress[1]->font().bold());
-    QCOMPARE(search->Label1->text(), u"TO"_s);
-    for (QLineEdit *box : std::as_const(search->txtAddRange)) {
-        QVERIFY(box->isVisible());
-        QCOMPARE(box->maxLength(), 10);
+    QCOMPARE(extentFrame->title(), u"Search PELO"_s);
+    QVERIFY(extentFrame->font().bold());
+    QCOMPARE(streetFrame->title(), u"Location of Damaged Tree (Street Name)"_s);
+    QCOMPARE(search->findChildren<QRadioButton *>(QRegularExpression(u"^optAddress"_s)).size(), 3);
+    QCOMPARE(extentOption(search, 0)->text(), u"All "_s);
+    QVERIFY(extentOption(search, 0)->isHidden());
+    QCOMPARE(extentOption(search, 1)->text(), u"All for Selected Street"_s);
+    QCOMPARE(extentOption(search, 2)->text(), u"Address Range for Street"_s);
+    QVERIFY(!extentOption(search, 1)->font().bold());
+    QCOMPARE(test::control<QLabel>(search, u"Label1"_s)->text(), u"TO"_s);
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(rangeEdit(search, i)->isVisible());
+        QCOMPARE(rangeEdit(search, i)->maxLength(), 10);
     }
-    QCOMPARE(search->cmdSearch->text(), u"Search/Refresh"_s);
-    QCOMPARE(search->cmdSearch->font().pointSize(), 12);
-    QVERIFY(search->cmdSearch->font().bold());
-    QCOMPARE(search->Label3->text(), u"Select Up to 10 Tree IDs"_s);
-    QVERIFY(search->Label3->font().bold());
-    QCOMPARE(search->Command1->text(), u"Include Checked Trees on WO"_s);
-    QCOMPARE(search->cmdExit->text(), u"&Cancel"_s);
+    QCOMPARE(searchButton->text(), u"Search/Refresh"_s);
+    QCOMPARE(searchButton->font().pointSize(), 12);
+    QVERIFY(searchButton->font().bold());
+    QCOMPARE(selectLabel->text(), u"Select Up to 10 Tree IDs"_s);
+    QVERIFY(selectLabel->font().bold());
+    QCOMPARE(includeButton->text(), u"Include Checked Trees on WO"_s);
+    QCOMPARE(cancelButton->text(), u"&Cancel"_s);
     // The extent frame may be wider than designed, to show its captions whole,
     // but stays clear of the street frame.
-    QCOMPARE(search->frameAddress->pos(), QPoint(135 / 15, 135 / 15));
-    QCOMPARE(search->frameAddress->height(), 1500 / 15);
-    QVERIFY(search->frameAddress->width() >= 2550 / 15);
-    QVERIFY(search->frameAddress->geometry().right() < search->frameStreet->x());
+    QCOMPARE(extentFrame->pos(), QPoint(135 / 15, 135 / 15));
+    QCOMPARE(extentFrame->height(), 1500 / 15);
+    QVERIFY(extentFrame->width() >= 2550 / 15);
+    QVERIFY(extentFrame->geometry().right() < streetFrame->x());
     for (int i = 1; i <= 2; ++i)
-        QVERIFY(search->optAddress[i]->width() >= search->optAddress[i]->sizeHint().width());
+        QVERIFY(extentOption(search, i)->width() >= extentOption(search, i)->sizeHint().width());
     // The street frame gives way on its left if the extent frame grew.
-    const QRect street = search->frameStreet->geometry();
+    const QRect street = streetFrame->geometry();
     QCOMPARE(street.top(), 120 / 15);
     QCOMPARE(street.height(), 780 / 15);
     QCOMPARE(street.right(), (2895 + 5340) / 15 - 1);
     QVERIFY(street.left() >= 2895 / 15);
-    QCOMPARE(search->cmdSearch->geometry(), QRect(4095 / 15, 1005 / 15, 2610 / 15, 720 / 15));
-    QCOMPARE(search->List1->geometry(), QRect(930 / 15, 2040 / 15, 6630 / 15, 2985 / 15));
-    QCOMPARE(search->Command1->geometry(), QRect(3030 / 15, 5775 / 15, 2850 / 15, 600 / 15));
-    QCOMPARE(search->cmdExit->geometry(), QRect(6330 / 15, 5730 / 15, 1185 / 15, 615 / 15));
-    QCOMPARE(search->optAddress[1]->pos(), QPoint(210 / 15, 450 / 15));
-    QCOMPARE(search->txtAddRange[1]->pos(), QPoint(1470 / 15, 1005 / 15));
-    QCOMPARE(search->Combo2->pos(), QPoint(180 / 15, 285 / 15));
-    QVERIFY(search->frameStreet->rect().contains(search->Combo2->geometry()));
+    QCOMPARE(searchButton->geometry(), QRect(4095 / 15, 1005 / 15, 2610 / 15, 720 / 15));
+    QCOMPARE(treeList(search)->geometry(), QRect(930 / 15, 2040 / 15, 6630 / 15, 2985 / 15));
+    QCOMPARE(includeButton->geometry(), QRect(3030 / 15, 5775 / 15, 2850 / 15, 600 / 15));
+    QCOMPARE(cancelButton->geometry(), QRect(6330 / 15, 5730 / 15, 1185 / 15, 615 / 15));
+    QCOMPARE(extentOption(search, 1)->pos(), QPoint(210 / 15, 450 / 15));
+    QCOMPARE(rangeEdit(search, 1)->pos(), QPoint(1470 / 15, 1005 / 15));
+    QCOMPARE(streetCombo(search)->pos(), QPoint(180 / 15, 285 / 15));
+    QVERIFY(streetFrame->rect().contains(streetCombo(search)->geometry()));
     // Not modal: the editor stays open and usable behind it.
     QVERIFY(editor->isVisible());
     QVERIFY(!search->isModal());
-    QCOMPARE(QApplication::focusWidget(), search->Combo2);
+    QCOMPARE(QApplication::focusWidget(), streetCombo(search));
 }
 
 void TestPelo::opensAtWorkOrderAddress()
 {
-    setUpInventory(fixture.data());
-    auto *editor = editorFor(fixture.data(), u"12"_s);
-    QVERIFY(editor);
-    auto *search = openSearch(editor);
-    QVERIFY(search);
-    QCOMPARE(search->Combo2->currentText(), u"MAIN ST"_s);
-    QVERIFY(search->optAddress[2]->isChecked());
-    QCOMPARE(search->txtAddRange[0]->text(), u"12"_s);
-    QCOMPARE(search->txtAddRange[1]->text(), u"12"_s);
+    const auto [editor, search] = openOnMainStreet(fixture.data(), u"12"_s);
+    QVERIFY(editor && search);
+    QCOMPARE(streetCombo(search)->currentText(), u"MAIN ST"_s);
+    QVERIFY(extentOption(search, 2)->isChecked());
+    QCOMPARE(rangeEdit(search, 0)->text(), u"12"_s);
+    QCOMPARE(rangeEdit(search, 1)->text(), u"12"_s);
     // Number 12 on every street whose name contains MAIN ST.
     QCOMPARE(lines(search),
              (QStringList{u"00000000001 (12 MAIN ST), ACRU-RED MAPLE, (DBH= 14)"_s,
                           u"00000000003 (12 N MAIN ST), ULAM-AMERICAN ELM, (DBH= 30)"_s}));
-    for (int row = 0; row < search->List1->count(); ++row)
-        QCOMPARE(search->List1->item(row)->checkState(), Qt::Unchecked);
+    for (int row = 0; row < treeList(search)->count(); ++row)
+        QCOMPARE(treeList(search)->item(row)->checkState(), Qt::Unchecked);
 }
 
 void TestPelo::opensForWholeStreet()
 {
-    setUpInventory(fixture.data());
-    auto *editor = editorFor(fixture.data(), QVariant(QMetaType::fromType<QString>()));
-    QVERIFY(editor);
-    auto *search = openSearch(editor);
-    QVERIFY(search);
-    QVERIFY(search->optAddress[1]->isChecked());
-    QVERIFY(search->txtAddRange[0]->text().isEmpty());
-    QVERIFY(search->txtAddRange[1]->text().isEmpty());
+    const auto [editor, search] = openOnMainStreet(fixture.data(), noNumber());
+    QVERIFY(editor && search);
+    QVERIFY(extentOption(search, 1)->isChecked());
+    QVERIFY(rangeEdit(search, 0)->text().isEmpty());
+    QVERIFY(rangeEdit(search, 1)->text().isEmpty());
     // Ordered by street (any case), then house number as text.
     QCOMPARE(listedIds(search), mainStreetIds());
     QCOMPARE(lines(search).at(1), u"00000000002 (25 MAIN ST), QURU-RED OAK, (DBH= 22.5)"_s);
@@ -235,48 +283,42 @@ void TestPelo::opensForWholeStreet()
 
 void TestPelo::extentsAndSearch()
 {
-    setUpInventory(fixture.data());
-    auto *editor = editorFor(fixture.data(), u"12"_s);
-    QVERIFY(editor);
-    auto *search = openSearch(editor);
-    QVERIFY(search);
+    const auto [editor, search] = openOnMainStreet(fixture.data(), u"12"_s);
+    QVERIFY(editor && search);
 
     // The whole street empties the range; nothing runs until the search.
-    test::clickOption(search->optAddress[1]);
-    QVERIFY(search->txtAddRange[0]->text().isEmpty());
-    QVERIFY(search->txtAddRange[1]->text().isEmpty());
-    QCOMPARE(search->List1->count(), 2);
+    test::clickOption(extentOption(search, 1));
+    QVERIFY(rangeEdit(search, 0)->text().isEmpty());
+    QVERIFY(rangeEdit(search, 1)->text().isEmpty());
+    QCOMPARE(treeList(search)->count(), 2);
     QVERIFY(test::click(search, u"cmdSearch"_s));
     QCOMPARE(listedIds(search), mainStreetIds());
 
     // A street with an apostrophe, then a range read by value: 9A out, 12B in.
-    test::typeStreetAndLeave(search->Combo2, u"O'NEIL WAY"_s);
-    QCOMPARE(search->Combo2->currentText(), u"O'NEIL WAY"_s);
+    test::typeStreetAndLeave(streetCombo(search), u"O'NEIL WAY"_s);
+    QCOMPARE(streetCombo(search)->currentText(), u"O'NEIL WAY"_s);
     QCOMPARE(listedIds(search).size(), 4);
-    test::clickOption(search->optAddress[2]);
-    QVERIFY(search->txtAddRange[0]->text().isEmpty());
-    QTest::keyClicks(search->txtAddRange[0], u"10"_s);
-    QTest::keyClicks(search->txtAddRange[1], u"20x"_s);
+    test::clickOption(extentOption(search, 2));
+    QVERIFY(rangeEdit(search, 0)->text().isEmpty());
+    QTest::keyClicks(rangeEdit(search, 0), u"10"_s);
+    QTest::keyClicks(rangeEdit(search, 1), u"20x"_s);
     QVERIFY(test::click(search, u"cmdSearch"_s));
     QCOMPARE(listedIds(search), (QStringList{u"00000000008"_s, u"00000000007"_s}));
     QCOMPARE(lines(search).at(1), u"00000000007 (12B O'NEIL WAY), QURU-RED OAK, (DBH= 12)"_s);
     // Enter in a house-number box searches as the button does.
-    search->List1->clear();
-    QTest::keyClick(search->txtAddRange[1], Qt::Key_Return);
+    treeList(search)->clear();
+    QTest::keyClick(rangeEdit(search, 1), Qt::Key_Return);
     QCOMPARE(listedIds(search), (QStringList{u"00000000008"_s, u"00000000007"_s}));
     QVERIFY(ui::script::shown().isEmpty());
 }
 
 void TestPelo::emptyStreetListsEveryTree()
 {
-    setUpInventory(fixture.data());
-    auto *editor = editorFor(fixture.data(), QVariant(QMetaType::fromType<QString>()));
-    QVERIFY(editor);
-    auto *search = openSearch(editor);
-    QVERIFY(search);
-    clearStreetAndLeave(search->Combo2);
+    const auto [editor, search] = openOnMainStreet(fixture.data(), noNumber());
+    QVERIFY(editor && search);
+    clearStreetAndLeave(streetCombo(search));
     QVERIFY(ui::script::shown().isEmpty());
-    QCOMPARE(search->List1->count(), townTrees().size());
+    QCOMPARE(treeList(search)->count(), townTrees().size());
     // The tree without a street is listed too, with a blank for it.
     QCOMPARE(lines(search).first(), u"00000000010 (3  ), ACRU-RED MAPLE, (DBH= 5)"_s);
     QCOMPARE(fixture.data()
@@ -289,22 +331,17 @@ void TestPelo::emptyStreetListsEveryTree()
 
 void TestPelo::declinedStreetListsEveryTree()
 {
-    setUpInventory(fixture.data());
-    auto *editor = editorFor(fixture.data(), QVariant(QMetaType::fromType<QString>()));
-    QVERIFY(editor);
-    auto *search = openSearch(editor);
-    QVERIFY(search);
+    const auto [editor, search] = openOnMainStreet(fixture.data(), noNumber());
+    QVERIFY(editor && search);
     ui::script::queueAnswer(ui::Answer::No);
-    test::typeStreetAndLeave(search->Combo2, u"zzz"_s);
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, u"ZZZ"_s);
-    QCOMPARE(box.text, u"The street name you entered is NOT in the list.\r\nDo you want to add it "
-                       "to the master street list?"_s);
-    QCOMPARE(box.buttons, ui::Buttons::YesNo);
-    QCOMPARE(box.defaultButton, ui::Answer::No);
-    QVERIFY(search->Combo2->currentText().isEmpty());
-    QVERIFY(!comboNoMatch(search->Combo2));
-    QCOMPARE(search->List1->count(), townTrees().size());
+    test::typeStreetAndLeave(streetCombo(search), u"zzz"_s);
+    KORVA_COMPARE_BOX(ui::script::last(), u"ZZZ"_s,
+                      u"The street name you entered is NOT in the list.\r\nDo you want to add "
+                      "it to the master street list?"_s,
+                      {}, ui::Buttons::YesNo, ui::Answer::No);
+    QVERIFY(streetCombo(search)->currentText().isEmpty());
+    QVERIFY(!comboNoMatch(streetCombo(search)));
+    QCOMPARE(treeList(search)->count(), townTrees().size());
     QCOMPARE(fixture.data()
                  .scalar(u"SELECT COUNT(*) FROM StreetList WHERE StreetName='ZZZ'"_s, {},
                          u"Streets.MDB"_s)
@@ -318,15 +355,15 @@ void TestPelo::includeHandsTreesToEditor()
     const qint64 number = test::workOrder(fixture.data(), {{u"PELO_IDs"_s, u"OLD"_s}});
     auto *editor = test::viewFromList(number);
     QVERIFY(editor);
-    QCOMPARE(editor->txtPELO->text(), u"OLD"_s);
+    QCOMPARE(peloBox(editor)->text(), u"OLD"_s);
     auto *search = openSearch(editor);
     QVERIFY(search);
-    test::clickOption(search->optAddress[1]);
+    test::clickOption(extentOption(search, 1));
     QVERIFY(test::click(search, u"cmdSearch"_s));
     tick(search, {0, 2});
     QVERIFY(test::click(search, u"Command1"_s));
     QTRY_VERIFY(!windows::loaded<InventorySearch>());
-    QCOMPARE(editor->txtPELO->text(), u"00000000001, 00000000004"_s);
+    QCOMPARE(peloBox(editor)->text(), u"00000000001, 00000000004"_s);
     QVERIFY(editor->isVisible());
     // The editor stores it with the work order.
     QVERIFY(test::click(editor, u"cmdSave"_s));
@@ -341,35 +378,30 @@ void TestPelo::tenTreesAtMost()
     for (int i = 1; i <= 12; ++i)
         trees << test::Tree{u"ELM-%1"_s.arg(i, 3, 10, QLatin1Char('0')), u"MAIN ST"_s,
                             QString::number(100 + i)};
-    setUpInventory(fixture.data(), trees);
-    auto *editor = editorFor(fixture.data(), QVariant(QMetaType::fromType<QString>()));
-    QVERIFY(editor);
-    auto *search = openSearch(editor);
-    QVERIFY(search);
-    QCOMPARE(search->List1->count(), 12);
+    const auto [editor, search] = openOnMainStreet(fixture.data(), noNumber(), trees);
+    QVERIFY(editor && search);
+    QCOMPARE(treeList(search)->count(), 12);
     tick(search, {11, 0, 5, 1, 2, 3, 4, 6, 7, 8, 9, 10});
     QVERIFY(test::click(search, u"Command1"_s));
     QTRY_VERIFY(!windows::loaded<InventorySearch>());
     QStringList first10;
     for (int i = 1; i <= 10; ++i)
         first10 << u"ELM-%1"_s.arg(i, 3, 10, QLatin1Char('0'));
-    QCOMPARE(editor->txtPELO->text(), first10.join(u", "_s));
+    QCOMPARE(peloBox(editor)->text(), first10.join(u", "_s));
 }
 
 void TestPelo::identifiersOfAnyLength()
 {
-    setUpInventory(fixture.data(), {{u"7"_s, u"MAIN ST"_s, u"1"_s},
-                                    {u"T-0000000000042"_s, u"MAIN ST"_s, u"2"_s},
-                                    {u"O'ID 3"_s, u"MAIN ST"_s, u"3"_s}});
-    auto *editor = editorFor(fixture.data(), QVariant(QMetaType::fromType<QString>()));
-    QVERIFY(editor);
-    auto *search = openSearch(editor);
-    QVERIFY(search);
+    const auto [editor, search] = openOnMainStreet(fixture.data(), noNumber(),
+                                                   {{u"7"_s, u"MAIN ST"_s, u"1"_s},
+                                                    {u"T-0000000000042"_s, u"MAIN ST"_s, u"2"_s},
+                                                    {u"O'ID 3"_s, u"MAIN ST"_s, u"3"_s}});
+    QVERIFY(editor && search);
     QCOMPARE(lines(search).first(), u"7 (1 MAIN ST), ACRU-RED MAPLE, (DBH= 14)"_s);
     tick(search, {0, 1, 2});
     QVERIFY(test::click(search, u"Command1"_s));
     QTRY_VERIFY(!windows::loaded<InventorySearch>());
-    QCOMPARE(editor->txtPELO->text(), u"7, T-0000000000042, O'ID 3"_s);
+    QCOMPARE(peloBox(editor)->text(), u"7, T-0000000000042, O'ID 3"_s);
 }
 
 void TestPelo::cancelKeepsEditorBox_data()
@@ -395,9 +427,9 @@ void TestPelo::cancelKeepsEditorBox()
         tick(first, {1});
         QVERIFY(test::click(first, u"Command1"_s));
         QTRY_VERIFY(!windows::loaded<InventorySearch>());
-        QCOMPARE(editor->txtPELO->text(), u"00000000003"_s);
+        QCOMPARE(peloBox(editor)->text(), u"00000000003"_s);
     }
-    test::retype(editor->txtPELO, u"TYPED BY THE CLERK"_s);
+    test::retype(peloBox(editor), u"TYPED BY THE CLERK"_s);
     auto *search = openSearch(editor);
     QVERIFY(search);
     tick(search, {0});
@@ -406,7 +438,7 @@ void TestPelo::cancelKeepsEditorBox()
     else
         search->close();
     QTRY_VERIFY(!windows::loaded<InventorySearch>());
-    QCOMPARE(editor->txtPELO->text(), u"TYPED BY THE CLERK"_s);
+    QCOMPARE(peloBox(editor)->text(), u"TYPED BY THE CLERK"_s);
     QVERIFY(editor->isVisible());
 }
 
@@ -417,9 +449,9 @@ void TestPelo::selectionTooLongForEditor()
         trees << test::Tree{u"LONG-IDENTIFIER-%1"_s.arg(i, 4, 10, QLatin1Char('0')), u"MAIN ST"_s,
                             QString::number(i)};
     setUpInventory(fixture.data(), trees);
-    auto *editor = editorFor(fixture.data(), QVariant(QMetaType::fromType<QString>()));
+    auto *editor = editorFor(fixture.data(), noNumber());
     QVERIFY(editor);
-    test::retype(editor->txtPELO, u"KEPT"_s);
+    test::retype(peloBox(editor), u"KEPT"_s);
     auto *search = openSearch(editor);
     QVERIFY(search);
     tick(search, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
@@ -429,15 +461,15 @@ void TestPelo::selectionTooLongForEditor()
     QCOMPARE(box.icon, ui::Icon::Exclamation);
     QVERIFY2(box.text.contains(u"150"_s), qPrintable(box.text));
     QVERIFY(windows::loaded<InventorySearch>());
-    QCOMPARE(editor->txtPELO->text(), u"KEPT"_s);
+    QCOMPARE(peloBox(editor)->text(), u"KEPT"_s);
     // Six of them fit (six identifiers of 20 characters and five separators);
     // the list runs by house number as text: 1, 10, 2, 3, 4, 5, 6, ...
     for (int row = 6; row < 10; ++row)
-        search->List1->item(row)->setCheckState(Qt::Unchecked);
+        treeList(search)->item(row)->setCheckState(Qt::Unchecked);
     QVERIFY(test::click(search, u"Command1"_s));
     QTRY_VERIFY(!windows::loaded<InventorySearch>());
-    QCOMPARE(editor->txtPELO->text().size(), 6 * 20 + 5 * 2);
-    QVERIFY(editor->txtPELO->text().endsWith(u"LONG-IDENTIFIER-0005"_s));
+    QCOMPARE(peloBox(editor)->text().size(), 6 * 20 + 5 * 2);
+    QVERIFY(peloBox(editor)->text().endsWith(u"LONG-IDENTIFIER-0005"_s));
 }
 
 void TestPelo::unusableInventory_data()
@@ -482,9 +514,9 @@ void TestPelo::unusableInventory()
     }
     auto *editor = editorFor(data, u"12"_s);
     QVERIFY(editor);
-    test::retype(editor->txtPELO, u"KEPT"_s);
+    test::retype(peloBox(editor), u"KEPT"_s);
     ui::script::queueAnswer(ui::Answer::Ok);
-    editor->SSTab1->setCurrentIndex(0); // "Details"
+    showDetails(editor);
     QVERIFY(test::click(editor, u"cmdPELO"_s));
     const auto box = ui::script::last();
     QCOMPARE(box.title, u"Cannot Search PELO"_s);
@@ -494,7 +526,7 @@ void TestPelo::unusableInventory()
         QVERIFY2(box.text.contains(problem), qPrintable(box.text));
     QTRY_VERIFY(!windows::loaded<InventorySearch>());
     QVERIFY(editor->isVisible());
-    QCOMPARE(editor->txtPELO->text(), u"KEPT"_s);
+    QCOMPARE(peloBox(editor)->text(), u"KEPT"_s);
     if (kind == u"access"_s) {
         QFile file(pelo);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -504,11 +536,8 @@ void TestPelo::unusableInventory()
 
 void TestPelo::closesWithItsEditor()
 {
-    setUpInventory(fixture.data());
-    auto *editor = editorFor(fixture.data(), u"12"_s);
-    QVERIFY(editor);
-    auto *search = openSearch(editor);
-    QVERIFY(search);
+    const auto [editor, search] = openOnMainStreet(fixture.data(), u"12"_s);
+    QVERIFY(editor && search);
     tick(search, {0});
     // A tree ticked but not yet included changes nothing in the work order:
     // Cancel closes without asking.
@@ -520,14 +549,11 @@ void TestPelo::closesWithItsEditor()
 
 void TestPelo::searchesOnEachActivation()
 {
-    setUpInventory(fixture.data());
-    auto *editor = editorFor(fixture.data(), u"12"_s);
-    QVERIFY(editor);
-    auto *search = openSearch(editor);
-    QVERIFY(search);
-    QCOMPARE(search->List1->count(), 2);
-    search->txtAddRange[1]->setText(u"30"_s);
-    QCOMPARE(search->List1->count(), 2);
+    const auto [editor, search] = openOnMainStreet(fixture.data(), u"12"_s);
+    QVERIFY(editor && search);
+    QCOMPARE(treeList(search)->count(), 2);
+    rangeEdit(search, 1)->setText(u"30"_s);
+    QCOMPARE(treeList(search)->count(), 2);
     editor->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(editor));
     search->activateWindow();
@@ -548,46 +574,39 @@ void TestPelo::nothingAtAddressOffersStreet()
 {
     QFETCH(ui::Answer, answer);
     QFETCH(QStringList, listed);
-    setUpInventory(fixture.data());
-    auto *editor = editorFor(fixture.data(), u"99"_s); // no tree at 99 MAIN ST
-    QVERIFY(editor);
     ui::script::queueAnswer(answer); // the window searches as it opens
-    auto *search = openSearch(editor);
-    QVERIFY(search);
+    const auto [editor, search] =
+        openOnMainStreet(fixture.data(), u"99"_s); // no tree at 99 MAIN ST
+    QVERIFY(editor && search);
 
     QCOMPARE(ui::script::shown().size(), 1);
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, u"No trees found"_s);
-    QCOMPARE(box.text,
-             u"No trees were found at this address.\r\n\r\nSearch the whole street instead?"_s);
-    QCOMPARE(box.buttons, ui::Buttons::YesNo);
-    QCOMPARE(box.icon, ui::Icon::Question);
+    KORVA_COMPARE_BOX(
+        ui::script::last(), u"No trees found"_s,
+        u"No trees were found at this address.\r\n\r\nSearch the whole street instead?"_s,
+        ui::Icon::Question, ui::Buttons::YesNo);
     QCOMPARE(listedIds(search), listed);
     const bool widened = answer == ui::Answer::Yes;
-    QCOMPARE(search->optAddress[1]->isChecked(), widened);
-    QCOMPARE(search->txtAddRange[0]->text(), widened ? QString() : u"99"_s);
-    QCOMPARE(search->Combo2->currentText(), u"MAIN ST"_s);
+    QCOMPARE(extentOption(search, 1)->isChecked(), widened);
+    QCOMPARE(rangeEdit(search, 0)->text(), widened ? QString() : u"99"_s);
+    QCOMPARE(streetCombo(search)->currentText(), u"MAIN ST"_s);
 }
 
 void TestPelo::nothingInRangeSaysRange()
 {
-    setUpInventory(fixture.data());
-    auto *editor = editorFor(fixture.data(), u"12"_s);
-    QVERIFY(editor);
-    auto *search = openSearch(editor);
-    QVERIFY(search);
-    QCOMPARE(search->List1->count(), 2);
-    search->txtAddRange[0]->setText(u"90"_s);
-    search->txtAddRange[1]->setText(u"99"_s);
+    const auto [editor, search] = openOnMainStreet(fixture.data(), u"12"_s);
+    QVERIFY(editor && search);
+    QCOMPARE(treeList(search)->count(), 2);
+    rangeEdit(search, 0)->setText(u"90"_s);
+    rangeEdit(search, 1)->setText(u"99"_s);
     ui::script::queueAnswer(ui::Answer::No);
     QVERIFY(test::click(search, u"cmdSearch"_s));
     QCOMPARE(ui::script::last().text, u"No trees were found in this address range.\r\n\r\n"
                                       "Search the whole street instead?"_s);
-    QCOMPARE(search->List1->count(), 0);
+    QCOMPARE(treeList(search)->count(), 0);
     // Declined once, the same search does not ask again.
     QVERIFY(test::click(search, u"cmdSearch"_s));
     QCOMPARE(ui::script::shown().size(), 1);
-    QCOMPARE(search->List1->count(), 0);
+    QCOMPARE(treeList(search)->count(), 0);
 }
 
 // Already the whole street, or no street to widen to: an empty list, no question.
@@ -595,20 +614,20 @@ void TestPelo::noOfferWithoutNarrowerSearch()
 {
     setUpInventory(fixture.data());
     fixture.data().addStreets({u"BIRCH RD"_s});
-    auto *editor = editorFor(fixture.data(), QVariant(QMetaType::fromType<QString>()));
+    auto *editor = editorFor(fixture.data(), noNumber());
     QVERIFY(editor);
     auto *search = openSearch(editor);
     QVERIFY(search);
-    test::typeStreetAndLeave(search->Combo2, u"BIRCH RD"_s);
-    QCOMPARE(search->Combo2->currentText(), u"BIRCH RD"_s);
-    QCOMPARE(search->List1->count(), 0);
+    test::typeStreetAndLeave(streetCombo(search), u"BIRCH RD"_s);
+    QCOMPARE(streetCombo(search)->currentText(), u"BIRCH RD"_s);
+    QCOMPARE(treeList(search)->count(), 0);
 
     // A range on no street at all: nothing to widen to.
-    test::clickOption(search->optAddress[2]);
-    search->txtAddRange[0]->setText(u"99"_s);
-    search->txtAddRange[1]->setText(u"99"_s);
-    clearStreetAndLeave(search->Combo2);
-    QCOMPARE(search->List1->count(), 0);
+    test::clickOption(extentOption(search, 2));
+    rangeEdit(search, 0)->setText(u"99"_s);
+    rangeEdit(search, 1)->setText(u"99"_s);
+    clearStreetAndLeave(streetCombo(search));
+    QCOMPARE(treeList(search)->count(), 0);
     QVERIFY(ui::script::shown().isEmpty());
 }
 
@@ -632,23 +651,20 @@ void TestPelo::longListReadToItsEnd()
         trees.append({u"N%1"_s.arg(i, 4, 10, QLatin1Char('0')), u"N MAIN ST"_s, u"7"_s});
     for (int i = 1; i <= 30; ++i)
         ids << u"N%1"_s.arg(i, 4, 10, QLatin1Char('0'));
-    setUpInventory(fixture.data(), trees);
-    auto *editor = editorFor(fixture.data(), QVariant(QMetaType::fromType<QString>()));
-    QVERIFY(editor);
-    auto *search = openSearch(editor);
-    QVERIFY(search);
+    const auto [editor, search] = openOnMainStreet(fixture.data(), noNumber(), trees);
+    QVERIFY(editor && search);
     // Into the list first: leaving the street searches again.
-    search->List1->setFocus(Qt::MouseFocusReason);
+    treeList(search)->setFocus(Qt::MouseFocusReason);
     int listed = -1;
-    while (listed != search->List1->count()) {
-        listed = search->List1->count();
-        search->List1->scrollToBottom();
+    while (listed != treeList(search)->count()) {
+        listed = treeList(search)->count();
+        treeList(search)->scrollToBottom();
     }
     QCOMPARE(listedIds(search), ids);
-    tick(search, {search->List1->count() - 1});
+    tick(search, {treeList(search)->count() - 1});
     QVERIFY(test::click(search, u"Command1"_s));
     QTRY_VERIFY(!windows::loaded<InventorySearch>());
-    QCOMPARE(editor->txtPELO->text(), u"N0030"_s);
+    QCOMPARE(peloBox(editor)->text(), u"N0030"_s);
     QVERIFY(ui::script::shown().isEmpty());
 }
 

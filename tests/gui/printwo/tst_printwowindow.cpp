@@ -52,6 +52,17 @@ void selectRow(ui::DataGrid *grid, int row, bool add)
                       QPoint(header->width() / 2, y));
 }
 
+// The viewer's timer fires: the work orders are laid out now.
+void buildNow(WorkOrderPrintWindow *window)
+{
+    test::fire(test::control<QTimer>(window, u"Timer1"_s));
+}
+
+ui::DataGrid *listGrid(WorkOrderList *list)
+{
+    return test::control<ui::DataGrid>(list, u"DBGrid1"_s);
+}
+
 void closeAndWait(WorkOrderPrintWindow *window)
 {
     QVERIFY(test::click(window, u"cmdExit"_s));
@@ -85,20 +96,24 @@ void TestPrintWOWindow::loadsThenBuildsOneSecondLater()
     const int second = int(test::workOrder(fixture.data()));
     auto *window = openPrintWindow({second, 999, first});
 
+    auto *pdfButton = test::control<QPushButton>(window, u"cmdPDF"_s);
+    auto *surface = test::control<reports::PreviewSurface>(window, u"VSPrinter1"_s);
+    auto *timer = test::control<QTimer>(window, u"Timer1"_s);
+    QVERIFY(pdfButton && surface && timer);
     QCOMPARE(window->windowTitle(), u"Print Work Orders"_s);
-    QCOMPARE(window->cmdExit->text(), u"E&xit"_s);
-    QCOMPARE(window->cmdPDF->text(), u"&Save as a PDF "_s);
-    QVERIFY(window->PELOAvailable());
+    QCOMPARE(test::control<QPushButton>(window, u"cmdExit"_s)->text(), u"E&xit"_s);
+    QCOMPARE(pdfButton->text(), u"&Save as a PDF "_s);
+    QVERIFY(window->peloAvailable());
     // Loaded: the "Working" label shows, the surface and the PDF button wait.
-    QVERIFY(window->Label1->isVisible());
-    QVERIFY(!window->VSPrinter1->isVisible());
-    QVERIFY(!window->cmdPDF->isVisible());
-    QVERIFY(window->Timer1->isActive());
-    QCOMPARE(window->Timer1->interval(), 1000);
+    QVERIFY(test::control<QLabel>(window, u"Label1"_s)->isVisible());
+    QVERIFY(!surface->isVisible());
+    QVERIFY(!pdfButton->isVisible());
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 1000);
 
-    test::fire(window->Timer1);
-    QVERIFY(window->VSPrinter1->isVisible());
-    QVERIFY(window->cmdPDF->isVisible());
+    buildNow(window);
+    QVERIFY(surface->isVisible());
+    QVERIFY(pdfButton->isVisible());
     QCOMPARE(ui::mousePointer(), ui::MousePointer::Default);
     // The number gone meanwhile prints its page and stops nothing; no box.
     QCOMPARE(printedNumbers(window),
@@ -129,8 +144,8 @@ void TestPrintWOWindow::inventoryFolderFromConfig()
     const int number = int(test::workOrder(fixture.data(), {{u"PELO_IDs"_s, u"17"_s}}));
 
     auto *window = openPrintWindow({number});
-    QCOMPARE(window->PELOAvailable(), available);
-    test::fire(window->Timer1);
+    QCOMPARE(window->peloAvailable(), available);
+    buildNow(window);
     const reports::Page &page = window->document().pages().first();
     QCOMPARE(page.findText(printwo::kInventoryUnavailableNotice) != nullptr, !available);
     if (available)
@@ -144,7 +159,7 @@ void TestPrintWOWindow::printThisWOSavesAndReturnsToEditor()
     const int number = int(test::workOrder(fixture.data()));
     auto *editor = test::viewFromList(number);
     QVERIFY(editor);
-    test::retype(editor->txtNMI, u"OAK ST"_s);
+    test::retype(test::control<QLineEdit>(editor, u"txtNMI"_s), u"OAK ST"_s);
 
     QVERIFY(test::click(editor, u"cmdPrint"_s));
     // Saved first, then handed over.
@@ -154,7 +169,7 @@ void TestPrintWOWindow::printThisWOSavesAndReturnsToEditor()
     QVERIFY(window && window->isVisible());
     QCOMPARE(window->numbers(), QList<int>{number});
     QVERIFY(window->returnWindow() == editor);
-    test::fire(window->Timer1);
+    buildNow(window);
     QCOMPARE(printedNumbers(window), QStringList{QString::number(number)});
     QVERIFY(window->document().pages().first().findText(u"Nearest Major Intersection : OAK ST"_s));
 
@@ -170,13 +185,13 @@ void TestPrintWOWindow::printSelectedInSelectionOrderReturnsToList()
     for (int i = 0; i < 4; ++i)
         numbers << test::workOrder(fixture.data(), {{u"Address_Num"_s, QString::number(i)}});
     auto *list = test::openWorkOrderList();
-    test::clickOption(list->optAddress[0]);
-    QVERIFY(list->cmdPrintOpen->isEnabled());
-    const QList<qint64> listed = test::listedNumbers(list->DBGrid1);
-    selectRow(list->DBGrid1, 2, false);
-    selectRow(list->DBGrid1, 0, true);
-    selectRow(list->DBGrid1, 3, true);
-    QCOMPARE(list->DBGrid1->selectedRowsInOrder(), (QList<int>{2, 0, 3}));
+    test::clickOption(test::control<QRadioButton>(list, u"optAddress(0)"_s));
+    QVERIFY(test::control<QPushButton>(list, u"cmdPrintOpen"_s)->isEnabled());
+    const QList<qint64> listed = test::listedNumbers(listGrid(list));
+    selectRow(listGrid(list), 2, false);
+    selectRow(listGrid(list), 0, true);
+    selectRow(listGrid(list), 3, true);
+    QCOMPARE(listGrid(list)->selectedRowsInOrder(), (QList<int>{2, 0, 3}));
     const QList<int> expected = {int(listed.at(2)), int(listed.at(0)), int(listed.at(3))};
 
     QVERIFY(test::click(list, u"cmdPrintOpen"_s));
@@ -185,7 +200,7 @@ void TestPrintWOWindow::printSelectedInSelectionOrderReturnsToList()
     QVERIFY(window && window->isVisible());
     QCOMPARE(window->numbers(), expected);
     QVERIFY(window->returnWindow() == list);
-    test::fire(window->Timer1);
+    buildNow(window);
     QStringList texts;
     for (int number : expected)
         texts << QString::number(number);
@@ -208,7 +223,7 @@ void TestPrintWOWindow::listAfterAnEarlierPrintFromTheEditor()
     auto *list = windows::loaded<WorkOrderList>();
     QTRY_VERIFY(list->isVisible());
 
-    selectRow(list->DBGrid1, 0, false);
+    selectRow(listGrid(list), 0, false);
     QVERIFY(test::click(list, u"cmdPrintOpen"_s));
     auto *window = windows::loaded<WorkOrderPrintWindow>();
     QVERIFY(window && window->isVisible());
@@ -239,7 +254,7 @@ void TestPrintWOWindow::unreadableWorkOrdersSaySoAndReturn()
     // The table goes before the document is built.
     fixture.data().exec(u"ALTER TABLE WorkOrders RENAME TO Gone"_s);
     ui::script::queueAnswer(ui::Answer::Ok);
-    test::fire(window->Timer1);
+    buildNow(window);
     const auto box = ui::script::last();
     QCOMPARE(box.title, u"Print Work Orders"_s);
     QVERIFY(box.text.startsWith(u"The work orders could not be read.\r\n\r\n"_s));

@@ -82,9 +82,7 @@ private Q_SLOTS:
 
 void TestImportStreets::layout_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QRect>("twipsRect");
+    test::controlLayoutColumns();
     QTest::newRow("Label1(0)")
         << u"Label1(0)"_s
         << u"This will allow you to import a list of streets from an Excel CSV (Comma Separated "
@@ -117,15 +115,9 @@ void TestImportStreets::layout()
     auto *window = windows::show<StreetImport>();
     QCOMPARE(window->windowTitle(), u"Import Streets from an Excel CSV File"_s);
     QCOMPARE(window->size(), QSize(ui::twips(8760), ui::twips(4200)));
-    auto *control = test::control<QWidget>(window, name);
-    QVERIFY(control);
-    QCOMPARE(control->geometry(),
-             QRect(ui::twips(twipsRect.x()), ui::twips(twipsRect.y()), ui::twips(twipsRect.width()),
-                   ui::twips(twipsRect.height())));
-    if (auto *button = qobject_cast<QPushButton *>(control))
-        QCOMPARE(button->text(), caption);
-    if (auto *label = qobject_cast<QLabel *>(control)) {
-        QCOMPARE(label->text(), caption);
+    const QString mismatch = test::controlLayoutMismatch(window, name, caption, twipsRect);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    if (auto *label = window->findChild<QLabel *>(name)) {
         QVERIFY(label->font().bold());
         // The whole text fits its place.
         const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 10000),
@@ -148,7 +140,7 @@ void TestImportStreets::closingShowsTheListAgain()
     fixture.data().addStreets({u"OAK AVE"_s, u"MAIN ST"_s});
     auto *list = windows::show<StreetList>();
     QTRY_VERIFY(ui::Form::lastActivated() == list);
-    QTest::keyClicks(list->txtMatch, u"OAK"_s);
+    QTest::keyClicks(test::matchEdit(list), u"OAK"_s);
     QVERIFY(test::click(list, u"cmdFind"_s));
 
     QVERIFY(test::click(list, u"cmdImport"_s));
@@ -167,8 +159,9 @@ void TestImportStreets::closingShowsTheListAgain()
     QTRY_VERIFY(!gone);
     QVERIFY(list->isVisible());
     QTRY_VERIFY(ui::Form::lastActivated() == list);
-    QCOMPARE(list->txtMatch->text(), QString());
-    QCOMPARE(test::listedStreets(list->DBGrid1), (QStringList{u"MAIN ST"_s, u"OAK AVE"_s}));
+    QCOMPARE(test::matchEdit(list)->text(), QString());
+    QCOMPARE(test::listedStreets(test::streetGrid(list)),
+             (QStringList{u"MAIN ST"_s, u"OAK AVE"_s}));
     QVERIFY(ui::script::shown().isEmpty());
 }
 
@@ -209,10 +202,9 @@ void TestImportStreets::importsFiles()
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(window, u"cmdDoIt"_s));
     QCOMPARE(ui::script::shown().size(), 2);
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, u"Done"_s);
-    QCOMPARE(box.text, QString::number(imported) + u" street names imported"_s);
-    QCOMPARE(box.icon, ui::Icon::Information);
+    KORVA_COMPARE_BOX(ui::script::last(), u"Done"_s,
+                      QString::number(imported) + u" street names imported"_s,
+                      ui::Icon::Information);
     QCOMPARE(storedStreets(fixture.data()), stored);
     QCOMPARE(ui::mousePointer(), ui::MousePointer::Default);
 
@@ -222,7 +214,7 @@ void TestImportStreets::importsFiles()
     QTRY_VERIFY(ui::Form::lastActivated() == list);
     QStringList sorted = stored;
     sorted.sort(Qt::CaseInsensitive);
-    QStringList shown = test::listedStreets(list->DBGrid1);
+    QStringList shown = test::listedStreets(test::streetGrid(list));
     shown.sort(Qt::CaseInsensitive);
     QCOMPARE(shown, sorted);
 }
@@ -255,15 +247,15 @@ void TestImportStreets::longListShowsImportedStreets()
     auto *window = openImportFromList();
     QVERIFY(window);
     auto *list = windows::loaded<StreetList>();
-    QVERIFY(list->DBGrid1->loadedRowCount() < 600); // the hidden list is still reading
+    QVERIFY(test::streetGrid(list)->loadedRowCount() < 600); // the hidden list is still reading
     ui::script::queueFile(streetFixture(u"quotes_extra_columns.csv"_s));
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(window, u"cmdDoIt"_s));
     QCOMPARE(ui::script::last().text, u"5 street names imported"_s);
     QVERIFY(test::click(window, u"cmdExit"_s));
     QTRY_VERIFY(ui::Form::lastActivated() == list);
-    QCOMPARE(list->DBGrid1->recordCount(), 605);
-    QVERIFY(test::listedStreets(list->DBGrid1).contains(u"ONEIL WAY"_s));
+    QCOMPARE(test::streetGrid(list)->recordCount(), 605);
+    QVERIFY(test::listedStreets(test::streetGrid(list)).contains(u"ONEIL WAY"_s));
 }
 
 // A spreadsheet's CSV: the heading line, quoted names with commas, blanks

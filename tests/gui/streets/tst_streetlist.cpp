@@ -2,6 +2,7 @@
 // to and from the main menu.
 #include "app/mainmenu.h"
 #include "streets/streetlist.h"
+#include "streets/streetstore.h"
 #include "streetsupport.h"
 #include "ui/datagrid.h"
 #include "ui/window.h"
@@ -23,7 +24,9 @@ namespace {
 using test::listedStreets;
 using test::storedStreets;
 
+using test::matchEdit;
 using test::openStreetList;
+using test::streetGrid;
 
 void clickRow(ui::DataGrid *grid, int row)
 {
@@ -69,9 +72,7 @@ private Q_SLOTS:
 
 void TestStreetList::layout_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QRect>("twipsRect");
+    test::controlLayoutColumns();
     QTest::newRow("Label1") << u"Label1"_s << u"Matching===>"_s << QRect(225, 255, 1200, 255);
     QTest::newRow("txtMatch") << u"txtMatch"_s << QString() << QRect(1515, 210, 3015, 330);
     QTest::newRow("cmdFind") << u"cmdFind"_s << u"&Find"_s << QRect(750, 765, 1395, 480);
@@ -93,18 +94,11 @@ void TestStreetList::layout()
     auto *list = openStreetList();
     QCOMPARE(list->windowTitle(), u"Street Listing"_s);
     QCOMPARE(list->size(), QSize(ui::twips(4890), ui::twips(7440)));
-    auto *control = test::control<QWidget>(list, name);
-    QVERIFY(control);
-    QCOMPARE(control->geometry(),
-             QRect(ui::twips(twipsRect.x()), ui::twips(twipsRect.y()), ui::twips(twipsRect.width()),
-                   ui::twips(twipsRect.height())));
-    if (auto *button = qobject_cast<QPushButton *>(control))
-        QCOMPARE(button->text(), caption);
-    if (auto *label = qobject_cast<QLabel *>(control))
-        QCOMPARE(label->text(), caption);
-    QCOMPARE(list->txtMatch->maxLength(), 50);
-    QCOMPARE(list->DBGrid1->model()->headerData(1, Qt::Horizontal).toString(), u"Street Name"_s);
-    QCOMPARE(list->DBGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);
+    const QString mismatch = test::controlLayoutMismatch(list, name, caption, twipsRect);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    QCOMPARE(matchEdit(list)->maxLength(), 50);
+    QCOMPARE(streetGrid(list)->model()->headerData(1, Qt::Horizontal).toString(), u"Street Name"_s);
+    QCOMPARE(streetGrid(list)->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
 void TestStreetList::openedFromMainMenuAndBack()
@@ -112,15 +106,15 @@ void TestStreetList::openedFromMainMenuAndBack()
     test::Fixture fixture;
     fixture.data().addStreets({u"OAK AVE"_s, u"MAIN ST"_s});
     auto *menu = windows::show<MainMenu>();
-    menu->SSTab1->setCurrentIndex(2); // "File Maint/Config"
-    QVERIFY(menu->cmdStreetList->isEnabled());
+    test::control<QTabWidget>(menu, u"SSTab1"_s)->setCurrentIndex(2); // "File Maint/Config"
+    QVERIFY(test::control<QPushButton>(menu, u"cmdStreetList"_s)->isEnabled());
     QVERIFY(test::click(menu, u"cmdStreetList"_s));
     auto *list = windows::loaded<StreetList>();
     QVERIFY(list);
     QVERIFY(list->isVisible());
     QVERIFY(!menu->isVisible());
     QTRY_VERIFY(ui::Form::lastActivated() == list);
-    QCOMPARE(listedStreets(list->DBGrid1), (QStringList{u"MAIN ST"_s, u"OAK AVE"_s}));
+    QCOMPARE(listedStreets(streetGrid(list)), (QStringList{u"MAIN ST"_s, u"OAK AVE"_s}));
 
     QPointer<StreetList> gone(list);
     QVERIFY(test::click(list, u"cmdExit"_s));
@@ -136,7 +130,7 @@ void TestStreetList::loadFailureReturnsToMenu()
     test::ScriptedDialogs check;
     QVERIFY(QFile::remove(fixture.data().streets()));
     auto *menu = windows::show<MainMenu>();
-    menu->SSTab1->setCurrentIndex(2);
+    test::control<QTabWidget>(menu, u"SSTab1"_s)->setCurrentIndex(2);
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(menu, u"cmdStreetList"_s));
     QCOMPARE(ui::script::shown().size(), 1);
@@ -154,19 +148,19 @@ void TestStreetList::typingUpperCasesAndEnterFinds()
     test::Fixture fixture;
     fixture.data().addStreets({u"MAPLE AVE"_s, u"MAIN STREET"_s, u"MAIN ST"_s, u"ELM ST"_s});
     auto *list = openStreetList();
-    QCOMPARE(list->DBGrid1->recordCount(), 4);
-    QTest::keyClicks(list->txtMatch, u"main"_s);
-    QCOMPARE(list->txtMatch->text(), u"MAIN"_s);
-    QCOMPARE(list->DBGrid1->recordCount(), 4); // typing alone does not search
-    QTest::keyClick(list->txtMatch, Qt::Key_Return);
-    QCOMPARE(list->txtMatch->text(), u"MAIN"_s);
-    QCOMPARE(listedStreets(list->DBGrid1), (QStringList{u"MAIN ST"_s, u"MAIN STREET"_s}));
+    QCOMPARE(streetGrid(list)->recordCount(), 4);
+    QTest::keyClicks(matchEdit(list), u"main"_s);
+    QCOMPARE(matchEdit(list)->text(), u"MAIN"_s);
+    QCOMPARE(streetGrid(list)->recordCount(), 4); // typing alone does not search
+    QTest::keyClick(matchEdit(list), Qt::Key_Return);
+    QCOMPARE(matchEdit(list)->text(), u"MAIN"_s);
+    QCOMPARE(listedStreets(streetGrid(list)), (QStringList{u"MAIN ST"_s, u"MAIN STREET"_s}));
 
-    list->txtMatch->setText(u"M"_s);
+    matchEdit(list)->setText(u"M"_s);
     QVERIFY(test::click(list, u"cmdFind"_s));
-    QCOMPARE(listedStreets(list->DBGrid1),
+    QCOMPARE(listedStreets(streetGrid(list)),
              (QStringList{u"MAIN ST"_s, u"MAIN STREET"_s, u"MAPLE AVE"_s}));
-    QCOMPARE(list->DBGrid1->currentRow(), 0);
+    QCOMPARE(streetGrid(list)->currentRow(), 0);
 }
 
 void TestStreetList::matching_data()
@@ -189,10 +183,10 @@ void TestStreetList::matching()
     fixture.data().addStreets({u"OAK LANE"_s, u"oak ave"_s, u"100% OAK"_s, u"100 OAK"_s,
                                u"A_B ST"_s, u"AXB ST"_s, u"O'NEIL WAY"_s, u"\"THE\" CIRCLE"_s});
     auto *list = openStreetList();
-    QTest::keyClicks(list->txtMatch, typed);
-    QTest::keyClick(list->txtMatch, Qt::Key_Enter);
-    QCOMPARE(listedStreets(list->DBGrid1), shown);
-    QCOMPARE(list->DBGrid1->recordCount(), shown.size());
+    QTest::keyClicks(matchEdit(list), typed);
+    QTest::keyClick(matchEdit(list), Qt::Key_Enter);
+    QCOMPARE(listedStreets(streetGrid(list)), shown);
+    QCOMPARE(streetGrid(list)->recordCount(), shown.size());
     QVERIFY(ui::script::shown().isEmpty());
 }
 
@@ -201,12 +195,12 @@ void TestStreetList::showAllKeepsMatchText()
     test::Fixture fixture;
     fixture.data().addStreets({u"OAK AVE"_s, u"MAIN ST"_s});
     auto *list = openStreetList();
-    QTest::keyClicks(list->txtMatch, u"OAK"_s);
+    QTest::keyClicks(matchEdit(list), u"OAK"_s);
     QVERIFY(test::click(list, u"cmdFind"_s));
-    QCOMPARE(listedStreets(list->DBGrid1), QStringList{u"OAK AVE"_s});
+    QCOMPARE(listedStreets(streetGrid(list)), QStringList{u"OAK AVE"_s});
     QVERIFY(test::click(list, u"cmdShowAll"_s));
-    QCOMPARE(listedStreets(list->DBGrid1), (QStringList{u"MAIN ST"_s, u"OAK AVE"_s}));
-    QCOMPARE(list->txtMatch->text(), u"OAK"_s);
+    QCOMPARE(listedStreets(streetGrid(list)), (QStringList{u"MAIN ST"_s, u"OAK AVE"_s}));
+    QCOMPARE(matchEdit(list)->text(), u"OAK"_s);
 }
 
 void TestStreetList::activationClearsMatchAndListsAll()
@@ -214,7 +208,7 @@ void TestStreetList::activationClearsMatchAndListsAll()
     test::Fixture fixture;
     fixture.data().addStreets({u"OAK AVE"_s, u"MAIN ST"_s});
     auto *list = openStreetList();
-    QTest::keyClicks(list->txtMatch, u"OAK"_s);
+    QTest::keyClicks(matchEdit(list), u"OAK"_s);
     QVERIFY(test::click(list, u"cmdFind"_s));
     // Another program window comes up and goes again; a street was added meanwhile.
     auto *menu = windows::show<MainMenu>();
@@ -222,8 +216,9 @@ void TestStreetList::activationClearsMatchAndListsAll()
     fixture.data().addStreets({u"ELM ST"_s});
     list->showForm();
     QTRY_VERIFY(ui::Form::lastActivated() == list);
-    QCOMPARE(list->txtMatch->text(), QString());
-    QCOMPARE(listedStreets(list->DBGrid1), (QStringList{u"ELM ST"_s, u"MAIN ST"_s, u"OAK AVE"_s}));
+    QCOMPARE(matchEdit(list)->text(), QString());
+    QCOMPARE(listedStreets(streetGrid(list)),
+             (QStringList{u"ELM ST"_s, u"MAIN ST"_s, u"OAK AVE"_s}));
 }
 
 void TestStreetList::add_data()
@@ -275,7 +270,7 @@ void TestStreetList::add()
     test::ScriptedDialogs check;
     fixture.data().addStreets({u"ELM STREET EXT"_s, u"main st"_s});
     auto *list = openStreetList();
-    list->txtMatch->setText(u"X"_s);
+    matchEdit(list)->setText(u"X"_s);
     ui::script::queueInput(answer);
     if (!text.isEmpty())
         ui::script::queueAnswer(ui::Answer::Ok);
@@ -295,8 +290,8 @@ void TestStreetList::add()
     }
     QCOMPARE(storedStreets(fixture.data()), stored);
     if (title == u"New Street"_s)
-        QCOMPARE(listedStreets(list->DBGrid1), shown);
-    QCOMPARE(list->txtMatch->text(), u"X"_s);
+        QCOMPARE(listedStreets(streetGrid(list)), shown);
+    QCOMPARE(matchEdit(list)->text(), u"X"_s);
     KORVA_VERIFY_DIALOGS(check);
 }
 
@@ -307,8 +302,8 @@ void TestStreetList::longListStaysCurrentAndWritable()
     test::Fixture fixture;
     test::addNumberedStreets(fixture.data(), 600);
     auto *list = openStreetList();
-    QCOMPARE(list->DBGrid1->recordCount(), 600);
-    QVERIFY(list->DBGrid1->loadedRowCount() < 600); // the grid is still reading
+    QCOMPARE(streetGrid(list)->recordCount(), 600);
+    QVERIFY(streetGrid(list)->loadedRowCount() < 600); // the grid is still reading
     // Another program adds a street meanwhile.
     fixture.data().addStreets({u"BIRCH ST"_s});
 
@@ -323,17 +318,18 @@ void TestStreetList::longListStaysCurrentAndWritable()
              1);
 
     QVERIFY(test::click(list, u"cmdShowAll"_s));
-    QCOMPARE(list->DBGrid1->recordCount(), 602);
-    QCOMPARE(list->DBGrid1->value(1, u"StreetName"_s).toString(), u"BIRCH ST"_s);
+    QCOMPARE(streetGrid(list)->recordCount(), 602);
+    QCOMPARE(streetGrid(list)->value(1, streets::column::streetName).toString(), u"BIRCH ST"_s);
     fixture.data().addStreets({u"CEDAR ST"_s});
-    clickRow(list->DBGrid1, 2);
-    QCOMPARE(list->DBGrid1->currentValue(u"StreetName"_s).toString(), u"STREET 0000"_s);
+    clickRow(streetGrid(list), 2);
+    QCOMPARE(streetGrid(list)->currentValue(streets::column::streetName).toString(),
+             u"STREET 0000"_s);
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(list, u"Command1"_s));
     QCOMPARE(
         fixture.data().scalar(u"SELECT COUNT(*) FROM StreetList"_s, {}, u"Streets.MDB"_s).toInt(),
         602);
-    QCOMPARE(list->DBGrid1->recordCount(), 602); // CEDAR ST in, STREET 0000 out
+    QCOMPARE(streetGrid(list)->recordCount(), 602); // CEDAR ST in, STREET 0000 out
     QVERIFY(!storedStreets(fixture.data()).contains(u"STREET 0000"_s));
 }
 
@@ -351,18 +347,16 @@ void TestStreetList::deleteRefusedForTheOnlyStreetOnFile()
     test::ScriptedDialogs check;
     fixture.data().addStreets({u"OAK AVE"_s});
     auto *list = openStreetList();
-    QTest::keyClicks(list->txtMatch, match);
-    QTest::keyClick(list->txtMatch, Qt::Key_Return);
+    QTest::keyClicks(matchEdit(list), match);
+    QTest::keyClick(matchEdit(list), Qt::Key_Return);
 
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(list, u"Command1"_s));
     QCOMPARE(ui::script::shown().size(), 1);
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, u"Cannot Delete"_s);
-    QCOMPARE(box.text, u"There must be at least ONE street on file.  If you cannot EDIT this "
-                       "street name and still want to delete this one, first add another."_s);
-    QCOMPARE(box.icon, ui::Icon::Information);
-    QCOMPARE(box.buttons, ui::Buttons::Ok);
+    KORVA_COMPARE_BOX(ui::script::last(), u"Cannot Delete"_s,
+                      u"There must be at least ONE street on file.  If you cannot EDIT this "
+                      "street name and still want to delete this one, first add another."_s,
+                      ui::Icon::Information, ui::Buttons::Ok);
     QCOMPARE(storedStreets(fixture.data()), QStringList{u"OAK AVE"_s});
     KORVA_VERIFY_DIALOGS(check);
 }
@@ -375,21 +369,19 @@ void TestStreetList::deleteOneRowShownOfSeveralOnFile()
     test::ScriptedDialogs check;
     fixture.data().addStreets({u"MAIN ST"_s, u"OAK AVE"_s, u"ELM ST"_s});
     auto *list = openStreetList();
-    QTest::keyClicks(list->txtMatch, u"OAK"_s);
-    QTest::keyClick(list->txtMatch, Qt::Key_Return);
-    QCOMPARE(list->DBGrid1->recordCount(), 1);
+    QTest::keyClicks(matchEdit(list), u"OAK"_s);
+    QTest::keyClick(matchEdit(list), Qt::Key_Return);
+    QCOMPARE(streetGrid(list)->recordCount(), 1);
 
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(list, u"Command1"_s));
     QCOMPARE(ui::script::shown().size(), 1);
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, u"Confirm Delete"_s);
-    QCOMPARE(box.text, u"Please confirm deletion of OAK AVE"_s);
-    QCOMPARE(box.buttons, ui::Buttons::OkCancel);
+    KORVA_COMPARE_BOX(ui::script::last(), u"Confirm Delete"_s,
+                      u"Please confirm deletion of OAK AVE"_s, {}, ui::Buttons::OkCancel);
     QCOMPARE(storedStreets(fixture.data()), (QStringList{u"MAIN ST"_s, u"ELM ST"_s}));
     // The list shows what is left of the matches.
-    QCOMPARE(list->txtMatch->text(), u"OAK"_s);
-    QCOMPARE(list->DBGrid1->recordCount(), 0);
+    QCOMPARE(matchEdit(list)->text(), u"OAK"_s);
+    QCOMPARE(streetGrid(list)->recordCount(), 0);
     KORVA_VERIFY_DIALOGS(check);
 }
 
@@ -459,8 +451,8 @@ void TestStreetList::deleteStreetInUseSaysHowMany()
     const int namedBefore = named();
 
     auto *list = openStreetList();
-    clickRow(list->DBGrid1, 0);
-    QCOMPARE(list->DBGrid1->currentValue(u"StreetName"_s).toString(), u"MAIN ST"_s);
+    clickRow(streetGrid(list), 0);
+    QCOMPARE(streetGrid(list)->currentValue(streets::column::streetName).toString(), u"MAIN ST"_s);
     ui::script::queueAnswer(answer);
     QVERIFY(test::click(list, u"Command1"_s));
     QCOMPARE(ui::script::shown().size(), 1);
@@ -492,7 +484,7 @@ void TestStreetList::deleteWhenUseCannotBeChecked()
     fixture.data().addStreets({u"MAIN ST"_s, u"OAK AVE"_s});
     QVERIFY(QFile::remove(fixture.data().korva()));
     auto *list = openStreetList();
-    clickRow(list->DBGrid1, 0);
+    clickRow(streetGrid(list), 0);
     ui::script::queueAnswer(ui::Answer::Cancel);
     QVERIFY(test::click(list, u"Command1"_s));
     const auto box = ui::script::last();
@@ -537,17 +529,15 @@ void TestStreetList::deleteAsksAndDeletesTheCurrentRow()
     test::ScriptedDialogs check;
     fixture.data().addStreets(streets);
     auto *list = openStreetList();
-    clickRow(list->DBGrid1, row);
+    clickRow(streetGrid(list), row);
     ui::script::queueAnswer(answer);
     QVERIFY(test::click(list, u"Command1"_s));
     QCOMPARE(ui::script::shown().size(), 1);
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, u"Confirm Delete"_s);
-    QCOMPARE(box.text, u"Please confirm deletion of "_s + named);
-    QCOMPARE(box.buttons, ui::Buttons::OkCancel);
-    QCOMPARE(box.icon, ui::Icon::None);
+    KORVA_COMPARE_BOX(ui::script::last(), u"Confirm Delete"_s,
+                      u"Please confirm deletion of "_s + named, ui::Icon::None,
+                      ui::Buttons::OkCancel);
     QCOMPARE(storedStreets(fixture.data()), left);
-    QCOMPARE(list->DBGrid1->recordCount(), left.size());
+    QCOMPARE(streetGrid(list)->recordCount(), left.size());
     KORVA_VERIFY_DIALOGS(check);
 }
 
@@ -557,16 +547,14 @@ void TestStreetList::deleteWithEmptyList()
     test::ScriptedDialogs check;
     fixture.data().addStreets({u"MAIN ST"_s, u"OAK AVE"_s});
     auto *list = openStreetList();
-    QTest::keyClicks(list->txtMatch, u"ZZ"_s);
-    QTest::keyClick(list->txtMatch, Qt::Key_Return);
-    QCOMPARE(list->DBGrid1->recordCount(), 0);
+    QTest::keyClicks(matchEdit(list), u"ZZ"_s);
+    QTest::keyClick(matchEdit(list), Qt::Key_Return);
+    QCOMPARE(streetGrid(list)->recordCount(), 0);
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(list, u"Command1"_s));
     QCOMPARE(ui::script::shown().size(), 1);
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, u"Cannot Delete"_s);
-    QCOMPARE(box.text, u"There is no street in the list to delete."_s);
-    QCOMPARE(box.icon, ui::Icon::Information);
+    KORVA_COMPARE_BOX(ui::script::last(), u"Cannot Delete"_s,
+                      u"There is no street in the list to delete."_s, ui::Icon::Information);
     QCOMPARE(storedStreets(fixture.data()), (QStringList{u"MAIN ST"_s, u"OAK AVE"_s}));
     KORVA_VERIFY_DIALOGS(check);
 }

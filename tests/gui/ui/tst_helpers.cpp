@@ -257,13 +257,11 @@ void TestHelpers::openDocument()
 
     const QString missing = fixture.data().path() + u"/Blank_Complaint_Form.pdf"_s;
     ui::script::queueAnswer(ui::Answer::Ok);
-    OpenDocument(missing);
+    korva::openDocument(missing);
     QCOMPARE(ui::script::shown().size(), 1);
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, u"File Not Found"_s);
-    QCOMPARE(box.text, u"Cannot Locate the file:\r"_s + missing);
-    QCOMPARE(box.icon, ui::Icon::Exclamation);
-    QCOMPARE(box.buttons, ui::Buttons::Ok);
+    KORVA_COMPARE_BOX(ui::script::last(), u"File Not Found"_s,
+                      u"Cannot Locate the file:\r"_s + missing, ui::Icon::Exclamation,
+                      ui::Buttons::Ok);
     QVERIFY(opened.urls.isEmpty());
 
     QFile file(missing);
@@ -271,7 +269,7 @@ void TestHelpers::openDocument()
     file.write("%PDF-1.4\n");
     file.close();
     ui::script::clear();
-    OpenDocument(missing);
+    korva::openDocument(missing);
     QVERIFY(ui::script::shown().isEmpty());
     QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(missing)});
     QDesktopServices::unsetUrlHandler(u"file"_s);
@@ -302,7 +300,7 @@ void TestHelpers::openDocumentWithoutProgram()
     QDesktopServices::setUrlHandler(u"file"_s, &noProgram, "open");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"No such method"_s));
     ui::script::queueAnswer(ui::Answer::Ok);
-    OpenDocument(relative ? u"Work_Orders.pdf"_s : full);
+    korva::openDocument(relative ? u"Work_Orders.pdf"_s : full);
     QDesktopServices::unsetUrlHandler(u"file"_s);
     QDir::setCurrent(working);
     QCOMPARE(ui::script::shown().size(), 1);
@@ -319,8 +317,8 @@ void TestHelpers::soundsNeverBlock()
 {
     test::Fixture fixture;
     // No sound files and perhaps no sound device: both calls return at once.
-    PlayBeepSound();
-    PlayErrorSound();
+    playBeepSound();
+    playErrorSound();
     QCOMPARE(playedSounds(), (QStringList{u"beep.wav"_s, u"error.wav"_s}));
 }
 

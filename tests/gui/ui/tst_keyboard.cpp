@@ -11,6 +11,7 @@
 #include "reports/workorderreportoptions.h"
 #include "streets/streetimport.h"
 #include "streets/streetlist.h"
+#include "streetsupport.h"
 #include "ui/datagrid.h"
 #include "ui/windowregistry.h"
 #include "workorders/crewlist.h"
@@ -163,7 +164,7 @@ void TestKeyboard::acceleratorsAreUnique()
         check(test::openComplaintList());
     } else if (window == u"frmComplaint adding"_s) {
         auto *list = test::openComplaintList();
-        test::typeStreetAndLeave(list->Combo2, u"MAIN ST"_s);
+        test::typeStreetAndLeave(test::streetCombo(list), u"MAIN ST"_s);
         test::click(list, u"cmdAdd"_s);
         auto *editor = windows::loaded<ComplaintEditor>();
         QTRY_VERIFY(editor && test::control<QLineEdit>(editor, u"txtStreetNumber"_s)->hasFocus());
@@ -172,21 +173,21 @@ void TestKeyboard::acceleratorsAreUnique()
         check(test::openComplaint(complaint));
     } else if (window == u"frmComplaintStatus"_s) {
         auto *list = test::openComplaintList();
-        test::clickOption(list->optAddress[0]);
+        test::clickOption(test::extentOption(list, 0));
         QTimer::singleShot(0, list, [&] {
             auto *dialog = windows::loaded<ComplaintStatusDialog>();
             check(dialog);
             if (dialog)
                 dialog->close();
         });
-        test::clickRow(list->DBGrid1, 0, Qt::RightButton);
+        test::clickRow(test::grid(list), 0, Qt::RightButton);
     } else if (window == u"frmFindWO"_s) {
         check(test::openWorkOrderList());
     } else if (window == u"frmWorkOrder adding"_s) {
         auto *editor = test::addWorkOrderFromComplaint(test::openComplaint(complaint));
         check(editor);
         if (editor)
-            editor->cmdCancel->click();
+            test::control<QPushButton>(editor, u"cmdCancel"_s)->click();
     } else if (window == u"frmWorkOrder viewing"_s) {
         check(test::viewFromList(workOrder));
     } else if (window == u"frmCloseWO"_s) {

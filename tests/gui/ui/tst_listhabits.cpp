@@ -95,9 +95,9 @@ WorkOrderList *wholeYear(test::DataFolder &data)
 {
     town(data);
     auto *list = test::openWorkOrderList();
-    list->dtPickerEnd->setDate(QDate(2026, 12, 31));
-    list->chkCompleted->setChecked(true);
-    test::clickOption(list->optAddress[0]);
+    test::control<ui::DatePicker>(list, u"dtPickerEnd"_s)->setDate(QDate(2026, 12, 31));
+    test::control<QCheckBox>(list, u"chkCompleted"_s)->setChecked(true);
+    test::clickOption(test::extentOption(list, 0));
     return list;
 }
 
@@ -144,87 +144,87 @@ void TestListHabits::headerSortsWorkOrders()
     QFETCH(int, clicks);
     QFETCH(Numbers, expected);
     auto *list = wholeYear(fixture.data());
-    QCOMPARE(test::listedNumbers(list->DBGrid1), (Numbers{1, 2, 3, 4, 5, 6}));
+    QCOMPARE(test::listedNumbers(test::grid(list)), (Numbers{1, 2, 3, 4, 5, 6}));
     for (int click = 0; click < clicks; ++click)
-        clickHeader(list->DBGrid1, field);
-    QCOMPARE(test::listedNumbers(list->DBGrid1), expected);
-    QHeaderView *header = list->DBGrid1->horizontalHeader();
+        clickHeader(test::grid(list), field);
+    QCOMPARE(test::listedNumbers(test::grid(list)), expected);
+    QHeaderView *header = test::grid(list)->horizontalHeader();
     QVERIFY(header->isSortIndicatorShown());
     QCOMPARE(header->sortIndicatorOrder(), clicks % 2 ? Qt::AscendingOrder : Qt::DescendingOrder);
     // The order stays through a search again, and the printed list is the
     // list as shown.
     QVERIFY(test::click(list, u"cmdSearch"_s));
-    QCOMPARE(test::listedNumbers(list->DBGrid1), expected);
+    QCOMPARE(test::listedNumbers(test::grid(list)), expected);
     QVERIFY(list->currentQuery().text.contains(u"ORDER BY"_s));
 }
 
 void TestListHabits::chosenOrderTakesOver()
 {
     auto *list = wholeYear(fixture.data());
-    clickHeader(list->DBGrid1, u"Street"_s);
-    QCOMPARE(test::listedNumbers(list->DBGrid1), (Numbers{3, 5, 4, 2, 1, 6}));
+    clickHeader(test::grid(list), u"Street"_s);
+    QCOMPARE(test::listedNumbers(test::grid(list)), (Numbers{3, 5, 4, 2, 1, 6}));
     // "Start Date (most recent first)" wins over the header's order.
-    test::clickOption(list->optSort[1]);
-    QVERIFY(!list->DBGrid1->isSorted());
-    QVERIFY(!list->DBGrid1->horizontalHeader()->isSortIndicatorShown());
-    QCOMPARE(test::listedNumbers(list->DBGrid1), (Numbers{5, 3, 2, 1, 4, 6}));
+    test::clickOption(test::control<QRadioButton>(list, u"optSort(1)"_s));
+    QVERIFY(!test::grid(list)->isSorted());
+    QVERIFY(!test::grid(list)->horizontalHeader()->isSortIndicatorShown());
+    QCOMPARE(test::listedNumbers(test::grid(list)), (Numbers{5, 3, 2, 1, 4, 6}));
     // A column that is not listed does not sort.
-    QVERIFY(!list->DBGrid1->setSort(u"Completed"_s, Qt::AscendingOrder));
+    QVERIFY(!test::grid(list)->setSort(u"Completed"_s, Qt::AscendingOrder));
 }
 
 void TestListHabits::workOrderCodesAndDaysOpen()
 {
     auto *list = wholeYear(fixture.data());
-    QCOMPARE(shown(list->DBGrid1, u"Priority"_s),
+    QCOMPARE(shown(test::grid(list), u"Priority"_s),
              (QStringList{u"1 - High"_s, u"2 - Medium"_s, u"3 - Low"_s, u"1 - High"_s,
                           u"2 - Medium"_s, u"2 - Medium"_s}));
     // A crew not on file keeps its bare code.
-    QCOMPARE(shown(list->DBGrid1, u"CrewCode"_s),
+    QCOMPARE(shown(test::grid(list), u"CrewCode"_s),
              (QStringList{u"7 - Tree Crew A"_s, u"12 - Green Contractors"_s, u"7 - Tree Crew A"_s,
                           u"99"_s, u"12 - Green Contractors"_s, u"7 - Tree Crew A"_s}));
-    QCOMPARE(shown(list->DBGrid1, u"OpenSince"_s),
+    QCOMPARE(shown(test::grid(list), u"OpenSince"_s),
              (QStringList{u"10"_s, u"3"_s, u"2"_s, QString(), u"0"_s, u"55"_s}));
     QStringList captions;
-    for (const ui::GridColumn &column : list->DBGrid1->columns())
+    for (const ui::GridColumn &column : test::grid(list)->columns())
         captions << column.caption;
     QCOMPARE(captions.last(), u"Days Open"_s);
     // The code itself is what the window works with.
-    QCOMPARE(list->DBGrid1->value(0, u"Priority"_s).toString(), u"1"_s);
+    QCOMPARE(test::grid(list)->value(0, u"Priority"_s).toString(), u"1"_s);
 }
 
 void TestListHabits::overdue()
 {
     auto *list = wholeYear(fixture.data());
-    QCOMPARE(list->chkOverdue->objectName(), u"chkOverdue"_s);
-    list->chkOverdue->click();
-    QCOMPARE(test::listedNumbers(list->DBGrid1), (Numbers{1, 2, 6}));
+    QCOMPARE(test::control<QCheckBox>(list, u"chkOverdue"_s)->objectName(), u"chkOverdue"_s);
+    test::control<QCheckBox>(list, u"chkOverdue"_s)->click();
+    QCOMPARE(test::listedNumbers(test::grid(list)), (Numbers{1, 2, 6}));
     // Overdue ones are never completed: the completed choice rests meanwhile.
-    QVERIFY(!list->chkCompleted->isEnabled());
+    QVERIFY(!test::control<QCheckBox>(list, u"chkCompleted"_s)->isEnabled());
     // It narrows within the other filters.
-    test::clickOption(list->optAddress[1]);
-    test::typeStreetAndLeave(list->Combo2, u"MAIN ST"_s);
-    QCOMPARE(test::listedNumbers(list->DBGrid1), (Numbers{1, 6}));
-    list->chkOverdue->click();
-    QVERIFY(list->chkCompleted->isEnabled());
-    QCOMPARE(test::listedNumbers(list->DBGrid1), (Numbers{1, 6}));
+    test::clickOption(test::extentOption(list, 1));
+    test::typeStreetAndLeave(test::streetCombo(list), u"MAIN ST"_s);
+    QCOMPARE(test::listedNumbers(test::grid(list)), (Numbers{1, 6}));
+    test::control<QCheckBox>(list, u"chkOverdue"_s)->click();
+    QVERIFY(test::control<QCheckBox>(list, u"chkCompleted"_s)->isEnabled());
+    QCOMPARE(test::listedNumbers(test::grid(list)), (Numbers{1, 6}));
 }
 
 void TestListHabits::sortAndOverdueRemembered()
 {
     auto *list = wholeYear(fixture.data());
-    clickHeader(list->DBGrid1, u"Street"_s);
-    clickHeader(list->DBGrid1, u"Street"_s);
-    list->chkOverdue->click();
-    QCOMPARE(test::listedNumbers(list->DBGrid1), (Numbers{1, 6, 2}));
+    clickHeader(test::grid(list), u"Street"_s);
+    clickHeader(test::grid(list), u"Street"_s);
+    test::control<QCheckBox>(list, u"chkOverdue"_s)->click();
+    QCOMPARE(test::listedNumbers(test::grid(list)), (Numbers{1, 6, 2}));
     QVERIFY(test::click(list, u"cmdExit"_s));
     QTRY_VERIFY(!windows::loaded<WorkOrderList>());
 
     list = test::openWorkOrderList();
-    QVERIFY(list->chkOverdue->isChecked());
-    QVERIFY(!list->chkCompleted->isEnabled());
-    QCOMPARE(list->DBGrid1->sortOrder(), Qt::DescendingOrder);
-    QCOMPARE(test::listedNumbers(list->DBGrid1), (Numbers{1, 6, 2}));
-    QCOMPARE(list->DBGrid1->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    QVERIFY(test::control<QCheckBox>(list, u"chkOverdue"_s)->isChecked());
+    QVERIFY(!test::control<QCheckBox>(list, u"chkCompleted"_s)->isEnabled());
+    QCOMPARE(test::grid(list)->sortOrder(), Qt::DescendingOrder);
+    QCOMPARE(test::listedNumbers(test::grid(list)), (Numbers{1, 6, 2}));
+    QCOMPARE(test::grid(list)->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
 void TestListHabits::complaintStatusNamesAndDaysOpen()
@@ -238,15 +238,16 @@ void TestListHabits::complaintStatusNamesAndDaysOpen()
                                   {u"Complaint_Date"_s, u"2026-03-01 10:00:00"_s},
                                   {u"Status"_s, status}});
     auto *list = test::openComplaintList();
-    test::clickOption(list->optAddress[0]);
-    QCOMPARE(shown(list->DBGrid1, u"Status"_s),
+    test::clickOption(test::extentOption(list, 0));
+    QCOMPARE(shown(test::grid(list), u"Status"_s),
              (QStringList{u"0 - Not Inspected"_s, u"3 - Inspected, Needs WO(s)"_s, u"5 - Closed"_s,
                           u"1 - Inspected, Not a public tree"_s, u"8"_s}));
     // Closed, and inspected with nothing to do, are no longer open.
-    QCOMPARE(shown(list->DBGrid1, u"OpenSince"_s),
+    QCOMPARE(shown(test::grid(list), u"OpenSince"_s),
              (QStringList{u"10"_s, u"10"_s, QString(), QString(), u"10"_s}));
-    clickHeader(list->DBGrid1, u"Status"_s);
-    QCOMPARE(test::gridNumbers(list->DBGrid1, u"Complaint_ID"_s), (QList<qint64>{1, 4, 2, 3, 5}));
+    clickHeader(test::grid(list), u"Status"_s);
+    QCOMPARE(test::gridNumbers(test::grid(list), u"Complaint_ID"_s),
+             (QList<qint64>{1, 4, 2, 3, 5}));
 }
 
 void TestListHabits::streetsInNaturalOrder()
@@ -257,19 +258,19 @@ void TestListHabits::streetsInNaturalOrder()
     const QStringList natural = {u"3RD ST"_s,   u"9TH ST"_s, u"10TH ST"_s,
                                  u"38TH AVE"_s, u"ASH CT"_s, u"MAIN ST"_s};
     auto *streets = test::openStreetList();
-    QCOMPARE(test::listedStreets(streets->DBGrid1), natural);
-    clickHeader(streets->DBGrid1, u"StreetName"_s);
-    clickHeader(streets->DBGrid1, u"StreetName"_s);
+    QCOMPARE(test::listedStreets(test::grid(streets)), natural);
+    clickHeader(test::grid(streets), u"StreetName"_s);
+    clickHeader(test::grid(streets), u"StreetName"_s);
     QStringList reversed = natural;
     std::reverse(reversed.begin(), reversed.end());
-    QCOMPARE(test::listedStreets(streets->DBGrid1), reversed);
+    QCOMPARE(test::listedStreets(test::grid(streets)), reversed);
     streets->close();
     // The drop-downs of the lists read the streets in the same order.
     auto *list = test::openWorkOrderList();
     QStringList offered;
-    for (int i = 0; i < list->Combo2->count(); ++i)
-        if (!list->Combo2->itemText(i).isEmpty())
-            offered << list->Combo2->itemText(i);
+    for (int i = 0; i < test::streetCombo(list)->count(); ++i)
+        if (!test::streetCombo(list)->itemText(i).isEmpty())
+            offered << test::streetCombo(list)->itemText(i);
     QCOMPARE(offered, natural);
 }
 
@@ -278,16 +279,16 @@ void TestListHabits::crewListSortsByHeader()
     test::DataFolder &data = fixture.data();
     data.exec(u"INSERT INTO Crews (Code,Description) VALUES (3,'Zeta'),(20,'Alpha'),(8,'Mid')"_s);
     auto *menu = windows::show<MainMenu>();
-    menu->SSTab1->setCurrentIndex(2);
+    test::control<QTabWidget>(menu, u"SSTab1"_s)->setCurrentIndex(2);
     QVERIFY(test::click(menu, u"cmdCrewList"_s));
     auto *crews = windows::loaded<CrewList>();
     QVERIFY(crews);
-    QCOMPARE(test::gridNumbers(crews->DBGrid1, u"Code"_s), (QList<qint64>{3, 8, 20}));
-    clickHeader(crews->DBGrid1, u"Description"_s);
-    QCOMPARE(test::gridNumbers(crews->DBGrid1, u"Code"_s), (QList<qint64>{20, 8, 3}));
-    clickHeader(crews->DBGrid1, u"Code"_s);
-    clickHeader(crews->DBGrid1, u"Code"_s);
-    QCOMPARE(test::gridNumbers(crews->DBGrid1, u"Code"_s), (QList<qint64>{20, 8, 3}));
+    QCOMPARE(test::gridNumbers(test::grid(crews), u"Code"_s), (QList<qint64>{3, 8, 20}));
+    clickHeader(test::grid(crews), u"Description"_s);
+    QCOMPARE(test::gridNumbers(test::grid(crews), u"Code"_s), (QList<qint64>{20, 8, 3}));
+    clickHeader(test::grid(crews), u"Code"_s);
+    clickHeader(test::grid(crews), u"Code"_s);
+    QCOMPARE(test::gridNumbers(test::grid(crews), u"Code"_s), (QList<qint64>{20, 8, 3}));
 }
 
 void TestListHabits::reportsNameCodes()

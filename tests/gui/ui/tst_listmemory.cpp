@@ -44,13 +44,20 @@ QString numberField(Kind kind)
     return kind == Kind::Complaints ? u"Complaint_ID"_s : u"WO_Number"_s;
 }
 
-int checkedIndex(const QList<QRadioButton *> &options)
+ui::DatePicker *beginPicker(QObject *list)
 {
-    for (int i = 0; i < options.size(); ++i) {
-        if (options[i]->isChecked())
-            return i;
-    }
-    return -1;
+    return test::control<ui::DatePicker>(list, u"dtPickerBegin"_s);
+}
+
+ui::DatePicker *endPicker(QObject *list)
+{
+    return test::control<ui::DatePicker>(list, u"dtPickerEnd"_s);
+}
+
+// The date presets ("Custom Date", "Last Year", ...).
+QComboBox *presetCombo(QObject *list)
+{
+    return test::control<QComboBox>(list, u"combo1"_s);
 }
 
 int column(ui::DataGrid *grid, const QString &field)
@@ -142,59 +149,59 @@ void TestListMemory::searchListComesBackAsLeft()
     ui::SearchList *list = openList(kind);
     QVERIFY(list);
     if (preset.isEmpty()) {
-        list->dtPickerBegin->setDate(customBegin);
-        list->dtPickerEnd->setDate(customEnd);
+        beginPicker(list)->setDate(customBegin);
+        endPicker(list)->setDate(customEnd);
     } else {
-        const int index = list->combo1->findText(preset);
+        const int index = presetCombo(list)->findText(preset);
         QVERIFY(index > 0);
-        list->combo1->setCurrentIndex(index);
-        Q_EMIT list->combo1->activated(index);
+        presetCombo(list)->setCurrentIndex(index);
+        Q_EMIT presetCombo(list)->activated(index);
     }
-    test::typeStreetAndLeave(list->Combo2, u"MAIN ST"_s);
-    test::clickOption(list->optAddress[2]);
-    list->txtAddRange[0]->setText(u"10"_s);
-    list->txtAddRange[1]->setText(u"20"_s);
-    test::clickOption(list->optSort[2]);
+    test::typeStreetAndLeave(test::streetCombo(list), u"MAIN ST"_s);
+    test::clickOption(test::extentOption(list, 2));
+    test::rangeEdit(list, 0)->setText(u"10"_s);
+    test::rangeEdit(list, 1)->setText(u"20"_s);
+    test::clickOption(test::control<QRadioButton>(list, u"optSort(2)"_s));
     if (kind == Kind::Complaints)
         test::clickOption(test::control<QRadioButton>(list, u"optStatus(1)"_s));
     else
-        test::clickOption(static_cast<WorkOrderList *>(list)->chkCompleted);
+        test::clickOption(test::control<QCheckBox>(list, u"chkCompleted"_s));
     QVERIFY(test::click(list, u"cmdSearch"_s));
-    dragColumnBorder(list->DBGrid1, u"Street"_s, 45);
+    dragColumnBorder(test::grid(list), u"Street"_s, 45);
     const int streetWidth =
-        list->DBGrid1->horizontalHeader()->sectionSize(column(list->DBGrid1, u"Street"_s));
+        test::grid(list)->horizontalHeader()->sectionSize(column(test::grid(list), u"Street"_s));
     list->resize(1080, 700);
     list->move(12, 8);
-    const QList<qint64> rows = test::gridNumbers(list->DBGrid1, numberField(kind));
+    const QList<qint64> rows = test::gridNumbers(test::grid(list), numberField(kind));
     QVERIFY(!rows.isEmpty());
-    const QDate begin = list->dtPickerBegin->date();
-    const QDate end = list->dtPickerEnd->date();
+    const QDate begin = beginPicker(list)->date();
+    const QDate end = endPicker(list)->date();
     QVERIFY(test::click(list, u"cmdExit"_s));
     QTRY_VERIFY(!windows::loaded<ComplaintList>() && !windows::loaded<WorkOrderList>());
 
     list = openList(kind);
     QVERIFY(list);
-    QCOMPARE(list->combo1->currentText(), preset.isEmpty() ? u"Custom Date"_s : preset);
-    QCOMPARE(list->dtPickerBegin->date(), begin);
-    QCOMPARE(list->dtPickerEnd->date(), end);
-    QCOMPARE(checkedIndex(list->optSort), 2);
-    QCOMPARE(checkedIndex(list->optAddress), 2);
-    QCOMPARE(list->Combo2->currentText(), u"MAIN ST"_s);
-    QCOMPARE(list->txtAddRange[0]->text(), u"10"_s);
-    QCOMPARE(list->txtAddRange[1]->text(), u"20"_s);
-    QVERIFY(list->txtAddRange[0]->isVisible());
+    QCOMPARE(presetCombo(list)->currentText(), preset.isEmpty() ? u"Custom Date"_s : preset);
+    QCOMPARE(beginPicker(list)->date(), begin);
+    QCOMPARE(endPicker(list)->date(), end);
+    QCOMPARE(test::checkedOption(list, u"optSort"_s), 2);
+    QCOMPARE(test::checkedOption(list, u"optAddress"_s), 2);
+    QCOMPARE(test::streetCombo(list)->currentText(), u"MAIN ST"_s);
+    QCOMPARE(test::rangeEdit(list, 0)->text(), u"10"_s);
+    QCOMPARE(test::rangeEdit(list, 1)->text(), u"20"_s);
+    QVERIFY(test::rangeEdit(list, 0)->isVisible());
     if (kind == Kind::Complaints)
-        QCOMPARE(checkedIndex(test::optionGroup(list, u"optStatus"_s)), 1);
+        QCOMPARE(test::checkedOption(list, u"optStatus"_s), 1);
     else
-        QVERIFY(static_cast<WorkOrderList *>(list)->chkCompleted->isChecked());
-    QCOMPARE(test::gridNumbers(list->DBGrid1, numberField(kind)), rows);
+        QVERIFY(test::control<QCheckBox>(list, u"chkCompleted"_s)->isChecked());
+    QCOMPARE(test::gridNumbers(test::grid(list), numberField(kind)), rows);
     QCOMPARE(list->size(), QSize(1080, 700));
     QCOMPARE(list->pos(), QPoint(12, 8));
-    QHeaderView *header = list->DBGrid1->horizontalHeader();
-    QCOMPARE(header->sectionSize(column(list->DBGrid1, u"Street"_s)), streetWidth);
+    QHeaderView *header = test::grid(list)->horizontalHeader();
+    QCOMPARE(header->sectionSize(column(test::grid(list), u"Street"_s)), streetWidth);
     // A later search sets the window's widths again; the clerk's still win.
     QVERIFY(test::click(list, u"cmdSearch"_s));
-    QCOMPARE(header->sectionSize(column(list->DBGrid1, u"Street"_s)), streetWidth);
+    QCOMPARE(header->sectionSize(column(test::grid(list), u"Street"_s)), streetWidth);
 }
 
 void TestListMemory::unusableMemoryFallsBackToDefaults_data()
@@ -222,8 +229,8 @@ void TestListMemory::unusableMemoryFallsBackToDefaults()
 
     ui::SearchList *list = openList(kind);
     QVERIFY(list);
-    test::typeStreetAndLeave(list->Combo2, u"OAK AVE"_s);
-    list->dtPickerBegin->setDate(QDate(2025, 5, 1)); // custom dates
+    test::typeStreetAndLeave(test::streetCombo(list), u"OAK AVE"_s);
+    beginPicker(list)->setDate(QDate(2025, 5, 1)); // custom dates
     QVERIFY(test::click(list, u"cmdExit"_s));
     QTRY_VERIFY(!windows::loaded<ComplaintList>() && !windows::loaded<WorkOrderList>());
     const QString window = kind == Kind::Complaints ? u"frmFindComplaint"_s : u"frmFindWO"_s;
@@ -237,19 +244,19 @@ void TestListMemory::unusableMemoryFallsBackToDefaults()
     QVERIFY(list);
     const QDate today = Clock::today();
     if (key == u"datePreset"_s || key == u"begin"_s) {
-        QCOMPARE(list->combo1->currentIndex(), 0);
-        QCOMPARE(list->dtPickerBegin->date(), QDate(today.year(), 1, 1));
-        QCOMPARE(list->dtPickerEnd->date(), today);
+        QCOMPARE(presetCombo(list)->currentIndex(), 0);
+        QCOMPARE(beginPicker(list)->date(), QDate(today.year(), 1, 1));
+        QCOMPARE(endPicker(list)->date(), today);
     }
     if (key == u"order"_s)
-        QCOMPARE(checkedIndex(list->optSort), 0);
+        QCOMPARE(test::checkedOption(list, u"optSort"_s), 0);
     if (key.isEmpty()) {
-        QCOMPARE(checkedIndex(list->optAddress), 1);
-        QCOMPARE(list->Combo2->currentText(), QString());
+        QCOMPARE(test::checkedOption(list, u"optAddress"_s), 1);
+        QCOMPARE(test::streetCombo(list)->currentText(), QString());
         // What is still valid comes back.
-        QCOMPARE(list->dtPickerBegin->date(), QDate(2025, 5, 1));
+        QCOMPARE(beginPicker(list)->date(), QDate(2025, 5, 1));
     } else {
-        QCOMPARE(list->Combo2->currentText(), u"OAK AVE"_s);
+        QCOMPARE(test::streetCombo(list)->currentText(), u"OAK AVE"_s);
     }
 }
 
@@ -258,16 +265,16 @@ void TestListMemory::streetListComesBackAsLeft()
     test::DataFolder &data = fixture.data();
     data.addStreets({u"ELM ST"_s, u"ELMWOOD DR"_s, u"MAIN ST"_s});
     StreetList *list = test::openStreetList();
-    QCOMPARE(test::listedStreets(list->DBGrid1).size(), 3);
-    list->txtMatch->setText(u"ELM"_s);
+    QCOMPARE(test::listedStreets(test::grid(list)).size(), 3);
+    test::matchEdit(list)->setText(u"ELM"_s);
     QVERIFY(test::click(list, u"cmdFind"_s));
     list->move(30, 20);
     QVERIFY(test::click(list, u"cmdExit"_s));
     QTRY_VERIFY(!windows::loaded<StreetList>());
 
     list = test::openStreetList();
-    QCOMPARE(list->txtMatch->text(), u"ELM"_s);
-    QCOMPARE(test::listedStreets(list->DBGrid1), QStringList({u"ELM ST"_s, u"ELMWOOD DR"_s}));
+    QCOMPARE(test::matchEdit(list)->text(), u"ELM"_s);
+    QCOMPARE(test::listedStreets(test::grid(list)), QStringList({u"ELM ST"_s, u"ELMWOOD DR"_s}));
     QCOMPARE(list->pos(), QPoint(30, 20));
 }
 
@@ -281,9 +288,9 @@ void TestListMemory::crewListKeepsWidths()
     open();
     auto *crews = windows::loaded<CrewList>();
     QVERIFY(crews);
-    QHeaderView *header = crews->DBGrid1->horizontalHeader();
+    QHeaderView *header = test::grid(crews)->horizontalHeader();
     QCOMPARE(header->sectionSize(0), 80);
-    dragColumnBorder(crews->DBGrid1, u"Code"_s, 30);
+    dragColumnBorder(test::grid(crews), u"Code"_s, 30);
     QCOMPARE(header->sectionSize(0), 110);
     crews->move(40, 30);
     QVERIFY(test::click(crews, u"cmdExit"_s));
@@ -292,7 +299,7 @@ void TestListMemory::crewListKeepsWidths()
     open();
     crews = windows::loaded<CrewList>();
     QVERIFY(crews);
-    header = crews->DBGrid1->horizontalHeader();
+    header = test::grid(crews)->horizontalHeader();
     QCOMPARE(header->sectionSize(0), 110);
     QCOMPARE(crews->pos(), QPoint(40, 30));
 }

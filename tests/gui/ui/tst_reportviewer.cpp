@@ -33,6 +33,17 @@ using namespace korva;
 
 namespace {
 
+reports::PreviewSurface *surfaceOf(ReportViewer *viewer)
+{
+    return test::control<reports::PreviewSurface>(viewer, u"VSPrinter1"_s);
+}
+
+// The viewer's timer fires: the document is built now.
+void buildNow(ReportViewer *viewer)
+{
+    test::fire(test::control<QTimer>(viewer, u"Timer1"_s));
+}
+
 // A viewer that builds a small document of a few numbered pages.
 class SampleViewer : public ReportViewer
 {
@@ -151,8 +162,20 @@ private:
     SampleViewer *builtViewer()
     {
         auto *viewer = windows::show<SampleViewer>();
-        test::fire(viewer->Timer1);
+        buildNow(viewer);
         return viewer;
+    }
+
+    // "&Save as a PDF " pressed, the file dialog answered with the path and
+    // the boxes after it with the answers; false when the button could not
+    // be pressed.
+    static bool saveAsPdf(SampleViewer *viewer, const QString &path,
+                          const QList<ui::Answer> &answers = {})
+    {
+        ui::script::queueFile(path);
+        for (ui::Answer answer : answers)
+            ui::script::queueAnswer(answer);
+        return test::click(viewer, u"cmdPDF"_s);
     }
 };
 
@@ -183,33 +206,38 @@ void TestReportViewer::loadsWorkingUntilBuilt()
     test::Fixture fixture;
     auto *viewer = windows::show<SampleViewer>();
     QVERIFY(viewer->isVisible());
-    QCOMPARE(viewer->Label1->text(), u"Working ......................."_s);
-    QVERIFY(viewer->Label1->isVisible());
-    QVERIFY(viewer->Label1->font().bold());
-    QCOMPARE(viewer->Label1->font().pointSize(), 18);
-    QCOMPARE(viewer->Label1->font().families().value(0), u"MS Sans Serif"_s);
-    QVERIFY(!viewer->VSPrinter1->isVisible());
-    QVERIFY(!viewer->cmdPDF->isVisible());
-    QCOMPARE(viewer->cmdPDF->text(), u"&Save as a PDF "_s);
-    QCOMPARE(viewer->cmdExit->text(), u"E&xit"_s);
-    QVERIFY(viewer->cmdExit->isVisible());
-    QVERIFY(viewer->Timer1->isActive());
-    QVERIFY(viewer->Timer1->isSingleShot());
-    QCOMPARE(viewer->Timer1->interval(), 1000);
+    auto *working = test::control<QLabel>(viewer, u"Label1"_s);
+    auto *pdfButton = test::control<QPushButton>(viewer, u"cmdPDF"_s);
+    auto *exitButton = test::control<QPushButton>(viewer, u"cmdExit"_s);
+    auto *timer = test::control<QTimer>(viewer, u"Timer1"_s);
+    QVERIFY(working && pdfButton && exitButton && timer);
+    QCOMPARE(working->text(), u"Working ......................."_s);
+    QVERIFY(working->isVisible());
+    QVERIFY(working->font().bold());
+    QCOMPARE(working->font().pointSize(), 18);
+    QCOMPARE(working->font().families().value(0), u"MS Sans Serif"_s);
+    QVERIFY(!surfaceOf(viewer)->isVisible());
+    QVERIFY(!pdfButton->isVisible());
+    QCOMPARE(pdfButton->text(), u"&Save as a PDF "_s);
+    QCOMPARE(exitButton->text(), u"E&xit"_s);
+    QVERIFY(exitButton->isVisible());
+    QVERIFY(timer->isActive());
+    QVERIFY(timer->isSingleShot());
+    QCOMPARE(timer->interval(), 1000);
     QCOMPARE(SampleViewer::builds, 0);
     QCOMPARE(ui::mousePointer(), ui::MousePointer::Default);
 
-    test::fire(viewer->Timer1); // one second later
-    QVERIFY(!viewer->Timer1->isActive());
+    buildNow(viewer); // one second later
+    QVERIFY(!timer->isActive());
     QCOMPARE(SampleViewer::builds, 1);
     QCOMPARE(SampleViewer::pointerWhileBuilding, ui::MousePointer::Hourglass);
     QCOMPARE(ui::mousePointer(), ui::MousePointer::Default);
-    QVERIFY(viewer->VSPrinter1->isVisible());
-    QVERIFY(viewer->cmdPDF->isVisible());
-    QCOMPARE(viewer->VSPrinter1->pageCount(), 3);
-    QCOMPARE(viewer->VSPrinter1->currentPage(), 1);
+    QVERIFY(surfaceOf(viewer)->isVisible());
+    QVERIFY(pdfButton->isVisible());
+    QCOMPARE(surfaceOf(viewer)->pageCount(), 3);
+    QCOMPARE(surfaceOf(viewer)->currentPage(), 1);
     // The surface covers the label.
-    QVERIFY(viewer->VSPrinter1->geometry().contains(viewer->Label1->geometry()));
+    QVERIFY(surfaceOf(viewer)->geometry().contains(working->geometry()));
 }
 
 void TestReportViewer::builderWithNothingToReportCloses()
@@ -219,7 +247,7 @@ void TestReportViewer::builderWithNothingToReportCloses()
     SampleViewer::nothingToReport = true;
     auto *viewer = windows::show<SampleViewer>();
     ui::script::queueAnswer(ui::Answer::Ok);
-    test::fire(viewer->Timer1);
+    buildNow(viewer);
     QCOMPARE(ui::script::last().title, u"No Data"_s);
     QCOMPARE(ui::mousePointer(), ui::MousePointer::Default);
     QTRY_VERIFY(!windows::loaded<SampleViewer>());
@@ -258,8 +286,7 @@ void TestReportViewer::saveAsPdfStops()
     test::Fixture fixture;
     test::ScriptedDialogs dialogs;
     auto *viewer = builtViewer();
-    ui::script::queueFile(answer.replace(u"%1"_s, fixture.data().path()));
-    QVERIFY(test::click(viewer, u"cmdPDF"_s));
+    QVERIFY(saveAsPdf(viewer, answer.replace(u"%1"_s, fixture.data().path())));
 
     // Only the file dialog, with its settings; nothing written.
     QCOMPARE(ui::script::shown().size(), 1);
@@ -281,15 +308,10 @@ void TestReportViewer::saveAsPdfCreates()
     test::ScriptedDialogs dialogs;
     auto *viewer = builtViewer();
     const QString path = fixture.data().path() + u"/Street summary.pdf"_s;
-    ui::script::queueFile(path);
-    ui::script::queueAnswer(ui::Answer::Ok);
-    QVERIFY(test::click(viewer, u"cmdPDF"_s));
+    QVERIFY(saveAsPdf(viewer, path, {ui::Answer::Ok}));
 
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, u"PDF File Created"_s);
-    QCOMPARE(box.text, path + u" created!"_s);
-    QCOMPARE(box.icon, ui::Icon::Information);
-    QCOMPARE(box.buttons, ui::Buttons::Ok);
+    KORVA_COMPARE_BOX(ui::script::last(), u"PDF File Created"_s, path + u" created!"_s,
+                      ui::Icon::Information, ui::Buttons::Ok);
     QVERIFY(QFile::exists(path));
     if (!QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty()) {
         const QString text = pdfText(path);
@@ -317,20 +339,15 @@ void TestReportViewer::saveAsPdfOverwrite()
     const QByteArray old = "an older report";
     writeFile(path, old);
 
-    ui::script::queueFile(path);
-    ui::script::queueAnswer(answer);
+    QList<ui::Answer> answers{answer};
     if (answer == ui::Answer::Yes)
-        ui::script::queueAnswer(ui::Answer::Ok);
-    QVERIFY(test::click(viewer, u"cmdPDF"_s));
+        answers << ui::Answer::Ok;
+    QVERIFY(saveAsPdf(viewer, path, answers));
 
     const auto shown = ui::script::shown();
     QVERIFY(shown.size() >= 2);
-    const auto question = shown.at(1);
-    QCOMPARE(question.title, u"Overwrite File?"_s);
-    QCOMPARE(question.text, path + u" already exists! Overwrite it?"_s);
-    QCOMPARE(question.icon, ui::Icon::Exclamation);
-    QCOMPARE(question.buttons, ui::Buttons::YesNo);
-    QCOMPARE(question.defaultButton, ui::Answer::No);
+    KORVA_COMPARE_BOX(shown.at(1), u"Overwrite File?"_s, path + u" already exists! Overwrite it?"_s,
+                      ui::Icon::Exclamation, ui::Buttons::YesNo, ui::Answer::No);
     if (answer == ui::Answer::No) {
         QCOMPARE(shown.size(), 2);
         QCOMPARE(readAll(path), old);
@@ -348,22 +365,19 @@ void TestReportViewer::saveAsPdfError()
     test::ScriptedDialogs dialogs;
     auto *viewer = builtViewer();
     const QString path = fixture.data().path() + u"/no such folder/report.pdf"_s;
-    ui::script::queueFile(path);
-    ui::script::queueAnswer(ui::Answer::Ok);
-    QVERIFY(test::click(viewer, u"cmdPDF"_s));
+    QVERIFY(saveAsPdf(viewer, path, {ui::Answer::Ok}));
 
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, u"Error"_s);
-    QCOMPARE(box.icon, ui::Icon::Exclamation);
     // What happened to which file, and why, in words: no error number.
-    QCOMPARE(box.text,
-             u"The PDF file %1 could not be written: the folder %2 does not exist."_s.arg(
-                 QDir::toNativeSeparators(path), QDir::toNativeSeparators(QFileInfo(path).path())));
+    KORVA_COMPARE_BOX(
+        ui::script::last(), u"Error"_s,
+        u"The PDF file %1 could not be written: the folder %2 does not exist."_s.arg(
+            QDir::toNativeSeparators(path), QDir::toNativeSeparators(QFileInfo(path).path())),
+        ui::Icon::Exclamation);
     QCOMPARE(ui::mousePointer(), ui::MousePointer::Default);
     // The window and its document stay; saving again elsewhere works.
     QVERIFY(viewer->isVisible());
-    QVERIFY(viewer->VSPrinter1->isVisible());
-    QCOMPARE(viewer->VSPrinter1->pageCount(), 3);
+    QVERIFY(surfaceOf(viewer)->isVisible());
+    QCOMPARE(surfaceOf(viewer)->pageCount(), 3);
     const QString good = fixture.data().path() + u"/report.pdf"_s;
     ui::script::queueFile(good);
     ui::script::queueAnswer(ui::Answer::Ok);
@@ -411,7 +425,7 @@ void TestReportViewer::pdfNames()
         auto print = std::make_unique<WorkOrderPrintWindow>();
         // What the window was handed, without building anything.
         print->print(workOrders, nullptr);
-        print->Timer1->stop();
+        test::control<QTimer>(print.get(), u"Timer1"_s)->stop();
         viewer = std::move(print);
     }
     QCOMPARE(viewer->pdfName(), name);
@@ -426,9 +440,7 @@ void TestReportViewer::pdfFolderDocumentsThenLastUsed()
     // First the user's Documents folder.
     const QString elsewhere = fixture.data().path() + u"/Reports for the board"_s;
     QVERIFY(QDir().mkpath(elsewhere));
-    ui::script::queueFile(elsewhere + u"/March.pdf"_s);
-    ui::script::queueAnswer(ui::Answer::Ok);
-    QVERIFY(test::click(viewer, u"cmdPDF"_s));
+    QVERIFY(saveAsPdf(viewer, elsewhere + u"/March.pdf"_s, {ui::Answer::Ok}));
     QCOMPARE(ui::script::shown().first().file.directory, documents());
     QVERIFY(QFile::exists(elsewhere + u"/March.pdf"_s));
 
@@ -437,14 +449,12 @@ void TestReportViewer::pdfFolderDocumentsThenLastUsed()
     QTRY_VERIFY(!windows::loaded<SampleViewer>());
     ui::script::clear();
     viewer = builtViewer();
-    ui::script::queueFile(QString());
-    QVERIFY(test::click(viewer, u"cmdPDF"_s));
+    QVERIFY(saveAsPdf(viewer, QString()));
     QCOMPARE(ui::script::last().file.directory, elsewhere);
 
     // A remembered folder that has gone gives way to Documents again.
     QVERIFY(QDir(elsewhere).removeRecursively());
-    ui::script::queueFile(QString());
-    QVERIFY(test::click(viewer, u"cmdPDF"_s));
+    QVERIFY(saveAsPdf(viewer, QString()));
     QCOMPARE(ui::script::last().file.directory, documents());
     KORVA_VERIFY_DIALOGS(dialogs);
 }
@@ -467,9 +477,7 @@ void TestReportViewer::typedNameGetsLowerCaseExtension()
     test::ScriptedDialogs dialogs;
     auto *viewer = builtViewer();
     const QString folder = fixture.data().path();
-    ui::script::queueFile(folder + u'/' + typed);
-    ui::script::queueAnswer(ui::Answer::Ok);
-    QVERIFY(test::click(viewer, u"cmdPDF"_s));
+    QVERIFY(saveAsPdf(viewer, folder + u'/' + typed, {ui::Answer::Ok}));
 
     QCOMPARE(ui::script::last().text, folder + u'/' + written + u" created!"_s);
     QCOMPARE(QDir(folder).entryList({u"*.pdf"_s, u"*.PDF"_s, u"March"_s}, QDir::Files),
@@ -483,8 +491,8 @@ void TestReportViewer::escapeCloses()
     test::Fixture fixture;
     auto *viewer = builtViewer();
     // Wherever the focus is in the preview.
-    viewer->VSPrinter1->txtPage->setFocus();
-    QTest::keyClick(viewer->VSPrinter1->txtPage, Qt::Key_Escape);
+    test::control<QSpinBox>(viewer, u"txtPage"_s)->setFocus();
+    QTest::keyClick(test::control<QSpinBox>(viewer, u"txtPage"_s), Qt::Key_Escape);
     QTRY_VERIFY(!windows::loaded<SampleViewer>());
     QCOMPARE(SampleViewer::returns, 1);
 }
@@ -513,12 +521,12 @@ void TestReportViewer::resizeRules()
     const QSize pixels(ui::twips(expected.width()), ui::twips(expected.height()));
     QTRY_COMPARE(viewer->frameGeometry().size(), pixels);
 
-    const QRect surface = viewer->VSPrinter1->geometry();
+    const QRect surface = surfaceOf(viewer)->geometry();
     QCOMPARE(surface.height(), pixels.height() - ui::twips(1875));
     QCOMPARE(surface.width(), pixels.width() - ui::twips(1140));
     // The buttons sit under the right end of the surface, 2250 twips apart.
-    const QRect exit = viewer->cmdExit->geometry();
-    const QRect pdf = viewer->cmdPDF->geometry();
+    const QRect exit = test::control<QPushButton>(viewer, u"cmdExit"_s)->geometry();
+    const QRect pdf = test::control<QPushButton>(viewer, u"cmdPDF"_s)->geometry();
     QCOMPARE(exit.left() + exit.width(), surface.left() + surface.width());
     QCOMPARE(exit.top(), surface.top() + surface.height() + ui::twips(200));
     QCOMPARE(pdf.left(), exit.left() - ui::twips(2250));
@@ -534,14 +542,14 @@ void TestReportViewer::minimisedLayoutUnchanged()
     viewer->resize(ui::twips(12000), ui::twips(9000));
     QTRY_COMPARE(viewer->width(), ui::twips(12000));
     QCoreApplication::processEvents();
-    const QRect surface = viewer->VSPrinter1->geometry();
-    const QRect exit = viewer->cmdExit->geometry();
+    const QRect surface = surfaceOf(viewer)->geometry();
+    const QRect exit = test::control<QPushButton>(viewer, u"cmdExit"_s)->geometry();
     viewer->setWindowState(Qt::WindowMinimized);
     QVERIFY(viewer->isMinimized());
     viewer->resize(100, 100);
     QCoreApplication::processEvents();
-    QCOMPARE(viewer->VSPrinter1->geometry(), surface);
-    QCOMPARE(viewer->cmdExit->geometry(), exit);
+    QCOMPARE(surfaceOf(viewer)->geometry(), surface);
+    QCOMPARE(test::control<QPushButton>(viewer, u"cmdExit"_s)->geometry(), exit);
 }
 
 void TestReportViewer::surfacePagingAndZoom()
@@ -549,29 +557,31 @@ void TestReportViewer::surfacePagingAndZoom()
     test::Fixture fixture;
     SampleViewer::pages = 5;
     auto *viewer = builtViewer();
-    auto *surface = viewer->VSPrinter1;
-    QCOMPARE(surface->lblPageCount->text().trimmed(), u"of 5"_s);
-    QVERIFY(!surface->cmdPrevious->isEnabled());
-    QTest::mouseClick(surface->cmdNext, Qt::LeftButton);
+    auto *surface = surfaceOf(viewer);
+    QCOMPARE(test::control<QLabel>(surface, u"lblPageCount"_s)->text().trimmed(), u"of 5"_s);
+    QVERIFY(!test::control<QToolButton>(surface, u"cmdPrevious"_s)->isEnabled());
+    QTest::mouseClick(test::control<QToolButton>(surface, u"cmdNext"_s), Qt::LeftButton);
     QCOMPARE(surface->currentPage(), 2);
-    QCOMPARE(surface->txtPage->value(), 2);
-    QTest::mouseClick(surface->cmdLast, Qt::LeftButton);
+    QCOMPARE(test::control<QSpinBox>(surface, u"txtPage"_s)->value(), 2);
+    QTest::mouseClick(test::control<QToolButton>(surface, u"cmdLast"_s), Qt::LeftButton);
     QCOMPARE(surface->currentPage(), 5);
-    QVERIFY(!surface->cmdNext->isEnabled());
-    surface->txtPage->setValue(3);
+    QVERIFY(!test::control<QToolButton>(surface, u"cmdNext"_s)->isEnabled());
+    test::control<QSpinBox>(surface, u"txtPage"_s)->setValue(3);
     QCOMPARE(surface->currentPage(), 3);
-    QTest::mouseClick(surface->cmdFirst, Qt::LeftButton);
+    QTest::mouseClick(test::control<QToolButton>(surface, u"cmdFirst"_s), Qt::LeftButton);
     QCOMPARE(surface->currentPage(), 1);
 
+    // The zoom menu's entries, in the order of Zoom.
+    const QList<QAction *> zoomActions = test::control<QMenu>(surface, u"mnuZoom"_s)->actions();
     QStringList captions;
-    for (QAction *action : std::as_const(surface->zoomActions))
+    for (QAction *action : zoomActions)
         captions << action->text();
     QCOMPARE(captions.join(u'|'), u"Whole &Page|Page &Width|&Two Pages|Thumb&nail"_s);
     using Zoom = reports::PreviewSurface::Zoom;
     for (Zoom zoom : {Zoom::WholePage, Zoom::TwoPages, Zoom::Thumbnail, Zoom::PageWidth}) {
-        surface->zoomActions.at(int(zoom))->trigger();
+        zoomActions.at(int(zoom))->trigger();
         QCOMPARE(surface->zoom(), zoom);
-        QVERIFY(surface->zoomActions.at(int(zoom))->isChecked());
+        QVERIFY(zoomActions.at(int(zoom))->isChecked());
         // Every zoom paints without trouble.
         QVERIFY(!surface->grab().isNull());
     }
@@ -582,7 +592,7 @@ void TestReportViewer::printingShowsProgressAndCancels()
     test::Fixture fixture;
     SampleViewer::pages = 4;
     auto *viewer = builtViewer();
-    auto *surface = viewer->VSPrinter1;
+    auto *surface = surfaceOf(viewer);
 
     const QString path = fixture.data().path() + u"/printed.pdf"_s;
     QPrinter printer(QPrinter::HighResolution);

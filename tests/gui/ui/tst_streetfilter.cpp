@@ -3,6 +3,7 @@
 #include "complaintsupport.h"
 #include "data/locationcondition.h"
 #include "data/values.h"
+#include "streetsupport.h"
 #include "ui/autocomplete.h"
 #include "ui/streetfilter.h"
 
@@ -24,7 +25,8 @@ namespace {
 
 using Ids = QList<qint64>;
 
-// A window holding a filter and one more box to move the focus to.
+// A window holding a filter and one more box to move the focus to. The
+// filter's controls are reached by their names.
 struct Host {
     QWidget window;
     StreetFilter *filter;
@@ -38,12 +40,43 @@ struct Host {
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(filter);
         layout->addWidget(next);
-        QWidget::setTabOrder(filter->Combo2, next);
+        QWidget::setTabOrder(combo(), next);
         if (!filter->openStreets(folder) || !filter->FillStreetCombo())
             qWarning("street list: %s", qPrintable(filter->errorText()));
         window.show();
         if (!QTest::qWaitForWindowActive(&window))
             qWarning("host window not active");
+    }
+
+    QComboBox *combo() const { return test::streetCombo(filter); }
+    QRadioButton *option(int index) const { return test::extentOption(filter, index); }
+    QLineEdit *range(int index) const { return test::rangeEdit(filter, index); }
+    // "frameAddress" (the extents) or "frameStreet" (the drop-down).
+    QGroupBox *frame(const QString &name) const { return test::control<QGroupBox>(filter, name); }
+    // "Label1" ("TO" between the range's boxes) or "Label2" ("Searching ALL Streets").
+    QLabel *label(const QString &name) const { return test::control<QLabel>(filter, name); }
+};
+
+// A window holding a street drop-down with the editors' check (a street not
+// on file may be added), and one more box to move the focus to.
+struct EditorHost {
+    QWidget window;
+    QComboBox *combo;
+    QLineEdit *next;
+    StreetCombo street;
+    bool ready = false; // the street list was read and the window is active
+
+    explicit EditorHost(const QString &folder)
+        : combo(new QComboBox(&window)), next(new QLineEdit(&window)),
+          street(combo, StreetCombo::Check::Editor)
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(combo);
+        layout->addWidget(next);
+        if (!street.openStreets(folder) || !street.FillStreetCombo())
+            return;
+        window.show();
+        ready = QTest::qWaitForWindowActive(&window);
     }
 };
 
@@ -317,23 +350,23 @@ void TestStreetFilter::fillsStreetList()
 {
     fixture.data().addStreets({u"OAK ST"_s, u"ELM ST"_s, u"MAIN ST"_s});
     Host host(StreetFilter::Use::ComplaintSearch, fixture.data().path());
-    QComboBox *combo = host.filter->Combo2;
+    QComboBox *combo = host.combo();
     QCOMPARE(combo->count(), 3);
     QCOMPARE(combo->itemText(0), u"ELM ST"_s);
     QCOMPARE(combo->itemText(2), u"OAK ST"_s);
     QCOMPARE(combo->currentText(), QString());
     QCOMPARE(combo->objectName(), u"Combo2"_s);
-    QCOMPARE(host.filter->frameStreet->title(), u"Location of Tree (Street Name)"_s);
-    QCOMPARE(host.filter->frameAddress->title(), u"Search Compliants"_s);
-    QCOMPARE(host.filter->optAddress[0]->text(), u"All "_s);
-    QCOMPARE(host.filter->optAddress[1]->text(), u"All for Selected Street"_s);
-    QCOMPARE(host.filter->optAddress[2]->text(), u"Address Range for Street"_s);
-    QCOMPARE(host.filter->optAddress[2]->objectName(), u"optAddress(2)"_s);
-    QCOMPARE(host.filter->txtAddRange[1]->objectName(), u"txtAddRange(1)"_s);
-    QCOMPARE(host.filter->Label1->text(), u"TO"_s);
-    QVERIFY(host.filter->optAddress[1]->isChecked());
-    QVERIFY(!host.filter->txtAddRange[0]->isVisible());
-    QVERIFY(!host.filter->Label1->isVisible());
+    QCOMPARE(host.frame(u"frameStreet"_s)->title(), u"Location of Tree (Street Name)"_s);
+    QCOMPARE(host.frame(u"frameAddress"_s)->title(), u"Search Compliants"_s);
+    QCOMPARE(host.option(0)->text(), u"All "_s);
+    QCOMPARE(host.option(1)->text(), u"All for Selected Street"_s);
+    QCOMPARE(host.option(2)->text(), u"Address Range for Street"_s);
+    QCOMPARE(host.option(2)->objectName(), u"optAddress(2)"_s);
+    QCOMPARE(host.range(1)->objectName(), u"txtAddRange(1)"_s);
+    QCOMPARE(host.label(u"Label1"_s)->text(), u"TO"_s);
+    QVERIFY(host.option(1)->isChecked());
+    QVERIFY(!host.range(0)->isVisible());
+    QVERIFY(!host.label(u"Label1"_s)->isVisible());
 
     // A street added elsewhere appears at the next filling; the text empties.
     combo->setEditText(u"ELM ST"_s);
@@ -347,7 +380,7 @@ void TestStreetFilter::typeAheadCompletesInCapitals()
 {
     fixture.data().addStreets({u"MAIN ST"_s, u"MAPLE AVE"_s});
     Host host(StreetFilter::Use::ComplaintSearch, fixture.data().path());
-    QComboBox *combo = host.filter->Combo2;
+    QComboBox *combo = host.combo();
     combo->setFocus();
     QTest::keyClicks(combo, u"main"_s);
     QCOMPARE(combo->currentText(), u"MAIN ST"_s);
@@ -364,29 +397,29 @@ void TestStreetFilter::extentRules()
     StreetFilter *filter = host.filter;
     QSignalSpy changed(filter, &StreetFilter::extentChanged);
 
-    test::clickOption(filter->optAddress[2]);
-    QCOMPARE(filter->txtAddRange[0]->text(), u"0"_s);
-    QCOMPARE(filter->txtAddRange[1]->text(), u"100"_s);
-    QVERIFY(filter->txtAddRange[0]->isVisible());
-    QVERIFY(filter->txtAddRange[1]->isVisible());
-    QVERIFY(filter->Label1->isVisible());
-    QVERIFY(filter->frameStreet->isVisible());
-    QVERIFY(!filter->Label2->isVisible());
+    test::clickOption(host.option(2));
+    QCOMPARE(host.range(0)->text(), u"0"_s);
+    QCOMPARE(host.range(1)->text(), u"100"_s);
+    QVERIFY(host.range(0)->isVisible());
+    QVERIFY(host.range(1)->isVisible());
+    QVERIFY(host.label(u"Label1"_s)->isVisible());
+    QVERIFY(host.frame(u"frameStreet"_s)->isVisible());
+    QVERIFY(!host.label(u"Label2"_s)->isVisible());
 
-    filter->txtAddRange[1]->setText(u"40"_s);
-    test::clickOption(filter->optAddress[0]);
-    QVERIFY(!filter->txtAddRange[0]->isVisible());
-    QVERIFY(!filter->Label1->isVisible());
-    QVERIFY(!filter->frameStreet->isVisible());
-    QVERIFY(filter->Label2->isVisible());
-    QCOMPARE(filter->Label2->text(), u"Searching ALL Streets"_s);
-    QCOMPARE(filter->txtAddRange[1]->text(), u"40"_s); // hidden boxes keep their text
+    host.range(1)->setText(u"40"_s);
+    test::clickOption(host.option(0));
+    QVERIFY(!host.range(0)->isVisible());
+    QVERIFY(!host.label(u"Label1"_s)->isVisible());
+    QVERIFY(!host.frame(u"frameStreet"_s)->isVisible());
+    QVERIFY(host.label(u"Label2"_s)->isVisible());
+    QCOMPARE(host.label(u"Label2"_s)->text(), u"Searching ALL Streets"_s);
+    QCOMPARE(host.range(1)->text(), u"40"_s); // hidden boxes keep their text
     QCOMPARE(filter->extent(), AddressExtent::AllStreets);
 
-    test::clickOption(filter->optAddress[1]);
-    QVERIFY(filter->frameStreet->isVisible());
-    QVERIFY(!filter->Label2->isVisible());
-    QVERIFY(!filter->txtAddRange[1]->isVisible());
+    test::clickOption(host.option(1));
+    QVERIFY(host.frame(u"frameStreet"_s)->isVisible());
+    QVERIFY(!host.label(u"Label2"_s)->isVisible());
+    QVERIFY(!host.range(1)->isVisible());
     QCOMPARE(changed.size(), 3);
     QCOMPARE(changed.at(0).at(0).toInt(), 2);
     QCOMPARE(changed.at(1).at(0).toInt(), 0);
@@ -396,20 +429,19 @@ void TestStreetFilter::extentRules()
 void TestStreetFilter::inventoryExtentRules()
 {
     Host host(StreetFilter::Use::Inventory, fixture.data().path());
-    StreetFilter *filter = host.filter;
-    QCOMPARE(filter->frameAddress->title(), u"Search PELO"_s);
-    QCOMPARE(filter->frameStreet->title(), u"Location of Damaged Tree (Street Name)"_s);
-    QVERIFY(!filter->optAddress[0]->isVisible());
-    QVERIFY(filter->txtAddRange[0]->isVisible());
-    filter->txtAddRange[0]->setText(u"4"_s);
-    filter->txtAddRange[1]->setText(u"9"_s);
-    test::clickOption(filter->optAddress[2]);
-    QCOMPARE(filter->txtAddRange[0]->text(), u"4"_s);
-    test::clickOption(filter->optAddress[1]);
-    QCOMPARE(filter->txtAddRange[0]->text(), QString());
-    QCOMPARE(filter->txtAddRange[1]->text(), QString());
-    QVERIFY(filter->txtAddRange[0]->isVisible());
-    QVERIFY(filter->frameStreet->isVisible());
+    QCOMPARE(host.frame(u"frameAddress"_s)->title(), u"Search PELO"_s);
+    QCOMPARE(host.frame(u"frameStreet"_s)->title(), u"Location of Damaged Tree (Street Name)"_s);
+    QVERIFY(!host.option(0)->isVisible());
+    QVERIFY(host.range(0)->isVisible());
+    host.range(0)->setText(u"4"_s);
+    host.range(1)->setText(u"9"_s);
+    test::clickOption(host.option(2));
+    QCOMPARE(host.range(0)->text(), u"4"_s);
+    test::clickOption(host.option(1));
+    QCOMPARE(host.range(0)->text(), QString());
+    QCOMPARE(host.range(1)->text(), QString());
+    QVERIFY(host.range(0)->isVisible());
+    QVERIFY(host.frame(u"frameStreet"_s)->isVisible());
 }
 
 void TestStreetFilter::rangeKeys_data()
@@ -433,8 +465,8 @@ void TestStreetFilter::rangeKeys()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     Host host(StreetFilter::Use(use), fixture.data().path());
-    test::clickOption(host.filter->optAddress[2]);
-    QLineEdit *box = host.filter->txtAddRange[0];
+    test::clickOption(host.option(2));
+    QLineEdit *box = host.range(0);
     box->clear();
     box->setFocus();
     QTest::keyClicks(box, typed);
@@ -444,19 +476,16 @@ void TestStreetFilter::rangeKeys()
 void TestStreetFilter::buildRefusesRangeWithoutStreet()
 {
     Host host(StreetFilter::Use::ComplaintSearch, fixture.data().path());
-    test::clickOption(host.filter->optAddress[2]);
+    test::clickOption(host.option(2));
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(!host.filter->BuildLocationCondition(u"SELECT 1 FROM Complaints WHERE"_s,
                                                  data::SqlStatement(u" 1=1"_s)));
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, u"No Street Selected"_s);
-    QCOMPARE(box.text, u"Please Select a Street"_s);
-    QCOMPARE(box.icon, ui::Icon::Exclamation);
-    QCOMPARE(box.buttons, ui::Buttons::Ok);
+    KORVA_COMPARE_BOX(ui::script::last(), u"No Street Selected"_s, u"Please Select a Street"_s,
+                      ui::Icon::Exclamation, ui::Buttons::Ok);
 
     // With a street the statement is built, the range read from the boxes.
-    host.filter->Combo2->setEditText(u"MAIN ST"_s);
-    host.filter->txtAddRange[0]->setText(u"12B"_s);
+    host.combo()->setEditText(u"MAIN ST"_s);
+    host.range(0)->setText(u"12B"_s);
     const auto built = host.filter->BuildLocationCondition(u"SELECT 1 FROM Complaints WHERE"_s,
                                                            data::SqlStatement(u" 1=1"_s));
     QVERIFY(built);
@@ -486,22 +515,21 @@ void TestStreetFilter::searchCheck()
     QSignalSpy accepted(host.filter, &StreetFilter::streetAccepted);
     if (refused)
         ui::script::queueAnswer(ui::Answer::Ok);
-    test::typeStreetAndLeave(host.filter->Combo2, typed);
+    test::typeStreetAndLeave(host.combo(), typed);
 
-    QCOMPARE(host.filter->Combo2->currentText(), kept);
+    QCOMPARE(host.combo()->currentText(), kept);
     QCOMPARE(accepted.size(), refused ? 0 : 1);
     QCOMPARE(ui::script::shown().size(), refused ? 1 : 0);
     if (refused) {
-        const auto box = ui::script::last();
-        QCOMPARE(box.title, u"Invalid street"_s);
-        QCOMPARE(box.text, u"The street name you have entered is not on file"_s);
-        QCOMPARE(box.icon, ui::Icon::Exclamation);
-        QTRY_VERIFY(host.filter->Combo2->hasFocus());
+        KORVA_COMPARE_BOX(ui::script::last(), u"Invalid street"_s,
+                          u"The street name you have entered is not on file"_s,
+                          ui::Icon::Exclamation);
+        QTRY_VERIFY(host.combo()->hasFocus());
     } else {
         QVERIFY(host.next->hasFocus());
     }
     // A refusal leaves the type-ahead's verdict for the next key to clear.
-    QCOMPARE(comboNoMatch(host.filter->Combo2), refused);
+    QCOMPARE(comboNoMatch(host.combo()), refused);
 }
 
 void TestStreetFilter::reportCheck_data()
@@ -521,17 +549,16 @@ void TestStreetFilter::reportCheck()
     Host host(StreetFilter::Use::ComplaintReport, fixture.data().path());
     if (refused)
         ui::script::queueAnswer(ui::Answer::Ok);
-    test::typeStreetAndLeave(host.filter->Combo2, typed);
+    test::typeStreetAndLeave(host.combo(), typed);
     QCOMPARE(ui::script::shown().size(), refused ? 1 : 0);
     if (refused) {
-        QCOMPARE(ui::script::last().title, u"Report Error"_s);
-        QCOMPARE(ui::script::last().text,
-                 u"You cannot report on a street which is not in your street list!"_s);
-        QCOMPARE(host.filter->Combo2->currentText(), QString());
+        KORVA_COMPARE_BOX(ui::script::last(), u"Report Error"_s,
+                          u"You cannot report on a street which is not in your street list!"_s);
+        QCOMPARE(host.combo()->currentText(), QString());
     }
     // The focus moves on either way.
     QVERIFY(host.next->hasFocus());
-    QVERIFY(!comboNoMatch(host.filter->Combo2));
+    QVERIFY(!comboNoMatch(host.combo()));
 }
 
 void TestStreetFilter::editorCheckAddsStreet_data()
@@ -549,28 +576,17 @@ void TestStreetFilter::editorCheckAddsStreet()
     QFETCH(QString, typed);
     QFETCH(QString, added);
     fixture.data().addStreets({u"MAIN ST"_s});
-    QWidget window;
-    auto *combo = new QComboBox(&window);
-    auto *next = new QLineEdit(&window);
-    auto *layout = new QVBoxLayout(&window);
-    layout->addWidget(combo);
-    layout->addWidget(next);
-    StreetCombo street(combo, StreetCombo::Check::Editor);
-    QVERIFY(street.openStreets(fixture.data().path()));
-    QVERIFY(street.FillStreetCombo());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    QSignalSpy addedSpy(&street, &StreetCombo::streetAdded);
+    EditorHost host(fixture.data().path());
+    QVERIFY(host.ready);
+    QComboBox *combo = host.combo;
+    QSignalSpy addedSpy(&host.street, &StreetCombo::streetAdded);
 
     ui::script::queueAnswer(ui::Answer::Yes);
     test::typeStreetAndLeave(combo, typed);
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, added);
-    QCOMPARE(box.text, u"The street name you entered is NOT in the list.\r\n"
-                       "Do you want to add it to the master street list?"_s);
-    QCOMPARE(box.buttons, ui::Buttons::YesNo);
-    QCOMPARE(box.icon, ui::Icon::Question);
-    QCOMPARE(box.defaultButton, ui::Answer::No);
+    KORVA_COMPARE_BOX(ui::script::last(), added,
+                      u"The street name you entered is NOT in the list.\r\n"
+                      "Do you want to add it to the master street list?"_s,
+                      ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
     QCOMPARE(fixture.data()
                  .scalar(u"SELECT COUNT(*) FROM StreetList WHERE StreetName=?"_s, {added},
                          u"Streets.MDB"_s)
@@ -582,7 +598,7 @@ void TestStreetFilter::editorCheckAddsStreet()
 
     // Coming back and leaving again does not offer (or add) it twice.
     combo->setFocus();
-    next->setFocus();
+    host.next->setFocus();
     QCOMPARE(ui::script::shown().size(), 1);
     QCOMPARE(
         fixture.data().scalar(u"SELECT COUNT(*) FROM StreetList"_s, {}, u"Streets.MDB"_s).toInt(),
@@ -592,19 +608,11 @@ void TestStreetFilter::editorCheckAddsStreet()
 void TestStreetFilter::editorCheckDeclined()
 {
     fixture.data().addStreets({u"MAIN ST"_s});
-    QWidget window;
-    auto *combo = new QComboBox(&window);
-    auto *next = new QLineEdit(&window);
-    auto *layout = new QVBoxLayout(&window);
-    layout->addWidget(combo);
-    layout->addWidget(next);
-    StreetCombo street(combo, StreetCombo::Check::Editor);
-    QVERIFY(street.openStreets(fixture.data().path()));
-    QVERIFY(street.FillStreetCombo());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    QSignalSpy declined(&street, &StreetCombo::addDeclined);
-    connect(&street, &StreetCombo::addDeclined, combo,
+    EditorHost host(fixture.data().path());
+    QVERIFY(host.ready);
+    QComboBox *combo = host.combo;
+    QSignalSpy declined(&host.street, &StreetCombo::addDeclined);
+    connect(&host.street, &StreetCombo::addDeclined, combo,
             [combo] { combo->setEditText(u"MAIN ST"_s); });
 
     ui::script::queueAnswer(ui::Answer::No);
@@ -618,23 +626,15 @@ void TestStreetFilter::editorCheckDeclined()
         1);
     // An empty drop-down asks nothing.
     combo->setEditText(QString());
-    next->setFocus();
+    host.next->setFocus();
     QCOMPARE(ui::script::shown().size(), 1);
 }
 
 void TestStreetFilter::editorCheckAddFails()
 {
-    QWidget window;
-    auto *combo = new QComboBox(&window);
-    auto *next = new QLineEdit(&window);
-    auto *layout = new QVBoxLayout(&window);
-    layout->addWidget(combo);
-    layout->addWidget(next);
-    StreetCombo street(combo, StreetCombo::Check::Editor);
-    QVERIFY(street.openStreets(fixture.data().path()));
-    QVERIFY(street.FillStreetCombo());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    EditorHost host(fixture.data().path());
+    QVERIFY(host.ready);
+    QComboBox *combo = host.combo;
 
     test::WriteLock lock(fixture.data().streets());
     QVERIFY(lock.isHeld());

@@ -85,12 +85,8 @@ void TestUi::scriptedBoxesAreRecorded()
     const ui::Answer answer = ui::msgBox(u"Delete?"_s, u"Complaint # 5"_s, ui::Buttons::YesNo,
                                          ui::Icon::Question, ui::Answer::No);
     QCOMPARE(answer, ui::Answer::No);
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, u"Complaint # 5"_s);
-    QCOMPARE(box.text, u"Delete?"_s);
-    QCOMPARE(box.buttons, ui::Buttons::YesNo);
-    QCOMPARE(box.defaultButton, ui::Answer::No);
-    QCOMPARE(box.icon, ui::Icon::Question);
+    KORVA_COMPARE_BOX(ui::script::last(), u"Complaint # 5"_s, u"Delete?"_s, ui::Icon::Question,
+                      ui::Buttons::YesNo, ui::Answer::No);
 
     ui::script::queueInput(u"elm st"_s);
     QCOMPARE(ui::inputBox(u"Enter the Street Name to Add"_s, u"Add Street Name"_s), u"elm st"_s);

@@ -160,8 +160,8 @@ void TestCloseWO::openedFromMainMenuAndBack()
     auto *menu = windows::show<MainMenu>();
     QTRY_VERIFY(ui::Form::lastActivated() == menu);
     const qsizetype connections = QSqlDatabase::connectionNames().size();
-    menu->SSTab1->setCurrentIndex(1); // " &Work Orders"
-    QVERIFY(menu->cmdBarcode->isEnabled());
+    test::control<QTabWidget>(menu, u"SSTab1"_s)->setCurrentIndex(1); // " &Work Orders"
+    QVERIFY(test::control<QPushButton>(menu, u"cmdBarcode"_s)->isEnabled());
     QVERIFY(test::click(menu, u"cmdBarcode"_s));
     auto *window = windows::loaded<ScanCloseWindow>();
     QVERIFY(window);
@@ -188,7 +188,7 @@ void TestCloseWO::loadFailureReturnsToMenu()
     addSoundFiles(fixture.data());
     QVERIFY(QFile::remove(fixture.data().korva()));
     auto *menu = windows::show<MainMenu>();
-    menu->SSTab1->setCurrentIndex(1);
+    test::control<QTabWidget>(menu, u"SSTab1"_s)->setCurrentIndex(1);
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(menu, u"cmdBarcode"_s));
     QCOMPARE(ui::script::shown().size(), 1);

@@ -22,7 +22,7 @@ namespace {
 CrewList *openCrews()
 {
     auto *menu = windows::show<MainMenu>();
-    menu->SSTab1->setCurrentIndex(2);
+    test::control<QTabWidget>(menu, u"SSTab1"_s)->setCurrentIndex(2);
     if (!test::click(menu, u"cmdCrewList"_s))
         return nullptr;
     auto *crews = windows::loaded<CrewList>();

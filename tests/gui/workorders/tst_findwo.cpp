@@ -124,8 +124,8 @@ void TestFindWO::opensFromMainMenu()
 {
     auto *menu = windows::show<MainMenu>();
     QVERIFY(QTest::qWaitForWindowActive(menu));
-    QVERIFY(menu->cmdForester->isEnabled());
-    menu->SSTab1->setCurrentIndex(1);
+    QVERIFY(test::control<QPushButton>(menu, u"cmdForester"_s)->isEnabled());
+    test::control<QTabWidget>(menu, u"SSTab1"_s)->setCurrentIndex(1);
     QVERIFY(test::click(menu, u"cmdForester"_s));
     auto *list = windows::loaded<WorkOrderList>();
     QVERIFY(list);

@@ -624,7 +624,7 @@ void ComplaintEditor::LoadWorkOrders()
     bool rows = false;
     const QVariant id = m_data1->hasRow() && !m_data1->isNew() ? m_data1->key() : QVariant();
     if (!id.isNull()) {
-        if (DBGrid1->setQuery(m_korva, workorders::WorkOrderStore::ofComplaint(id))) {
+        if (DBGrid1->setQuery(m_korva, workorders::WorkOrderStore::ofComplaint(id.toLongLong()))) {
             rows = DBGrid1->recordCount() > 0;
             setColumnWidths(DBGrid1, {{u"WO_Number", 70},
                                       {u"Street", 160},

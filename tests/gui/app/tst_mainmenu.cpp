@@ -729,9 +729,9 @@ void TestMainMenu::findWorkOrder()
     QVERIFY(editor);
     QVERIFY(QTest::qWaitForWindowActive(editor));
     QVERIFY(!menu->isVisible());
-    QCOMPARE(editor->txtWONumber->text(), u"2"_s);
-    QCOMPARE(editor->lblStreet->text(), u"OAK AVE"_s);
-    QCOMPARE(editor->lblAddress_Num->text(), u"8"_s);
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtWONumber"_s)->text(), u"2"_s);
+    QCOMPARE(test::control<QLabel>(editor, u"lblStreet"_s)->text(), u"OAK AVE"_s);
+    QCOMPARE(test::control<QLabel>(editor, u"lblAddress_Num"_s)->text(), u"8"_s);
     QVERIFY(menu->txtFindWO->text().isEmpty());
     // The menu comes back when the editor closes.
     QVERIFY(test::click(editor, u"cmdSave"_s));

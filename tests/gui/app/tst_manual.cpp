@@ -228,7 +228,7 @@ QMap<QString, Opener> openers()
         auto *editor = test::viewFromList(openWorkOrder(data));
         if (!editor)
             return nullptr;
-        editor->SSTab1->setCurrentIndex(0);
+        test::control<QTabWidget>(editor, u"SSTab1"_s)->setCurrentIndex(0);
         if (!test::click(editor, u"cmdPELO"_s))
             return nullptr;
         return windows::loaded<InventorySearch>();

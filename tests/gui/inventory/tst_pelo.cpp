@@ -62,7 +62,7 @@ WorkOrderEditor *editorFor(test::DataFolder &data, const QVariant &houseNumber)
 // "Look for potential tree matches in PELO"; the window searches as it becomes active.
 InventorySearch *openSearch(WorkOrderEditor *editor)
 {
-    editor->SSTab1->setCurrentIndex(0); // "Details"
+    test::control<QTabWidget>(editor, u"SSTab1"_s)->setCurrentIndex(0); // "Details"
     if (!test::click(editor, u"cmdPELO"_s))
         return nullptr;
     auto *search = windows::loaded<InventorySearch>();
@@ -318,7 +318,7 @@ void TestPelo::includeHandsTreesToEditor()
     const qint64 number = test::workOrder(fixture.data(), {{u"PELO_IDs"_s, u"OLD"_s}});
     auto *editor = test::viewFromList(number);
     QVERIFY(editor);
-    QCOMPARE(editor->txtPELO->text(), u"OLD"_s);
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtPELO"_s)->text(), u"OLD"_s);
     auto *search = openSearch(editor);
     QVERIFY(search);
     test::clickOption(search->optAddress[1]);
@@ -326,7 +326,7 @@ void TestPelo::includeHandsTreesToEditor()
     tick(search, {0, 2});
     QVERIFY(test::click(search, u"Command1"_s));
     QTRY_VERIFY(!windows::loaded<InventorySearch>());
-    QCOMPARE(editor->txtPELO->text(), u"00000000001, 00000000004"_s);
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtPELO"_s)->text(), u"00000000001, 00000000004"_s);
     QVERIFY(editor->isVisible());
     // The editor stores it with the work order.
     QVERIFY(test::click(editor, u"cmdSave"_s));
@@ -353,7 +353,7 @@ void TestPelo::tenTreesAtMost()
     QStringList first10;
     for (int i = 1; i <= 10; ++i)
         first10 << u"ELM-%1"_s.arg(i, 3, 10, QLatin1Char('0'));
-    QCOMPARE(editor->txtPELO->text(), first10.join(u", "_s));
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtPELO"_s)->text(), first10.join(u", "_s));
 }
 
 void TestPelo::identifiersOfAnyLength()
@@ -369,7 +369,8 @@ void TestPelo::identifiersOfAnyLength()
     tick(search, {0, 1, 2});
     QVERIFY(test::click(search, u"Command1"_s));
     QTRY_VERIFY(!windows::loaded<InventorySearch>());
-    QCOMPARE(editor->txtPELO->text(), u"7, T-0000000000042, O'ID 3"_s);
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtPELO"_s)->text(),
+             u"7, T-0000000000042, O'ID 3"_s);
 }
 
 void TestPelo::cancelKeepsEditorBox_data()
@@ -395,9 +396,9 @@ void TestPelo::cancelKeepsEditorBox()
         tick(first, {1});
         QVERIFY(test::click(first, u"Command1"_s));
         QTRY_VERIFY(!windows::loaded<InventorySearch>());
-        QCOMPARE(editor->txtPELO->text(), u"00000000003"_s);
+        QCOMPARE(test::control<QLineEdit>(editor, u"txtPELO"_s)->text(), u"00000000003"_s);
     }
-    test::retype(editor->txtPELO, u"TYPED BY THE CLERK"_s);
+    test::retype(test::control<QLineEdit>(editor, u"txtPELO"_s), u"TYPED BY THE CLERK"_s);
     auto *search = openSearch(editor);
     QVERIFY(search);
     tick(search, {0});
@@ -406,7 +407,7 @@ void TestPelo::cancelKeepsEditorBox()
     else
         search->close();
     QTRY_VERIFY(!windows::loaded<InventorySearch>());
-    QCOMPARE(editor->txtPELO->text(), u"TYPED BY THE CLERK"_s);
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtPELO"_s)->text(), u"TYPED BY THE CLERK"_s);
     QVERIFY(editor->isVisible());
 }
 
@@ -419,7 +420,7 @@ void TestPelo::selectionTooLongForEditor()
     setUpInventory(fixture.data(), trees);
     auto *editor = editorFor(fixture.data(), QVariant(QMetaType::fromType<QString>()));
     QVERIFY(editor);
-    test::retype(editor->txtPELO, u"KEPT"_s);
+    test::retype(test::control<QLineEdit>(editor, u"txtPELO"_s), u"KEPT"_s);
     auto *search = openSearch(editor);
     QVERIFY(search);
     tick(search, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
@@ -429,15 +430,16 @@ void TestPelo::selectionTooLongForEditor()
     QCOMPARE(box.icon, ui::Icon::Exclamation);
     QVERIFY2(box.text.contains(u"150"_s), qPrintable(box.text));
     QVERIFY(windows::loaded<InventorySearch>());
-    QCOMPARE(editor->txtPELO->text(), u"KEPT"_s);
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtPELO"_s)->text(), u"KEPT"_s);
     // Six of them fit (six identifiers of 20 characters and five separators);
     // the list runs by house number as text: 1, 10, 2, 3, 4, 5, 6, ...
     for (int row = 6; row < 10; ++row)
         search->List1->item(row)->setCheckState(Qt::Unchecked);
     QVERIFY(test::click(search, u"Command1"_s));
     QTRY_VERIFY(!windows::loaded<InventorySearch>());
-    QCOMPARE(editor->txtPELO->text().size(), 6 * 20 + 5 * 2);
-    QVERIFY(editor->txtPELO->text().endsWith(u"LONG-IDENTIFIER-0005"_s));
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtPELO"_s)->text().size(), 6 * 20 + 5 * 2);
+    QVERIFY(
+        test::control<QLineEdit>(editor, u"txtPELO"_s)->text().endsWith(u"LONG-IDENTIFIER-0005"_s));
 }
 
 void TestPelo::unusableInventory_data()
@@ -482,9 +484,9 @@ void TestPelo::unusableInventory()
     }
     auto *editor = editorFor(data, u"12"_s);
     QVERIFY(editor);
-    test::retype(editor->txtPELO, u"KEPT"_s);
+    test::retype(test::control<QLineEdit>(editor, u"txtPELO"_s), u"KEPT"_s);
     ui::script::queueAnswer(ui::Answer::Ok);
-    editor->SSTab1->setCurrentIndex(0); // "Details"
+    test::control<QTabWidget>(editor, u"SSTab1"_s)->setCurrentIndex(0); // "Details"
     QVERIFY(test::click(editor, u"cmdPELO"_s));
     const auto box = ui::script::last();
     QCOMPARE(box.title, u"Cannot Search PELO"_s);
@@ -494,7 +496,7 @@ void TestPelo::unusableInventory()
         QVERIFY2(box.text.contains(problem), qPrintable(box.text));
     QTRY_VERIFY(!windows::loaded<InventorySearch>());
     QVERIFY(editor->isVisible());
-    QCOMPARE(editor->txtPELO->text(), u"KEPT"_s);
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtPELO"_s)->text(), u"KEPT"_s);
     if (kind == u"access"_s) {
         QFile file(pelo);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -648,7 +650,7 @@ void TestPelo::longListReadToItsEnd()
     tick(search, {search->List1->count() - 1});
     QVERIFY(test::click(search, u"Command1"_s));
     QTRY_VERIFY(!windows::loaded<InventorySearch>());
-    QCOMPARE(editor->txtPELO->text(), u"N0030"_s);
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtPELO"_s)->text(), u"N0030"_s);
     QVERIFY(ui::script::shown().isEmpty());
 }
 

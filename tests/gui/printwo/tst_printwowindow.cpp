@@ -144,7 +144,7 @@ void TestPrintWOWindow::printThisWOSavesAndReturnsToEditor()
     const int number = int(test::workOrder(fixture.data()));
     auto *editor = test::viewFromList(number);
     QVERIFY(editor);
-    test::retype(editor->txtNMI, u"OAK ST"_s);
+    test::retype(test::control<QLineEdit>(editor, u"txtNMI"_s), u"OAK ST"_s);
 
     QVERIFY(test::click(editor, u"cmdPrint"_s));
     // Saved first, then handed over.
@@ -171,7 +171,7 @@ void TestPrintWOWindow::printSelectedInSelectionOrderReturnsToList()
         numbers << test::workOrder(fixture.data(), {{u"Address_Num"_s, QString::number(i)}});
     auto *list = test::openWorkOrderList();
     test::clickOption(list->optAddress[0]);
-    QVERIFY(list->cmdPrintOpen->isEnabled());
+    QVERIFY(test::control<QPushButton>(list, u"cmdPrintOpen"_s)->isEnabled());
     const QList<qint64> listed = test::listedNumbers(list->DBGrid1);
     selectRow(list->DBGrid1, 2, false);
     selectRow(list->DBGrid1, 0, true);

@@ -186,7 +186,7 @@ void TestKeyboard::acceleratorsAreUnique()
         auto *editor = test::addWorkOrderFromComplaint(test::openComplaint(complaint));
         check(editor);
         if (editor)
-            editor->cmdCancel->click();
+            test::control<QPushButton>(editor, u"cmdCancel"_s)->click();
     } else if (window == u"frmWorkOrder viewing"_s) {
         check(test::viewFromList(workOrder));
     } else if (window == u"frmCloseWO"_s) {

@@ -96,7 +96,7 @@ WorkOrderList *wholeYear(test::DataFolder &data)
     town(data);
     auto *list = test::openWorkOrderList();
     list->dtPickerEnd->setDate(QDate(2026, 12, 31));
-    list->chkCompleted->setChecked(true);
+    test::control<QCheckBox>(list, u"chkCompleted"_s)->setChecked(true);
     test::clickOption(list->optAddress[0]);
     return list;
 }
@@ -195,17 +195,17 @@ void TestListHabits::workOrderCodesAndDaysOpen()
 void TestListHabits::overdue()
 {
     auto *list = wholeYear(fixture.data());
-    QCOMPARE(list->chkOverdue->objectName(), u"chkOverdue"_s);
-    list->chkOverdue->click();
+    QCOMPARE(test::control<QCheckBox>(list, u"chkOverdue"_s)->objectName(), u"chkOverdue"_s);
+    test::control<QCheckBox>(list, u"chkOverdue"_s)->click();
     QCOMPARE(test::listedNumbers(list->DBGrid1), (Numbers{1, 2, 6}));
     // Overdue ones are never completed: the completed choice rests meanwhile.
-    QVERIFY(!list->chkCompleted->isEnabled());
+    QVERIFY(!test::control<QCheckBox>(list, u"chkCompleted"_s)->isEnabled());
     // It narrows within the other filters.
     test::clickOption(list->optAddress[1]);
     test::typeStreetAndLeave(list->Combo2, u"MAIN ST"_s);
     QCOMPARE(test::listedNumbers(list->DBGrid1), (Numbers{1, 6}));
-    list->chkOverdue->click();
-    QVERIFY(list->chkCompleted->isEnabled());
+    test::control<QCheckBox>(list, u"chkOverdue"_s)->click();
+    QVERIFY(test::control<QCheckBox>(list, u"chkCompleted"_s)->isEnabled());
     QCOMPARE(test::listedNumbers(list->DBGrid1), (Numbers{1, 6}));
 }
 
@@ -214,14 +214,14 @@ void TestListHabits::sortAndOverdueRemembered()
     auto *list = wholeYear(fixture.data());
     clickHeader(list->DBGrid1, u"Street"_s);
     clickHeader(list->DBGrid1, u"Street"_s);
-    list->chkOverdue->click();
+    test::control<QCheckBox>(list, u"chkOverdue"_s)->click();
     QCOMPARE(test::listedNumbers(list->DBGrid1), (Numbers{1, 6, 2}));
     QVERIFY(test::click(list, u"cmdExit"_s));
     QTRY_VERIFY(!windows::loaded<WorkOrderList>());
 
     list = test::openWorkOrderList();
-    QVERIFY(list->chkOverdue->isChecked());
-    QVERIFY(!list->chkCompleted->isEnabled());
+    QVERIFY(test::control<QCheckBox>(list, u"chkOverdue"_s)->isChecked());
+    QVERIFY(!test::control<QCheckBox>(list, u"chkCompleted"_s)->isEnabled());
     QCOMPARE(list->DBGrid1->sortOrder(), Qt::DescendingOrder);
     QCOMPARE(test::listedNumbers(list->DBGrid1), (Numbers{1, 6, 2}));
     QCOMPARE(list->DBGrid1->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
@@ -282,12 +282,15 @@ void TestListHabits::crewListSortsByHeader()
     QVERIFY(test::click(menu, u"cmdCrewList"_s));
     auto *crews = windows::loaded<CrewList>();
     QVERIFY(crews);
-    QCOMPARE(test::gridNumbers(crews->DBGrid1, u"Code"_s), (QList<qint64>{3, 8, 20}));
-    clickHeader(crews->DBGrid1, u"Description"_s);
-    QCOMPARE(test::gridNumbers(crews->DBGrid1, u"Code"_s), (QList<qint64>{20, 8, 3}));
-    clickHeader(crews->DBGrid1, u"Code"_s);
-    clickHeader(crews->DBGrid1, u"Code"_s);
-    QCOMPARE(test::gridNumbers(crews->DBGrid1, u"Code"_s), (QList<qint64>{20, 8, 3}));
+    QCOMPARE(test::gridNumbers(test::control<ui::DataGrid>(crews, u"DBGrid1"_s), u"Code"_s),
+             (QList<qint64>{3, 8, 20}));
+    clickHeader(test::control<ui::DataGrid>(crews, u"DBGrid1"_s), u"Description"_s);
+    QCOMPARE(test::gridNumbers(test::control<ui::DataGrid>(crews, u"DBGrid1"_s), u"Code"_s),
+             (QList<qint64>{20, 8, 3}));
+    clickHeader(test::control<ui::DataGrid>(crews, u"DBGrid1"_s), u"Code"_s);
+    clickHeader(test::control<ui::DataGrid>(crews, u"DBGrid1"_s), u"Code"_s);
+    QCOMPARE(test::gridNumbers(test::control<ui::DataGrid>(crews, u"DBGrid1"_s), u"Code"_s),
+             (QList<qint64>{20, 8, 3}));
 }
 
 void TestListHabits::reportsNameCodes()

@@ -158,7 +158,7 @@ void TestListMemory::searchListComesBackAsLeft()
     if (kind == Kind::Complaints)
         test::clickOption(static_cast<ComplaintList *>(list)->optStatus[1]);
     else
-        test::clickOption(static_cast<WorkOrderList *>(list)->chkCompleted);
+        test::clickOption(test::control<QCheckBox>(list, u"chkCompleted"_s));
     QVERIFY(test::click(list, u"cmdSearch"_s));
     dragColumnBorder(list->DBGrid1, u"Street"_s, 45);
     const int streetWidth =
@@ -186,7 +186,7 @@ void TestListMemory::searchListComesBackAsLeft()
     if (kind == Kind::Complaints)
         QCOMPARE(checkedIndex(static_cast<ComplaintList *>(list)->optStatus), 1);
     else
-        QVERIFY(static_cast<WorkOrderList *>(list)->chkCompleted->isChecked());
+        QVERIFY(test::control<QCheckBox>(list, u"chkCompleted"_s)->isChecked());
     QCOMPARE(test::gridNumbers(list->DBGrid1, numberField(kind)), rows);
     QCOMPARE(list->size(), QSize(1080, 700));
     QCOMPARE(list->pos(), QPoint(12, 8));
@@ -281,9 +281,9 @@ void TestListMemory::crewListKeepsWidths()
     open();
     auto *crews = windows::loaded<CrewList>();
     QVERIFY(crews);
-    QHeaderView *header = crews->DBGrid1->horizontalHeader();
+    QHeaderView *header = test::control<ui::DataGrid>(crews, u"DBGrid1"_s)->horizontalHeader();
     QCOMPARE(header->sectionSize(0), 80);
-    dragColumnBorder(crews->DBGrid1, u"Code"_s, 30);
+    dragColumnBorder(test::control<ui::DataGrid>(crews, u"DBGrid1"_s), u"Code"_s, 30);
     QCOMPARE(header->sectionSize(0), 110);
     crews->move(40, 30);
     QVERIFY(test::click(crews, u"cmdExit"_s));
@@ -292,7 +292,7 @@ void TestListMemory::crewListKeepsWidths()
     open();
     crews = windows::loaded<CrewList>();
     QVERIFY(crews);
-    header = crews->DBGrid1->horizontalHeader();
+    header = test::control<ui::DataGrid>(crews, u"DBGrid1"_s)->horizontalHeader();
     QCOMPARE(header->sectionSize(0), 110);
     QCOMPARE(crews->pos(), QPoint(40, 30));
 }

@@ -69,16 +69,19 @@ void TestHistory::complaintChangesNewestFirst()
     const qint64 id = test::mainStreetComplaint(fixture.data());
     auto *editor = test::openComplaint(id);
     QVERIFY(editor);
-    replaceText(editor->txtDescription, u"Split trunk"_s);
+    replaceText(test::control<QWidget>(editor, u"txtDescription"_s), u"Split trunk"_s);
     QVERIFY(test::click(editor, u"cmdSave"_s));
 
     // Save closes the editor: the clerk opens the complaint again.
     editor = test::openComplaint(id);
     QVERIFY(editor);
-    QTreeWidget *history = showHistory(editor->SSTab1);
+    QTreeWidget *history = showHistory(test::control<QTabWidget>(editor, u"SSTab1"_s));
     QVERIFY(history);
-    QCOMPARE(editor->SSTab1->tabText(editor->SSTab1->currentIndex()), u"&History"_s);
-    QCOMPARE(historyNote(editor->SSTab1), u"2 changes, newest first."_s);
+    QCOMPARE(test::control<QTabWidget>(editor, u"SSTab1"_s)
+                 ->tabText(test::control<QTabWidget>(editor, u"SSTab1"_s)->currentIndex()),
+             u"&History"_s);
+    QCOMPARE(historyNote(test::control<QTabWidget>(editor, u"SSTab1"_s)),
+             u"2 changes, newest first."_s);
     QCOMPARE(history->topLevelItemCount(), 2);
     const QTreeWidgetItem *changed = history->topLevelItem(0);
     QCOMPARE(changed->text(1), data::audit::loginName());
@@ -109,7 +112,7 @@ void TestHistory::scanShowsInTheWorkOrder()
 
     auto *editor = test::viewFromList(number);
     QVERIFY(editor);
-    QTreeWidget *history = showHistory(editor->SSTab1);
+    QTreeWidget *history = showHistory(test::control<QTabWidget>(editor, u"SSTab1"_s));
     QVERIFY(history);
     const QTreeWidgetItem *scanned = history->topLevelItem(0);
     QCOMPARE(scanned->text(2), u"Changed (scan)"_s);
@@ -123,10 +126,11 @@ void TestHistory::newComplaintHasNone()
     fixture.data().addStreets({u"MAIN ST"_s});
     auto *editor = test::openComplaintForAdding(u"MAIN ST"_s);
     QVERIFY(editor);
-    QTreeWidget *history = showHistory(editor->SSTab1);
+    QTreeWidget *history = showHistory(test::control<QTabWidget>(editor, u"SSTab1"_s));
     QVERIFY(history);
     QCOMPARE(history->topLevelItemCount(), 0);
-    QCOMPARE(historyNote(editor->SSTab1), u"Nothing is recorded until it is saved."_s);
+    QCOMPARE(historyNote(test::control<QTabWidget>(editor, u"SSTab1"_s)),
+             u"Nothing is recorded until it is saved."_s);
 }
 
 QTEST_MAIN(TestHistory)

@@ -34,19 +34,6 @@ QStringList flagColumns()
     return columns;
 }
 
-// A stored value as a page prints it: Null as nothing, numbers without
-// trailing zeros.
-QString valueText(const QVariant &value)
-{
-    if (value.isNull() || !value.isValid())
-        return {};
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float: return data::plainNumber(value.toDouble());
-    default: return value.toString();
-    }
-}
-
 // A stored value printed among the form's own words: isolated, so that a
 // right-to-left override in it cannot turn them round.
 QString shown(const QString &text)
@@ -56,7 +43,7 @@ QString shown(const QString &text)
 
 QString shown(const QVariant &value)
 {
-    return shown(valueText(value));
+    return shown(data::plainText(value));
 }
 
 enum class Crew { None, NotOnFile, OnFile };
@@ -321,10 +308,10 @@ QStringList LoadProbableMatches(data::Database &inventory, const QString &peloId
             matches[i] = reports::isolated(id) + kNoInfoOnFile;
         } else {
             matches[i] = shown(tree->treeId) + u" ("_s + shown(tree->addressNumber) + u' ' +
-                         reports::isolated(valueText(tree->address).toUpper()) + u"), "_s +
+                         reports::isolated(data::plainText(tree->address).toUpper()) + u"), "_s +
                          shown(tree->species) + u'-' +
-                         reports::isolated(valueText(tree->commonName).toUpper()) + u", (DBH= "_s +
-                         shown(tree->dbh) + u')';
+                         reports::isolated(data::plainText(tree->commonName).toUpper()) +
+                         u", (DBH= "_s + shown(tree->dbh) + u')';
         }
     }
     return matches;

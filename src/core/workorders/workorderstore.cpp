@@ -56,23 +56,11 @@ ScannedWorkOrder scannedOf(const QSqlQuery &row)
     return found;
 }
 
-// A stored value as text: nothing for Null, a number without trailing zeros.
-QString storedText(const QVariant &value)
-{
-    if (value.isNull() || !value.isValid())
-        return {};
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float: return data::plainNumber(value.toDouble());
-    default: return value.toString();
-    }
-}
-
 // A stored number as printed and counted (data::nullToZero, then a text by
 // its leading number).
 StoredNumber storedNumber(const QVariant &value)
 {
-    StoredNumber stored{storedText(value), 0};
+    StoredNumber stored{data::plainText(value), 0};
     const QVariant given = data::nullToZero(value);
     switch (given.typeId()) {
     case QMetaType::Int:
@@ -302,24 +290,24 @@ data::Result WorkOrderStore::readPrinted(qint64 number, const QStringList &flagC
         return data::Result::success();
     PrintedWorkOrder row;
     row.number = query.value(0).toLongLong();
-    row.priority = storedText(query.value(1));
-    row.complaintNumber = storedText(query.value(2));
+    row.priority = data::plainText(query.value(1));
+    row.complaintNumber = data::plainText(query.value(2));
     row.startDate = data::toDateTime(query.value(3));
     row.duration = storedNumber(query.value(4));
     row.numberStaff = storedNumber(query.value(5));
-    row.houseNumber = storedText(query.value(6));
-    row.street = storedText(query.value(7));
-    row.nmi = storedText(query.value(8));
-    row.crewCode = storedText(query.value(9));
+    row.houseNumber = data::plainText(query.value(6));
+    row.street = data::plainText(query.value(7));
+    row.nmi = data::plainText(query.value(8));
+    row.crewCode = data::plainText(query.value(9));
     row.peloIds = query.value(10).toString();
     row.note = query.value(11).toString();
     int at = 12;
     for (const QString &column : flagColumns)
         row.flags.insert(column, query.value(at++).toLongLong() != 0);
     if (const QVariant name = query.value(at++); !name.isNull())
-        row.priorityName = storedText(name);
+        row.priorityName = data::plainText(name);
     row.crewOnFile = !query.value(at++).isNull();
-    row.crewName = storedText(query.value(at));
+    row.crewName = data::plainText(query.value(at));
     *printed = row;
     return data::Result::success();
 }

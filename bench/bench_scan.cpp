@@ -106,9 +106,9 @@ void reopen(const QList<qint64> &numbers)
 // The scanner's Enter on a box holding the number, handled to the end.
 void enter(ScanCloseWindow *window, const QString &scanned)
 {
-    window->txtScan->setText(scanned);
+    window->findChild<QLineEdit *>(u"txtScan"_s)->setText(scanned);
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s);
-    QCoreApplication::sendEvent(window->txtScan, &key);
+    QCoreApplication::sendEvent(window->findChild<QLineEdit *>(u"txtScan"_s), &key);
 }
 
 void BM_ScanCloses(benchmark::State &state)
@@ -117,9 +117,9 @@ void BM_ScanCloses(benchmark::State &state)
     qsizetype next = 0;
     for (auto _ : state) {
         enter(window, korva::data::padZeros(QString::number(g_open.at(next++)), 10));
-        benchmark::DoNotOptimize(window->lblEvent->text());
+        benchmark::DoNotOptimize(window->findChild<QLabel *>(u"lblEvent"_s)->text());
     }
-    if (!window->lblEvent->text().endsWith(u" marked as COMPLETED"_s))
+    if (!window->findChild<QLabel *>(u"lblEvent"_s)->text().endsWith(u" marked as COMPLETED"_s))
         state.SkipWithError("the last scan did not close its work order");
     reopen(g_open.mid(0, next));
 }
@@ -130,7 +130,9 @@ void BM_ScanAlreadyCompleted(benchmark::State &state)
     const QString scanned = korva::data::padZeros(QString::number(g_completed), 10);
     for (auto _ : state)
         enter(window, scanned);
-    if (!window->lblEvent->text().endsWith(u"was previously marked as COMPLETED"_s))
+    if (!window->findChild<QLabel *>(u"lblEvent"_s)
+             ->text()
+             .endsWith(u"was previously marked as COMPLETED"_s))
         state.SkipWithError("the scan was not answered as completed before");
 }
 
@@ -140,7 +142,7 @@ void BM_ScanNotFound(benchmark::State &state)
     const QString scanned = korva::data::padZeros(QString::number(g_unknown), 10);
     for (auto _ : state)
         enter(window, scanned);
-    if (!window->lblEvent->text().endsWith(u"could not be found"_s))
+    if (!window->findChild<QLabel *>(u"lblEvent"_s)->text().endsWith(u"could not be found"_s))
         state.SkipWithError("the scan was not answered as not found");
 }
 
@@ -174,7 +176,7 @@ int main(int argc, char **argv)
     bench::openAsProgramFolder(g_folder);
     auto *window = windows::show<ScanCloseWindow>();
     QApplication::processEvents();
-    window->txtScan->setFocus();
+    window->findChild<QLineEdit *>(u"txtScan"_s)->setFocus();
 
     benchmark::RegisterBenchmark("Scan/Closes", BM_ScanCloses)
         ->Iterations(kCloses)

@@ -436,8 +436,9 @@ void Runner::workOrderCases()
                     list->optSort[order]->setChecked(true);
                     list->dtPickerBegin->setDate(span.begin);
                     list->dtPickerEnd->setDate(span.end);
-                    list->chkCompleted->setChecked(filter.completed);
-                    list->cmbPriority->setCurrentIndex(filter.priority);
+                    list->findChild<QCheckBox *>(u"chkCompleted"_s)->setChecked(filter.completed);
+                    list->findChild<QComboBox *>(u"cmbPriority"_s)
+                        ->setCurrentIndex(filter.priority);
 
                     BareQuery rows{u"SELECT WO_Number,Street,Address_Num,Priority,ComplaintNumber,"
                                    "CrewCode,StartDate,Completed FROM WorkOrders"_s,
@@ -456,7 +457,7 @@ void Runner::workOrderCases()
                     measure(
                         result,
                         [list] {
-                            list->SearchWorkOrders();
+                            list->searchWorkOrders();
                             bench::readFirstScreen(list->DBGrid1, kScreenRows);
                         },
                         bareForms(rows, std::nullopt),

@@ -3,6 +3,7 @@
 #include "complaints/complainteditor.h"
 #include "complaints/complaintlist.h"
 #include "ui/datagrid.h"
+#include "ui/window.h"
 #include "ui/windowregistry.h"
 #include "workorders/scanclosewindow.h"
 #include "workorders/workordereditor.h"
@@ -10,6 +11,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,28 +67,45 @@ QVariant woColumn(const DataFolder &data, const QString &column, qint64 number)
     return data.scalar(u"SELECT "_s + column + u" FROM WorkOrders WHERE WO_Number=?"_s, {number});
 }
 
+namespace {
+
+// The window of that class once it is the active one (a warning when it does
+// not become active).
+template <class W> W *activated(W *window, const char *what)
+{
+    if (window && !QTest::qWaitForWindowActive(window))
+        qWarning("the %s did not become active", what);
+    return window;
+}
+
+ui::DataGrid *gridOf(QWidget *list)
+{
+    return control<ui::DataGrid>(list, u"DBGrid1"_s);
+}
+
+// Views the row of a list's grid; false when there is no such row.
+bool viewRow(QWidget *list, qsizetype row)
+{
+    if (row < 0)
+        return false;
+    clickRow(gridOf(list), int(row));
+    return click(list, u"cmdView"_s);
+}
+
+} // namespace
+
 WorkOrderList *openWorkOrderList()
 {
-    auto *list = windows::show<WorkOrderList>();
-    if (!QTest::qWaitForWindowActive(list))
-        qWarning("the work-order list did not become active");
-    return list;
+    return activated(windows::show<WorkOrderList>(), "work-order list");
 }
 
 ComplaintEditor *openComplaint(qint64 id)
 {
     auto *list = openComplaintList();
-    clickOption(list->optAddress[0]);
-    const int row = int(gridNumbers(list->DBGrid1, u"Complaint_ID"_s).indexOf(id));
-    if (row < 0)
+    clickOption(control<QRadioButton>(list, u"optAddress(0)"_s));
+    if (!viewRow(list, gridNumbers(gridOf(list), u"Complaint_ID"_s).indexOf(id)))
         return nullptr;
-    clickRow(list->DBGrid1, row);
-    if (!click(list, u"cmdView"_s))
-        return nullptr;
-    auto *editor = windows::loaded<ComplaintEditor>();
-    if (editor && !QTest::qWaitForWindowActive(editor))
-        qWarning("the complaint editor did not become active");
-    return editor;
+    return activated(windows::loaded<ComplaintEditor>(), "complaint editor");
 }
 
 WorkOrderEditor *addWorkOrderFromComplaint(ComplaintEditor *complaint)
@@ -93,27 +113,17 @@ WorkOrderEditor *addWorkOrderFromComplaint(ComplaintEditor *complaint)
     control<QTabWidget>(complaint, u"SSTab1"_s)->setCurrentIndex(1);
     if (!click(complaint, u"cmdAddWO"_s))
         return nullptr;
-    auto *editor = windows::loaded<WorkOrderEditor>();
-    if (editor && !QTest::qWaitForWindowActive(editor))
-        qWarning("the work-order editor did not become active");
-    return editor;
+    return activated(windows::loaded<WorkOrderEditor>(), "work-order editor");
 }
 
 WorkOrderEditor *viewFromList(qint64 number)
 {
     auto *list = openWorkOrderList();
-    clickOption(list->chkCompleted);
-    clickOption(list->optAddress[0]);
-    const int row = int(listedNumbers(list->DBGrid1).indexOf(number));
-    if (row < 0)
+    clickOption(control<QCheckBox>(list, u"chkCompleted"_s));
+    clickOption(control<QRadioButton>(list, u"optAddress(0)"_s));
+    if (!viewRow(list, listedNumbers(gridOf(list)).indexOf(number)))
         return nullptr;
-    clickRow(list->DBGrid1, row);
-    if (!click(list, u"cmdView"_s))
-        return nullptr;
-    auto *editor = windows::loaded<WorkOrderEditor>();
-    if (editor && !QTest::qWaitForWindowActive(editor))
-        qWarning("the work-order editor did not become active");
-    return editor;
+    return activated(windows::loaded<WorkOrderEditor>(), "work-order editor");
 }
 
 void retype(QWidget *box, const QString &text)
@@ -145,16 +155,38 @@ ScanCloseWindow *openScanWindow()
     return window;
 }
 
+QLineEdit *scanBox(ScanCloseWindow *window)
+{
+    return control<QLineEdit>(window, u"txtScan"_s);
+}
+
 void scan(ScanCloseWindow *window, const QString &digits)
 {
-    QTest::keyClicks(window->txtScan, digits);
-    QTest::keyClick(window->txtScan, Qt::Key_Return);
+    QTest::keyClicks(scanBox(window), digits);
+    QTest::keyClick(scanBox(window), Qt::Key_Return);
+}
+
+void postScan(ScanCloseWindow *window, const QString &digits)
+{
+    ui::sendKeys(scanBox(window), digits);
+    QCoreApplication::postEvent(
+        scanBox(window), new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s));
 }
 
 bool readyToScan(ScanCloseWindow *window)
 {
-    return window->txtScan->hasFocus() && window->txtScan->text().isEmpty() &&
-           window->ImageGo->isVisible() && !window->ImageStop->isVisible();
+    return scanBox(window)->hasFocus() && scanBox(window)->text().isEmpty() &&
+           control<QLabel>(window, u"ImageGo"_s)->isVisible() &&
+           !control<QLabel>(window, u"ImageStop"_s)->isVisible();
+}
+
+void addSoundFiles(const DataFolder &folder, const QStringList &names)
+{
+    for (const QString &name : names) {
+        const QString source = qEnvironmentVariable("KORVA_SOURCE_DIR") + u"/resources/"_s + name;
+        if (!QFile::copy(source, folder.path() + u'/' + name))
+            qWarning("could not copy %s", qPrintable(source));
+    }
 }
 
 } // namespace korva::test

@@ -2,7 +2,10 @@
 
 #include "complaintsupport.h"
 
+#include <QStringList>
 #include <QVariantMap>
+
+class QLineEdit;
 
 namespace korva {
 class ComplaintEditor;
@@ -49,9 +52,17 @@ QList<qint64> listedNumbers(ui::DataGrid *grid);
 
 // Shows the scan window and waits until it is the active one.
 ScanCloseWindow *openScanWindow();
+// The scan box (txtScan).
+QLineEdit *scanBox(ScanCloseWindow *window);
 // What a scanner does: the digits, then Enter, into the scan box.
 void scan(ScanCloseWindow *window, const QString &digits);
+// The same from a scanner faster than the window: the keys wait in the queue.
+void postScan(ScanCloseWindow *window, const QString &digits);
 // The scan box has the focus, is empty, and the green light shows.
 bool readyToScan(ScanCloseWindow *window);
+// Copies the scan window's sounds from resources/ beside the data.
+void addSoundFiles(const DataFolder &folder,
+                   const QStringList &names = {QStringLiteral("beep.wav"),
+                                               QStringLiteral("error.wav")});
 
 } // namespace korva::test

@@ -171,6 +171,17 @@ QString plainNumber(double value)
     return text;
 }
 
+QString plainText(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: return plainNumber(value.toDouble());
+    default: return value.toString();
+    }
+}
+
 QString naturalOrder(const QString &column, bool descending)
 {
     const QString way = descending ? u" DESC"_s : QString();

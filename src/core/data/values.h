@@ -40,6 +40,9 @@ double val(const QString &text);
 QString naturalOrder(const QString &column, bool descending = false);
 
 QString plainNumber(double value);
+// A stored value as a page prints it: nothing for Null, a number of the
+// double type by plainNumber, anything else as its text.
+QString plainText(const QVariant &value);
 
 // The text trimmed and, when shorter than width, padded on the left with "0"
 // to exactly width characters; a longer text comes back trimmed, never cut.

@@ -8,21 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace korva::inventory {
 
-namespace {
-
-QString printedValue(const QVariant &stored)
-{
-    if (stored.isNull() || !stored.isValid())
-        return {};
-    switch (stored.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float: return data::plainNumber(stored.toDouble());
-    default: return stored.toString();
-    }
-}
-
-} // namespace
-
 data::Result TreeLookup::find(const QString &treeId, std::optional<InventoryTree> *tree)
 {
     *tree = std::nullopt;
@@ -33,9 +18,9 @@ data::Result TreeLookup::find(const QString &treeId, std::optional<InventoryTree
     if (!found.isActive())
         return data::Result::failure(m_inventory.errorText());
     if (found.next())
-        *tree = InventoryTree{printedValue(found.value(0)), printedValue(found.value(1)),
-                              printedValue(found.value(2)), printedValue(found.value(3)),
-                              printedValue(found.value(4)), printedValue(found.value(5))};
+        *tree = InventoryTree{data::plainText(found.value(0)), data::plainText(found.value(1)),
+                              data::plainText(found.value(2)), data::plainText(found.value(3)),
+                              data::plainText(found.value(4)), data::plainText(found.value(5))};
     return data::Result::success();
 }
 

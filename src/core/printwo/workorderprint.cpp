@@ -15,7 +15,6 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLocale>
-#include <QSqlRecord>
 #include <QTextDocument>
 
 using namespace Qt::StringLiterals;
@@ -35,51 +34,30 @@ QStringList flagColumns()
     return columns;
 }
 
-// A stored value as a page prints it: Null as nothing, numbers without
-// trailing zeros.
-QString valueText(const QVariant &value)
-{
-    if (value.isNull() || !value.isValid())
-        return {};
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float: return data::plainNumber(value.toDouble());
-    default: return value.toString();
-    }
-}
-
 // A stored value printed among the form's own words: isolated, so that a
 // right-to-left override in it cannot turn them round.
-QString shown(const QVariant &value)
+QString shown(const QString &text)
 {
-    return reports::isolated(valueText(value));
+    return reports::isolated(text);
 }
 
-// NullToZero as a number: an empty or missing value counts 0; text counts
-// by its leading number.
-double numberOrZero(const QVariant &value)
+QString shown(const QVariant &value)
 {
-    const QVariant given = data::nullToZero(value);
-    switch (given.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Double: return given.toDouble();
-    default: return data::val(given.toString());
-    }
+    return shown(data::plainText(value));
 }
 
 enum class Crew { None, NotOnFile, OnFile };
 
-Crew crewOf(const QSqlRecord &row)
+Crew crewOf(const workorders::PrintedWorkOrder &row)
 {
-    if (valueText(row.value(u"CrewCode"_s)).trimmed().isEmpty())
+    if (row.crewCode.trimmed().isEmpty())
         return Crew::None;
-    return row.value(u"CrewOnFile"_s).isNull() ? Crew::NotOnFile : Crew::OnFile;
+    return row.crewOnFile ? Crew::OnFile : Crew::NotOnFile;
 }
 
-QString yesNo(const QVariant &flag)
+QString yesNo(bool flag)
 {
-    return flag.toLongLong() != 0 ? u"Yes"_s : u"No"_s;
+    return flag ? u"Yes"_s : u"No"_s;
 }
 
 QString usDate(const QDate &day, const QString &format)
@@ -147,14 +125,13 @@ void layoutMissingWorkOrder(reports::Document &doc, int number, const QDate &tod
     doc.text(workOrderNotFoundExplanation() + kNewLine);
 }
 
-void layoutMatches(reports::Document &doc, data::Database *inventory, const QVariant &peloIds)
+void layoutMatches(reports::Document &doc, data::Database *inventory, const QString &ids)
 {
     if (!inventory) {
         textAt(doc, 1.0, 4.6, kInventoryUnavailableNotice + kNewLine);
         return;
     }
     doc.setFontSize(7);
-    const QString ids = peloIds.toString();
     if (ids.trimmed().isEmpty())
         return;
     const QStringList lines = loadProbableMatches(*inventory, ids);
@@ -184,10 +161,10 @@ void continuedNotice(reports::Document &doc, int number)
     doc.setFont(before.fontName, before.size, before.bold, before.colour);
 }
 
-void layoutWorkOrder(reports::Document &doc, const QSqlRecord &row, data::Database *inventory,
-                     const QDate &today)
+void layoutWorkOrder(reports::Document &doc, const workorders::PrintedWorkOrder &row,
+                     data::Database *inventory, const QDate &today)
 {
-    const int number = row.value(u"WO_Number"_s).toInt();
+    const int number = int(row.number);
 
     // 1 to 8: barcode, completion box, title, number, dates, priority, complaint.
     drawWorkOrderBarcode(doc, number);
@@ -199,63 +176,57 @@ void layoutWorkOrder(reports::Document &doc, const QSqlRecord &row, data::Databa
     setFont(doc, 10, false);
     textAt(doc, 1.0, 1.0, u"WO #: "_s + QString::number(number));
     textAt(doc, 1.0, 1.25, u"Date Issued/Printed: "_s + usDate(today, u"MM/dd/yyyy"_s) + kNewLine);
-    const QVariant priorityName = row.value(u"PriorityName"_s);
-    doc.text(u"Priority: "_s +
-             shown(priorityName.isNull() ? row.value(u"Priority"_s) : priorityName) + kNewLine);
-    doc.text(u"Re: Complaint # "_s + shown(row.value(u"ComplaintNumber"_s)));
+    doc.text(u"Priority: "_s + shown(row.priorityName.value_or(row.priority)) + kNewLine);
+    doc.text(u"Re: Complaint # "_s + shown(row.complaintNumber));
 
     // 9 to 14: the estimates box.
     doc.drawRect(4.5, 0.75, 8.0, 1.75);
     setFont(doc, 10, true);
-    const QVariant duration = row.value(u"Duration"_s);
-    const QVariant staff = row.value(u"NumberStaff"_s);
-    const QDateTime start = data::toDateTime(row.value(u"StartDate"_s));
+    const QDateTime start = row.startDate;
     textAt(doc, 4.85, 0.85,
            u"Estimated Start Date :  "_s + usDate(start.date(), u"ddd, MM/dd/yyyy"_s) + kNewLine);
-    textAtX(doc, 4.85, u" # Work Days : "_s + shown(duration) + kNewLine);
-    textAtX(doc, 4.85, u" # Staff Needed : "_s + shown(staff) + kNewLine);
+    textAtX(doc, 4.85, u" # Work Days : "_s + shown(row.duration.text) + kNewLine);
+    textAtX(doc, 4.85, u" # Staff Needed : "_s + shown(row.numberStaff.text) + kNewLine);
     textAtX(doc, 4.85,
             u" Estimated Time (days) : "_s +
-                data::plainNumber(numberOrZero(staff) * numberOrZero(duration)) + kNewLine);
+                data::plainNumber(row.numberStaff.count * row.duration.count) + kNewLine);
     textAtX(doc, 4.85, u"Actual Time : __________"_s + kNewLine);
 
     // 15 to 17: location and crew.
     textAt(doc, doc.marginLeft(), kLocationTop,
-           u"Location of Damaged Tree : "_s + shown(row.value(u"Address_Num"_s)) + u' ' +
-               shown(row.value(u"Street"_s)) + kNewLine);
+           u"Location of Damaged Tree : "_s + shown(row.houseNumber) + u' ' + shown(row.street) +
+               kNewLine);
     doc.text(u"Nearest Major Intersection : "_s +
-             reports::isolated(data::nullToSpace(row.value(u"NMI"_s)).toString()) + kNewLine);
+             reports::isolated(data::nullToSpace(row.nmi).toString()) + kNewLine);
     doc.setFontBold(false);
-    const QString crewCode = valueText(row.value(u"CrewCode"_s));
+    const QString &crewCode = row.crewCode;
     QString crew;
     switch (crewOf(row)) {
     case Crew::None: crew = noCrewAssignedMark(); break;
     case Crew::NotOnFile: crew = crewNotOnFileMark(reports::isolated(crewCode)); break;
-    case Crew::OnFile:
-        crew = reports::isolated(crewCode) + u'-' + shown(row.value(u"Description"_s));
-        break;
+    case Crew::OnFile: crew = reports::isolated(crewCode) + u'-' + shown(row.crewName); break;
     }
     textAt(doc, doc.marginLeft(), 2.25, u"Assigned Crew : "_s + crew + kNewLine);
 
     // 18 to 21: equipment, then tasks, each box before its grid.
     doc.drawRect(0.5, 2.5, 4.25, 3.75);
     for (const FormItem &item : equipmentItems())
-        textAt(doc, item.x, item.y, item.label() + yesNo(row.value(item.column)));
+        textAt(doc, item.x, item.y, item.label() + yesNo(row.flags.value(item.column)));
     doc.drawRect(4.5, 2.5, 8.0, 3.75);
     for (const FormItem &item : taskItems())
-        textAt(doc, item.x, item.y, item.label() + yesNo(row.value(item.column)));
+        textAt(doc, item.x, item.y, item.label() + yesNo(row.flags.value(item.column)));
 
     // 22 to 25: the probable matches.
     textAt(doc, 0.5, 3.8, kProbableMatchesCaption + kNewLine);
     doc.drawRect(0.5, 4.0, 8.0, 5.2);
-    layoutMatches(doc, inventory, row.value(u"PELO_IDs"_s));
+    layoutMatches(doc, inventory, row.peloIds);
     doc.text(kNewLine);
 
     // 26 and 27: the notes, formatted, running on to further pages.
     doc.setFontSize(12);
     textAt(doc, doc.marginLeft(), 5.25, kNotesHeading + kNewLine);
     doc.setFontSize(10);
-    const QString note = row.value(u"WO_Note"_s).toString();
+    const QString &note = row.note;
     if (!note.trimmed().isEmpty()) {
         const std::unique_ptr<QTextDocument> formatted = rtf::toDocument(note);
         doc.setNewPageNotice([number](reports::Document &d) { continuedNotice(d, number); });
@@ -367,7 +338,7 @@ PrintOutcome printWorkOrders(reports::Document &doc, data::Database &korva,
     const int total = int(numbers.size());
     for (int index = 0; index < total; ++index) {
         const int number = numbers.at(index);
-        std::optional<QSqlRecord> row;
+        std::optional<workorders::PrintedWorkOrder> row;
         const data::Result read = workOrders.readPrinted(number, flags, &row);
         if (!read) {
             if (error)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QVariant>
 #include <optional>
 
 // What closing a work order by its scanned number came to
@@ -22,8 +21,8 @@ struct ScannedWorkOrder {
     qint64 number = 0;
     QString houseNumber;
     QString street;
-    QVariant crewCode; // Null when the work order has none
-    QString crewName;  // empty when no crew has the code
+    std::optional<qint64> crewCode; // none when the work order has none
+    QString crewName;               // empty when no crew has the code
 };
 
 struct ScanResult {

@@ -2,6 +2,8 @@
 
 #include "data/recordsource.h"
 
+#include <QVariant>
+
 using namespace Qt::StringLiterals;
 
 namespace korva::workorders {
@@ -48,7 +50,7 @@ data::Result CrewStore::workOrders(qint64 code, CrewWorkOrders *count)
 
 std::unique_ptr<data::RecordSource> CrewStore::editorSource()
 {
-    return std::make_unique<data::RecordSource>(&m_korva, u"Crews"_s, u"Code"_s);
+    return std::make_unique<data::RecordSource>(&m_korva, u"Crews"_s, crewColumn::code);
 }
 
 bool CrewStore::openCrew(data::RecordSource &source, qint64 code)

@@ -3,12 +3,18 @@
 #include "data/database.h"
 #include "data/result.h"
 
-#include <QVariant>
+#include <QString>
 #include <memory>
 
 namespace korva::data {
 class RecordSource;
 }
+
+// The columns of the Crews table, named once.
+namespace korva::workorders::crewColumn {
+inline const QString code = QStringLiteral("Code");
+inline const QString description = QStringLiteral("Description");
+} // namespace korva::workorders::crewColumn
 
 namespace korva::workorders {
 

@@ -101,9 +101,9 @@ QString addressText(const ScannedWorkOrder &workOrder)
 
 QString crewText(const ScannedWorkOrder &workOrder)
 {
-    if (workOrder.crewCode.isNull())
+    if (!workOrder.crewCode)
         return {};
-    const QString code = QString::number(workOrder.crewCode.toLongLong());
+    const QString code = QString::number(*workOrder.crewCode);
     return workOrder.crewName.isEmpty() ? code : code + u" - "_s + workOrder.crewName;
 }
 

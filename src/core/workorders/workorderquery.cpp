@@ -9,8 +9,10 @@ namespace korva::workorders {
 QString workOrderQueryHead()
 {
     return u"SELECT WO_Number,STreet,Address_Num,Priority,ComplaintNumber,CrewCode,"
-           "StartDate AS sDate,Completed AS IsComplete,Completed,"
-           "CASE WHEN Completed THEN NULL ELSE StartDate END AS OpenSince FROM WorkOrders WHERE"_s;
+           "StartDate AS "_s +
+           listColumn::startDate + u",Completed AS "_s + listColumn::isComplete +
+           u",Completed,CASE WHEN Completed THEN NULL ELSE StartDate END AS "_s +
+           listColumn::openSince + u" FROM WorkOrders WHERE"_s;
 }
 
 bool canScanInOrder(const WorkOrderCriteria &criteria)

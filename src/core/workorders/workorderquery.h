@@ -7,6 +7,15 @@
 #include <QDate>
 #include <optional>
 
+// The names under which the search selects the start date and the completed
+// flag raw, and the start of a work order not completed (workOrderQueryHead);
+// the other columns keep their names (workorders/workorderstore.h).
+namespace korva::workorders::listColumn {
+inline const QString startDate = QStringLiteral("sDate");
+inline const QString isComplete = QStringLiteral("IsComplete");
+inline const QString openSince = QStringLiteral("OpenSince");
+} // namespace korva::workorders::listColumn
+
 namespace korva::workorders {
 
 // The order ("Sort By "), by option index.

@@ -50,9 +50,25 @@ ScannedWorkOrder scannedOf(const QSqlQuery &row)
     found.number = row.value(0).toLongLong();
     found.houseNumber = row.value(1).toString().trimmed();
     found.street = row.value(2).toString().trimmed();
-    found.crewCode = row.value(3).isNull() ? QVariant() : QVariant(row.value(3).toLongLong());
+    if (!row.value(3).isNull())
+        found.crewCode = row.value(3).toLongLong();
     found.crewName = row.value(4).toString().trimmed();
     return found;
+}
+
+// A stored number as printed and counted (data::nullToZero, then a text by
+// its leading number).
+StoredNumber storedNumber(const QVariant &value)
+{
+    StoredNumber stored{data::plainText(value), 0};
+    const QVariant given = data::nullToZero(value);
+    switch (given.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double: stored.count = given.toDouble(); break;
+    default: stored.count = data::val(given.toString()); break;
+    }
+    return stored;
 }
 
 // Matches on one street from which its walk in order comes first.
@@ -95,9 +111,9 @@ void WorkOrderStore::planScan(WorkOrderCriteria *criteria)
     }
 }
 
-data::Result WorkOrderStore::remove(const QVariant &number)
+data::Result WorkOrderStore::remove(qint64 number)
 {
-    data::SqlStatement remove(u"DELETE FROM WorkOrders WHERE WO_Number="_s);
+    data::SqlStatement remove(u"DELETE FROM WorkOrders WHERE "_s + column::number + u'=');
     remove.bind(number);
     return ran(m_korva, remove);
 }
@@ -212,10 +228,10 @@ ReopenResult WorkOrderStore::reopenClosed(qint64 number, const QString &closedAt
 
 std::unique_ptr<data::RecordSource> WorkOrderStore::editorSource()
 {
-    return std::make_unique<data::RecordSource>(&m_korva, u"WorkOrders"_s, u"WO_Number"_s);
+    return std::make_unique<data::RecordSource>(&m_korva, u"WorkOrders"_s, column::number);
 }
 
-bool WorkOrderStore::openWorkOrder(data::RecordSource &source, const QVariant &number)
+bool WorkOrderStore::openWorkOrder(data::RecordSource &source, qint64 number)
 {
     return source.openKey(number);
 }
@@ -235,20 +251,20 @@ data::SqlStatement WorkOrderStore::crewItems()
                               "ORDER BY Code"_s);
 }
 
-data::SqlStatement WorkOrderStore::ofComplaint(const QVariant &complaintId)
+data::SqlStatement WorkOrderStore::ofComplaint(qint64 complaintId)
 {
     data::SqlStatement select(
         u"SELECT WO_Number,Address_Num,Street,StartDate,Duration,Priority,CrewCode,Completed "
         "FROM WorkOrders WHERE ComplaintNumber="_s);
     // ComplaintNumber is a text column.
-    select.bind(complaintId.toString()).add(u" ORDER BY WO_Number"_s);
+    select.bind(QString::number(complaintId)).add(u" ORDER BY WO_Number"_s);
     return select;
 }
 
-data::Result WorkOrderStore::readPrinted(int number, const QStringList &flagColumns,
-                                         std::optional<QSqlRecord> *row)
+data::Result WorkOrderStore::readPrinted(qint64 number, const QStringList &flagColumns,
+                                         std::optional<PrintedWorkOrder> *printed)
 {
-    *row = std::nullopt;
+    *printed = std::nullopt;
     // The columns are named, so that an older KORVA.MDB with more or fewer
     // other columns prints alike.
     QString columns = u"SELECT WorkOrders.WO_Number,WorkOrders.Priority,"
@@ -270,14 +286,35 @@ data::Result WorkOrderStore::readPrinted(int number, const QStringList &flagColu
     QSqlQuery query = m_korva.exec(select);
     if (!query.isActive())
         return data::Result::failure(m_korva.errorText());
-    if (query.next())
-        *row = query.record();
+    if (!query.next())
+        return data::Result::success();
+    PrintedWorkOrder row;
+    row.number = query.value(0).toLongLong();
+    row.priority = data::plainText(query.value(1));
+    row.complaintNumber = data::plainText(query.value(2));
+    row.startDate = data::toDateTime(query.value(3));
+    row.duration = storedNumber(query.value(4));
+    row.numberStaff = storedNumber(query.value(5));
+    row.houseNumber = data::plainText(query.value(6));
+    row.street = data::plainText(query.value(7));
+    row.nmi = data::plainText(query.value(8));
+    row.crewCode = data::plainText(query.value(9));
+    row.peloIds = query.value(10).toString();
+    row.note = query.value(11).toString();
+    int at = 12;
+    for (const QString &column : flagColumns)
+        row.flags.insert(column, query.value(at++).toLongLong() != 0);
+    if (const QVariant name = query.value(at++); !name.isNull())
+        row.priorityName = data::plainText(name);
+    row.crewOnFile = !query.value(at++).isNull();
+    row.crewName = data::plainText(query.value(at));
+    *printed = row;
     return data::Result::success();
 }
 
-data::Result WorkOrderStore::readPlace(qint64 number, std::optional<QSqlRecord> *row)
+data::Result WorkOrderStore::readPlace(qint64 number, std::optional<WorkOrderPlace> *place)
 {
-    *row = std::nullopt;
+    *place = std::nullopt;
     data::SqlStatement select(u"SELECT WO_Number,Street,Address_Num,ComplaintNumber "
                               "FROM WorkOrders WHERE WO_Number="_s);
     select.bind(number);
@@ -285,7 +322,8 @@ data::Result WorkOrderStore::readPlace(qint64 number, std::optional<QSqlRecord> 
     if (!query.isActive())
         return data::Result::failure(m_korva.errorText());
     if (query.next())
-        *row = query.record();
+        *place = WorkOrderPlace{query.value(0).toLongLong(), query.value(1).toString(),
+                                query.value(2).toString(), query.value(3).toString()};
     return data::Result::success();
 }
 

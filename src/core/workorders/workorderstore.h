@@ -7,9 +7,9 @@
 #include "workorders/workorderquery.h"
 
 #include <QDateTime>
-#include <QSqlRecord>
+#include <QHash>
+#include <QString>
 #include <QStringList>
-#include <QVariant>
 #include <memory>
 #include <optional>
 
@@ -17,7 +17,83 @@ namespace korva::data {
 class RecordSource;
 }
 
+// The columns of the WorkOrders table, named once: the store's SQL and the
+// windows' bound controls, grids and record sources use these.
+namespace korva::workorders::column {
+inline const QString number = QStringLiteral("WO_Number");
+inline const QString complaintNumber = QStringLiteral("ComplaintNumber");
+inline const QString street = QStringLiteral("Street");
+inline const QString houseNumber = QStringLiteral("Address_Num");
+inline const QString nmi = QStringLiteral("NMI");
+inline const QString priority = QStringLiteral("Priority");
+inline const QString crewCode = QStringLiteral("CrewCode");
+inline const QString startDate = QStringLiteral("StartDate");
+inline const QString duration = QStringLiteral("Duration");
+inline const QString numberStaff = QStringLiteral("NumberStaff");
+inline const QString completed = QStringLiteral("Completed");
+inline const QString dateClosed = QStringLiteral("Date_Closed");
+inline const QString reinspectDate = QStringLiteral("ReinspectDate");
+inline const QString stormDamage = QStringLiteral("IsStormDamage");
+inline const QString peloIds = QStringLiteral("PELO_IDs");
+inline const QString note = QStringLiteral("WO_Note");
+inline const QString localId = QStringLiteral("Local_ID");
+// The Yes/No columns of the work types and of the equipment, in the order
+// the editor shows them.
+inline const QStringList workTypes = {
+    QStringLiteral("Prune"),      QStringLiteral("Remove"),     QStringLiteral("Plant"),
+    QStringLiteral("StumpGrind"), QStringLiteral("Fertilize"),  QStringLiteral("Mulch"),
+    QStringLiteral("CableBrace"), QStringLiteral("OtherTask1"), QStringLiteral("OtherTask2")};
+inline const QStringList equipment = {
+    QStringLiteral("Chipper"),      QStringLiteral("Crew"),
+    QStringLiteral("StumpGrinder"), QStringLiteral("DumpTruck"),
+    QStringLiteral("AerialLift"),   QStringLiteral("PoliceDetail"),
+    QStringLiteral("OverheadWire"), QStringLiteral("Overhead_Other"),
+    QStringLiteral("Contract"),     QStringLiteral("Other_Equip")};
+} // namespace korva::workorders::column
+
 namespace korva::workorders {
+
+// A number column as a page prints and counts it: its text as stored (empty
+// when Null, a number without trailing zeros), and its count (0 when Null or
+// empty; a text counts by its leading number).
+struct StoredNumber {
+    QString text;
+    double count = 0;
+};
+
+// One work order as the printed form reads it. Text columns come as stored
+// (empty when Null); the crew code too, as an older or hand-edited file may
+// hold text there.
+struct PrintedWorkOrder {
+    qint64 number = 0;
+    QString priority;
+    // "2 - Medium" when the Priority table names the code.
+    std::optional<QString> priorityName;
+    QString complaintNumber;
+    QDateTime startDate; // invalid when none
+    // Work days and staff.
+    StoredNumber duration;
+    StoredNumber numberStaff;
+    QString houseNumber;
+    QString street;
+    QString nmi;
+    QString crewCode;
+    // Whether a crew has the code, and its name.
+    bool crewOnFile = false;
+    QString crewName;
+    QString peloIds;
+    QString note;
+    // The Yes/No columns asked for, by name.
+    QHash<QString, bool> flags;
+};
+
+// One work order as the editor's opener hands it over.
+struct WorkOrderPlace {
+    qint64 number = 0;
+    QString street;
+    QString houseNumber;
+    QString complaintNumber; // as WorkOrders.ComplaintNumber keeps it: text
+};
 
 // Every statement about work orders in KORVA.MDB, over a connection the
 // caller owns. Failures come back as data::Result with the engine's reason.
@@ -32,7 +108,7 @@ public:
     // count that fails leaves the search as it was: it only costs time.
     void planScan(WorkOrderCriteria *criteria);
 
-    data::Result remove(const QVariant &number);
+    data::Result remove(qint64 number);
 
     // What marking a work order completed or not completed by hand came to.
     enum class Marked {
@@ -71,7 +147,7 @@ public:
     std::unique_ptr<data::RecordSource> editorSource();
     // Opens it on one work order (no row when none has the number). False
     // on a read error, which the source's errorText() names.
-    static bool openWorkOrder(data::RecordSource &source, const QVariant &number);
+    static bool openWorkOrder(data::RecordSource &source, qint64 number);
     // Opens it on no work order, ready for a new one (addNew()).
     static bool openForAdding(data::RecordSource &source);
     // Code, Description and ItemData of every crew, in code order; ItemData
@@ -80,19 +156,16 @@ public:
     static data::SqlStatement crewItems();
 
     // The work orders of a complaint, by number (the complaint editor's grid).
-    static data::SqlStatement ofComplaint(const QVariant &complaintId);
+    static data::SqlStatement ofComplaint(qint64 complaintId);
 
-    // One work order as the printed form reads it: the form's columns, the
-    // Yes/No columns named (in their order), the crew's Description, and
-    // CrewOnFile, which is Null when no crew has the work order's code.
-    // None when no work order has the number.
-    data::Result readPrinted(int number, const QStringList &flagColumns,
-                             std::optional<QSqlRecord> *row);
+    // One work order as the printed form reads it, with the Yes/No columns
+    // named. None when no work order has the number.
+    data::Result readPrinted(qint64 number, const QStringList &flagColumns,
+                             std::optional<PrintedWorkOrder> *printed);
 
-    // One work order as the editor's opener hands it over: WO_Number,
-    // Street, Address_Num and ComplaintNumber. None when no work order has
-    // the number.
-    data::Result readPlace(qint64 number, std::optional<QSqlRecord> *row);
+    // One work order as the editor's opener hands it over. None when no work
+    // order has the number.
+    data::Result readPlace(qint64 number, std::optional<WorkOrderPlace> *place);
 
 private:
     enum class ScanChange { Close, Reopen };

@@ -233,20 +233,10 @@ void showComplaints(DashboardWindow *dashboard, const QDate &from, const QDate &
 void showWorkOrders(DashboardWindow *dashboard, const QVariant &crew, bool overdueOnly,
                     const QDate &from, const QDate &to)
 {
-    auto *list = listOver<WorkOrderList>(dashboard);
-    if (list->optAddress.isEmpty() || list->optSort.size() < 4)
-        return;
-    list->optAddress[0]->setChecked(true);
-    list->optSort[3]->setChecked(true); // Crew
-    list->cmbPriority->setCurrentIndex(0);
     // The bar's crew; a work order without a crew has no crew to choose.
-    list->chooseCrew(crew);
-    list->chkOverdue->setChecked(overdueOnly);
-    if (!overdueOnly)
-        list->chkCompleted->setChecked(false);
-    list->dtPickerBegin->setDateTime(QDateTime(from, QTime(0, 0)));
-    list->dtPickerEnd->setDateTime(QDateTime(to, QTime(0, 0)));
-    list->SearchWorkOrders();
+    listOver<WorkOrderList>(dashboard)->listCrewWorkOrders(
+        crew.isValid() ? std::optional<qint64>(crew.toLongLong()) : std::nullopt, overdueOnly, from,
+        to);
 }
 
 } // namespace

@@ -57,75 +57,76 @@ CrewList::CrewList()
 
 void CrewList::buildListPanel()
 {
-    frameMain = new QGroupBox(this);
-    frameMain->setObjectName(u"frameMain"_s);
-    DBGrid1 = new ui::DataGrid(frameMain);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
-    DBGrid1->setColumns({{u"Crew #"_s, u"Code"_s, {}}, {u"Description"_s, u"Description"_s, {}}});
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    cmdAdd = button(u"cmdAdd"_s, u"&Add"_s, frameMain);
-    cmdEdit = button(u"cmdEdit"_s, u"&Edit"_s, frameMain);
-    cmdDelete = button(u"cmdDelete"_s, u"&Delete"_s, frameMain);
-    cmdExit = button(u"cmdExit"_s, u"E&xit"_s, frameMain);
-    frameFind = new QGroupBox(u"Find "_s, frameMain);
-    frameFind->setObjectName(u"frameFind"_s);
-    txtFind = new QLineEdit(frameFind);
-    txtFind->setObjectName(u"txtFind"_s);
-    txtFind->setMaxLength(5);
-    txtFind->setFixedWidth(55);
-    cmdFind = new QPushButton(u"&Find"_s, frameFind);
-    cmdFind->setObjectName(u"cmdFind"_s);
-    cmdFind->setFixedWidth(65);
-    auto *findLayout = new QHBoxLayout(frameFind);
-    findLayout->addWidget(txtFind);
-    findLayout->addWidget(cmdFind);
+    m_listFrame = new QGroupBox(this);
+    m_listFrame->setObjectName(u"frameMain"_s);
+    m_crewGrid = new ui::DataGrid(m_listFrame);
+    m_crewGrid->setObjectName(u"DBGrid1"_s);
+    m_crewGrid->setColumns({{u"Crew #"_s, workorders::crewColumn::code, {}},
+                            {u"Description"_s, workorders::crewColumn::description, {}}});
+    m_crewGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_crewGrid->horizontalHeader()->setStretchLastSection(true);
+    m_addButton = button(u"cmdAdd"_s, u"&Add"_s, m_listFrame);
+    m_editButton = button(u"cmdEdit"_s, u"&Edit"_s, m_listFrame);
+    m_deleteButton = button(u"cmdDelete"_s, u"&Delete"_s, m_listFrame);
+    m_exitButton = button(u"cmdExit"_s, u"E&xit"_s, m_listFrame);
+    m_findFrame = new QGroupBox(u"Find "_s, m_listFrame);
+    m_findFrame->setObjectName(u"frameFind"_s);
+    m_findBox = new QLineEdit(m_findFrame);
+    m_findBox->setObjectName(u"txtFind"_s);
+    m_findBox->setMaxLength(5);
+    m_findBox->setFixedWidth(55);
+    m_findButton = new QPushButton(u"&Find"_s, m_findFrame);
+    m_findButton->setObjectName(u"cmdFind"_s);
+    m_findButton->setFixedWidth(65);
+    auto *findLayout = new QHBoxLayout(m_findFrame);
+    findLayout->addWidget(m_findBox);
+    findLayout->addWidget(m_findButton);
 
-    for (QPushButton *each : {cmdAdd, cmdEdit, cmdDelete, cmdExit})
+    for (QPushButton *each : {m_addButton, m_editButton, m_deleteButton, m_exitButton})
         each->setFixedWidth(150);
-    frameFind->setFixedWidth(150);
+    m_findFrame->setFixedWidth(150);
     auto *listButtons = new QVBoxLayout;
-    for (QPushButton *each : {cmdAdd, cmdEdit, cmdDelete})
+    for (QPushButton *each : {m_addButton, m_editButton, m_deleteButton})
         listButtons->addWidget(each);
     listButtons->addSpacing(10);
-    listButtons->addWidget(frameFind);
+    listButtons->addWidget(m_findFrame);
     listButtons->addStretch(1);
-    listButtons->addWidget(cmdExit);
-    auto *mainLayout = new QHBoxLayout(frameMain);
-    mainLayout->addWidget(DBGrid1, 1);
+    listButtons->addWidget(m_exitButton);
+    auto *mainLayout = new QHBoxLayout(m_listFrame);
+    mainLayout->addWidget(m_crewGrid, 1);
     mainLayout->addLayout(listButtons);
 }
 
 void CrewList::buildEditPanel()
 {
-    frameEdit = new QGroupBox(this);
-    frameEdit->setObjectName(u"frameEdit"_s);
+    m_editFrame = new QGroupBox(this);
+    m_editFrame->setObjectName(u"frameEdit"_s);
     // The panel's caption says what is being done; it stands out.
-    frameEdit->setStyleSheet(u"QGroupBox#frameEdit { font-weight: bold; }"_s);
-    lblCode = new QLabel(u"Crew #"_s, frameEdit);
-    lblCode->setObjectName(u"lblCode"_s);
-    txtCode = new QLineEdit(frameEdit);
-    txtCode->setObjectName(u"txtCode"_s);
-    txtCode->setMaxLength(5);
-    txtCode->setFixedWidth(80);
-    lblDescription = new QLabel(u"Name"_s, frameEdit);
-    lblDescription->setObjectName(u"lblDescription"_s);
-    txtDescription = new QLineEdit(frameEdit);
-    txtDescription->setObjectName(u"txtDescription"_s);
-    txtDescription->setMaxLength(25);
-    cmdSave = button(u"cmdSave"_s, u"&Save"_s, frameEdit);
-    cmdCancel = button(u"cmdCancel"_s, u"&Cancel"_s, frameEdit);
+    m_editFrame->setStyleSheet(u"QGroupBox#frameEdit { font-weight: bold; }"_s);
+    m_codeCaption = new QLabel(u"Crew #"_s, m_editFrame);
+    m_codeCaption->setObjectName(u"lblCode"_s);
+    m_codeBox = new QLineEdit(m_editFrame);
+    m_codeBox->setObjectName(u"txtCode"_s);
+    m_codeBox->setMaxLength(5);
+    m_codeBox->setFixedWidth(80);
+    m_descriptionCaption = new QLabel(u"Name"_s, m_editFrame);
+    m_descriptionCaption->setObjectName(u"lblDescription"_s);
+    m_descriptionBox = new QLineEdit(m_editFrame);
+    m_descriptionBox->setObjectName(u"txtDescription"_s);
+    m_descriptionBox->setMaxLength(25);
+    m_saveButton = button(u"cmdSave"_s, u"&Save"_s, m_editFrame);
+    m_cancelButton = button(u"cmdCancel"_s, u"&Cancel"_s, m_editFrame);
     auto *fields = new QGridLayout;
-    fields->addWidget(lblCode, 0, 0);
-    fields->addWidget(txtCode, 0, 1, Qt::AlignLeft);
-    fields->addWidget(lblDescription, 1, 0);
-    fields->addWidget(txtDescription, 1, 1);
+    fields->addWidget(m_codeCaption, 0, 0);
+    fields->addWidget(m_codeBox, 0, 1, Qt::AlignLeft);
+    fields->addWidget(m_descriptionCaption, 1, 0);
+    fields->addWidget(m_descriptionBox, 1, 1);
     fields->setColumnStretch(1, 1);
     auto *editButtons = new QHBoxLayout;
     editButtons->addStretch(1);
-    editButtons->addWidget(cmdSave);
-    editButtons->addWidget(cmdCancel);
-    auto *editLayout = new QVBoxLayout(frameEdit);
+    editButtons->addWidget(m_saveButton);
+    editButtons->addWidget(m_cancelButton);
+    auto *editLayout = new QVBoxLayout(m_editFrame);
     editLayout->addStretch(1);
     editLayout->addLayout(fields);
     editLayout->addSpacing(16);
@@ -138,11 +139,11 @@ void CrewList::layOutPanels()
     // One panel at a time, in the same place.
     auto *panels = new QStackedLayout;
     panels->setStackingMode(QStackedLayout::StackAll);
-    panels->addWidget(frameMain);
-    panels->addWidget(frameEdit);
+    panels->addWidget(m_listFrame);
+    panels->addWidget(m_editFrame);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(panels);
-    frameEdit->hide();
+    m_editFrame->hide();
     setFixedSize(540, 380);
 }
 
@@ -150,21 +151,21 @@ void CrewList::installKeyFilters()
 {
     // Number boxes take the keys of a number; Enter moves on in the edit
     // panel and finds in the find box.
-    ui::KeyPressFilter::install(txtCode, [this](int &keyAscii) {
+    ui::KeyPressFilter::install(m_codeBox, [this](int &keyAscii) {
         if (keyAscii == 13) {
             keyAscii = 0;
-            ui::focusNextControl(txtCode);
+            ui::focusNextControl(m_codeBox);
             return;
         }
         ui::numericKeyOnly(keyAscii);
     });
-    ui::KeyPressFilter::install(txtDescription, [this](int &keyAscii) {
+    ui::KeyPressFilter::install(m_descriptionBox, [this](int &keyAscii) {
         if (keyAscii == 13) {
             keyAscii = 0;
-            ui::focusNextControl(txtDescription);
+            ui::focusNextControl(m_descriptionBox);
         }
     });
-    ui::KeyPressFilter::install(txtFind, [this](int &keyAscii) {
+    ui::KeyPressFilter::install(m_findBox, [this](int &keyAscii) {
         if (keyAscii == 13) {
             keyAscii = 0;
             onFindClicked();
@@ -176,21 +177,21 @@ void CrewList::installKeyFilters()
 
 void CrewList::connectControls()
 {
-    connect(cmdFind, &QPushButton::clicked, this, &CrewList::onFindClicked);
-    connect(cmdAdd, &QPushButton::clicked, this, &CrewList::onAddClicked);
-    connect(cmdEdit, &QPushButton::clicked, this, &CrewList::onEditClicked);
-    connect(cmdDelete, &QPushButton::clicked, this, &CrewList::onDeleteClicked);
-    connect(cmdSave, &QPushButton::clicked, this, &CrewList::onSaveClicked);
-    connect(cmdCancel, &QPushButton::clicked, this, &CrewList::onCancelClicked);
-    connect(cmdExit, &QPushButton::clicked, this, &CrewList::unloadForm);
-    connect(DBGrid1, &ui::DataGrid::rowDoubleClicked, this, [this] {
-        if (cmdEdit->isEnabled())
+    connect(m_findButton, &QPushButton::clicked, this, &CrewList::onFindClicked);
+    connect(m_addButton, &QPushButton::clicked, this, &CrewList::onAddClicked);
+    connect(m_editButton, &QPushButton::clicked, this, &CrewList::onEditClicked);
+    connect(m_deleteButton, &QPushButton::clicked, this, &CrewList::onDeleteClicked);
+    connect(m_saveButton, &QPushButton::clicked, this, &CrewList::onSaveClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, &CrewList::onCancelClicked);
+    connect(m_exitButton, &QPushButton::clicked, this, &CrewList::unloadForm);
+    connect(m_crewGrid, &ui::DataGrid::rowDoubleClicked, this, [this] {
+        if (m_editButton->isEnabled())
             onEditClicked();
     });
     // The row Edit and Delete act on is the one shown selected.
-    connect(DBGrid1, &ui::DataGrid::currentRowChanged, this, [this](int row) {
+    connect(m_crewGrid, &ui::DataGrid::currentRowChanged, this, [this](int row) {
         if (row >= 0)
-            DBGrid1->selectRow(row, false);
+            m_crewGrid->selectRow(row, false);
     });
 }
 
@@ -207,11 +208,11 @@ void CrewList::onLoad()
     }
     m_crew = m_store.editorSource();
     m_bound = std::make_unique<ui::BoundControls>(m_crew.get());
-    m_bound->bind(txtCode, u"Code"_s);
-    m_bound->bind(txtDescription, u"Description"_s);
+    m_bound->bind(m_codeBox, workorders::crewColumn::code);
+    m_bound->bind(m_descriptionBox, workorders::crewColumn::description);
     const ui::ListMemory memory(this);
     memory.restoreWindow(this);
-    memory.restoreColumns(DBGrid1);
+    memory.restoreColumns(m_crewGrid);
     m_remembers = true;
     if (refreshList())
         enableRowButtons();
@@ -234,7 +235,7 @@ void CrewList::onUnload()
         ui::ListMemory memory(this);
         memory.clear();
         memory.saveWindow(this);
-        memory.saveColumns(DBGrid1);
+        memory.saveColumns(m_crewGrid);
     }
     showReturnWindow();
 }
@@ -243,32 +244,32 @@ bool CrewList::refreshList()
 {
     // Whatever the grid still reads is ended first, so the list shows the
     // table as it is now.
-    DBGrid1->queryModel()->clear();
-    if (DBGrid1->setQuery(m_korva, workorders::CrewStore::list())) {
-        setColumnWidths(DBGrid1, {{u"Code", 80}});
+    m_crewGrid->queryModel()->clear();
+    if (m_crewGrid->setQuery(m_korva, workorders::CrewStore::list())) {
+        setColumnWidths(m_crewGrid, {{u"Code", 80}});
         return true;
     }
-    ui::msgBox(u"The crew list could not be read.\r\n\r\n"_s + DBGrid1->errorText(), kTitle,
+    ui::msgBox(u"The crew list could not be read.\r\n\r\n"_s + m_crewGrid->errorText(), kTitle,
                ui::Buttons::Ok, ui::Icon::Exclamation);
     return false;
 }
 
 void CrewList::enableRowButtons()
 {
-    const bool rows = DBGrid1->recordCount() != 0;
-    cmdEdit->setEnabled(rows);
-    cmdDelete->setEnabled(rows);
+    const bool rows = m_crewGrid->recordCount() != 0;
+    m_editButton->setEnabled(rows);
+    m_deleteButton->setEnabled(rows);
 }
 
 void CrewList::showList()
 {
-    frameEdit->hide();
-    frameMain->show();
+    m_editFrame->hide();
+    m_listFrame->show();
 }
 
 std::optional<qint64> CrewList::currentCode() const
 {
-    const QVariant code = DBGrid1->currentValue(u"Code"_s);
+    const QVariant code = m_crewGrid->currentValue(workorders::crewColumn::code);
     if (!code.isValid() || code.isNull())
         return std::nullopt;
     return code.toLongLong();
@@ -276,11 +277,11 @@ std::optional<qint64> CrewList::currentCode() const
 
 bool CrewList::selectCode(qint64 code)
 {
-    DBGrid1->fetchAll();
-    for (int row = 0; row < DBGrid1->loadedRowCount(); ++row) {
-        if (DBGrid1->value(row, u"Code"_s).toLongLong() == code) {
-            DBGrid1->selectRow(row, false);
-            DBGrid1->scrollTo(DBGrid1->model()->index(row, 0));
+    m_crewGrid->fetchAll();
+    for (int row = 0; row < m_crewGrid->loadedRowCount(); ++row) {
+        if (m_crewGrid->value(row, workorders::crewColumn::code).toLongLong() == code) {
+            m_crewGrid->selectRow(row, false);
+            m_crewGrid->scrollTo(m_crewGrid->model()->index(row, 0));
             return true;
         }
     }
@@ -289,11 +290,11 @@ bool CrewList::selectCode(qint64 code)
 
 void CrewList::onFindClicked()
 {
-    const QString typed = txtFind->text();
+    const QString typed = m_findBox->text();
     if (typed.isEmpty()) {
         ui::msgBox(u"Nothing to find. Please enter a search code"_s, u"Search Error"_s,
                    ui::Buttons::Ok, ui::Icon::Information);
-        txtFind->setFocus();
+        m_findBox->setFocus();
         return;
     }
     // A text that is no number (a lone "-" or ".") finds no crew.
@@ -301,7 +302,7 @@ void CrewList::onFindClicked()
     const double wanted = typed.trimmed().toDouble(&isNumber);
     const bool whole = isNumber && wanted == double(qint64(wanted));
     if (whole && selectCode(qint64(wanted))) {
-        txtFind->clear();
+        m_findBox->clear();
         return;
     }
     ui::msgBox(u"Crew Code: "_s + typed + u" was NOT found."_s, u"Code Not Found"_s,
@@ -312,14 +313,14 @@ void CrewList::onAddClicked()
 {
     if (!m_crew)
         return;
-    frameMain->hide();
-    frameEdit->setTitle(u"Adding a Crew"_s);
-    frameEdit->show();
+    m_listFrame->hide();
+    m_editFrame->setTitle(u"Adding a Crew"_s);
+    m_editFrame->show();
     m_crew->addNew();
     m_bound->reload();
-    txtCode->setEnabled(true);
-    AddingCrew = true;
-    txtCode->setFocus();
+    m_codeBox->setEnabled(true);
+    m_addingCrew = true;
+    m_codeBox->setFocus();
 }
 
 bool CrewList::openCurrent()
@@ -343,18 +344,18 @@ void CrewList::onEditClicked()
 {
     if (!m_crew || !openCurrent())
         return;
-    frameMain->hide();
-    frameEdit->setTitle(u"Editing a Crew"_s);
-    frameEdit->show();
+    m_listFrame->hide();
+    m_editFrame->setTitle(u"Editing a Crew"_s);
+    m_editFrame->show();
     m_bound->reload();
-    txtCode->setEnabled(false);
-    AddingCrew = false;
-    txtDescription->setFocus();
+    m_codeBox->setEnabled(false);
+    m_addingCrew = false;
+    m_descriptionBox->setFocus();
 }
 
 std::optional<qint64> CrewList::typedCode()
 {
-    const QString typed = txtCode->text().trimmed();
+    const QString typed = m_codeBox->text().trimmed();
     QString problem;
     static const QRegularExpression wholeNumber(u"^-?[0-9]+$"_s);
     if (typed.isEmpty())
@@ -364,7 +365,7 @@ std::optional<qint64> CrewList::typedCode()
     if (problem.isEmpty())
         return typed.toLongLong();
     ui::msgBox(problem, u"Missing Information"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
-    txtCode->setFocus();
+    m_codeBox->setFocus();
     return std::nullopt;
 }
 
@@ -378,16 +379,16 @@ void CrewList::onSaveClicked()
 {
     if (!m_crew || !m_crew->hasRow())
         return;
-    if (txtDescription->text().trimmed().isEmpty()) {
+    if (m_descriptionBox->text().trimmed().isEmpty()) {
         ui::msgBox(u"Description Cannot be Blank."_s, u"Crew Description Error"_s, ui::Buttons::Ok,
                    ui::Icon::Exclamation);
-        txtDescription->setFocus();
+        m_descriptionBox->setFocus();
         return;
     }
     // The grid's read ends before anything is looked up or written.
-    DBGrid1->queryModel()->clear();
+    m_crewGrid->queryModel()->clear();
     std::optional<qint64> code;
-    if (AddingCrew) {
+    if (m_addingCrew) {
         code = typedCode();
         if (!code) {
             refreshList();
@@ -403,9 +404,9 @@ void CrewList::onSaveClicked()
         }
         if (onFile) {
             refreshList();
-            ui::msgBox(u"Crew # "_s + txtCode->text() + u" is already on file!"_s,
+            ui::msgBox(u"Crew # "_s + m_codeBox->text() + u" is already on file!"_s,
                        u"Duplicate Code"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
-            txtCode->setFocus();
+            m_codeBox->setFocus();
             return;
         }
     } else {
@@ -415,8 +416,8 @@ void CrewList::onSaveClicked()
     // Only a stored crew leaves the edit panel: a failed save keeps what was
     // typed on screen.
     m_bound->write();
-    if (AddingCrew)
-        m_crew->setValue(u"Code"_s, *code);
+    if (m_addingCrew)
+        m_crew->setValue(workorders::crewColumn::code, *code);
     data::Result saved;
     while (!(saved = workorders::CrewStore::save(*m_crew))) {
         if (!tryAgain(saved.error)) {
@@ -425,16 +426,16 @@ void CrewList::onSaveClicked()
         }
     }
     showList();
-    while (!DBGrid1->setQuery(m_korva, workorders::CrewStore::list())) {
-        if (!tryAgain(DBGrid1->errorText()))
+    while (!m_crewGrid->setQuery(m_korva, workorders::CrewStore::list())) {
+        if (!tryAgain(m_crewGrid->errorText()))
             return;
     }
-    setColumnWidths(DBGrid1, {{u"Code", 80}});
+    setColumnWidths(m_crewGrid, {{u"Code", 80}});
     // The new row's key is the crew number, so the row is read again by it.
     workorders::CrewStore::openCrew(*m_crew, *code);
     selectCode(*code);
-    cmdEdit->setEnabled(true);
-    cmdDelete->setEnabled(true);
+    m_editButton->setEnabled(true);
+    m_deleteButton->setEnabled(true);
 }
 
 void CrewList::onCancelClicked()
@@ -448,7 +449,7 @@ void CrewList::onCancelClicked()
 
 void CrewList::onDeleteClicked()
 {
-    if (DBGrid1->recordCount() == 1) {
+    if (m_crewGrid->recordCount() == 1) {
         ui::msgBox(
             u"There must be at least ONE crew on file.  If you cannot EDIT this crew listing "
             "and still want to delete this one, first add another."_s,
@@ -458,7 +459,8 @@ void CrewList::onDeleteClicked()
     const auto code = currentCode();
     if (!code)
         return;
-    const QString description = DBGrid1->currentValue(u"Description"_s).toString();
+    const QString description =
+        m_crewGrid->currentValue(workorders::crewColumn::description).toString();
     QString question = u"Delete Crew # "_s + QString::number(*code) + u" - "_s + description +
                        u"?\r\n               ARE YOU SURE? "_s;
     // Work orders keep the code of a deleted crew, so the clerk hears how
@@ -475,7 +477,7 @@ void CrewList::onDeleteClicked()
     const ui::Answer answer =
         ui::msgBox(question, u"Confirm Delete"_s, ui::Buttons::YesNo, ui::Icon::Question, safe);
     if (answer == ui::Answer::Yes) {
-        DBGrid1->queryModel()->clear();
+        m_crewGrid->queryModel()->clear();
         const data::Result removed = m_store.remove(*code);
         if (!removed)
             ui::msgBox(u"The crew could not be deleted; it is still on file.\r\n\r\n"_s +

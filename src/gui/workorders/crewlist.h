@@ -32,27 +32,6 @@ public:
     CrewList();
     ~CrewList() override;
 
-    QGroupBox *frameMain;  // the list panel
-    ui::DataGrid *DBGrid1; // dataCrews' rows
-    QPushButton *cmdAdd;
-    QPushButton *cmdEdit;
-    QPushButton *cmdDelete;
-    QPushButton *cmdExit;
-    QGroupBox *frameFind; // "Find "
-    QLineEdit *txtFind;
-    QPushButton *cmdFind;
-
-    QGroupBox *frameEdit; // the edit panel: "Adding a Crew" or "Editing a Crew"
-    QLabel *lblCode;
-    QLineEdit *txtCode;
-    QLabel *lblDescription;
-    QLineEdit *txtDescription;
-    QPushButton *cmdSave;
-    QPushButton *cmdCancel;
-
-    // True while a new crew is entered, False while one is edited.
-    bool AddingCrew = false;
-
     // The crew the edit panel shows (the new one while adding).
     data::RecordSource *dataCrews() const { return m_crew.get(); }
 
@@ -86,6 +65,27 @@ private:
     void onSaveClicked();
     void onCancelClicked();
     void onDeleteClicked();
+
+    QGroupBox *m_listFrame;   // the list panel
+    ui::DataGrid *m_crewGrid; // dataCrews' rows
+    QPushButton *m_addButton;
+    QPushButton *m_editButton;
+    QPushButton *m_deleteButton;
+    QPushButton *m_exitButton;
+    QGroupBox *m_findFrame; // "Find "
+    QLineEdit *m_findBox;
+    QPushButton *m_findButton;
+
+    QGroupBox *m_editFrame; // the edit panel: "Adding a Crew" or "Editing a Crew"
+    QLabel *m_codeCaption;
+    QLineEdit *m_codeBox;
+    QLabel *m_descriptionCaption;
+    QLineEdit *m_descriptionBox;
+    QPushButton *m_saveButton;
+    QPushButton *m_cancelButton;
+
+    // True while a new crew is entered, False while one is edited.
+    bool m_addingCrew = false;
 
     data::Database m_korva;
     workorders::CrewStore m_store{m_korva};

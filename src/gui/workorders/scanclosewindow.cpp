@@ -54,121 +54,123 @@ ScanCloseWindow::ScanCloseWindow()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
 
-    Frame1 = named(new QGroupBox(u"Scan a Work Order to CLOSE IT"_s, this), u"Frame1"_s);
-    Label1 = named(new QLabel(u"Work Order #"_s, Frame1), u"Label1"_s);
-    txtScan = named(new QLineEdit(Frame1), u"txtScan"_s);
-    txtScan->setMaxLength(kScanLength);
+    m_scanFrame = named(new QGroupBox(u"Scan a Work Order to CLOSE IT"_s, this), u"Frame1"_s);
+    m_scanCaption = named(new QLabel(u"Work Order #"_s, m_scanFrame), u"Label1"_s);
+    m_scanBox = named(new QLineEdit(m_scanFrame), u"txtScan"_s);
+    m_scanBox->setMaxLength(kScanLength);
     // Pasting goes around the key filter; the validator keeps letters out too.
-    txtScan->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), txtScan));
-    QFont scanFont = txtScan->font();
+    m_scanBox->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), m_scanBox));
+    QFont scanFont = m_scanBox->font();
     scanFont.setPointSize(16);
     scanFont.setBold(true);
-    txtScan->setFont(scanFont);
-    txtScan->setMinimumWidth(190);
-    Label1->setBuddy(txtScan);
+    m_scanBox->setFont(scanFont);
+    m_scanBox->setMinimumWidth(190);
+    m_scanCaption->setBuddy(m_scanBox);
 
     const QSize lightSize(34, 80);
-    ImageGo = named(new QLabel(Frame1), u"ImageGo"_s);
-    ImageGo->setPixmap(workorders::trafficLight(workorders::Light::Go, lightSize));
-    ImageGo->setToolTip(u"Ready: scans reach the box"_s);
-    ImageStop = named(new QLabel(Frame1), u"ImageStop"_s);
-    ImageStop->setPixmap(workorders::trafficLight(workorders::Light::Stop, lightSize));
-    ImageStop->setToolTip(u"Paused: press Scan to resume"_s);
-    ImageStop->hide();
+    m_goLight = named(new QLabel(m_scanFrame), u"ImageGo"_s);
+    m_goLight->setPixmap(workorders::trafficLight(workorders::Light::Go, lightSize));
+    m_goLight->setToolTip(u"Ready: scans reach the box"_s);
+    m_stopLight = named(new QLabel(m_scanFrame), u"ImageStop"_s);
+    m_stopLight->setPixmap(workorders::trafficLight(workorders::Light::Stop, lightSize));
+    m_stopLight->setToolTip(u"Paused: press Scan to resume"_s);
+    m_stopLight->hide();
 
-    Label2 = named(new QLabel(u"Ready to scan when light is green"_s, Frame1), u"Label2"_s);
-    cmdScan = named(new QPushButton(workorders::scanIcon(), u"Scan"_s, Frame1), u"cmdScan"_s);
-    cmdScan->setIconSize(QSize(32, 32));
-    cmdScan->setMinimumSize(96, 44);
+    m_readyCaption =
+        named(new QLabel(u"Ready to scan when light is green"_s, m_scanFrame), u"Label2"_s);
+    m_scanButton =
+        named(new QPushButton(workorders::scanIcon(), u"Scan"_s, m_scanFrame), u"cmdScan"_s);
+    m_scanButton->setIconSize(QSize(32, 32));
+    m_scanButton->setMinimumSize(96, 44);
 
     auto *scanRow = new QHBoxLayout;
-    scanRow->addWidget(Label1);
-    scanRow->addWidget(txtScan, 1);
-    auto *scanLayout = new QGridLayout(Frame1);
+    scanRow->addWidget(m_scanCaption);
+    scanRow->addWidget(m_scanBox, 1);
+    auto *scanLayout = new QGridLayout(m_scanFrame);
     scanLayout->setContentsMargins(14, 14, 14, 14);
     scanLayout->setHorizontalSpacing(16);
     scanLayout->addLayout(scanRow, 0, 0);
-    scanLayout->addWidget(Label2, 1, 0);
+    scanLayout->addWidget(m_readyCaption, 1, 0);
     // The two lights share one place: one of them shows at a time.
-    scanLayout->addWidget(ImageGo, 0, 1, 2, 1, Qt::AlignCenter);
-    scanLayout->addWidget(ImageStop, 0, 1, 2, 1, Qt::AlignCenter);
-    scanLayout->addWidget(cmdScan, 0, 2, 2, 1, Qt::AlignCenter);
+    scanLayout->addWidget(m_goLight, 0, 1, 2, 1, Qt::AlignCenter);
+    scanLayout->addWidget(m_stopLight, 0, 1, 2, 1, Qt::AlignCenter);
+    scanLayout->addWidget(m_scanButton, 0, 2, 2, 1, Qt::AlignCenter);
     scanLayout->setColumnStretch(0, 1);
 
-    Frame2 = named(new QGroupBox(u"Last Event"_s, this), u"Frame2"_s);
-    lblEvent = named(new QLabel(Frame2), u"lblEvent"_s);
-    lblEvent->setWordWrap(true);
-    lblEvent->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QFont eventFont = lblEvent->font();
+    m_eventFrame = named(new QGroupBox(u"Last Event"_s, this), u"Frame2"_s);
+    m_eventLabel = named(new QLabel(m_eventFrame), u"lblEvent"_s);
+    m_eventLabel->setWordWrap(true);
+    m_eventLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont eventFont = m_eventLabel->font();
     eventFont.setPointSize(11);
     eventFont.setBold(true);
-    lblEvent->setFont(eventFont);
+    m_eventLabel->setFont(eventFont);
     // Room for a failed close: the number, the reason and the engine's words.
-    lblEvent->setMinimumHeight(QFontMetrics(eventFont).lineSpacing() * 3 + 4);
-    auto *eventLayout = new QVBoxLayout(Frame2);
+    m_eventLabel->setMinimumHeight(QFontMetrics(eventFont).lineSpacing() * 3 + 4);
+    auto *eventLayout = new QVBoxLayout(m_eventFrame);
     eventLayout->setContentsMargins(14, 10, 14, 10);
-    eventLayout->addWidget(lblEvent);
+    eventLayout->addWidget(m_eventLabel);
 
-    Frame3 = named(new QGroupBox(u"Scans This Session"_s, this), u"Frame3"_s);
-    lblCounts = named(new QLabel(Frame3), u"lblCounts"_s);
-    QFont countsFont = lblCounts->font();
+    m_sessionFrame = named(new QGroupBox(u"Scans This Session"_s, this), u"Frame3"_s);
+    m_countsLabel = named(new QLabel(m_sessionFrame), u"lblCounts"_s);
+    QFont countsFont = m_countsLabel->font();
     countsFont.setPointSize(11);
     countsFont.setBold(true);
-    lblCounts->setFont(countsFont);
-    lstScans = named(new QTreeWidget(Frame3), u"lstScans"_s);
-    lstScans->setHeaderLabels({u"Time"_s, u"Scanned"_s, u"Outcome"_s, u"Address"_s, u"Crew"_s});
-    lstScans->setRootIsDecorated(false);
-    lstScans->setUniformRowHeights(true);
-    lstScans->setSelectionMode(QAbstractItemView::NoSelection);
-    // Scans go to txtScan only: the list never takes the focus from it.
-    lstScans->setFocusPolicy(Qt::NoFocus);
-    lstScans->setIconSize(QSize(kMarkSize, kMarkSize));
-    QFont listFont = lstScans->font();
+    m_countsLabel->setFont(countsFont);
+    m_scanList = named(new QTreeWidget(m_sessionFrame), u"lstScans"_s);
+    m_scanList->setHeaderLabels({u"Time"_s, u"Scanned"_s, u"Outcome"_s, u"Address"_s, u"Crew"_s});
+    m_scanList->setRootIsDecorated(false);
+    m_scanList->setUniformRowHeights(true);
+    m_scanList->setSelectionMode(QAbstractItemView::NoSelection);
+    // Scans go to m_scanBox only: the list never takes the focus from it.
+    m_scanList->setFocusPolicy(Qt::NoFocus);
+    m_scanList->setIconSize(QSize(kMarkSize, kMarkSize));
+    QFont listFont = m_scanList->font();
     listFont.setPointSize(11);
-    lstScans->setFont(listFont);
-    lstScans->header()->setStretchLastSection(true);
-    lstScans->header()->setSectionsMovable(false);
-    lstScans->setColumnWidth(TimeColumn, 90);
-    lstScans->setColumnWidth(ScannedColumn, 190); // ten digits and the number
-    lstScans->setColumnWidth(OutcomeColumn, 200);
-    lstScans->setColumnWidth(AddressColumn, 190);
-    auto *sessionLayout = new QVBoxLayout(Frame3);
+    m_scanList->setFont(listFont);
+    m_scanList->header()->setStretchLastSection(true);
+    m_scanList->header()->setSectionsMovable(false);
+    m_scanList->setColumnWidth(TimeColumn, 90);
+    m_scanList->setColumnWidth(ScannedColumn, 190); // ten digits and the number
+    m_scanList->setColumnWidth(OutcomeColumn, 200);
+    m_scanList->setColumnWidth(AddressColumn, 190);
+    auto *sessionLayout = new QVBoxLayout(m_sessionFrame);
     sessionLayout->setContentsMargins(14, 10, 14, 14);
     sessionLayout->setSpacing(8);
-    sessionLayout->addWidget(lblCounts);
-    sessionLayout->addWidget(lstScans, 1);
+    sessionLayout->addWidget(m_countsLabel);
+    sessionLayout->addWidget(m_scanList, 1);
 
-    cmdUndo = named(new QPushButton(u"&Undo last close"_s, this), u"cmdUndo"_s);
-    cmdUndo->setMinimumSize(140, 34);
-    cmdUndo->setEnabled(false);
-    cmdExit = named(new QPushButton(u"E&xit"_s, this), u"cmdExit"_s);
-    cmdExit->setMinimumSize(96, 34);
+    m_undoButton = named(new QPushButton(u"&Undo last close"_s, this), u"cmdUndo"_s);
+    m_undoButton->setMinimumSize(140, 34);
+    m_undoButton->setEnabled(false);
+    m_exitButton = named(new QPushButton(u"E&xit"_s, this), u"cmdExit"_s);
+    m_exitButton->setMinimumSize(96, 34);
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(cmdUndo);
+    bottom->addWidget(m_undoButton);
     bottom->addStretch(1);
-    bottom->addWidget(cmdExit);
+    bottom->addWidget(m_exitButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(10);
-    layout->addWidget(Frame1);
-    layout->addWidget(Frame2);
-    layout->addWidget(Frame3, 1);
+    layout->addWidget(m_scanFrame);
+    layout->addWidget(m_eventFrame);
+    layout->addWidget(m_sessionFrame, 1);
     layout->addLayout(bottom);
     setMinimumSize(820, 620);
     resize(820, 660);
-    lblCounts->setText(m_session.countsText());
+    m_countsLabel->setText(m_session.countsText());
 
-    setTabOrder(txtScan, cmdScan);
-    setTabOrder(cmdScan, cmdUndo);
-    setTabOrder(cmdUndo, cmdExit);
+    setTabOrder(m_scanBox, m_scanButton);
+    setTabOrder(m_scanButton, m_undoButton);
+    setTabOrder(m_undoButton, m_exitButton);
 
-    ui::KeyPressFilter::install(txtScan, [this](int &keyAscii) { onScanKeyPress(keyAscii); });
-    txtScan->installEventFilter(this);
-    connect(cmdScan, &QPushButton::clicked, this, &ScanCloseWindow::onScanClicked);
-    connect(cmdUndo, &QPushButton::clicked, this, &ScanCloseWindow::onUndoClicked);
-    connect(cmdExit, &QPushButton::clicked, this, &ScanCloseWindow::unloadForm);
+    ui::KeyPressFilter::install(m_scanBox, [this](int &keyAscii) { onScanKeyPress(keyAscii); });
+    m_scanBox->installEventFilter(this);
+    connect(m_scanButton, &QPushButton::clicked, this, &ScanCloseWindow::onScanClicked);
+    connect(m_undoButton, &QPushButton::clicked, this, &ScanCloseWindow::onUndoClicked);
+    connect(m_exitButton, &QPushButton::clicked, this, &ScanCloseWindow::unloadForm);
 }
 
 void ScanCloseWindow::onLoad()
@@ -179,7 +181,7 @@ void ScanCloseWindow::onLoad()
         close(); // back to the main menu
         return;
     }
-    lblEvent->setText(u"Session begun.  Waiting for scan  ......"_s);
+    m_eventLabel->setText(u"Session begun.  Waiting for scan  ......"_s);
 }
 
 void ScanCloseWindow::onActivate()
@@ -191,7 +193,7 @@ void ScanCloseWindow::onActivate()
         ui::msgBox(u"Cannot find either BEEP.WAV or ERROR.WAV in "_s + folder,
                    u"Missing Sound File(s)"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
     }
-    txtScan->setFocus();
+    m_scanBox->setFocus();
 }
 
 void ScanCloseWindow::onUnload()
@@ -202,7 +204,7 @@ void ScanCloseWindow::onUnload()
 
 bool ScanCloseWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == txtScan) {
+    if (watched == m_scanBox) {
         if (event->type() == QEvent::FocusIn)
             onScanFocusIn();
         else if (event->type() == QEvent::FocusOut)
@@ -213,13 +215,13 @@ bool ScanCloseWindow::eventFilter(QObject *watched, QEvent *event)
 
 void ScanCloseWindow::showLight(bool ready)
 {
-    ImageStop->setVisible(!ready);
-    ImageGo->setVisible(ready);
+    m_stopLight->setVisible(!ready);
+    m_goLight->setVisible(ready);
 }
 
 void ScanCloseWindow::onScanFocusIn()
 {
-    txtScan->clear();
+    m_scanBox->clear();
     showLight(true);
 }
 
@@ -230,8 +232,8 @@ void ScanCloseWindow::onScanFocusOut()
 
 void ScanCloseWindow::onScanClicked()
 {
-    txtScan->clear();
-    txtScan->setFocus();
+    m_scanBox->clear();
+    m_scanBox->setFocus();
     showLight(true);
 }
 
@@ -252,14 +254,14 @@ void ScanCloseWindow::closeScanned()
 {
     // The whole answer is given before the next key is read: a scanner types
     // the next number at once, and none of its keys may land in this scan.
-    const QString scanned = txtScan->text();
+    const QString scanned = m_scanBox->text();
     const QDateTime now = Clock::now();
     const workorders::ScanResult result =
         workorders::WorkOrderStore(m_db).closeScanned(scanned, now);
     QString event = result.event;
     if (result.outcome == workorders::ScanOutcome::Failed && !result.error.isEmpty())
         event += u"\n"_s + result.error;
-    lblEvent->setText(event);
+    m_eventLabel->setText(event);
     if (m_session.record(scanned, result, now)) {
         listNewest();
         showUndo();
@@ -268,8 +270,8 @@ void ScanCloseWindow::closeScanned()
         playBeepSound();
     else
         playErrorSound();
-    txtScan->clear();
-    txtScan->setFocus();
+    m_scanBox->clear();
+    m_scanBox->setFocus();
     Q_EMIT scanAnswered(event);
 }
 
@@ -302,7 +304,7 @@ void ScanCloseWindow::onUndoClicked()
             listNewest();
         showUndo();
     }
-    txtScan->setFocus();
+    m_scanBox->setFocus();
     showLight(true);
 }
 
@@ -315,25 +317,25 @@ void ScanCloseWindow::listNewest()
         workorders::crewText(entry.workOrder)});
     row->setIcon(OutcomeColumn, QIcon(workorders::outcomeMark(entry.outcome, kMarkSize)));
     const QBrush tint(workorders::outcomeTint(entry.outcome));
-    QFont bold = lstScans->font();
+    QFont bold = m_scanList->font();
     bold.setBold(true);
-    for (int column = 0; column < lstScans->columnCount(); ++column)
+    for (int column = 0; column < m_scanList->columnCount(); ++column)
         row->setBackground(column, tint);
     row->setForeground(OutcomeColumn, workorders::outcomeColour(entry.outcome));
     row->setFont(OutcomeColumn, bold);
     row->setFont(ScannedColumn, bold);
     row->setSizeHint(OutcomeColumn, QSize(0, kMarkSize + 8));
-    lstScans->insertTopLevelItem(0, row);
-    lstScans->scrollToTop();
-    lblCounts->setText(m_session.countsText());
+    m_scanList->insertTopLevelItem(0, row);
+    m_scanList->scrollToTop();
+    m_countsLabel->setText(m_session.countsText());
 }
 
 void ScanCloseWindow::showUndo()
 {
     const std::optional<workorders::SessionClose> last = m_session.lastClose();
-    cmdUndo->setEnabled(last.has_value());
-    cmdUndo->setToolTip(last ? u"Reopens Work Order # "_s + QString::number(last->workOrder.number)
-                             : QString());
+    m_undoButton->setEnabled(last.has_value());
+    m_undoButton->setToolTip(
+        last ? u"Reopens Work Order # "_s + QString::number(last->workOrder.number) : QString());
 }
 
 } // namespace korva

@@ -13,7 +13,7 @@ class QTreeWidget;
 namespace korva {
 
 // "Scan to Close Work Orders": a barcode scanner types a printed work
-// order's number and Enter into txtScan, and the work order is marked
+// order's number and Enter into the scan box (txtScan), and the work order is marked
 // completed; each scan is answered in lblEvent and with a sound. The green
 // light shows while scans reach the box, the stop light while the focus is
 // elsewhere; "Scan" resumes. Below, every scan of the session is listed,
@@ -25,21 +25,6 @@ class ScanCloseWindow : public ui::Form
     Q_OBJECT
 public:
     ScanCloseWindow();
-
-    QGroupBox *Frame1; // "Scan a Work Order to CLOSE IT"
-    QLabel *Label1;    // "Work Order #"
-    QLineEdit *txtScan;
-    QLabel *ImageGo;
-    QLabel *ImageStop;
-    QLabel *Label2; // "Ready to scan when light is green"
-    QPushButton *cmdScan;
-    QGroupBox *Frame2; // "Last Event"
-    QLabel *lblEvent;
-    QGroupBox *Frame3; // "Scans This Session"
-    QLabel *lblCounts;
-    QTreeWidget *lstScans; // newest on top
-    QPushButton *cmdUndo;
-    QPushButton *cmdExit;
 
     // The session's scans and undos, oldest first.
     const workorders::ScanSession &session() const { return m_session; }
@@ -60,13 +45,28 @@ private:
     void onScanFocusIn();
     void onScanFocusOut();
     void onScanClicked();
-    // Enter in txtScan: closes the work order scanned.
+    // Enter in the scan box: closes the work order scanned.
     void closeScanned();
     void onUndoClicked();
     void showLight(bool ready);
     // Puts the session's newest entry on top of the list.
     void listNewest();
     void showUndo();
+
+    QGroupBox *m_scanFrame; // "Scan a Work Order to CLOSE IT"
+    QLabel *m_scanCaption;  // "Work Order #"
+    QLineEdit *m_scanBox;
+    QLabel *m_goLight;
+    QLabel *m_stopLight;
+    QLabel *m_readyCaption; // "Ready to scan when light is green"
+    QPushButton *m_scanButton;
+    QGroupBox *m_eventFrame; // "Last Event"
+    QLabel *m_eventLabel;
+    QGroupBox *m_sessionFrame; // "Scans This Session"
+    QLabel *m_countsLabel;
+    QTreeWidget *m_scanList; // newest on top
+    QPushButton *m_undoButton;
+    QPushButton *m_exitButton;
 
     data::Database m_db;
     workorders::ScanSession m_session;

@@ -34,6 +34,8 @@ using namespace Qt::StringLiterals;
 
 namespace korva {
 
+namespace column = workorders::column;
+
 namespace {
 
 const QString kPeloTitle = u"Cannot Find PELO.MDB"_s;
@@ -99,23 +101,6 @@ QString numberText(const QVariant &value)
 
 } // namespace
 
-const QStringList &WorkOrderEditor::workTypeColumns()
-{
-    static const QStringList columns = {u"Prune"_s,      u"Remove"_s,     u"Plant"_s,
-                                        u"StumpGrind"_s, u"Fertilize"_s,  u"Mulch"_s,
-                                        u"CableBrace"_s, u"OtherTask1"_s, u"OtherTask2"_s};
-    return columns;
-}
-
-const QStringList &WorkOrderEditor::equipmentColumns()
-{
-    static const QStringList columns = {u"Chipper"_s,      u"Crew"_s,           u"StumpGrinder"_s,
-                                        u"DumpTruck"_s,    u"AerialLift"_s,     u"PoliceDetail"_s,
-                                        u"OverheadWire"_s, u"Overhead_Other"_s, u"Contract"_s,
-                                        u"Other_Equip"_s};
-    return columns;
-}
-
 WorkOrderEditor::WorkOrderEditor()
     : ui::RecordEditor(u"frmWorkOrder"_s, u"Work Order"_s, u"work order"_s)
 {
@@ -136,181 +121,182 @@ WorkOrderEditor::WorkOrderEditor()
 
 void WorkOrderEditor::buildNumbers()
 {
-    lblWONumberCaption = label(u"lblWONumberCaption"_s, u"Work Order Number"_s, this);
+    m_numberCaption = label(u"lblWONumberCaption"_s, u"Work Order Number"_s, this);
     // Shows the number; Print reads it, so it cannot be typed over.
-    txtWONumber = lineEdit(u"txtWONumber"_s, 0, this);
-    txtWONumber->setReadOnly(true);
-    txtWONumber->setFocusPolicy(Qt::ClickFocus);
-    txtWONumber->setFixedWidth(110);
-    txtWONumber->setFont(numberFont(this));
-    lblComplaintNumCaption = label(u"lblComplaintNumCaption"_s, u"Compliant Number"_s, this);
-    lblComplaintNum = label(u"lblComplaintNum"_s, {}, this);
-    lblComplaintNum->setFont(numberFont(this));
-    lblComplaintNum->setStyleSheet(u"color: #8a1a1a;"_s);
-    lblComplaintNum->setMinimumWidth(90);
+    m_numberBox = lineEdit(u"txtWONumber"_s, 0, this);
+    m_numberBox->setReadOnly(true);
+    m_numberBox->setFocusPolicy(Qt::ClickFocus);
+    m_numberBox->setFixedWidth(110);
+    m_numberBox->setFont(numberFont(this));
+    m_complaintCaption = label(u"lblComplaintNumCaption"_s, u"Compliant Number"_s, this);
+    m_complaintLabel = label(u"lblComplaintNum"_s, {}, this);
+    m_complaintLabel->setFont(numberFont(this));
+    m_complaintLabel->setStyleSheet(u"color: #8a1a1a;"_s);
+    m_complaintLabel->setMinimumWidth(90);
 }
 
 void WorkOrderEditor::buildLocationFrame()
 {
-    frameLocation = new QGroupBox(u"Location of Damaged Tree (Street #/Name)"_s, this);
-    frameLocation->setObjectName(u"frameLocation"_s);
-    lblAddress_Num = label(u"lblAddress_Num"_s, {}, frameLocation);
-    lblStreet = label(u"lblStreet"_s, {}, frameLocation);
-    for (QLabel *each : {lblAddress_Num, lblStreet}) {
+    m_locationFrame = new QGroupBox(u"Location of Damaged Tree (Street #/Name)"_s, this);
+    m_locationFrame->setObjectName(u"frameLocation"_s);
+    m_houseNumberLabel = label(u"lblAddress_Num"_s, {}, m_locationFrame);
+    m_streetLabel = label(u"lblStreet"_s, {}, m_locationFrame);
+    for (QLabel *each : {m_houseNumberLabel, m_streetLabel}) {
         each->setFont(boldFont(this));
         each->setFrameShape(QFrame::Panel);
         each->setFrameShadow(QFrame::Sunken);
         each->setFixedHeight(26);
     }
-    lblAddress_Num->setFixedWidth(80);
-    lblNMICaption = label(u"lblNMICaption"_s, u"NMI"_s, frameLocation);
-    txtNMI = lineEdit(u"txtNMI"_s, 100, frameLocation);
-    txtNMI->setToolTip(u"Nearest Major Intersection"_s);
-    auto *locationLayout = new QGridLayout(frameLocation);
-    locationLayout->addWidget(lblAddress_Num, 0, 0);
-    locationLayout->addWidget(lblStreet, 0, 1);
-    locationLayout->addWidget(lblNMICaption, 1, 0, Qt::AlignRight);
-    locationLayout->addWidget(txtNMI, 1, 1);
+    m_houseNumberLabel->setFixedWidth(80);
+    m_nmiCaption = label(u"lblNMICaption"_s, column::nmi, m_locationFrame);
+    m_nmiBox = lineEdit(u"txtNMI"_s, 100, m_locationFrame);
+    m_nmiBox->setToolTip(u"Nearest Major Intersection"_s);
+    auto *locationLayout = new QGridLayout(m_locationFrame);
+    locationLayout->addWidget(m_houseNumberLabel, 0, 0);
+    locationLayout->addWidget(m_streetLabel, 0, 1);
+    locationLayout->addWidget(m_nmiCaption, 1, 0, Qt::AlignRight);
+    locationLayout->addWidget(m_nmiBox, 1, 1);
     locationLayout->setColumnStretch(1, 1);
     locationLayout->setRowStretch(2, 1);
 }
 
 void WorkOrderEditor::buildEstimateFrame()
 {
-    frameEstimate = new QGroupBox(u"Estimated Start Date / Duration"_s, this);
-    frameEstimate->setObjectName(u"frameEstimate"_s);
-    dtPickerJobStart = new ui::DatePicker(frameEstimate, u"MMM dd, yyyy"_s);
-    dtPickerJobStart->setObjectName(u"dtPickerJobStart"_s);
-    dtPickerJobStart->setFixedWidth(130);
-    lblWorkDaysCaption = label(u"lblWorkDaysCaption"_s, u"# Work Days"_s, frameEstimate);
-    txtWorkDays = lineEdit(u"txtWorkDays"_s, 8, frameEstimate);
-    txtWorkDays->setText(u"0.5"_s);
-    txtWorkDays->setFixedWidth(60);
-    auto *estimateLayout = new QHBoxLayout(frameEstimate);
-    estimateLayout->addWidget(dtPickerJobStart);
+    m_estimateFrame = new QGroupBox(u"Estimated Start Date / Duration"_s, this);
+    m_estimateFrame->setObjectName(u"frameEstimate"_s);
+    m_startPicker = new ui::DatePicker(m_estimateFrame, u"MMM dd, yyyy"_s);
+    m_startPicker->setObjectName(u"dtPickerJobStart"_s);
+    m_startPicker->setFixedWidth(130);
+    m_workDaysCaption = label(u"lblWorkDaysCaption"_s, u"# Work Days"_s, m_estimateFrame);
+    m_workDaysBox = lineEdit(u"txtWorkDays"_s, 8, m_estimateFrame);
+    m_workDaysBox->setText(u"0.5"_s);
+    m_workDaysBox->setFixedWidth(60);
+    auto *estimateLayout = new QHBoxLayout(m_estimateFrame);
+    estimateLayout->addWidget(m_startPicker);
     estimateLayout->addSpacing(12);
-    estimateLayout->addWidget(lblWorkDaysCaption);
-    estimateLayout->addWidget(txtWorkDays);
+    estimateLayout->addWidget(m_workDaysCaption);
+    estimateLayout->addWidget(m_workDaysBox);
     estimateLayout->addStretch(1);
 }
 
 void WorkOrderEditor::buildAssignment()
 {
-    lblPriorityCaption = label(u"lblPriorityCaption"_s, u"Priority"_s, this);
-    dbcmbPriority = new ui::CodeComboBox(this);
-    dbcmbPriority->setObjectName(u"dbcmbPriority"_s);
-    dbcmbPriority->setMinimumWidth(170);
-    lblCrewCaption = label(u"lblCrewCaption"_s, u"Assign to: (crew/contract)"_s, this);
-    dbCmbCrew = new ui::CodeComboBox(this);
-    dbCmbCrew->setObjectName(u"dbCmbCrew"_s);
-    dbCmbCrew->setMinimumWidth(220);
+    m_priorityCaption = label(u"lblPriorityCaption"_s, column::priority, this);
+    m_priorityCombo = new ui::CodeComboBox(this);
+    m_priorityCombo->setObjectName(u"dbcmbPriority"_s);
+    m_priorityCombo->setMinimumWidth(170);
+    m_crewCaption = label(u"lblCrewCaption"_s, u"Assign to: (crew/contract)"_s, this);
+    m_crewCombo = new ui::CodeComboBox(this);
+    m_crewCombo->setObjectName(u"dbCmbCrew"_s);
+    m_crewCombo->setMinimumWidth(220);
 }
 
 void WorkOrderEditor::buildReinspection()
 {
-    lblReinspectionCaption = label(u"lblReinspectionCaption"_s, u"Reinspection Date"_s, this);
-    dtPickerReinspectionDate = new ui::CheckableDatePicker(this);
-    dtPickerReinspectionDate->setObjectName(u"dtPickerReinspectionDate"_s);
-    dtPickerReinspectionDate->setFixedWidth(160);
-    lblReinspectionNote =
+    m_reinspectionCaption = label(u"lblReinspectionCaption"_s, u"Reinspection Date"_s, this);
+    m_reinspectionPicker = new ui::CheckableDatePicker(this);
+    m_reinspectionPicker->setObjectName(u"dtPickerReinspectionDate"_s);
+    m_reinspectionPicker->setFixedWidth(160);
+    m_reinspectionNote =
         label(u"lblReinspectionNote"_s,
               u"(Make sure the box is UNCHECKED to set NO Reinspection Date)"_s, this);
-    lblReinspectionNote->setStyleSheet(u"color: #555555;"_s);
+    m_reinspectionNote->setStyleSheet(u"color: #555555;"_s);
 }
 
 void WorkOrderEditor::buildFlags()
 {
-    lblLocalIDCaption = label(u"lblLocalIDCaption"_s, u"Local ID #"_s, this);
-    txtLocalID = lineEdit(u"txtLocalID"_s, 20, this);
-    txtLocalID->setFixedWidth(170);
-    chkStormDamage = new QCheckBox(u"Storm Damage"_s, this);
-    chkStormDamage->setObjectName(u"chkStormDamage"_s);
-    chkCompleted = new QCheckBox(u"WO Completed (Closed)"_s, this);
-    chkCompleted->setObjectName(u"chkCompleted"_s);
-    lblClosed = label(u"lblClosed"_s, u"Date Closed: "_s, this);
-    lblDateClosed = label(u"lblDateClosed"_s, {}, this);
-    lblDateClosed->setMinimumWidth(90);
-    lblDateClosed->setFont(boldFont(this));
+    m_localIdCaption = label(u"lblLocalIDCaption"_s, u"Local ID #"_s, this);
+    m_localIdBox = lineEdit(u"txtLocalID"_s, 20, this);
+    m_localIdBox->setFixedWidth(170);
+    m_stormDamageCheck = new QCheckBox(u"Storm Damage"_s, this);
+    m_stormDamageCheck->setObjectName(u"chkStormDamage"_s);
+    m_completedCheck = new QCheckBox(u"WO Completed (Closed)"_s, this);
+    m_completedCheck->setObjectName(u"chkCompleted"_s);
+    m_closedCaption = label(u"lblClosed"_s, u"Date Closed: "_s, this);
+    m_dateClosedLabel = label(u"lblDateClosed"_s, {}, this);
+    m_dateClosedLabel->setMinimumWidth(90);
+    m_dateClosedLabel->setFont(boldFont(this));
 }
 
 void WorkOrderEditor::buildTabs()
 {
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(u"SSTab1"_s);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(u"SSTab1"_s);
     buildDetailsPage();
-    RichTextBox1 = addNotesPage(SSTab1, u"RichTextBox1"_s, u"Description of Job/Notes"_s);
-    addHistoryPage(SSTab1, u"WorkOrders"_s);
+    m_notesBox = addNotesPage(m_tabs, u"RichTextBox1"_s, u"Description of Job/Notes"_s);
+    addHistoryPage(m_tabs, u"WorkOrders"_s);
 }
 
 void WorkOrderEditor::buildDetailsPage()
 {
     auto *details = new QWidget;
-    frameWorkType = checkBoxFrame(u"frameWorkType"_s, u"Work Type"_s,
-                                  {u"Prune/Trim"_s, u"Remove"_s, u"Plant"_s, u"Stump Grind"_s,
-                                   u"Fertilize"_s, u"Mulch"_s, u"Cable/Brace"_s,
-                                   u"Other1 (see Note)"_s, u"Other2 (see Note)"_s},
-                                  u"chkWorkType"_s, chkWorkType, details);
-    frameEquipment =
+    m_workTypeFrame = checkBoxFrame(u"frameWorkType"_s, u"Work Type"_s,
+                                    {u"Prune/Trim"_s, u"Remove"_s, u"Plant"_s, u"Stump Grind"_s,
+                                     u"Fertilize"_s, u"Mulch"_s, u"Cable/Brace"_s,
+                                     u"Other1 (see Note)"_s, u"Other2 (see Note)"_s},
+                                    u"chkWorkType"_s, m_workTypeChecks, details);
+    m_equipmentFrame =
         checkBoxFrame(u"frameEquipment"_s, u"Equipment/Personnel  Needed "_s,
                       {u"Chipper"_s, u"Crew"_s, u"Stump Grinder"_s, u"Dump/Pickup Truck"_s,
                        u"Aerial Lift/Skyworker"_s, u"Police Detail"_s, u"Overhead Electric Wire"_s,
                        u"Overhead - other"_s, u"Contract (see note)"_s, u"Other (see Note)"_s},
-                      u"chkEquipment"_s, chkEquipment, details);
-    lblNumStaffCaption = label(u"lblNumStaffCaption"_s, u"# Staff Needed"_s, details);
-    txtNumStaff = lineEdit(u"txtNumStaff"_s, 3, details);
-    txtNumStaff->setText(u"0"_s);
-    txtNumStaff->setFixedWidth(50);
-    lblStaffHoursCaption =
+                      u"chkEquipment"_s, m_equipmentChecks, details);
+    m_staffCaption = label(u"lblNumStaffCaption"_s, u"# Staff Needed"_s, details);
+    m_staffBox = lineEdit(u"txtNumStaff"_s, 3, details);
+    m_staffBox->setText(u"0"_s);
+    m_staffBox->setFixedWidth(50);
+    m_staffHoursCaption =
         label(u"lblStaffHoursCaption"_s, u"Calculated Staff Hrs. (work days x # staff)"_s, details);
-    lblStaffHours = label(u"lblStaffHours"_s, u"1.5"_s, details);
-    lblStaffHours->setFont(boldFont(this));
-    lblStaffHours->setFrameShape(QFrame::Panel);
-    lblStaffHours->setFrameShadow(QFrame::Sunken);
-    lblStaffHours->setMinimumWidth(60);
-    lblStaffHours->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblPELOCaption = label(
+    m_staffHoursLabel = label(u"lblStaffHours"_s, u"1.5"_s, details);
+    m_staffHoursLabel->setFont(boldFont(this));
+    m_staffHoursLabel->setFrameShape(QFrame::Panel);
+    m_staffHoursLabel->setFrameShadow(QFrame::Sunken);
+    m_staffHoursLabel->setMinimumWidth(60);
+    m_staffHoursLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_treeIdsCaption = label(
         u"lblPELOCaption"_s,
         u"PELO ID's for Affected Trees (if known) - separate with commas (max of 15)"_s, details);
-    txtPELO = lineEdit(u"txtPELO"_s, 150, details);
-    cmdPELO = button(u"cmdPELO"_s, u"Look for potential tree matches in PELO"_s, details);
+    m_treeIdsBox = lineEdit(u"txtPELO"_s, 150, details);
+    m_treeSearchButton =
+        button(u"cmdPELO"_s, u"Look for potential tree matches in PELO"_s, details);
 
     auto *staffRow = new QHBoxLayout;
-    staffRow->addWidget(lblNumStaffCaption);
-    staffRow->addWidget(txtNumStaff);
+    staffRow->addWidget(m_staffCaption);
+    staffRow->addWidget(m_staffBox);
     staffRow->addSpacing(24);
-    staffRow->addWidget(lblStaffHoursCaption);
-    staffRow->addWidget(lblStaffHours);
+    staffRow->addWidget(m_staffHoursCaption);
+    staffRow->addWidget(m_staffHoursLabel);
     staffRow->addStretch(1);
     auto *peloRow = new QHBoxLayout;
-    peloRow->addWidget(txtPELO, 1);
-    peloRow->addWidget(cmdPELO);
+    peloRow->addWidget(m_treeIdsBox, 1);
+    peloRow->addWidget(m_treeSearchButton);
     auto *frames = new QHBoxLayout;
-    frames->addWidget(frameWorkType);
-    frames->addWidget(frameEquipment, 1);
+    frames->addWidget(m_workTypeFrame);
+    frames->addWidget(m_equipmentFrame, 1);
     auto *detailsLayout = new QVBoxLayout(details);
     detailsLayout->addLayout(frames);
     detailsLayout->addLayout(staffRow);
     detailsLayout->addSpacing(6);
-    detailsLayout->addWidget(lblPELOCaption);
+    detailsLayout->addWidget(m_treeIdsCaption);
     detailsLayout->addLayout(peloRow);
     detailsLayout->addStretch(1);
-    SSTab1->addTab(details, u"Details"_s);
+    m_tabs->addTab(details, u"Details"_s);
 }
 
 void WorkOrderEditor::buildButtons()
 {
-    cmdSave = button(u"cmdSave"_s, u"&Save and Exit"_s, this);
-    cmdCancel = button(u"cmdCancel"_s, u"&Cancel"_s, this);
+    m_saveButton = button(u"cmdSave"_s, u"&Save and Exit"_s, this);
+    m_cancelButton = button(u"cmdCancel"_s, u"&Cancel"_s, this);
     auto *outline = new QFrame(this);
     outline->setObjectName(u"Shape1(0)"_s);
     outline->setFrameShape(QFrame::Box);
     outline->setStyleSheet(u"QFrame#Shape1\\(0\\) { border: 2px solid #1a4f8a; }"_s);
-    cmdPrint = button(u"cmdPrint"_s, u"&Print this WO"_s, outline);
+    m_printButton = button(u"cmdPrint"_s, u"&Print this WO"_s, outline);
     auto *outlineLayout = new QHBoxLayout(outline);
     outlineLayout->setContentsMargins(3, 3, 3, 3);
-    outlineLayout->addWidget(cmdPrint);
-    Shape1 << outline;
-    for (QPushButton *each : {cmdSave, cmdCancel, cmdPrint})
+    outlineLayout->addWidget(m_printButton);
+    m_printOutline = outline;
+    for (QPushButton *each : {m_saveButton, m_cancelButton, m_printButton})
         each->setMinimumSize(130, 34);
 }
 
@@ -318,56 +304,56 @@ void WorkOrderEditor::layOutWindow()
 {
     // The heading: numbers, location, estimates and assignment.
     auto *numbers = new QHBoxLayout;
-    numbers->addWidget(lblWONumberCaption);
-    numbers->addWidget(txtWONumber);
+    numbers->addWidget(m_numberCaption);
+    numbers->addWidget(m_numberBox);
     numbers->addSpacing(24);
-    numbers->addWidget(lblComplaintNumCaption);
-    numbers->addWidget(lblComplaintNum);
+    numbers->addWidget(m_complaintCaption);
+    numbers->addWidget(m_complaintLabel);
     numbers->addStretch(1);
 
     auto *assignment = new QGridLayout;
-    assignment->addWidget(lblPriorityCaption, 0, 0);
-    assignment->addWidget(dbcmbPriority, 0, 1);
-    assignment->addWidget(lblCrewCaption, 1, 0);
-    assignment->addWidget(dbCmbCrew, 1, 1);
+    assignment->addWidget(m_priorityCaption, 0, 0);
+    assignment->addWidget(m_priorityCombo, 0, 1);
+    assignment->addWidget(m_crewCaption, 1, 0);
+    assignment->addWidget(m_crewCombo, 1, 1);
     assignment->setColumnStretch(1, 1);
     auto *estimateColumn = new QVBoxLayout;
-    estimateColumn->addWidget(frameEstimate);
+    estimateColumn->addWidget(m_estimateFrame);
     estimateColumn->addLayout(assignment);
     estimateColumn->addStretch(1);
     auto *middle = new QHBoxLayout;
-    middle->addWidget(frameLocation, 1);
+    middle->addWidget(m_locationFrame, 1);
     middle->addLayout(estimateColumn);
 
     auto *reinspection = new QHBoxLayout;
-    reinspection->addWidget(lblReinspectionCaption);
-    reinspection->addWidget(dtPickerReinspectionDate);
-    reinspection->addWidget(lblReinspectionNote, 1);
+    reinspection->addWidget(m_reinspectionCaption);
+    reinspection->addWidget(m_reinspectionPicker);
+    reinspection->addWidget(m_reinspectionNote, 1);
 
     auto *flags = new QHBoxLayout;
-    flags->addWidget(lblLocalIDCaption);
-    flags->addWidget(txtLocalID);
+    flags->addWidget(m_localIdCaption);
+    flags->addWidget(m_localIdBox);
     flags->addSpacing(16);
-    flags->addWidget(chkStormDamage);
+    flags->addWidget(m_stormDamageCheck);
     flags->addSpacing(16);
-    flags->addWidget(chkCompleted);
+    flags->addWidget(m_completedCheck);
     flags->addSpacing(8);
-    flags->addWidget(lblClosed);
-    flags->addWidget(lblDateClosed);
+    flags->addWidget(m_closedCaption);
+    flags->addWidget(m_dateClosedLabel);
     flags->addStretch(1);
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Shape1[0]);
+    buttons->addWidget(m_printOutline);
     buttons->addStretch(1);
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdCancel);
+    buttons->addWidget(m_saveButton);
+    buttons->addWidget(m_cancelButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(numbers);
     layout->addLayout(middle);
     layout->addLayout(reinspection);
     layout->addLayout(flags);
-    layout->addWidget(SSTab1, 1);
+    layout->addWidget(m_tabs, 1);
     layout->addLayout(buttons);
     resize(820, 620);
 }
@@ -376,7 +362,7 @@ void WorkOrderEditor::installKeyFilters()
 {
     // The two number boxes take the keys of a number; Enter moves on in
     // every box of one line, as Tab does.
-    for (QLineEdit *box : {txtNumStaff, txtWorkDays}) {
+    for (QLineEdit *box : {m_staffBox, m_workDaysBox}) {
         ui::KeyPressFilter::install(box, [box](int &keyAscii) {
             if (keyAscii == 13) {
                 keyAscii = 0;
@@ -389,7 +375,7 @@ void WorkOrderEditor::installKeyFilters()
         });
         box->installEventFilter(this);
     }
-    for (QLineEdit *box : {txtNMI, txtLocalID, txtPELO}) {
+    for (QLineEdit *box : {m_nmiBox, m_localIdBox, m_treeIdsBox}) {
         ui::KeyPressFilter::install(box, [box](int &keyAscii) {
             if (keyAscii == 13) {
                 keyAscii = 0;
@@ -401,42 +387,43 @@ void WorkOrderEditor::installKeyFilters()
 
 void WorkOrderEditor::setTabOrderChain()
 {
-    QList<QWidget *> chain = {txtNMI,        dtPickerJobStart, txtWorkDays,
-                              dbcmbPriority, dbCmbCrew,        dtPickerReinspectionDate,
-                              txtLocalID,    chkStormDamage,   chkCompleted,
-                              SSTab1};
-    for (QCheckBox *box : std::as_const(chkWorkType))
+    QList<QWidget *> chain = {m_nmiBox,        m_startPicker,      m_workDaysBox,
+                              m_priorityCombo, m_crewCombo,        m_reinspectionPicker,
+                              m_localIdBox,    m_stormDamageCheck, m_completedCheck,
+                              m_tabs};
+    for (QCheckBox *box : std::as_const(m_workTypeChecks))
         chain << box;
-    for (QCheckBox *box : std::as_const(chkEquipment))
+    for (QCheckBox *box : std::as_const(m_equipmentChecks))
         chain << box;
-    chain << txtNumStaff << txtPELO << cmdPELO << RichTextBox1 << cmdPrint << cmdSave << cmdCancel;
+    chain << m_staffBox << m_treeIdsBox << m_treeSearchButton << m_notesBox << m_printButton
+          << m_saveButton << m_cancelButton;
     setTabChain(chain);
 }
 
 void WorkOrderEditor::connectControls()
 {
-    connect(chkCompleted, &QCheckBox::clicked, this, &WorkOrderEditor::onCompletedClicked);
-    connect(cmdPELO, &QPushButton::clicked, this, &WorkOrderEditor::onInventoryClicked);
-    connect(cmdPrint, &QPushButton::clicked, this, &WorkOrderEditor::onPrintClicked);
-    connect(cmdSave, &QPushButton::clicked, this, &WorkOrderEditor::onSaveClicked);
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cancelEdits(m_adding); });
-    setKeyButtons(cmdSave, cmdCancel);
+    connect(m_completedCheck, &QCheckBox::clicked, this, &WorkOrderEditor::onCompletedClicked);
+    connect(m_treeSearchButton, &QPushButton::clicked, this, &WorkOrderEditor::onInventoryClicked);
+    connect(m_printButton, &QPushButton::clicked, this, &WorkOrderEditor::onPrintClicked);
+    connect(m_saveButton, &QPushButton::clicked, this, &WorkOrderEditor::onSaveClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] { cancelEdits(m_adding); });
+    setKeyButtons(m_saveButton, m_cancelButton);
 }
 
 WorkOrderEditor::~WorkOrderEditor() = default;
 
 bool WorkOrderEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && (watched == txtNumStaff || watched == txtWorkDays))
-        UpdateStaffHours();
+    if (event->type() == QEvent::FocusOut && (watched == m_staffBox || watched == m_workDaysBox))
+        updateStaffHours();
     return ui::Form::eventFilter(watched, event);
 }
 
-void WorkOrderEditor::UpdateStaffHours()
+void WorkOrderEditor::updateStaffHours()
 {
-    const double staff = data::val(data::nullToZero(txtNumStaff->text()).toString());
-    const double days = data::val(data::nullToZero(txtWorkDays->text()).toString());
-    lblStaffHours->setText(data::plainNumber(staff * days));
+    const double staff = data::val(data::nullToZero(m_staffBox->text()).toString());
+    const double days = data::val(data::nullToZero(m_workDaysBox->text()).toString());
+    m_staffHoursLabel->setText(data::plainNumber(staff * days));
 }
 
 void WorkOrderEditor::openNew(const Opening &opening, ui::Form *opener)
@@ -470,7 +457,7 @@ bool WorkOrderEditor::checkOpening(QString &problem) const
     return true;
 }
 
-bool WorkOrderEditor::LoadDataSources(const Opening &opener, QString &problem)
+bool WorkOrderEditor::loadDataSources(const Opening &opener, QString &problem)
 {
     if (!data::openKorva(m_korva, programFolder())) {
         problem = m_korva.errorText();
@@ -489,49 +476,49 @@ bool WorkOrderEditor::LoadDataSources(const Opening &opener, QString &problem)
                       : m_data1->errorText();
         return false;
     }
-    const bool listsRead = dbcmbPriority->fill(m_korva, data::codetables::priorityItems()) &&
-                           dbCmbCrew->fill(m_korva, workorders::WorkOrderStore::crewItems());
+    const bool listsRead = m_priorityCombo->fill(m_korva, data::codetables::priorityItems()) &&
+                           m_crewCombo->fill(m_korva, workorders::WorkOrderStore::crewItems());
     if (!listsRead) {
         problem = m_korva.errorText();
         return false;
     }
 
     m_bound = std::make_unique<ui::BoundControls>(m_data1.get());
-    m_bound->bind(dtPickerJobStart, u"StartDate"_s);
-    m_bound->bind(dbcmbPriority, u"Priority"_s);
-    m_bound->bind(dbCmbCrew, u"CrewCode"_s);
-    m_bound->bind(dtPickerReinspectionDate, u"ReinspectDate"_s);
-    m_bound->bind(txtLocalID, u"Local_ID"_s);
-    m_bound->bind(chkStormDamage, u"IsStormDamage"_s);
-    m_bound->bindDisplay(lblDateClosed, u"Date_Closed"_s, [](const QVariant &value) {
+    m_bound->bind(m_startPicker, column::startDate);
+    m_bound->bind(m_priorityCombo, column::priority);
+    m_bound->bind(m_crewCombo, column::crewCode);
+    m_bound->bind(m_reinspectionPicker, column::reinspectDate);
+    m_bound->bind(m_localIdBox, column::localId);
+    m_bound->bind(m_stormDamageCheck, column::stormDamage);
+    m_bound->bindDisplay(m_dateClosedLabel, column::dateClosed, [](const QVariant &value) {
         return ui::formatValue(value, u"MM/DD/YYYY"_s);
     });
-    for (int i = 0; i < chkWorkType.size(); ++i)
-        m_bound->bind(chkWorkType[i], workTypeColumns()[i]);
-    for (int i = 0; i < chkEquipment.size(); ++i)
-        m_bound->bind(chkEquipment[i], equipmentColumns()[i]);
-    m_bound->bind(txtPELO, u"PELO_IDs"_s);
-    m_bound->bind(RichTextBox1, u"WO_Note"_s);
+    for (int i = 0; i < m_workTypeChecks.size(); ++i)
+        m_bound->bind(m_workTypeChecks[i], column::workTypes[i]);
+    for (int i = 0; i < m_equipmentChecks.size(); ++i)
+        m_bound->bind(m_equipmentChecks[i], column::equipment[i]);
+    m_bound->bind(m_treeIdsBox, column::peloIds);
+    m_bound->bind(m_notesBox, column::note);
     m_bound->reload();
     return true;
 }
 
 void WorkOrderEditor::showNumbers()
 {
-    m_shownStaff = numberText(m_data1->value(u"NumberStaff"_s));
-    m_shownDays = numberText(m_data1->value(u"Duration"_s));
-    txtNumStaff->setText(m_shownStaff);
-    txtWorkDays->setText(m_shownDays);
+    m_shownStaff = numberText(m_data1->value(column::numberStaff));
+    m_shownDays = numberText(m_data1->value(column::duration));
+    m_staffBox->setText(m_shownStaff);
+    m_workDaysBox->setText(m_shownDays);
 }
 
 void WorkOrderEditor::onLoad()
 {
-    LoadingWO = true;
+    m_loadingWorkOrder = true;
     ui::centerOnScreen(this);
-    SSTab1->setCurrentIndex(0);
+    m_tabs->setCurrentIndex(0);
 
     QString problem;
-    if (!checkOpening(problem) || !LoadDataSources(m_opening, problem)) {
+    if (!checkOpening(problem) || !loadDataSources(m_opening, problem)) {
         ui::setMousePointer(ui::MousePointer::Default);
         refuseOpen(problem);
         QTimer::singleShot(0, this, &WorkOrderEditor::unloadForm);
@@ -539,69 +526,69 @@ void WorkOrderEditor::onLoad()
     }
 
     if (m_adding) {
-        cmdPrint->hide();
-        Shape1[0]->hide();
+        m_printButton->hide();
+        m_printOutline->hide();
         setWindowTitle(u"Adding a WorkOrder"_s);
         m_data1->addNew();
         m_bound->reload();
         showNumbers();
         // A new work order starts from the form's own figures.
-        txtNumStaff->setText(u"0"_s);
-        txtWorkDays->setText(u"0.5"_s);
+        m_staffBox->setText(u"0"_s);
+        m_workDaysBox->setText(u"0.5"_s);
         const QDate today = Clock::today();
-        dtPickerJobStart->setDateTime(QDateTime(today, QTime(0, 0)));
-        dtPickerReinspectionDate->setDateTime(QDateTime(today.addDays(30), QTime(0, 0)));
-        lblStreet->setText(m_opening.street);
-        lblAddress_Num->setText(m_opening.houseNumber);
-        lblComplaintNum->setText(m_opening.complaintNumber);
-        txtNMI->setText(data::nullToSpace(m_opening.nmi).toString());
-        lblWONumberCaption->hide();
-        txtWONumber->hide();
-        chkCompleted->hide();
-        lblClosed->hide();
+        m_startPicker->setDateTime(QDateTime(today, QTime(0, 0)));
+        m_reinspectionPicker->setDateTime(QDateTime(today.addDays(30), QTime(0, 0)));
+        m_streetLabel->setText(m_opening.street);
+        m_houseNumberLabel->setText(m_opening.houseNumber);
+        m_complaintLabel->setText(m_opening.complaintNumber);
+        m_nmiBox->setText(data::nullToSpace(m_opening.nmi).toString());
+        m_numberCaption->hide();
+        m_numberBox->hide();
+        m_completedCheck->hide();
+        m_closedCaption->hide();
     } else {
-        cmdPrint->show();
-        Shape1[0]->show();
-        chkCompleted->show();
-        lblClosed->show();
-        lblWONumberCaption->show();
-        txtWONumber->show();
+        m_printButton->show();
+        m_printOutline->show();
+        m_completedCheck->show();
+        m_closedCaption->show();
+        m_numberCaption->show();
+        m_numberBox->show();
         showNumbers();
-        keepUnknownCode(dbcmbPriority, u"Priority"_s, u"%1"_s);
-        keepUnknownCode(dbCmbCrew, u"CrewCode"_s, u" %1 - (not on the crew list)"_s);
-        lblStreet->setText(data::nullToSpace(m_opening.street).toString());
-        lblAddress_Num->setText(data::nullToSpace(m_opening.houseNumber).toString());
-        lblComplaintNum->setText(data::nullToSpace(m_opening.complaintNumber).toString());
-        txtWONumber->setText(m_data1->key().toString());
-        txtNMI->setText(data::nullToSpace(m_data1->value(u"NMI"_s)).toString());
-        chkCompleted->setChecked(m_data1->value(u"Completed"_s).toInt() != 0);
+        keepUnknownCode(m_priorityCombo, column::priority, u"%1"_s);
+        keepUnknownCode(m_crewCombo, column::crewCode, u" %1 - (not on the crew list)"_s);
+        m_streetLabel->setText(data::nullToSpace(m_opening.street).toString());
+        m_houseNumberLabel->setText(data::nullToSpace(m_opening.houseNumber).toString());
+        m_complaintLabel->setText(data::nullToSpace(m_opening.complaintNumber).toString());
+        m_numberBox->setText(m_data1->key().toString());
+        m_nmiBox->setText(data::nullToSpace(m_data1->value(column::nmi)).toString());
+        m_completedCheck->setChecked(m_data1->value(column::completed).toInt() != 0);
         setWindowTitle(u"View/Edit a Work Order"_s);
     }
-    m_shownNMI = txtNMI->text();
-    UpdateStaffHours();
+    m_shownNMI = m_nmiBox->text();
+    updateStaffHours();
     if (m_adding) {
         writeControls();
         m_startRecord = m_data1->record();
-        m_startNMI = txtNMI->text();
+        m_startNMI = m_nmiBox->text();
     }
-    dtPickerJobStart->setFocus();
+    m_startPicker->setFocus();
 }
 
 void WorkOrderEditor::showStoredRow()
 {
     ui::RecordEditor::showStoredRow();
     showNumbers();
-    keepUnknownCode(dbcmbPriority, u"Priority"_s, u"%1"_s);
-    keepUnknownCode(dbCmbCrew, u"CrewCode"_s, u" %1 - (not on the crew list)"_s);
-    txtNMI->setText(data::nullToSpace(m_data1->value(u"NMI"_s)).toString());
-    chkCompleted->setChecked(m_data1->value(u"Completed"_s).toInt() != 0);
-    m_shownNMI = txtNMI->text();
-    UpdateStaffHours();
+    keepUnknownCode(m_priorityCombo, column::priority, u"%1"_s);
+    keepUnknownCode(m_crewCombo, column::crewCode, u" %1 - (not on the crew list)"_s);
+    m_nmiBox->setText(data::nullToSpace(m_data1->value(column::nmi)).toString());
+    m_completedCheck->setChecked(m_data1->value(column::completed).toInt() != 0);
+    m_shownNMI = m_nmiBox->text();
+    updateStaffHours();
 }
 
 void WorkOrderEditor::onActivate()
 {
-    LoadingWO = false;
+    m_loadingWorkOrder = false;
     ui::setMousePointer(ui::MousePointer::Default);
 }
 
@@ -620,17 +607,17 @@ void WorkOrderEditor::writeControls()
         m_data1->setValue(column, typed.isEmpty() ? QVariant(QMetaType::fromType<double>())
                                                   : QVariant(data::val(typed)));
     };
-    writeNumber(txtNumStaff, m_shownStaff, u"NumberStaff"_s);
-    writeNumber(txtWorkDays, m_shownDays, u"Duration"_s);
+    writeNumber(m_staffBox, m_shownStaff, column::numberStaff);
+    writeNumber(m_workDaysBox, m_shownDays, column::duration);
     // An intersection typed over in view/edit mode is kept like the other fields.
-    if (!m_adding && txtNMI->text() != m_shownNMI)
-        m_data1->setValue(u"NMI"_s, stored(txtNMI->text()));
+    if (!m_adding && m_nmiBox->text() != m_shownNMI)
+        m_data1->setValue(column::nmi, stored(m_nmiBox->text()));
 }
 
 bool WorkOrderEditor::hasChangesSinceLoad()
 {
     writeControls();
-    if (txtNMI->text() != m_startNMI)
+    if (m_nmiBox->text() != m_startNMI)
         return true;
     const QSqlRecord now = m_data1->record();
     for (int i = 0; i < now.count(); ++i) {
@@ -645,23 +632,23 @@ bool WorkOrderEditor::hasChangesSinceLoad()
 bool WorkOrderEditor::checkMissing()
 {
     return checkRequired({
-        {txtNumStaff->text().trimmed().isEmpty(), u"Please enter the number of staff required"_s,
-         txtNumStaff},
-        {txtWorkDays->text().trimmed().isEmpty(),
-         u"Please enter the number of work days required"_s, txtWorkDays},
-        {dbcmbPriority->code().isNull(), u"No Priority was specified"_s, dbcmbPriority},
-        {dbCmbCrew->code().isNull(), u"No Crew was assigned"_s, dbCmbCrew},
+        {m_staffBox->text().trimmed().isEmpty(), u"Please enter the number of staff required"_s,
+         m_staffBox},
+        {m_workDaysBox->text().trimmed().isEmpty(),
+         u"Please enter the number of work days required"_s, m_workDaysBox},
+        {m_priorityCombo->code().isNull(), u"No Priority was specified"_s, m_priorityCombo},
+        {m_crewCombo->code().isNull(), u"No Crew was assigned"_s, m_crewCombo},
     });
 }
 
 bool WorkOrderEditor::saveNew()
 {
     writeControls();
-    m_data1->setValue(u"StartDate"_s, data::dateTimeText(dtPickerJobStart->dateTime()));
-    m_data1->setValue(u"ComplaintNumber"_s, stored(lblComplaintNum->text()));
-    m_data1->setValue(u"Street"_s, stored(lblStreet->text()));
-    m_data1->setValue(u"Address_Num"_s, stored(lblAddress_Num->text()));
-    m_data1->setValue(u"NMI"_s, stored(txtNMI->text()));
+    m_data1->setValue(column::startDate, data::dateTimeText(m_startPicker->dateTime()));
+    m_data1->setValue(column::complaintNumber, stored(m_complaintLabel->text()));
+    m_data1->setValue(column::street, stored(m_streetLabel->text()));
+    m_data1->setValue(column::houseNumber, stored(m_houseNumberLabel->text()));
+    m_data1->setValue(column::nmi, stored(m_nmiBox->text()));
     ui::doEvents();
     if (!saveRow())
         return false;
@@ -684,18 +671,18 @@ void WorkOrderEditor::onSaveClicked()
 
 void WorkOrderEditor::onCompletedClicked()
 {
-    if (LoadingWO || !m_data1 || !m_data1->hasRow() || m_data1->isNew())
+    if (m_loadingWorkOrder || !m_data1 || !m_data1->hasRow() || m_data1->isNew())
         return;
     // The box says what the clerk wants; the state before is what the window
     // showed, and the work order is changed only while it is still so.
-    const bool completed = chkCompleted->isChecked();
+    const bool completed = m_completedCheck->isChecked();
     const qint64 number = m_data1->key().toLongLong();
     using Marked = workorders::WorkOrderStore::Marked;
     const workorders::WorkOrderStore::MarkResult marked =
         m_store.markCompleted(number, !completed, completed, Clock::now());
     if (marked.outcome == Marked::Failed) {
-        const QSignalBlocker blocker(chkCompleted);
-        chkCompleted->setChecked(!completed);
+        const QSignalBlocker blocker(m_completedCheck);
+        m_completedCheck->setChecked(!completed);
         ui::msgBox(u"The work order's status could not be changed; it is as it was.\r\n\r\n"_s +
                        marked.error,
                    u"Work Order"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
@@ -703,17 +690,19 @@ void WorkOrderEditor::onCompletedClicked()
     }
     // The window's row takes what is stored now, so that its own save does
     // not take this change for another desk's; what was typed stays.
-    const bool read = m_data1->readStored({u"Completed"_s, u"Date_Closed"_s});
+    const bool read = m_data1->readStored({column::completed, column::dateClosed});
     {
-        const QSignalBlocker blocker(chkCompleted);
-        chkCompleted->setChecked(read ? m_data1->value(u"Completed"_s).toBool() : !completed);
+        const QSignalBlocker blocker(m_completedCheck);
+        m_completedCheck->setChecked(read ? m_data1->value(column::completed).toBool()
+                                          : !completed);
     }
-    m_bound->reload(u"Date_Closed"_s);
+    m_bound->reload(column::dateClosed);
     ui::doEvents();
     if (marked.outcome == Marked::Changed) {
-        const QString now = !read                       ? u"It was deleted there."_s
-                            : chkCompleted->isChecked() ? u"It is now marked as COMPLETED."_s
-                                                        : u"It is now marked as NOT COMPLETED."_s;
+        const QString now = !read ? u"It was deleted there."_s
+                            : m_completedCheck->isChecked()
+                                ? u"It is now marked as COMPLETED."_s
+                                : u"It is now marked as NOT COMPLETED."_s;
         ui::msgBox(u"Work Order # %1 was changed at another desk after you opened it; its status "
                    "was not changed here. %2"_s.arg(number)
                        .arg(now),
@@ -747,12 +736,12 @@ void WorkOrderEditor::onInventoryClicked()
     }
     inventory::TreeRequest request;
     request.folder = folder;
-    request.street = lblStreet->text();
-    request.houseNumber = lblAddress_Num->text();
-    request.maxSelectionLength = txtPELO->maxLength();
+    request.street = m_streetLabel->text();
+    request.houseNumber = m_houseNumberLabel->text();
+    request.maxSelectionLength = m_treeIdsBox->maxLength();
     request.include = [editor = QPointer<WorkOrderEditor>(this)](const QString &treeIds) {
         if (editor)
-            editor->txtPELO->setText(treeIds);
+            editor->m_treeIdsBox->setText(treeIds);
     };
     ui::requests().searchTrees(request, this);
 }
@@ -764,7 +753,7 @@ void WorkOrderEditor::onPrintClicked()
     writeControls();
     if (!saveRow())
         return;
-    const int number = data::nullToZero(txtWONumber->text()).toInt();
+    const int number = data::nullToZero(m_numberBox->text()).toInt();
     hide();
     ui::doEvents();
     // The printed work order shows this window again when it closes.

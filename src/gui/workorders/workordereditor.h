@@ -44,60 +44,9 @@ public:
     // An existing work order; opener comes back on close.
     void openExisting(const Opening &opening, ui::Form *opener);
 
-    QLabel *lblWONumberCaption; // "Work Order Number"
-    QLineEdit *txtWONumber;
-    QLabel *lblComplaintNumCaption; // "Compliant Number"
-    QLabel *lblComplaintNum;
-    QGroupBox *frameLocation; // "Location of Damaged Tree (Street #/Name)"
-    QLabel *lblAddress_Num;
-    QLabel *lblStreet;
-    QLabel *lblNMICaption; // "NMI"
-    QLineEdit *txtNMI;
-    QGroupBox *frameEstimate; // "Estimated Start Date / Duration"
-    ui::DatePicker *dtPickerJobStart;
-    QLabel *lblWorkDaysCaption; // "# Work Days"
-    QLineEdit *txtWorkDays;
-    QLabel *lblPriorityCaption; // "Priority"
-    ui::CodeComboBox *dbcmbPriority;
-    QLabel *lblCrewCaption; // "Assign to: (crew/contract)"
-    ui::CodeComboBox *dbCmbCrew;
-    QLabel *lblReinspectionCaption; // "Reinspection Date"
-    ui::CheckableDatePicker *dtPickerReinspectionDate;
-    QLabel *lblReinspectionNote; // "(Make sure the box is UNCHECKED to set NO Reinspection Date)"
-    QLabel *lblLocalIDCaption;   // "Local ID #"
-    QLineEdit *txtLocalID;
-    QCheckBox *chkStormDamage;
-    QCheckBox *chkCompleted;
-    QLabel *lblClosed;
-    QLabel *lblDateClosed;
-    QPushButton *cmdSave;
-    QPushButton *cmdCancel;
-    QPushButton *cmdPrint;
-    QList<QFrame *> Shape1; // (0): the outline around "&Print this WO"
-    QTabWidget *SSTab1;
-    QGroupBox *frameWorkType;
-    QList<QCheckBox *> chkWorkType; // 0 to 8
-    QGroupBox *frameEquipment;
-    QList<QCheckBox *> chkEquipment; // 0 to 9
-    QLabel *lblNumStaffCaption;      // "# Staff Needed"
-    QLineEdit *txtNumStaff;
-    QLabel *lblStaffHoursCaption; // "Calculated Staff Hrs. (work days x # staff)"
-    QLabel *lblStaffHours;
-    QLabel *lblPELOCaption;
-    QLineEdit *txtPELO;
-    QPushButton *cmdPELO;
-    ui::RichTextBox *RichTextBox1;
-
-    // True from the start of loading until the window is first activated.
-    bool LoadingWO = false;
-
-    // The staff hours label: staff times work days, each read as its leading
-    // number.
-    void UpdateStaffHours();
-
-    // The columns of the work-type and equipment boxes, by index.
-    static const QStringList &workTypeColumns();
-    static const QStringList &equipmentColumns();
+    // True from the start of loading until the window is first activated:
+    // the completed box then changes nothing.
+    bool isLoading() const { return m_loadingWorkOrder; }
 
 protected:
     void onLoad() override;
@@ -125,7 +74,7 @@ private:
 
     void open(const Opening &opening, bool adding, ui::Form *opener);
     bool checkOpening(QString &problem) const;
-    bool LoadDataSources(const Opening &opener, QString &problem);
+    bool loadDataSources(const Opening &opener, QString &problem);
     void showNumbers();
     bool hasChangesSinceLoad();
     bool checkMissing();
@@ -134,6 +83,57 @@ private:
     void onInventoryClicked();
     void onPrintClicked();
     void onSaveClicked();
+
+    // The staff hours label: staff times work days, each read as its leading
+    // number.
+    void updateStaffHours();
+
+    QLabel *m_numberCaption; // "Work Order Number"
+    QLineEdit *m_numberBox;
+    QLabel *m_complaintCaption; // "Compliant Number"
+    QLabel *m_complaintLabel;
+    QGroupBox *m_locationFrame; // "Location of Damaged Tree (Street #/Name)"
+    QLabel *m_houseNumberLabel;
+    QLabel *m_streetLabel;
+    QLabel *m_nmiCaption; // "NMI"
+    QLineEdit *m_nmiBox;
+    QGroupBox *m_estimateFrame; // "Estimated Start Date / Duration"
+    ui::DatePicker *m_startPicker;
+    QLabel *m_workDaysCaption; // "# Work Days"
+    QLineEdit *m_workDaysBox;
+    QLabel *m_priorityCaption; // "Priority"
+    ui::CodeComboBox *m_priorityCombo;
+    QLabel *m_crewCaption; // "Assign to: (crew/contract)"
+    ui::CodeComboBox *m_crewCombo;
+    QLabel *m_reinspectionCaption; // "Reinspection Date"
+    ui::CheckableDatePicker *m_reinspectionPicker;
+    QLabel *m_reinspectionNote; // "(Make sure the box is UNCHECKED to set NO Reinspection Date)"
+    QLabel *m_localIdCaption;   // "Local ID #"
+    QLineEdit *m_localIdBox;
+    QCheckBox *m_stormDamageCheck;
+    QCheckBox *m_completedCheck;
+    QLabel *m_closedCaption;
+    QLabel *m_dateClosedLabel;
+    QPushButton *m_saveButton;
+    QPushButton *m_cancelButton;
+    QPushButton *m_printButton;
+    QFrame *m_printOutline; // Shape1(0): the outline around "&Print this WO"
+    QTabWidget *m_tabs;
+    QGroupBox *m_workTypeFrame;
+    QList<QCheckBox *> m_workTypeChecks; // 0 to 8
+    QGroupBox *m_equipmentFrame;
+    QList<QCheckBox *> m_equipmentChecks; // 0 to 9
+    QLabel *m_staffCaption;               // "# Staff Needed"
+    QLineEdit *m_staffBox;
+    QLabel *m_staffHoursCaption; // "Calculated Staff Hrs. (work days x # staff)"
+    QLabel *m_staffHoursLabel;
+    QLabel *m_treeIdsCaption;
+    QLineEdit *m_treeIdsBox;
+    QPushButton *m_treeSearchButton;
+    ui::RichTextBox *m_notesBox;
+
+    // True from the start of loading until the window is first activated.
+    bool m_loadingWorkOrder = false;
 
     workorders::WorkOrderStore m_store{m_korva};
     Opening m_opening;

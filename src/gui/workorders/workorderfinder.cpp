@@ -13,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlRecord>
 
 using namespace Qt::StringLiterals;
 
@@ -26,15 +25,15 @@ const QString kTitle = u"Find a Work Order"_s;
 WorkOrderFinder::WorkOrderFinder(ui::Form *window) : QObject(window), m_window(window)
 {
     setObjectName(u"findWO"_s);
-    label = new QLabel(u"Wor&k Order #:"_s, window);
-    label->setObjectName(u"lblFindWO"_s);
-    txtFindWO = new QLineEdit(window);
-    txtFindWO->setObjectName(u"txtFindWO"_s);
+    m_label = new QLabel(u"Wor&k Order #:"_s, window);
+    m_label->setObjectName(u"lblFindWO"_s);
+    m_box = new QLineEdit(window);
+    m_box->setObjectName(u"txtFindWO"_s);
     // Room for a barcode's ten digits.
-    txtFindWO->setFixedWidth(txtFindWO->fontMetrics().horizontalAdvance(u"00000000000"_s) + 16);
-    txtFindWO->setToolTip(u"Type or scan a work order number, then press Enter"_s);
-    label->setBuddy(txtFindWO);
-    txtFindWO->installEventFilter(this);
+    m_box->setFixedWidth(m_box->fontMetrics().horizontalAdvance(u"00000000000"_s) + 16);
+    m_box->setToolTip(u"Type or scan a work order number, then press Enter"_s);
+    m_label->setBuddy(m_box);
+    m_box->installEventFilter(this);
 }
 
 QHBoxLayout *WorkOrderFinder::row() const
@@ -42,14 +41,14 @@ QHBoxLayout *WorkOrderFinder::row() const
     auto *layout = new QHBoxLayout;
     layout->setSpacing(6);
     layout->addStretch(1); // the pair keeps together at the right
-    layout->addWidget(label);
-    layout->addWidget(txtFindWO);
+    layout->addWidget(m_label);
+    layout->addWidget(m_box);
     return layout;
 }
 
 bool WorkOrderFinder::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == txtFindWO && event->type() == QEvent::KeyPress) {
+    if (watched == m_box && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
@@ -63,14 +62,14 @@ bool WorkOrderFinder::eventFilter(QObject *watched, QEvent *event)
 
 void WorkOrderFinder::find()
 {
-    const std::optional<qint64> number = workorders::scannedNumber(txtFindWO->text());
+    const std::optional<qint64> number = workorders::scannedNumber(m_box->text());
     if (!number) {
         refuse(u"Please enter a work order number."_s);
         return;
     }
     // A connection of its own: the main menu holds none.
     data::Database korva;
-    std::optional<QSqlRecord> row;
+    std::optional<workorders::WorkOrderPlace> row;
     data::Result read = data::openKorva(korva, programFolder())
                             ? workorders::WorkOrderStore(korva).readPlace(*number, &row)
                             : data::Result::failure(korva.errorText());
@@ -83,11 +82,11 @@ void WorkOrderFinder::find()
         return;
     }
     WorkOrderEditor::Opening opening;
-    opening.number = row->value(u"WO_Number"_s).toLongLong();
-    opening.street = row->value(u"Street"_s).toString();
-    opening.houseNumber = row->value(u"Address_Num"_s).toString();
-    opening.complaintNumber = row->value(u"ComplaintNumber"_s).toString();
-    txtFindWO->clear();
+    opening.number = row->number;
+    opening.street = row->street;
+    opening.houseNumber = row->houseNumber;
+    opening.complaintNumber = row->complaintNumber;
+    m_box->clear();
     m_window->hide();
     // The editor shows the window again when it closes.
     windows::get<WorkOrderEditor>()->openExisting(opening, m_window);
@@ -96,8 +95,8 @@ void WorkOrderFinder::find()
 void WorkOrderFinder::refuse(const QString &text)
 {
     ui::msgBox(text, kTitle, ui::Buttons::Ok, ui::Icon::Exclamation);
-    txtFindWO->setFocus(Qt::OtherFocusReason);
-    txtFindWO->selectAll();
+    m_box->setFocus(Qt::OtherFocusReason);
+    m_box->selectAll();
 }
 
 } // namespace korva

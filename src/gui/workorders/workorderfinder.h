@@ -23,8 +23,8 @@ class WorkOrderFinder : public QObject
 public:
     explicit WorkOrderFinder(ui::Form *window);
 
-    QLabel *label;
-    QLineEdit *txtFindWO;
+    // The box (txtFindWO), which the window's tab order takes in.
+    QLineEdit *box() const { return m_box; }
 
     // The label and the box side by side, kept to the right, for the window's
     // layout.
@@ -41,6 +41,8 @@ private:
     void refuse(const QString &text);
 
     ui::Form *m_window;
+    QLabel *m_label;
+    QLineEdit *m_box;
 };
 
 } // namespace korva

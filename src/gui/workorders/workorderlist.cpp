@@ -31,6 +31,9 @@ using namespace Qt::StringLiterals;
 
 namespace korva {
 
+namespace column = workorders::column;
+namespace listColumn = workorders::listColumn;
+
 WorkOrderList::WorkOrderList()
     : ui::SearchList(u"frmFindWO"_s, u"Find a Work Order"_s, u"work order"_s, u"Work Order"_s)
 {
@@ -42,19 +45,19 @@ WorkOrderList::WorkOrderList()
         {u"Work Order #"_s, u"Start Date (most recent first)"_s, u"&Location"_s, u"Crew"_s});
     buildSearchButton();
     cmdSearch->setMinimumSize(150, 44);
-    findWO = new WorkOrderFinder(this);
-    txtFindWO = findWO->txtFindWO;
+    m_finder = new WorkOrderFinder(this);
+    m_findBox = m_finder->box();
     buildGrid(
         {
-            {u"WO #"_s, u"WO_Number"_s, {}},
-            {u"Street"_s, u"Street"_s, {}, ui::ColumnSort::Natural},
-            {u"Address #"_s, u"Address_Num"_s, {}},
-            {u"Priority"_s, u"Priority"_s, u"CODE"_s},
-            {u"Complaint #"_s, u"ComplaintNumber"_s, {}},
-            {u"Crew Code"_s, u"CrewCode"_s, u"CODE"_s},
-            {u"Start Date"_s, u"sDate"_s, u"ddd mm/dd/yyyy"_s},
-            {u"Completed"_s, u"IsComplete"_s, u"YES/NO"_s},
-            {u"Days Open"_s, u"OpenSince"_s, u"DAYS OPEN"_s, ui::ColumnSort::Reversed},
+            {u"WO #"_s, column::number, {}},
+            {u"Street"_s, column::street, {}, ui::ColumnSort::Natural},
+            {u"Address #"_s, column::houseNumber, {}},
+            {u"Priority"_s, column::priority, u"CODE"_s},
+            {u"Complaint #"_s, column::complaintNumber, {}},
+            {u"Crew Code"_s, column::crewCode, u"CODE"_s},
+            {u"Start Date"_s, listColumn::startDate, u"ddd mm/dd/yyyy"_s},
+            {u"Completed"_s, listColumn::isComplete, u"YES/NO"_s},
+            {u"Days Open"_s, listColumn::openSince, u"DAYS OPEN"_s, ui::ColumnSort::Reversed},
         },
         u"No Work Orders Match the Selected Search Criteria"_s);
     buildClickLabel(u"RIGHT Click on a Work Order to Change It's Status"_s);
@@ -63,10 +66,10 @@ WorkOrderList::WorkOrderList()
                      {{u"cmdPrintOpen"_s, u"&Print Selected WO's"_s},
                       {u"cmdSelectAll"_s, u"&Select ALL Above"_s}},
                      24);
-    cmdPrintOpen = printing[0];
-    cmdSelectAll = printing[1];
-    cmdPrintOpen->setEnabled(false);
-    cmdSelectAll->setEnabled(false);
+    m_printSelectedButton = printing[0];
+    m_selectAllButton = printing[1];
+    m_printSelectedButton->setEnabled(false);
+    m_selectAllButton->setEnabled(false);
     layOutWindow(filtersLayout(), 6, QSize(1020, 680));
 
     QWidget::setTabOrder(Combo2, optAddress[0]);
@@ -77,45 +80,45 @@ WorkOrderList::~WorkOrderList() = default;
 
 void WorkOrderList::buildChoices()
 {
-    Label2 = new QLabel(u"Priority"_s, this);
-    Label2->setObjectName(u"Label2"_s);
-    cmbPriority = new QComboBox(this);
-    cmbPriority->setObjectName(u"cmbPriority"_s);
-    cmbPriority->setMinimumWidth(170);
-    lblCrew = new QLabel(u"Crew"_s, this);
-    lblCrew->setObjectName(u"lblCrew"_s);
-    cmbCrew = new QComboBox(this);
-    cmbCrew->setObjectName(u"cmbCrew"_s);
-    cmbCrew->setMinimumWidth(170);
-    cmbCrew->addItem(u"** ALL **"_s);
-    chkCompleted = new QCheckBox(u"Include COMPLETED Work Orders in Search"_s, this);
-    chkCompleted->setObjectName(u"chkCompleted"_s);
-    chkOverdue = new QCheckBox(u"Only O&verdue (start + work days before today)"_s, this);
-    chkOverdue->setObjectName(u"chkOverdue"_s);
+    m_priorityCaption = new QLabel(u"Priority"_s, this);
+    m_priorityCaption->setObjectName(u"Label2"_s);
+    m_priorityCombo = new QComboBox(this);
+    m_priorityCombo->setObjectName(u"cmbPriority"_s);
+    m_priorityCombo->setMinimumWidth(170);
+    m_crewCaption = new QLabel(u"Crew"_s, this);
+    m_crewCaption->setObjectName(u"lblCrew"_s);
+    m_crewCombo = new QComboBox(this);
+    m_crewCombo->setObjectName(u"cmbCrew"_s);
+    m_crewCombo->setMinimumWidth(170);
+    m_crewCombo->addItem(u"** ALL **"_s);
+    m_completedCheck = new QCheckBox(u"Include COMPLETED Work Orders in Search"_s, this);
+    m_completedCheck->setObjectName(u"chkCompleted"_s);
+    m_overdueCheck = new QCheckBox(u"Only O&verdue (start + work days before today)"_s, this);
+    m_overdueCheck->setObjectName(u"chkOverdue"_s);
 }
 
 QGridLayout *WorkOrderList::filtersLayout()
 {
     auto *priorityRow = new QHBoxLayout;
-    priorityRow->addWidget(Label2);
-    priorityRow->addWidget(cmbPriority, 1);
+    priorityRow->addWidget(m_priorityCaption);
+    priorityRow->addWidget(m_priorityCombo, 1);
     auto *crewRow = new QHBoxLayout;
-    crewRow->addWidget(lblCrew);
-    crewRow->addWidget(cmbCrew, 1);
+    crewRow->addWidget(m_crewCaption);
+    crewRow->addWidget(m_crewCombo, 1);
     // The two captions take the same width, so the lists line up.
-    lblCrew->setMinimumWidth(Label2->sizeHint().width());
-    Label2->setMinimumWidth(lblCrew->sizeHint().width());
+    m_crewCaption->setMinimumWidth(m_priorityCaption->sizeHint().width());
+    m_priorityCaption->setMinimumWidth(m_crewCaption->sizeHint().width());
     auto *choices = new QVBoxLayout;
     choices->addStretch(1);
     choices->addLayout(priorityRow);
     choices->addLayout(crewRow);
     choices->addSpacing(8);
-    choices->addWidget(chkCompleted);
-    choices->addWidget(chkOverdue);
+    choices->addWidget(m_completedCheck);
+    choices->addWidget(m_overdueCheck);
     choices->addStretch(1);
     auto *searchColumn = new QVBoxLayout;
     searchColumn->addStretch(1);
-    searchColumn->addLayout(findWO->row());
+    searchColumn->addLayout(m_finder->row());
     searchColumn->addSpacing(10);
     searchColumn->addWidget(cmdSearch, 0, Qt::AlignRight);
     searchColumn->addStretch(1);
@@ -133,26 +136,27 @@ QGridLayout *WorkOrderList::filtersLayout()
 
 void WorkOrderList::connectControls()
 {
-    connect(chkCompleted, &QCheckBox::clicked, this, [this] {
+    connect(m_completedCheck, &QCheckBox::clicked, this, [this] {
         if (!m_loading)
-            SearchWorkOrders();
+            searchWorkOrders();
     });
-    connect(chkOverdue, &QCheckBox::clicked, this, [this] {
+    connect(m_overdueCheck, &QCheckBox::clicked, this, [this] {
         // The overdue are never completed.
-        chkCompleted->setEnabled(!chkOverdue->isChecked());
+        m_completedCheck->setEnabled(!m_overdueCheck->isChecked());
         if (!m_loading)
-            SearchWorkOrders();
+            searchWorkOrders();
     });
-    connect(cmbPriority, &QComboBox::activated, this, &WorkOrderList::SearchWorkOrders);
-    connect(cmbCrew, &QComboBox::activated, this, &WorkOrderList::SearchWorkOrders);
+    connect(m_priorityCombo, &QComboBox::activated, this, &WorkOrderList::searchWorkOrders);
+    connect(m_crewCombo, &QComboBox::activated, this, &WorkOrderList::searchWorkOrders);
     connectSharedControls();
     connect(streetFilter, &StreetFilter::extentChanged, this, [this](int index) {
         if (index == 1)
             Combo2->setFocus(Qt::OtherFocusReason);
-        SearchWorkOrders();
+        searchWorkOrders();
     });
-    connect(cmdSelectAll, &QPushButton::clicked, this, &WorkOrderList::onSelectAllClicked);
-    connect(cmdPrintOpen, &QPushButton::clicked, this, &WorkOrderList::onPrintSelectedClicked);
+    connect(m_selectAllButton, &QPushButton::clicked, this, &WorkOrderList::onSelectAllClicked);
+    connect(m_printSelectedButton, &QPushButton::clicked, this,
+            &WorkOrderList::onPrintSelectedClicked);
 }
 
 void WorkOrderList::onLoad()
@@ -167,58 +171,77 @@ void WorkOrderList::onLoad()
     restoreLastSearch();
     m_loading = false;
     m_firstActivation = true;
-    SearchWorkOrders();
+    searchWorkOrders();
     Combo2->setFocus();
 }
 
 void WorkOrderList::saveOwnFilters(ui::ListMemory &memory) const
 {
-    memory.saveChoice(u"priority"_s, cmbPriority);
-    memory.saveChoice(u"crew"_s, cmbCrew);
-    memory.saveCheck(u"completed"_s, chkCompleted);
-    memory.saveCheck(u"overdue"_s, chkOverdue);
+    memory.saveChoice(u"priority"_s, m_priorityCombo);
+    memory.saveChoice(u"crew"_s, m_crewCombo);
+    memory.saveCheck(u"completed"_s, m_completedCheck);
+    memory.saveCheck(u"overdue"_s, m_overdueCheck);
 }
 
 void WorkOrderList::restoreOwnFilters(const ui::ListMemory &memory)
 {
-    memory.restoreChoice(u"priority"_s, cmbPriority);
-    memory.restoreChoice(u"crew"_s, cmbCrew);
-    memory.restoreCheck(u"completed"_s, chkCompleted);
-    memory.restoreCheck(u"overdue"_s, chkOverdue);
-    chkCompleted->setEnabled(!chkOverdue->isChecked());
+    memory.restoreChoice(u"priority"_s, m_priorityCombo);
+    memory.restoreChoice(u"crew"_s, m_crewCombo);
+    memory.restoreCheck(u"completed"_s, m_completedCheck);
+    memory.restoreCheck(u"overdue"_s, m_overdueCheck);
+    m_completedCheck->setEnabled(!m_overdueCheck->isChecked());
 }
 
 void WorkOrderList::fillPriorities()
 {
-    cmbPriority->clear();
-    cmbPriority->addItem(u"** ALL **"_s);
+    m_priorityCombo->clear();
+    m_priorityCombo->addItem(u"** ALL **"_s);
     QStringList captions;
     const data::Result read = data::codetables::priorityCaptions(m_korva, &captions);
     if (!read)
         showProblem(u"The priorities could not be read."_s, read.error);
-    cmbPriority->addItems(captions);
-    cmbPriority->setCurrentIndex(0);
+    m_priorityCombo->addItems(captions);
+    m_priorityCombo->setCurrentIndex(0);
 }
 
 void WorkOrderList::fillCrews(const QHash<QString, QString> &names)
 {
     // In code order; the crew chosen stays chosen while it is on file.
-    const QVariant chosen = cmbCrew->currentData();
+    const QVariant data = m_crewCombo->currentData();
+    const std::optional<qint64> chosen =
+        data.isValid() ? std::optional<qint64>(data.toLongLong()) : std::nullopt;
     QList<qint64> codes;
     for (auto it = names.cbegin(); it != names.cend(); ++it)
         codes << it.key().toLongLong();
     std::sort(codes.begin(), codes.end());
-    cmbCrew->clear();
-    cmbCrew->addItem(u"** ALL **"_s);
+    m_crewCombo->clear();
+    m_crewCombo->addItem(u"** ALL **"_s);
     for (qint64 code : std::as_const(codes))
-        cmbCrew->addItem(names.value(QString::number(code)), code);
+        m_crewCombo->addItem(names.value(QString::number(code)), code);
     chooseCrew(chosen);
 }
 
-void WorkOrderList::chooseCrew(const QVariant &code)
+void WorkOrderList::chooseCrew(std::optional<qint64> code)
 {
-    const int at = code.isValid() ? cmbCrew->findData(code.toLongLong()) : -1;
-    cmbCrew->setCurrentIndex(std::max(0, at));
+    const int at = code ? m_crewCombo->findData(*code) : -1;
+    m_crewCombo->setCurrentIndex(std::max(0, at));
+}
+
+void WorkOrderList::listCrewWorkOrders(std::optional<qint64> crew, bool overdueOnly,
+                                       const QDate &from, const QDate &to)
+{
+    if (optAddress.isEmpty() || optSort.size() < 4)
+        return;
+    optAddress[0]->setChecked(true);
+    optSort[3]->setChecked(true); // Crew
+    m_priorityCombo->setCurrentIndex(0);
+    chooseCrew(crew);
+    m_overdueCheck->setChecked(overdueOnly);
+    if (!overdueOnly)
+        m_completedCheck->setChecked(false);
+    dtPickerBegin->setDateTime(QDateTime(from, QTime(0, 0)));
+    dtPickerEnd->setDateTime(QDateTime(to, QTime(0, 0)));
+    searchWorkOrders();
 }
 
 void WorkOrderList::readCodeNames()
@@ -226,9 +249,9 @@ void WorkOrderList::readCodeNames()
     // Shown beside the codes; a table that cannot be read leaves the codes bare.
     QHash<QString, QString> names;
     if (data::codetables::codeNames(m_korva, data::codetables::CodeTable::Priority, &names))
-        DBGrid1->setCodeNames(u"Priority"_s, names);
+        DBGrid1->setCodeNames(column::priority, names);
     if (data::codetables::codeNames(m_korva, data::codetables::CodeTable::Crews, &names)) {
-        DBGrid1->setCodeNames(u"CrewCode"_s, names);
+        DBGrid1->setCodeNames(column::crewCode, names);
         fillCrews(names);
     }
 }
@@ -243,21 +266,21 @@ void WorkOrderList::onActivate()
     }
     if (m_korva.isOpen())
         readCodeNames(); // a crew may have been named anew meanwhile
-    reloadData1();
+    reloadKeepingPlace();
 }
 
 workorders::WorkOrderCriteria WorkOrderList::criteria() const
 {
     workorders::WorkOrderCriteria chosen;
-    chosen.overdueOnly = chkOverdue->isChecked();
-    chosen.includeCompleted = chkCompleted->isChecked() && !chosen.overdueOnly;
+    chosen.overdueOnly = m_overdueCheck->isChecked();
+    chosen.includeCompleted = m_completedCheck->isChecked() && !chosen.overdueOnly;
     chosen.today = Clock::today();
     chosen.engine = m_korva.engine();
     chosen.begin = dtPickerBegin->date();
     chosen.end = dtPickerEnd->date();
-    chosen.priorityPosition = cmbPriority->currentIndex();
-    if (cmbCrew->currentIndex() > 0)
-        chosen.crew = cmbCrew->currentData().toLongLong();
+    chosen.priorityPosition = m_priorityCombo->currentIndex();
+    if (m_crewCombo->currentIndex() > 0)
+        chosen.crew = m_crewCombo->currentData().toLongLong();
     if (const int order = ui::checkedIndex(optSort); order >= 0)
         chosen.order = workorders::WorkOrderOrder(order);
     chosen.location = streetFilter->choice();
@@ -269,7 +292,7 @@ data::SqlStatement WorkOrderList::currentQuery() const
     return DBGrid1->statement();
 }
 
-void WorkOrderList::SearchWorkOrders()
+void WorkOrderList::searchWorkOrders()
 {
     if (!m_korva.isOpen())
         return;
@@ -312,19 +335,19 @@ void WorkOrderList::showOutcome()
     showRows(rows);
     cmdView->setEnabled(rows);
     cmdPrint->setEnabled(rows);
-    cmdSelectAll->setEnabled(rows);
+    m_selectAllButton->setEnabled(rows);
     cmdDelete->setEnabled(rows);
-    cmdPrintOpen->setEnabled(rows);
+    m_printSelectedButton->setEnabled(rows);
 }
 
 WorkOrderList::GridState WorkOrderList::captureGrid() const
 {
     GridState state;
-    state.current = currentWONumber();
+    state.current = currentNumber();
     state.position = DBGrid1->currentRow();
     const QList<int> selectedRows = DBGrid1->selectedRowsInOrder();
     for (int row : selectedRows) {
-        state.chosen << DBGrid1->value(row, u"WO_Number"_s).toLongLong();
+        state.chosen << DBGrid1->value(row, column::number).toLongLong();
         state.lastChosenRow = qMax(state.lastChosenRow, row);
     }
     return state;
@@ -342,7 +365,7 @@ void WorkOrderList::restoreGrid(const GridState &state)
     if (!DBGrid1->refresh())
         showProblem(u"The work orders could not be read."_s, DBGrid1->errorText());
     showOutcome();
-    if (state.current.isNull() || DBGrid1->loadedRowCount() == 0)
+    if (!state.current || DBGrid1->loadedRowCount() == 0)
         return;
     // The rows are looked for near where they were: the grid fetches lazily,
     // and the rows shown before had been fetched before.
@@ -352,17 +375,17 @@ void WorkOrderList::restoreGrid(const GridState &state)
         model->fetchMore();
     QHash<qint64, int> rowOf;
     for (int row = 0; row < DBGrid1->loadedRowCount(); ++row)
-        rowOf.insert(DBGrid1->value(row, u"WO_Number"_s).toLongLong(), row);
+        rowOf.insert(DBGrid1->value(row, column::number).toLongLong(), row);
     for (qint64 number : std::as_const(state.chosen)) {
         if (rowOf.contains(number))
             DBGrid1->selectRow(rowOf.value(number), true);
     }
-    const int currentRow = rowOf.value(state.current.toLongLong(), -1);
+    const int currentRow = rowOf.value(*state.current, -1);
     DBGrid1->setCurrentRow(currentRow >= 0 ? currentRow
                                            : qMin(state.position, DBGrid1->loadedRowCount() - 1));
 }
 
-void WorkOrderList::reloadData1()
+void WorkOrderList::reloadKeepingPlace()
 {
     if (DBGrid1->statement().text.isEmpty())
         return;
@@ -371,55 +394,58 @@ void WorkOrderList::reloadData1()
     restoreGrid(state);
 }
 
-QVariant WorkOrderList::currentWONumber() const
+std::optional<qint64> WorkOrderList::currentNumber() const
 {
-    const QVariant number = DBGrid1->currentValue(u"WO_Number"_s);
-    return number.isValid() ? number : QVariant();
+    const QVariant number = DBGrid1->currentValue(column::number);
+    if (!number.isValid() || number.isNull())
+        return std::nullopt;
+    return number.toLongLong();
 }
 
-QVariant WorkOrderList::currentValue(const QString &field) const
+QVariant WorkOrderList::currentValue(const QString &column) const
 {
-    return DBGrid1->currentValue(field);
+    return DBGrid1->currentValue(column);
 }
 
 void WorkOrderList::onViewClicked()
 {
-    if (currentWONumber().isNull())
+    const std::optional<qint64> number = currentNumber();
+    if (!number)
         return;
     hide();
     WorkOrderEditor::Opening opening;
-    opening.number = currentWONumber().toLongLong();
-    opening.street = currentValue(u"Street"_s).toString();
-    opening.houseNumber = currentValue(u"Address_Num"_s).toString();
-    opening.complaintNumber = currentValue(u"ComplaintNumber"_s).toString();
+    opening.number = *number;
+    opening.street = currentValue(column::street).toString();
+    opening.houseNumber = currentValue(column::houseNumber).toString();
+    opening.complaintNumber = currentValue(column::complaintNumber).toString();
     // The editor returns here.
     windows::get<WorkOrderEditor>()->openExisting(opening, this);
 }
 
 void WorkOrderList::onDeleteClicked()
 {
-    const QVariant number = currentWONumber();
-    if (number.isNull() || !confirmDelete(number))
+    const std::optional<qint64> number = currentNumber();
+    if (!number || !confirmDelete(*number))
         return;
     const GridState state = captureGrid();
     releaseGrid();
-    const data::Result deleted = m_store.remove(number);
+    const data::Result deleted = m_store.remove(*number);
     restoreGrid(state);
     if (!deleted)
-        showNotDeleted(number, deleted.error);
+        showNotDeleted(*number, deleted.error);
 }
 
 void WorkOrderList::onGridRightClicked()
 {
-    const QVariant number = currentWONumber();
-    if (number.isNull())
+    const std::optional<qint64> number = currentNumber();
+    if (!number)
         return;
-    const bool completed = DBGrid1->currentValue(u"Completed"_s).toInt() != 0;
+    const bool completed = DBGrid1->currentValue(column::completed).toInt() != 0;
     const QString text = completed ? u"Work Order # %1 is marked as COMPLETED. \r\n"
                                      "Do you want to mark it as NOT COMPLETED?"_s
                                    : u"Work Order # %1 is marked as NOT COMPLETED. \r\n"
                                      "Do you want to mark it as COMPLETED?"_s;
-    const ui::Answer answer = ui::msgBox(text.arg(number.toString()), u"Change WO Status? "_s,
+    const ui::Answer answer = ui::msgBox(text.arg(*number), u"Change WO Status? "_s,
                                          ui::Buttons::YesNo, ui::Icon::Question, ui::Answer::No);
     if (answer != ui::Answer::Yes)
         return;
@@ -427,7 +453,7 @@ void WorkOrderList::onGridRightClicked()
     releaseGrid();
     using Marked = workorders::WorkOrderStore::Marked;
     const workorders::WorkOrderStore::MarkResult changed =
-        m_store.markCompleted(number.toLongLong(), completed, !completed, Clock::now());
+        m_store.markCompleted(*number, completed, !completed, Clock::now());
     if (changed.outcome == Marked::Failed) {
         restoreGrid(state);
         ui::msgBox(u"The work order's status could not be changed; it is as it was.\r\n\r\n"_s +
@@ -437,10 +463,10 @@ void WorkOrderList::onGridRightClicked()
     }
     if (changed.outcome == Marked::Changed)
         ui::msgBox(u"Work Order # %1 was changed at another desk meanwhile; its status was not "
-                   "changed here. The list now shows it as stored."_s.arg(number.toString()),
+                   "changed here. The list now shows it as stored."_s.arg(*number),
                    u"Change WO Status? "_s, ui::Buttons::Ok, ui::Icon::Exclamation);
     ui::doEvents();
-    SearchWorkOrders();
+    searchWorkOrders();
 }
 
 void WorkOrderList::onSelectAllClicked()
@@ -468,7 +494,7 @@ void WorkOrderList::onPrintSelectedClicked()
     QList<int> numbers;
     numbers.reserve(rows.size());
     for (int row : rows)
-        numbers << DBGrid1->value(row, u"WO_Number"_s).toInt();
+        numbers << DBGrid1->value(row, column::number).toInt();
     ui::doEvents();
     // The printed work order shows this window again when it closes.
     ui::requests().printWorkOrders(numbers, this);

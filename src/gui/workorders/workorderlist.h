@@ -5,6 +5,7 @@
 #include "workorders/workorderstore.h"
 
 #include <QList>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -29,26 +30,16 @@ public:
     WorkOrderList();
     ~WorkOrderList() override;
 
-    // Frame2: "Include Work Order Dates  (Start Date if multiple days)"
-    QLabel *Label2;         // "Priority"
-    QComboBox *cmbPriority; // "** ALL **", then the priorities
-    QLabel *lblCrew;        // "Crew"
-    QComboBox *cmbCrew;     // "** ALL **", then the crews as "code - name"
-    QCheckBox *chkCompleted;
-    QCheckBox *chkOverdue; // only work orders past their estimated end
-    // Frame4's optSort: "Work Order #", "Start Date (most recent first)", "&Location", "Crew"
-
-    QPushButton *cmdPrintOpen; // "&Print Selected WO's"
-    QPushButton *cmdSelectAll;
-    // "Work Order #:": Enter opens that work order in the editor.
-    WorkOrderFinder *findWO;
-    QLineEdit *txtFindWO;
-
     // Builds the statement from the filters and runs it. An address range
     // without a street says so and leaves the list as it was.
-    void SearchWorkOrders();
+    void searchWorkOrders();
     // Chooses one crew's work orders (its code), or every crew's (none).
-    void chooseCrew(const QVariant &code);
+    void chooseCrew(std::optional<qint64> code);
+    // The dashboard's bar: every street in crew order, one crew's work orders
+    // (none: every crew's) starting within the dates, the overdue only when
+    // asked (else without the completed ones), any priority.
+    void listCrewWorkOrders(std::optional<qint64> crew, bool overdueOnly, const QDate &from,
+                            const QDate &to);
     // The criteria the controls hold now.
     workorders::WorkOrderCriteria criteria() const;
     // The statement of the list as shown (empty before the first search).
@@ -57,16 +48,16 @@ public:
     // Data1's "reload bound controls": the list read again with the same
     // filters, keeping the current row and the selected rows where they are
     // still listed.
-    void reloadData1();
+    void reloadKeepingPlace();
     QString listedTable() const override { return QStringLiteral("workorders"); }
     reports::ExportKind exportKind() const override { return reports::ExportKind::WorkOrders; }
     QString exportName() const override { return QStringLiteral("Work Orders"); }
-    void searchAgainKeepingPlace() override { reloadData1(); }
+    void searchAgainKeepingPlace() override { reloadKeepingPlace(); }
 
-    // Of the current row: WO_Number (Null when the list is empty), Street,
-    // Address_Num and ComplaintNumber. The work-order editor starts from them.
-    QVariant currentWONumber() const;
-    QVariant currentValue(const QString &field) const;
+    // Of the current row: its work order's number (none when the list is
+    // empty), and a column's value (workorders::column).
+    std::optional<qint64> currentNumber() const;
+    QVariant currentValue(const QString &column) const;
 
     // "&Print Selected WO's": hands the selected rows' numbers, in the order
     // they were selected, to the printed work order.
@@ -80,7 +71,7 @@ private:
     // What the clerk had chosen in the list: the current row and the
     // selected rows in their order, by work-order number.
     struct GridState {
-        QVariant current;
+        std::optional<qint64> current;
         int position = -1;
         QList<qint64> chosen;
         int lastChosenRow = -1;
@@ -89,7 +80,7 @@ private:
     QGridLayout *filtersLayout();
     void connectControls();
 
-    void search() override { SearchWorkOrders(); }
+    void search() override { searchWorkOrders(); }
     void saveOwnFilters(ui::ListMemory &memory) const override;
     void restoreOwnFilters(const ui::ListMemory &memory) override;
     bool listsRows() const override;
@@ -108,6 +99,21 @@ private:
     void readCodeNames();
     // The crew list of the filter, from the crews on file.
     void fillCrews(const QHash<QString, QString> &names);
+
+    // Frame2: "Include Work Order Dates  (Start Date if multiple days)"
+    QLabel *m_priorityCaption;  // "Priority"
+    QComboBox *m_priorityCombo; // "** ALL **", then the priorities
+    QLabel *m_crewCaption;      // "Crew"
+    QComboBox *m_crewCombo;     // "** ALL **", then the crews as "code - name"
+    QCheckBox *m_completedCheck;
+    QCheckBox *m_overdueCheck; // only work orders past their estimated end
+    // Frame4's optSort: "Work Order #", "Start Date (most recent first)", "&Location", "Crew"
+
+    QPushButton *m_printSelectedButton; // "&Print Selected WO's"
+    QPushButton *m_selectAllButton;
+    // "Work Order #:": Enter opens that work order in the editor.
+    WorkOrderFinder *m_finder;
+    QLineEdit *m_findBox; // txtFindWO
 
     workorders::WorkOrderStore m_store{m_korva};
     bool m_firstActivation = false;

@@ -172,7 +172,7 @@ void TestStores::scanFindsAddressAndCrew()
     QCOMPARE(closed.workOrder.number, 57);
     QCOMPARE(closed.workOrder.houseNumber, u"12"_s);
     QCOMPARE(closed.workOrder.street, u"OAK AVE"_s);
-    QCOMPARE(closed.workOrder.crewCode.toLongLong(), 7);
+    QCOMPARE(closed.workOrder.crewCode.value_or(-1), 7);
     QCOMPARE(closed.workOrder.crewName, u"Tree Crew A"_s);
     QCOMPARE(closed.closedAt, u"2026-03-11 10:30:00"_s);
 
@@ -181,7 +181,7 @@ void TestStores::scanFindsAddressAndCrew()
     QCOMPARE(before.workOrder.number, 58);
     QCOMPARE(before.workOrder.houseNumber, u"3"_s);
     QCOMPARE(before.workOrder.street, u"ELM ST"_s);
-    QCOMPARE(before.workOrder.crewCode.toLongLong(), 20);
+    QCOMPARE(before.workOrder.crewCode.value_or(-1), 20);
     QCOMPARE(before.workOrder.crewName, QString());
     QVERIFY(before.closedAt.isEmpty());
 

@@ -25,21 +25,8 @@ using namespace korva;
 
 namespace {
 
-using test::openScanWindow;
-using test::readyToScan;
-using test::scan;
-
 const QString kEarlierClose = u"2026-01-05 09:00:00"_s;
 const QString kNow = u"2026-03-11 10:30:00"_s; // the fixture's clock
-
-void addSoundFiles(const test::DataFolder &folder)
-{
-    for (const QString &name : {u"beep.wav"_s, u"error.wav"_s}) {
-        const QString source = qEnvironmentVariable("KORVA_SOURCE_DIR") + u"/resources/"_s + name;
-        if (!QFile::copy(source, folder.path() + u'/' + name))
-            qWarning("could not copy %s", qPrintable(source));
-    }
-}
 
 // Work orders 57 (12 MAIN ST, crew 7), 58 (completed before, 40 OAK AVE,
 // crew 12), 59 (3 ELM ST, crew 20, which is not on file), 60 (no crew).
@@ -64,7 +51,7 @@ void addWorkOrders(const test::DataFolder &data)
 QStringList listed(ScanCloseWindow *window)
 {
     QStringList rows;
-    QTreeWidget *list = window->lstScans;
+    QTreeWidget *list = test::control<QTreeWidget>(window, u"lstScans"_s);
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QStringList columns;
         for (int column = 0; column < list->columnCount(); ++column)
@@ -105,7 +92,7 @@ class TestScanSession : public QObject
 
     void setUp()
     {
-        addSoundFiles(fixture.data());
+        test::addSoundFiles(fixture.data());
         addWorkOrders(fixture.data());
     }
     void noTearDown() {}
@@ -121,37 +108,39 @@ private Q_SLOTS:
 
 void TestScanSession::emptyAtFirst()
 {
-    auto *window = openScanWindow();
-    QCOMPARE(window->Frame3->title(), u"Scans This Session"_s);
-    QCOMPARE(window->lstScans->topLevelItemCount(), 0);
-    QCOMPARE(window->lblCounts->text(),
+    auto *window = test::openScanWindow();
+    QCOMPARE(test::control<QGroupBox>(window, u"Frame3"_s)->title(), u"Scans This Session"_s);
+    QCOMPARE(test::control<QTreeWidget>(window, u"lstScans"_s)->topLevelItemCount(), 0);
+    QCOMPARE(test::control<QLabel>(window, u"lblCounts"_s)->text(),
              u"Closed 0 · Already completed 0 · Not found 0 · Failed 0 · Reopened 0"_s);
-    QCOMPARE(window->cmdUndo->text(), u"&Undo last close"_s);
-    QVERIFY(!window->cmdUndo->isEnabled());
-    QVERIFY(readyToScan(window));
+    QCOMPARE(test::control<QPushButton>(window, u"cmdUndo"_s)->text(), u"&Undo last close"_s);
+    QVERIFY(!test::control<QPushButton>(window, u"cmdUndo"_s)->isEnabled());
+    QVERIFY(test::readyToScan(window));
 }
 
 void TestScanSession::listsEveryScanNewestFirst()
 {
-    auto *window = openScanWindow();
-    scan(window, u"0000000057"_s);
+    auto *window = test::openScanWindow();
+    test::scan(window, u"0000000057"_s);
     Clock::set(QDateTime(QDate(2026, 3, 11), QTime(10, 31, 5)));
-    scan(window, u"58"_s);
-    scan(window, u"999"_s);
-    scan(window, QString()); // Enter on an empty box is no scan
-    scan(window, u"0059"_s);
-    scan(window, u"60"_s);
-    scan(window, u"57"_s);
+    test::scan(window, u"58"_s);
+    test::scan(window, u"999"_s);
+    test::scan(window, QString()); // Enter on an empty box is no scan
+    test::scan(window, u"0059"_s);
+    test::scan(window, u"60"_s);
+    test::scan(window, u"57"_s);
 
     // Another program holds the write lock: the scan fails.
     data::Database other = fixture.data().open();
     QVERIFY(other.run(u"BEGIN IMMEDIATE"_s));
-    scan(window, u"0000000061"_s);
+    test::scan(window, u"0000000061"_s);
     other.rollback();
 
     // lblEvent still answers the last scan alone.
-    QVERIFY2(window->lblEvent->text().startsWith(u"Work Order # 0000000061 was NOT closed"_s),
-             qPrintable(window->lblEvent->text()));
+    QVERIFY2(test::control<QLabel>(window, u"lblEvent"_s)
+                 ->text()
+                 .startsWith(u"Work Order # 0000000061 was NOT closed"_s),
+             qPrintable(test::control<QLabel>(window, u"lblEvent"_s)->text()));
     QCOMPARE(listed(window),
              (QStringList{
                  u"10:31:05|0000000061|failed||"_s,
@@ -162,21 +151,29 @@ void TestScanSession::listsEveryScanNewestFirst()
                  u"10:31:05|58 (58)|already completed|40 OAK AVE|12 - Green Contractors"_s,
                  u"10:30:00|0000000057 (57)|closed|12 MAIN ST|7 - Tree Crew A"_s,
              }));
-    QCOMPARE(window->lblCounts->text(),
+    QCOMPARE(test::control<QLabel>(window, u"lblCounts"_s)->text(),
              u"Closed 3 · Already completed 2 · Not found 1 · Failed 1 · Reopened 0"_s);
 
     const QStringList colours{u"red"_s, u"amber"_s, u"green"_s, u"green"_s,
                               u"red"_s, u"amber"_s, u"green"_s};
     for (int i = 0; i < colours.size(); ++i) {
-        const QTreeWidgetItem *row = window->lstScans->topLevelItem(i);
+        const QTreeWidgetItem *row =
+            test::control<QTreeWidget>(window, u"lstScans"_s)->topLevelItem(i);
         QCOMPARE(colourOf(row), colours.at(i));
         QVERIFY(!row->icon(2).isNull());
         QVERIFY(row->icon(2).actualSize(QSize(64, 64)).height() >= 24);
     }
     // Failed and not found look alike in colour but not in their mark.
-    QVERIFY(window->lstScans->topLevelItem(0)->icon(2).pixmap(26).toImage() !=
-            window->lstScans->topLevelItem(4)->icon(2).pixmap(26).toImage());
-    QVERIFY(readyToScan(window));
+    QVERIFY(test::control<QTreeWidget>(window, u"lstScans"_s)
+                ->topLevelItem(0)
+                ->icon(2)
+                .pixmap(26)
+                .toImage() != test::control<QTreeWidget>(window, u"lstScans"_s)
+                                  ->topLevelItem(4)
+                                  ->icon(2)
+                                  .pixmap(26)
+                                  .toImage());
+    QVERIFY(test::readyToScan(window));
 }
 
 void TestScanSession::fortyScansAllListed()
@@ -184,17 +181,15 @@ void TestScanSession::fortyScansAllListed()
     constexpr int kScans = 40;
     for (int number = 101; number < 101 + kScans; ++number)
         test::workOrder(fixture.data(), {{u"WO_Number"_s, number}});
-    auto *window = openScanWindow();
+    auto *window = test::openScanWindow();
     QSignalSpy answers(window, &ScanCloseWindow::scanAnswered);
     // A scanner faster than the window: every key waits in the queue.
     for (int number = 101; number < 101 + kScans; ++number) {
-        ui::sendKeys(window->txtScan, korva::data::padZeros(QString::number(number), 10));
-        QCoreApplication::postEvent(window->txtScan, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return,
-                                                                   Qt::NoModifier, u"\r"_s));
+        test::postScan(window, korva::data::padZeros(QString::number(number), 10));
     }
     QTRY_COMPARE_WITH_TIMEOUT(answers.size(), kScans, 30000);
 
-    QTreeWidget *list = window->lstScans;
+    QTreeWidget *list = test::control<QTreeWidget>(window, u"lstScans"_s);
     QCOMPARE(list->topLevelItemCount(), kScans);
     for (int i = 0; i < kScans; ++i) {
         const qint64 number = 101 + kScans - 1 - i;
@@ -203,7 +198,7 @@ void TestScanSession::fortyScansAllListed()
                      QString::number(number) + u')');
         QCOMPARE(list->topLevelItem(i)->text(2), u"closed"_s);
     }
-    QCOMPARE(window->lblCounts->text(),
+    QCOMPARE(test::control<QLabel>(window, u"lblCounts"_s)->text(),
              u"Closed 40 · Already completed 0 · Not found 0 · Failed 0 · Reopened 0"_s);
     // The oldest is still there, a scroll away.
     list->scrollToItem(list->topLevelItem(kScans - 1));
@@ -238,9 +233,9 @@ void TestScanSession::undo()
     QFETCH(QString, otherDesk);
     QFETCH(QVariantList, after);
     QFETCH(QString, refusal);
-    auto *window = openScanWindow();
-    scan(window, u"0000000057"_s);
-    QVERIFY(window->cmdUndo->isEnabled());
+    auto *window = test::openScanWindow();
+    test::scan(window, u"0000000057"_s);
+    QVERIFY(test::control<QPushButton>(window, u"cmdUndo"_s)->isEnabled());
     if (!otherDesk.isEmpty())
         fixture.data().exec(otherDesk);
     const QStringList before = listed(window);
@@ -253,16 +248,11 @@ void TestScanSession::undo()
 
     const QList<ui::script::Shown> boxes = ui::script::shown();
     QCOMPARE(boxes.size(), refusal.isEmpty() ? 1 : 2);
-    QCOMPARE(boxes.at(0).title, u"Undo last close"_s);
-    QCOMPARE(boxes.at(0).text,
-             u"Reopen Work Order # 57? It will be marked as NOT COMPLETED again."_s);
-    QCOMPARE(boxes.at(0).buttons, ui::Buttons::YesNo);
-    QCOMPARE(boxes.at(0).icon, ui::Icon::Question);
-    QCOMPARE(boxes.at(0).defaultButton, ui::Answer::No);
-    if (!refusal.isEmpty()) {
-        QCOMPARE(boxes.at(1).title, u"Undo last close"_s);
-        QCOMPARE(boxes.at(1).text, refusal);
-    }
+    KORVA_COMPARE_BOX(boxes.at(0), u"Undo last close"_s,
+                      u"Reopen Work Order # 57? It will be marked as NOT COMPLETED again."_s,
+                      ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No);
+    if (!refusal.isEmpty())
+        KORVA_COMPARE_BOX(boxes.at(1), u"Undo last close"_s, refusal);
 
     const QVariantList row = workOrderRow(fixture.data(), 57);
     QCOMPARE(row.at(0).toInt(), after.at(0).toInt());
@@ -274,49 +264,54 @@ void TestScanSession::undo()
         expected.prepend(u"10:30:00|0000000057 (57)|reopened|12 MAIN ST|7 - Tree Crew A"_s);
     QCOMPARE(listed(window), expected);
     if (reopened)
-        QCOMPARE(colourOf(window->lstScans->topLevelItem(0)), u"grey"_s);
-    QCOMPARE(window->lblCounts->text(),
+        QCOMPARE(colourOf(test::control<QTreeWidget>(window, u"lstScans"_s)->topLevelItem(0)),
+                 u"grey"_s);
+    QCOMPARE(test::control<QLabel>(window, u"lblCounts"_s)->text(),
              u"Closed 1 · Already completed 0 · Not found 0 · Failed 0 · Reopened "_s +
                  (reopened ? u"1"_s : u"0"_s));
     // Only a "No" leaves the close to be taken back later.
-    QCOMPARE(window->cmdUndo->isEnabled(), answer == ui::Answer::No);
-    QCOMPARE(window->lblEvent->text(), u"Work Order # 0000000057 marked as COMPLETED"_s);
+    QCOMPARE(test::control<QPushButton>(window, u"cmdUndo"_s)->isEnabled(),
+             answer == ui::Answer::No);
+    QCOMPARE(test::control<QLabel>(window, u"lblEvent"_s)->text(),
+             u"Work Order # 0000000057 marked as COMPLETED"_s);
     QVERIFY(playedSounds().isEmpty());
-    QVERIFY(readyToScan(window));
+    QVERIFY(test::readyToScan(window));
 
     // Scanning goes on, and a reopened work order closes again.
-    scan(window, u"57"_s);
-    QCOMPARE(window->lstScans->topLevelItem(0)->text(2),
+    test::scan(window, u"57"_s);
+    QCOMPARE(test::control<QTreeWidget>(window, u"lstScans"_s)->topLevelItem(0)->text(2),
              after.at(0).toInt() == 0 ? u"closed"_s : u"already completed"_s);
 }
 
 void TestScanSession::undoGoesBackThroughTheCloses()
 {
-    auto *window = openScanWindow();
-    scan(window, u"999"_s);
-    scan(window, u"58"_s);
-    QVERIFY(!window->cmdUndo->isEnabled()); // nothing closed here yet
-    scan(window, u"57"_s);
-    scan(window, u"59"_s);
-    scan(window, u"58"_s); // already completed: the last close is still 59
+    auto *window = test::openScanWindow();
+    test::scan(window, u"999"_s);
+    test::scan(window, u"58"_s);
+    QVERIFY(
+        !test::control<QPushButton>(window, u"cmdUndo"_s)->isEnabled()); // nothing closed here yet
+    test::scan(window, u"57"_s);
+    test::scan(window, u"59"_s);
+    test::scan(window, u"58"_s); // already completed: the last close is still 59
 
     for (const qint64 number : {59, 57}) {
-        QVERIFY(window->cmdUndo->isEnabled());
+        QVERIFY(test::control<QPushButton>(window, u"cmdUndo"_s)->isEnabled());
         ui::script::queueAnswer(ui::Answer::Yes);
         QVERIFY(test::click(window, u"cmdUndo"_s));
         QCOMPARE(ui::script::last().text, u"Reopen Work Order # "_s + QString::number(number) +
                                               u"? It will be marked as NOT COMPLETED again."_s);
         QCOMPARE(test::woColumn(fixture.data(), u"Completed"_s, number).toInt(), 0);
         QVERIFY(test::woColumn(fixture.data(), u"Date_Closed"_s, number).isNull());
-        QCOMPARE(window->lstScans->topLevelItem(0)->text(1),
+        QCOMPARE(test::control<QTreeWidget>(window, u"lstScans"_s)->topLevelItem(0)->text(1),
                  QString::number(number) + u" ("_s + QString::number(number) + u')');
-        QCOMPARE(window->lstScans->topLevelItem(0)->text(2), u"reopened"_s);
+        QCOMPARE(test::control<QTreeWidget>(window, u"lstScans"_s)->topLevelItem(0)->text(2),
+                 u"reopened"_s);
     }
-    QVERIFY(!window->cmdUndo->isEnabled());
+    QVERIFY(!test::control<QPushButton>(window, u"cmdUndo"_s)->isEnabled());
     // 58 was closed before this session: never reopened here.
     QCOMPARE(test::woColumn(fixture.data(), u"Date_Closed"_s, 58).toString(), kEarlierClose);
-    QCOMPARE(window->lstScans->topLevelItemCount(), 7);
-    QVERIFY(readyToScan(window));
+    QCOMPARE(test::control<QTreeWidget>(window, u"lstScans"_s)->topLevelItemCount(), 7);
+    QVERIFY(test::readyToScan(window));
 }
 
 QTEST_MAIN(TestScanSession)

@@ -295,10 +295,11 @@ void TestDashboard::barOpensItsList()
     } else {
         auto *workOrders = windows::loaded<WorkOrderList>();
         QVERIFY(workOrders && workOrders->isVisible());
-        QCOMPARE(workOrders->chkOverdue->isChecked(), set == 1);
+        QCOMPARE(test::control<QCheckBox>(workOrders, u"chkOverdue"_s)->isChecked(), set == 1);
         QVERIFY(workOrders->optSort[3]->isChecked());
         // The list shows the bar's crew only.
-        QCOMPARE(workOrders->cmbCrew->currentData().toLongLong(), qint64(1));
+        QCOMPARE(test::control<QComboBox>(workOrders, u"cmbCrew"_s)->currentData().toLongLong(),
+                 qint64(1));
         QCOMPARE(workOrders->DBGrid1->model()->rowCount(), rows);
         list = workOrders;
     }

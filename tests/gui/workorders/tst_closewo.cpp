@@ -28,7 +28,9 @@ using namespace korva;
 
 namespace {
 
+using test::addSoundFiles;
 using test::openScanWindow;
+using test::postScan;
 using test::readyToScan;
 using test::scan;
 
@@ -36,15 +38,6 @@ const QString kBeep = u"beep.wav"_s;
 const QString kError = u"error.wav"_s;
 const QString kEarlierClose = u"2026-01-05 09:00:00"_s;
 const QString kNow = u"2026-03-11 10:30:00"_s; // the fixture's clock
-
-void addSoundFiles(const test::DataFolder &folder, const QStringList &names = {kBeep, kError})
-{
-    for (const QString &name : names) {
-        const QString source = qEnvironmentVariable("KORVA_SOURCE_DIR") + u"/resources/"_s + name;
-        if (!QFile::copy(source, folder.path() + u'/' + name))
-            qWarning("could not copy %s", qPrintable(source));
-    }
-}
 
 void addWorkOrder(const test::DataFolder &folder, qint64 number, bool completed = false,
                   const QVariant &closed = {})
@@ -70,13 +63,6 @@ Row workOrder(const test::DataFolder &folder, qint64 number)
     if (query.next())
         row = {true, query.value(0).toBool(), query.value(1)};
     return row;
-}
-
-void postScan(ScanCloseWindow *window, const QString &digits)
-{
-    ui::sendKeys(window->txtScan, digits);
-    QCoreApplication::postEvent(
-        window->txtScan, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s));
 }
 
 struct AdminRun {
@@ -134,17 +120,21 @@ void TestCloseWO::controls()
     addSoundFiles(fixture.data());
     auto *window = openScanWindow();
     QCOMPARE(window->windowTitle(), u"Scan to Close Work Orders"_s);
-    QCOMPARE(window->Frame1->title(), u"Scan a Work Order to CLOSE IT"_s);
-    QCOMPARE(window->Label1->text(), u"Work Order #"_s);
-    QCOMPARE(window->Label2->text(), u"Ready to scan when light is green"_s);
-    QCOMPARE(window->cmdScan->text(), u"Scan"_s);
-    QVERIFY(!window->cmdScan->icon().isNull());
-    QCOMPARE(window->Frame2->title(), u"Last Event"_s);
-    QCOMPARE(window->cmdExit->text(), u"E&xit"_s);
-    QCOMPARE(window->txtScan->maxLength(), 10);
-    QVERIFY(window->Frame1->isAncestorOf(window->txtScan));
-    QVERIFY(window->Frame2->isAncestorOf(window->lblEvent));
-    QCOMPARE(window->lblEvent->text(), u"Session begun.  Waiting for scan  ......"_s);
+    QCOMPARE(test::control<QGroupBox>(window, u"Frame1"_s)->title(),
+             u"Scan a Work Order to CLOSE IT"_s);
+    QCOMPARE(test::control<QLabel>(window, u"Label1"_s)->text(), u"Work Order #"_s);
+    QCOMPARE(test::control<QLabel>(window, u"Label2"_s)->text(),
+             u"Ready to scan when light is green"_s);
+    QCOMPARE(test::control<QPushButton>(window, u"cmdScan"_s)->text(), u"Scan"_s);
+    QVERIFY(!test::control<QPushButton>(window, u"cmdScan"_s)->icon().isNull());
+    QCOMPARE(test::control<QGroupBox>(window, u"Frame2"_s)->title(), u"Last Event"_s);
+    QCOMPARE(test::control<QPushButton>(window, u"cmdExit"_s)->text(), u"E&xit"_s);
+    QCOMPARE(test::scanBox(window)->maxLength(), 10);
+    QVERIFY(test::control<QGroupBox>(window, u"Frame1"_s)->isAncestorOf(test::scanBox(window)));
+    QVERIFY(test::control<QGroupBox>(window, u"Frame2"_s)
+                ->isAncestorOf(test::control<QLabel>(window, u"lblEvent"_s)));
+    QCOMPARE(test::control<QLabel>(window, u"lblEvent"_s)->text(),
+             u"Session begun.  Waiting for scan  ......"_s);
     QVERIFY(readyToScan(window));
     for (const QString &name :
          {u"txtScan"_s, u"ImageGo"_s, u"ImageStop"_s, u"cmdScan"_s, u"lblEvent"_s, u"cmdExit"_s})
@@ -224,17 +214,15 @@ void TestCloseWO::missingSoundFiles()
     auto *window = openScanWindow();
     QCOMPARE(ui::script::shown().size(), reported ? 1 : 0);
     if (reported) {
-        const auto box = ui::script::last();
-        QCOMPARE(box.text,
-                 u"Cannot find either BEEP.WAV or ERROR.WAV in "_s + fixture.data().path());
-        QCOMPARE(box.title, u"Missing Sound File(s)"_s);
-        QCOMPARE(box.icon, ui::Icon::Exclamation);
-        QCOMPARE(box.buttons, ui::Buttons::Ok);
+        KORVA_COMPARE_BOX(ui::script::last(), u"Missing Sound File(s)"_s,
+                          u"Cannot find either BEEP.WAV or ERROR.WAV in "_s + fixture.data().path(),
+                          ui::Icon::Exclamation, ui::Buttons::Ok);
     }
     // The window stays usable either way.
     QVERIFY(readyToScan(window));
     scan(window, u"57"_s);
-    QCOMPARE(window->lblEvent->text(), u"Work Order # 57 marked as COMPLETED"_s);
+    QCOMPARE(test::control<QLabel>(window, u"lblEvent"_s)->text(),
+             u"Work Order # 57 marked as COMPLETED"_s);
     QVERIFY(workOrder(fixture.data(), 57).completed);
     KORVA_VERIFY_DIALOGS(check);
 }
@@ -274,23 +262,23 @@ void TestCloseWO::lightsFollowTheFocus()
     addSoundFiles(fixture.data());
     auto *window = openScanWindow();
     QVERIFY(readyToScan(window));
-    QTest::keyClicks(window->txtScan, u"12"_s);
+    QTest::keyClicks(test::scanBox(window), u"12"_s);
 
     // Focus elsewhere: the stop light.
-    window->cmdExit->setFocus();
-    QVERIFY(!window->ImageGo->isVisible());
-    QVERIFY(window->ImageStop->isVisible());
-    QCOMPARE(window->txtScan->text(), u"12"_s);
+    test::control<QPushButton>(window, u"cmdExit"_s)->setFocus();
+    QVERIFY(!test::control<QLabel>(window, u"ImageGo"_s)->isVisible());
+    QVERIFY(test::control<QLabel>(window, u"ImageStop"_s)->isVisible());
+    QCOMPARE(test::scanBox(window)->text(), u"12"_s);
 
     // "Scan" resumes: an empty box with the focus and the green light.
     QVERIFY(test::click(window, u"cmdScan"_s));
     QVERIFY(readyToScan(window));
 
     // Coming back to the box by any way clears it.
-    QTest::keyClicks(window->txtScan, u"34"_s);
-    window->cmdScan->setFocus();
-    QVERIFY(window->ImageStop->isVisible());
-    window->txtScan->setFocus();
+    QTest::keyClicks(test::scanBox(window), u"34"_s);
+    test::control<QPushButton>(window, u"cmdScan"_s)->setFocus();
+    QVERIFY(test::control<QLabel>(window, u"ImageStop"_s)->isVisible());
+    test::scanBox(window)->setFocus();
     QVERIFY(readyToScan(window));
 }
 
@@ -299,16 +287,16 @@ void TestCloseWO::onlyDigitsUpToTen()
     test::Fixture fixture;
     addSoundFiles(fixture.data());
     auto *window = openScanWindow();
-    QTest::keyClicks(window->txtScan, u"1a2-3.4 5!B%6"_s);
-    QCOMPARE(window->txtScan->text(), u"123456"_s);
-    QTest::keyClick(window->txtScan, Qt::Key_Backspace);
-    QCOMPARE(window->txtScan->text(), u"12345"_s);
-    QTest::keyClicks(window->txtScan, u"678901234"_s);
-    QCOMPARE(window->txtScan->text(), u"1234567890"_s);
+    QTest::keyClicks(test::scanBox(window), u"1a2-3.4 5!B%6"_s);
+    QCOMPARE(test::scanBox(window)->text(), u"123456"_s);
+    QTest::keyClick(test::scanBox(window), Qt::Key_Backspace);
+    QCOMPARE(test::scanBox(window)->text(), u"12345"_s);
+    QTest::keyClicks(test::scanBox(window), u"678901234"_s);
+    QCOMPARE(test::scanBox(window)->text(), u"1234567890"_s);
     // Pasted text is held to digits as well.
-    window->txtScan->clear();
-    window->txtScan->insert(u"A1"_s);
-    QCOMPARE(window->txtScan->text(), QString());
+    test::scanBox(window)->clear();
+    test::scanBox(window)->insert(u"A1"_s);
+    QCOMPARE(test::scanBox(window)->text(), QString());
     QVERIFY(playedSounds().isEmpty());
 }
 
@@ -352,7 +340,7 @@ void TestCloseWO::enter()
     QSignalSpy answers(window, &ScanCloseWindow::scanAnswered);
 
     scan(window, typed);
-    QCOMPARE(window->lblEvent->text(), event);
+    QCOMPARE(test::control<QLabel>(window, u"lblEvent"_s)->text(), event);
     QCOMPARE(playedSounds(), QStringList{sound});
     QCOMPARE(answers.size(), 1);
     QVERIFY(readyToScan(window));
@@ -380,7 +368,8 @@ void TestCloseWO::sameWorkOrderTwice()
 
     Clock::set(QDateTime(QDate(2026, 3, 12), QTime(8, 0)));
     scan(window, u"57"_s);
-    QCOMPARE(window->lblEvent->text(), u"Work Order # 57 was previously marked as COMPLETED"_s);
+    QCOMPARE(test::control<QLabel>(window, u"lblEvent"_s)->text(),
+             u"Work Order # 57 was previously marked as COMPLETED"_s);
     QCOMPARE(playedSounds(), (QStringList{kBeep, kError}));
     QCOMPARE(workOrder(fixture.data(), 57).closed.toString(), kNow);
 }
@@ -396,17 +385,20 @@ void TestCloseWO::lockedDatabaseIsReportedAndNothingLost()
     data::Database other = fixture.data().open();
     QVERIFY(other.run(u"BEGIN IMMEDIATE"_s));
     scan(window, u"57"_s);
-    QVERIFY2(window->lblEvent->text().startsWith(
-                 u"Work Order # 57 was NOT closed: the database could not be updated\n"_s),
-             qPrintable(window->lblEvent->text()));
-    QVERIFY(window->lblEvent->text().contains(u"locked"_s));
+    QVERIFY2(
+        test::control<QLabel>(window, u"lblEvent"_s)
+            ->text()
+            .startsWith(u"Work Order # 57 was NOT closed: the database could not be updated\n"_s),
+        qPrintable(test::control<QLabel>(window, u"lblEvent"_s)->text()));
+    QVERIFY(test::control<QLabel>(window, u"lblEvent"_s)->text().contains(u"locked"_s));
     QCOMPARE(playedSounds(), QStringList{kError});
     QVERIFY(readyToScan(window));
     other.rollback();
 
     QVERIFY(!workOrder(fixture.data(), 57).completed);
     scan(window, u"57"_s);
-    QCOMPARE(window->lblEvent->text(), u"Work Order # 57 marked as COMPLETED"_s);
+    QCOMPARE(test::control<QLabel>(window, u"lblEvent"_s)->text(),
+             u"Work Order # 57 marked as COMPLETED"_s);
     QVERIFY(workOrder(fixture.data(), 57).completed);
     QVERIFY(ui::script::shown().isEmpty());
 }

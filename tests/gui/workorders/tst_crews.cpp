@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -33,7 +34,7 @@ CrewList *openCrews()
 
 QList<qint64> codes(CrewList *crews)
 {
-    return test::gridNumbers(crews->DBGrid1, u"Code"_s);
+    return test::gridNumbers(test::control<ui::DataGrid>(crews, u"DBGrid1"_s), u"Code"_s);
 }
 
 QVariant stored(test::DataFolder &data, qint64 code)
@@ -48,9 +49,9 @@ int crewCount(test::DataFolder &data)
 
 void fillIn(CrewList *crews, const QString &code, const QString &description)
 {
-    if (crews->txtCode->isEnabled())
-        test::retype(crews->txtCode, code);
-    test::retype(crews->txtDescription, description);
+    if (test::control<QLineEdit>(crews, u"txtCode"_s)->isEnabled())
+        test::retype(test::control<QLineEdit>(crews, u"txtCode"_s), code);
+    test::retype(test::control<QLineEdit>(crews, u"txtDescription"_s), description);
 }
 
 } // namespace
@@ -91,11 +92,11 @@ void TestCrews::opensFromMainMenu()
     QVERIFY(crews);
     QVERIFY(!windows::loaded<MainMenu>()->isVisible());
     QCOMPARE(crews->windowTitle(), u"Crew Codes"_s);
-    QVERIFY(crews->frameMain->isVisible());
-    QVERIFY(!crews->frameEdit->isVisible());
+    QVERIFY(test::control<QGroupBox>(crews, u"frameMain"_s)->isVisible());
+    QVERIFY(!test::control<QGroupBox>(crews, u"frameEdit"_s)->isVisible());
     QCOMPARE(codes(crews), (QList<qint64>{7, 12}));
-    QVERIFY(crews->cmdEdit->isEnabled());
-    QVERIFY(crews->cmdDelete->isEnabled());
+    QVERIFY(test::control<QPushButton>(crews, u"cmdEdit"_s)->isEnabled());
+    QVERIFY(test::control<QPushButton>(crews, u"cmdDelete"_s)->isEnabled());
 }
 
 void TestCrews::captionsAndPlace()
@@ -103,21 +104,23 @@ void TestCrews::captionsAndPlace()
     test::addCrews(fixture.data());
     auto *crews = openCrews();
     QVERIFY(crews);
-    QCOMPARE(crews->DBGrid1->columns().at(0).caption, u"Crew #"_s);
-    QCOMPARE(crews->DBGrid1->columns().at(1).caption, u"Description"_s);
-    QCOMPARE(crews->cmdAdd->text(), u"&Add"_s);
-    QCOMPARE(crews->cmdEdit->text(), u"&Edit"_s);
-    QCOMPARE(crews->cmdDelete->text(), u"&Delete"_s);
-    QCOMPARE(crews->cmdExit->text(), u"E&xit"_s);
-    QCOMPARE(crews->frameFind->title(), u"Find "_s);
-    QCOMPARE(crews->cmdFind->text(), u"&Find"_s);
-    QCOMPARE(crews->lblCode->text(), u"Crew #"_s);
-    QCOMPARE(crews->lblDescription->text(), u"Name"_s);
-    QCOMPARE(crews->cmdSave->text(), u"&Save"_s);
-    QCOMPARE(crews->cmdCancel->text(), u"&Cancel"_s);
-    QCOMPARE(crews->txtCode->maxLength(), 5);
-    QCOMPARE(crews->txtFind->maxLength(), 5);
-    QCOMPARE(crews->txtDescription->maxLength(), 25);
+    QCOMPARE(test::control<ui::DataGrid>(crews, u"DBGrid1"_s)->columns().at(0).caption,
+             u"Crew #"_s);
+    QCOMPARE(test::control<ui::DataGrid>(crews, u"DBGrid1"_s)->columns().at(1).caption,
+             u"Description"_s);
+    QCOMPARE(test::control<QPushButton>(crews, u"cmdAdd"_s)->text(), u"&Add"_s);
+    QCOMPARE(test::control<QPushButton>(crews, u"cmdEdit"_s)->text(), u"&Edit"_s);
+    QCOMPARE(test::control<QPushButton>(crews, u"cmdDelete"_s)->text(), u"&Delete"_s);
+    QCOMPARE(test::control<QPushButton>(crews, u"cmdExit"_s)->text(), u"E&xit"_s);
+    QCOMPARE(test::control<QGroupBox>(crews, u"frameFind"_s)->title(), u"Find "_s);
+    QCOMPARE(test::control<QPushButton>(crews, u"cmdFind"_s)->text(), u"&Find"_s);
+    QCOMPARE(test::control<QLabel>(crews, u"lblCode"_s)->text(), u"Crew #"_s);
+    QCOMPARE(test::control<QLabel>(crews, u"lblDescription"_s)->text(), u"Name"_s);
+    QCOMPARE(test::control<QPushButton>(crews, u"cmdSave"_s)->text(), u"&Save"_s);
+    QCOMPARE(test::control<QPushButton>(crews, u"cmdCancel"_s)->text(), u"&Cancel"_s);
+    QCOMPARE(test::control<QLineEdit>(crews, u"txtCode"_s)->maxLength(), 5);
+    QCOMPARE(test::control<QLineEdit>(crews, u"txtFind"_s)->maxLength(), 5);
+    QCOMPARE(test::control<QLineEdit>(crews, u"txtDescription"_s)->maxLength(), 25);
     // Centred, then 500 twips right and down.
     const QRect screen = crews->screen()->availableGeometry();
     QCOMPARE(crews->x(), screen.left() + (screen.width() - crews->width()) / 2 + ui::twips(500));
@@ -128,13 +131,13 @@ void TestCrews::emptyTableDisablesEditAndDelete()
 {
     auto *crews = openCrews();
     QVERIFY(crews);
-    QVERIFY(!crews->cmdEdit->isEnabled());
-    QVERIFY(!crews->cmdDelete->isEnabled());
+    QVERIFY(!test::control<QPushButton>(crews, u"cmdEdit"_s)->isEnabled());
+    QVERIFY(!test::control<QPushButton>(crews, u"cmdDelete"_s)->isEnabled());
     QVERIFY(test::click(crews, u"cmdAdd"_s));
     fillIn(crews, u"3"_s, u"First Crew"_s);
     QVERIFY(test::click(crews, u"cmdSave"_s));
-    QVERIFY(crews->cmdEdit->isEnabled());
-    QVERIFY(crews->cmdDelete->isEnabled());
+    QVERIFY(test::control<QPushButton>(crews, u"cmdEdit"_s)->isEnabled());
+    QVERIFY(test::control<QPushButton>(crews, u"cmdDelete"_s)->isEnabled());
     QCOMPARE(stored(fixture.data(), 3).toString(), u"First Crew"_s);
 }
 
@@ -164,21 +167,22 @@ void TestCrews::find()
     fixture.data().exec(u"INSERT INTO Crews (Code,Description) VALUES (30,'Night Crew')"_s);
     auto *crews = openCrews();
     QVERIFY(crews);
-    crews->DBGrid1->setCurrentRow(2);
-    test::retype(crews->txtFind, typed);
+    test::control<ui::DataGrid>(crews, u"DBGrid1"_s)->setCurrentRow(2);
+    test::retype(test::control<QLineEdit>(crews, u"txtFind"_s), typed);
     if (!title.isEmpty())
         ui::script::queueAnswer(ui::Answer::Ok);
-    QTest::keyClick(crews->txtFind, Qt::Key_Return);
+    QTest::keyClick(test::control<QLineEdit>(crews, u"txtFind"_s), Qt::Key_Return);
     if (current) {
-        QCOMPARE(crews->DBGrid1->currentValue(u"Code"_s).toLongLong(), current);
-        QCOMPARE(crews->txtFind->text(), QString());
+        QCOMPARE(
+            test::control<ui::DataGrid>(crews, u"DBGrid1"_s)->currentValue(u"Code"_s).toLongLong(),
+            current);
+        QCOMPARE(test::control<QLineEdit>(crews, u"txtFind"_s)->text(), QString());
         QVERIFY(ui::script::shown().isEmpty());
     } else {
-        const auto box = ui::script::last();
-        QCOMPARE(box.title, title);
-        QCOMPARE(box.text, text);
-        QCOMPARE(box.icon, ui::Icon::Information);
-        QCOMPARE(crews->DBGrid1->currentValue(u"Code"_s).toLongLong(), 30);
+        KORVA_COMPARE_BOX(ui::script::last(), title, text, ui::Icon::Information);
+        QCOMPARE(
+            test::control<ui::DataGrid>(crews, u"DBGrid1"_s)->currentValue(u"Code"_s).toLongLong(),
+            30);
     }
 }
 
@@ -187,14 +191,14 @@ void TestCrews::keys()
     auto *crews = openCrews();
     QVERIFY(crews);
     QVERIFY(test::click(crews, u"cmdAdd"_s));
-    QVERIFY(crews->txtCode->hasFocus());
-    test::typeText(crews->txtCode, u"1a2 b"_s);
-    QCOMPARE(crews->txtCode->text(), u"12"_s);
-    QTest::keyClick(crews->txtCode, Qt::Key_Return);
-    QVERIFY(crews->txtDescription->hasFocus());
-    test::typeText(crews->txtDescription, u"Tree Crew 12"_s);
-    QTest::keyClick(crews->txtDescription, Qt::Key_Return);
-    QVERIFY(crews->cmdSave->hasFocus());
+    QVERIFY(test::control<QLineEdit>(crews, u"txtCode"_s)->hasFocus());
+    test::typeText(test::control<QLineEdit>(crews, u"txtCode"_s), u"1a2 b"_s);
+    QCOMPARE(test::control<QLineEdit>(crews, u"txtCode"_s)->text(), u"12"_s);
+    QTest::keyClick(test::control<QLineEdit>(crews, u"txtCode"_s), Qt::Key_Return);
+    QVERIFY(test::control<QLineEdit>(crews, u"txtDescription"_s)->hasFocus());
+    test::typeText(test::control<QLineEdit>(crews, u"txtDescription"_s), u"Tree Crew 12"_s);
+    QTest::keyClick(test::control<QLineEdit>(crews, u"txtDescription"_s), Qt::Key_Return);
+    QVERIFY(test::control<QPushButton>(crews, u"cmdSave"_s)->hasFocus());
     QCOMPARE(crewCount(fixture.data()), 0);
 }
 
@@ -204,23 +208,23 @@ void TestCrews::addCrew()
     auto *crews = openCrews();
     QVERIFY(crews);
     QVERIFY(test::click(crews, u"cmdAdd"_s));
-    QVERIFY(!crews->frameMain->isVisible());
-    QVERIFY(crews->frameEdit->isVisible());
-    QCOMPARE(crews->frameEdit->title(), u"Adding a Crew"_s);
-    QVERIFY(crews->AddingCrew);
-    QVERIFY(crews->txtCode->isEnabled());
-    QCOMPARE(crews->txtCode->text(), QString());
-    QCOMPARE(crews->txtDescription->text(), QString());
+    QVERIFY(!test::control<QGroupBox>(crews, u"frameMain"_s)->isVisible());
+    QVERIFY(test::control<QGroupBox>(crews, u"frameEdit"_s)->isVisible());
+    QCOMPARE(test::control<QGroupBox>(crews, u"frameEdit"_s)->title(), u"Adding a Crew"_s);
+    QVERIFY(test::control<QLineEdit>(crews, u"txtCode"_s)->isEnabled());
+    QCOMPARE(test::control<QLineEdit>(crews, u"txtCode"_s)->text(), QString());
+    QCOMPARE(test::control<QLineEdit>(crews, u"txtDescription"_s)->text(), QString());
     fillIn(crews, u"9"_s, u"O'Brien \"Tree\" Service"_s);
     QVERIFY(test::click(crews, u"cmdSave"_s));
-    QVERIFY(crews->frameMain->isVisible());
-    QVERIFY(!crews->frameEdit->isVisible());
+    QVERIFY(test::control<QGroupBox>(crews, u"frameMain"_s)->isVisible());
+    QVERIFY(!test::control<QGroupBox>(crews, u"frameEdit"_s)->isVisible());
     QCOMPARE(stored(fixture.data(), 9).toString(), u"O'Brien \"Tree\" Service"_s);
     QCOMPARE(fixture.data().scalar(u"SELECT typeof(Code) FROM Crews WHERE Code=9"_s).toString(),
              u"integer"_s);
     // The list is in code order with the new crew current.
     QCOMPARE(codes(crews), (QList<qint64>{7, 9, 12}));
-    QCOMPARE(crews->DBGrid1->currentValue(u"Code"_s).toLongLong(), 9);
+    QCOMPARE(test::control<ui::DataGrid>(crews, u"DBGrid1"_s)->currentValue(u"Code"_s).toLongLong(),
+             9);
 }
 
 void TestCrews::addRefused_data()
@@ -259,15 +263,12 @@ void TestCrews::addRefused()
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(crews, u"cmdSave"_s));
     QCOMPARE(ui::script::shown().size(), 1);
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, title);
-    QCOMPARE(box.text, text);
-    QCOMPARE(box.icon, ui::Icon::Exclamation);
+    KORVA_COMPARE_BOX(ui::script::last(), title, text, ui::Icon::Exclamation);
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     // The edit panel stays with what was typed; nothing is written.
-    QVERIFY(crews->frameEdit->isVisible());
-    QCOMPARE(crews->txtCode->text(), code);
-    QCOMPARE(crews->txtDescription->text(), description);
+    QVERIFY(test::control<QGroupBox>(crews, u"frameEdit"_s)->isVisible());
+    QCOMPARE(test::control<QLineEdit>(crews, u"txtCode"_s)->text(), code);
+    QCOMPARE(test::control<QLineEdit>(crews, u"txtDescription"_s)->text(), description);
     QCOMPARE(crewCount(fixture.data()), 2);
     QCOMPARE(stored(fixture.data(), 12).toString(), u"Green Contractors"_s);
 }
@@ -282,7 +283,7 @@ void TestCrews::duplicateThenChangedCode()
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(crews, u"cmdSave"_s));
     QCOMPARE(ui::script::last().title, u"Duplicate Code"_s);
-    test::retype(crews->txtCode, u"8"_s);
+    test::retype(test::control<QLineEdit>(crews, u"txtCode"_s), u"8"_s);
     QVERIFY(test::click(crews, u"cmdSave"_s));
     QCOMPARE(codes(crews), (QList<qint64>{7, 8, 12}));
     QCOMPARE(stored(fixture.data(), 8).toString(), u"Second Seven"_s);
@@ -294,20 +295,20 @@ void TestCrews::editKeepsCode()
     test::addCrews(fixture.data());
     auto *crews = openCrews();
     QVERIFY(crews);
-    crews->DBGrid1->setCurrentRow(1);
+    test::control<ui::DataGrid>(crews, u"DBGrid1"_s)->setCurrentRow(1);
     QVERIFY(test::click(crews, u"cmdEdit"_s));
-    QCOMPARE(crews->frameEdit->title(), u"Editing a Crew"_s);
-    QVERIFY(!crews->AddingCrew);
-    QVERIFY(!crews->txtCode->isEnabled());
-    QCOMPARE(crews->txtCode->text(), u"12"_s);
-    QCOMPARE(crews->txtDescription->text(), u"Green Contractors"_s);
-    QVERIFY(crews->txtDescription->hasFocus());
-    test::retype(crews->txtDescription, u"Green Contractors Ltd"_s);
+    QCOMPARE(test::control<QGroupBox>(crews, u"frameEdit"_s)->title(), u"Editing a Crew"_s);
+    QVERIFY(!test::control<QLineEdit>(crews, u"txtCode"_s)->isEnabled());
+    QCOMPARE(test::control<QLineEdit>(crews, u"txtCode"_s)->text(), u"12"_s);
+    QCOMPARE(test::control<QLineEdit>(crews, u"txtDescription"_s)->text(), u"Green Contractors"_s);
+    QVERIFY(test::control<QLineEdit>(crews, u"txtDescription"_s)->hasFocus());
+    test::retype(test::control<QLineEdit>(crews, u"txtDescription"_s), u"Green Contractors Ltd"_s);
     QVERIFY(test::click(crews, u"cmdSave"_s));
-    QVERIFY(crews->frameMain->isVisible());
+    QVERIFY(test::control<QGroupBox>(crews, u"frameMain"_s)->isVisible());
     QCOMPARE(stored(fixture.data(), 12).toString(), u"Green Contractors Ltd"_s);
     QCOMPARE(crewCount(fixture.data()), 2);
-    QCOMPARE(crews->DBGrid1->currentValue(u"Code"_s).toLongLong(), 12);
+    QCOMPARE(test::control<ui::DataGrid>(crews, u"DBGrid1"_s)->currentValue(u"Code"_s).toLongLong(),
+             12);
 }
 
 void TestCrews::cancel_data()
@@ -326,8 +327,8 @@ void TestCrews::cancel()
     QVERIFY(test::click(crews, adding ? u"cmdAdd"_s : u"cmdEdit"_s));
     fillIn(crews, u"44"_s, u"Not kept"_s);
     QVERIFY(test::click(crews, u"cmdCancel"_s));
-    QVERIFY(crews->frameMain->isVisible());
-    QVERIFY(!crews->frameEdit->isVisible());
+    QVERIFY(test::control<QGroupBox>(crews, u"frameMain"_s)->isVisible());
+    QVERIFY(!test::control<QGroupBox>(crews, u"frameEdit"_s)->isVisible());
     QCOMPARE(crewCount(fixture.data()), 2);
     QCOMPARE(stored(fixture.data(), 7).toString(), u"Tree Crew A"_s);
     QCOMPARE(codes(crews), (QList<qint64>{7, 12}));
@@ -353,27 +354,23 @@ void TestCrews::deleteCrew()
         fixture.data().exec(u"DELETE FROM Crews WHERE Code=12"_s);
     auto *window = openCrews();
     QVERIFY(window);
-    window->DBGrid1->setCurrentRow(crews - 1);
+    test::control<ui::DataGrid>(window, u"DBGrid1"_s)->setCurrentRow(crews - 1);
     ui::script::queueAnswer(answer == int(ui::Answer::None) ? ui::Answer::Ok : ui::Answer(answer));
     QVERIFY(test::click(window, u"cmdDelete"_s));
-    const auto box = ui::script::last();
-    if (crews == 1) {
-        QCOMPARE(box.title, u"Cannot Delete"_s);
-        QCOMPARE(box.text, u"There must be at least ONE crew on file.  If you cannot EDIT this "
-                           "crew listing and still want to delete this one, first add another."_s);
-        QCOMPARE(box.icon, ui::Icon::Information);
-    } else {
-        QCOMPARE(box.title, u"Confirm Delete"_s);
-        QCOMPARE(box.text,
-                 u"Delete Crew # 12 - Green Contractors?\r\n               ARE YOU SURE? "_s);
-        QCOMPARE(box.buttons, ui::Buttons::YesNo);
-        QCOMPARE(box.icon, ui::Icon::Question);
-        QCOMPARE(box.defaultButton, ui::Answer::Yes);
-    }
+    if (crews == 1)
+        KORVA_COMPARE_BOX(ui::script::last(), u"Cannot Delete"_s,
+                          u"There must be at least ONE crew on file.  If you cannot EDIT this "
+                          "crew listing and still want to delete this one, first add another."_s,
+                          ui::Icon::Information);
+    else
+        KORVA_COMPARE_BOX(
+            ui::script::last(), u"Confirm Delete"_s,
+            u"Delete Crew # 12 - Green Contractors?\r\n               ARE YOU SURE? "_s,
+            ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::Yes);
     QCOMPARE(codes(window), left);
     QCOMPARE(crewCount(fixture.data()), left.size());
-    QVERIFY(window->cmdEdit->isEnabled());
-    QVERIFY(window->cmdDelete->isEnabled());
+    QVERIFY(test::control<QPushButton>(window, u"cmdEdit"_s)->isEnabled());
+    QVERIFY(test::control<QPushButton>(window, u"cmdDelete"_s)->isEnabled());
 }
 
 void TestCrews::deleteCrewInUseSaysHowMany()
@@ -386,15 +383,14 @@ void TestCrews::deleteCrewInUseSaysHowMany()
     test::workOrder(fixture.data(), {{u"CrewCode"_s, 7}, {u"Completed"_s, 0}});
     auto *window = openCrews();
     QVERIFY(window);
-    window->DBGrid1->setCurrentRow(1);
+    test::control<ui::DataGrid>(window, u"DBGrid1"_s)->setCurrentRow(1);
     ui::script::queueAnswer(ui::Answer::No);
     QVERIFY(test::click(window, u"cmdDelete"_s));
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, u"Confirm Delete"_s);
-    QCOMPARE(box.text, u"Delete Crew # 12 - Green Contractors?\r\n               ARE YOU SURE? "
-                       "\r\n\r\n2 work order(s) are assigned to this crew (1 open); they will "
-                       "keep the crew number, which will no longer be on the crew list."_s);
-    QCOMPARE(box.defaultButton, ui::Answer::No);
+    KORVA_COMPARE_BOX(ui::script::last(), u"Confirm Delete"_s,
+                      u"Delete Crew # 12 - Green Contractors?\r\n               ARE YOU SURE? "
+                      "\r\n\r\n2 work order(s) are assigned to this crew (1 open); they will "
+                      "keep the crew number, which will no longer be on the crew list."_s,
+                      std::nullopt, std::nullopt, ui::Answer::No);
     QCOMPARE(codes(window), (QList<qint64>{7, 12}));
 }
 
@@ -427,14 +423,14 @@ void TestCrews::dataErrorAsksToTryAgain()
     QVERIFY2(box.text.endsWith(u"\r\nDo you want to try again?"_s), qPrintable(box.text));
     QCOMPARE(box.buttons, ui::Buttons::YesNo);
     QCOMPARE(box.icon, ui::Icon::Exclamation);
-    QVERIFY(crews->frameEdit->isVisible());
-    QCOMPARE(crews->txtCode->text(), u"21"_s);
-    QCOMPARE(crews->txtDescription->text(), u"Storm Crew"_s);
+    QVERIFY(test::control<QGroupBox>(crews, u"frameEdit"_s)->isVisible());
+    QCOMPARE(test::control<QLineEdit>(crews, u"txtCode"_s)->text(), u"21"_s);
+    QCOMPARE(test::control<QLineEdit>(crews, u"txtDescription"_s)->text(), u"Storm Crew"_s);
     lock.release();
     QCOMPARE(crewCount(fixture.data()), 2);
     // The same Save works once the file is free.
     QVERIFY(test::click(crews, u"cmdSave"_s));
-    QVERIFY(crews->frameMain->isVisible());
+    QVERIFY(test::control<QGroupBox>(crews, u"frameMain"_s)->isVisible());
     QCOMPARE(stored(fixture.data(), 21).toString(), u"Storm Crew"_s);
 }
 

@@ -23,8 +23,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -36,9 +38,9 @@ using Numbers = QList<qint64>;
 
 Numbers listed(WorkOrderList *list)
 {
-    if (!list->DBGrid1->isVisible())
+    if (!test::control<ui::DataGrid>(list, u"DBGrid1"_s)->isVisible())
         return {};
-    return test::listedNumbers(list->DBGrid1);
+    return test::listedNumbers(test::control<ui::DataGrid>(list, u"DBGrid1"_s));
 }
 
 qint64 order(test::DataFolder &data, const QString &street, const QString &number,
@@ -140,60 +142,74 @@ void TestFindWO::captionsAndDefaults()
     town(fixture.data());
     auto *list = test::openWorkOrderList();
     QCOMPARE(list->windowTitle(), u"Find a Work Order"_s);
-    QCOMPARE(list->frameStreet->title(), u"Location of Damaged Tree (Street Name)"_s);
-    QCOMPARE(list->frameAddress->title(), u"Search Work Orders"_s);
-    QCOMPARE(list->Frame2->title(), u"Include Work Order Dates  (Start Date if multiple days)"_s);
-    QCOMPARE(list->Label2->text(), u"Priority"_s);
-    QCOMPARE(list->chkCompleted->text(), u"Include COMPLETED Work Orders in Search"_s);
-    QCOMPARE(list->Frame4->title(), u"Sort By "_s);
+    QCOMPARE(test::control<QGroupBox>(list, u"frameStreet"_s)->title(),
+             u"Location of Damaged Tree (Street Name)"_s);
+    QCOMPARE(test::control<QGroupBox>(list, u"frameAddress"_s)->title(), u"Search Work Orders"_s);
+    QCOMPARE(test::control<QGroupBox>(list, u"Frame2"_s)->title(),
+             u"Include Work Order Dates  (Start Date if multiple days)"_s);
+    QCOMPARE(test::control<QLabel>(list, u"Label2"_s)->text(), u"Priority"_s);
+    QCOMPARE(test::control<QCheckBox>(list, u"chkCompleted"_s)->text(),
+             u"Include COMPLETED Work Orders in Search"_s);
+    QCOMPARE(test::control<QGroupBox>(list, u"Frame4"_s)->title(), u"Sort By "_s);
     QStringList sorts;
-    for (QRadioButton *option : std::as_const(list->optSort))
+    const auto options =
+        list->findChildren<QRadioButton *>(QRegularExpression(u"^optSort\\(\\d+\\)$"_s));
+    for (QRadioButton *option : options)
         sorts << option->text();
     QCOMPARE(sorts, (QStringList{u"Work Order #"_s, u"Start Date (most recent first)"_s,
                                  u"&Location"_s, u"Crew"_s}));
-    QCOMPARE(list->cmdSearch->text(), u"Search/Refresh"_s);
-    QCOMPARE(list->lblNoMatch->text(), u"No Work Orders Match the Selected Search Criteria"_s);
-    QCOMPARE(list->lblClick->text(), u"RIGHT Click on a Work Order to Change It's Status"_s);
-    QCOMPARE(list->cmdView->text(), u"View Selected Item"_s);
-    QCOMPARE(list->cmdDelete->text(), u"&Delete Selected Item"_s);
-    QCOMPARE(list->cmdPrint->text(), u"Print List As Shown"_s);
-    QCOMPARE(list->cmdPrintOpen->text(), u"&Print Selected WO's"_s);
-    QCOMPARE(list->cmdSelectAll->text(), u"&Select ALL Above"_s);
-    QCOMPARE(list->cmdExit->text(), u"E&xit"_s);
+    QCOMPARE(test::control<QPushButton>(list, u"cmdSearch"_s)->text(), u"Search/Refresh"_s);
+    QCOMPARE(test::control<QLabel>(list, u"lblNoMatch"_s)->text(),
+             u"No Work Orders Match the Selected Search Criteria"_s);
+    QCOMPARE(test::control<QLabel>(list, u"lblClick"_s)->text(),
+             u"RIGHT Click on a Work Order to Change It's Status"_s);
+    QCOMPARE(test::control<QPushButton>(list, u"cmdView"_s)->text(), u"View Selected Item"_s);
+    QCOMPARE(test::control<QPushButton>(list, u"cmdDelete"_s)->text(), u"&Delete Selected Item"_s);
+    QCOMPARE(test::control<QPushButton>(list, u"cmdPrint"_s)->text(), u"Print List As Shown"_s);
+    QCOMPARE(test::control<QPushButton>(list, u"cmdPrintOpen"_s)->text(),
+             u"&Print Selected WO's"_s);
+    QCOMPARE(test::control<QPushButton>(list, u"cmdSelectAll"_s)->text(), u"&Select ALL Above"_s);
+    QCOMPARE(test::control<QPushButton>(list, u"cmdExit"_s)->text(), u"E&xit"_s);
     QStringList captions;
-    for (const ui::GridColumn &column : list->DBGrid1->columns())
+    for (const ui::GridColumn &column : test::control<ui::DataGrid>(list, u"DBGrid1"_s)->columns())
         captions << column.caption;
     QCOMPARE(captions,
              (QStringList{u"WO #"_s, u"Street"_s, u"Address #"_s, u"Priority"_s, u"Complaint #"_s,
                           u"Crew Code"_s, u"Start Date"_s, u"Completed"_s, u"Days Open"_s}));
 
     // The defaults: the selected street (empty), this year, no completed ones.
-    QVERIFY(list->optAddress[1]->isChecked());
-    QVERIFY(list->optSort[0]->isChecked());
-    QVERIFY(!list->chkCompleted->isChecked());
-    QCOMPARE(list->combo1->currentText(), u"Custom Date"_s);
-    QCOMPARE(list->dtPickerBegin->date(), QDate(2026, 1, 1));
-    QCOMPARE(list->dtPickerEnd->date(), QDate(2026, 3, 11));
-    QCOMPARE(list->dtPickerBegin->displayFormat(), u"MMM dd, yyyy"_s);
+    QVERIFY(test::control<QRadioButton>(list, u"optAddress(1)"_s)->isChecked());
+    QVERIFY(test::control<QRadioButton>(list, u"optSort(0)"_s)->isChecked());
+    QVERIFY(!test::control<QCheckBox>(list, u"chkCompleted"_s)->isChecked());
+    QCOMPARE(test::control<QComboBox>(list, u"combo1"_s)->currentText(), u"Custom Date"_s);
+    QCOMPARE(test::control<ui::DatePicker>(list, u"dtPickerBegin"_s)->date(), QDate(2026, 1, 1));
+    QCOMPARE(test::control<ui::DatePicker>(list, u"dtPickerEnd"_s)->date(), QDate(2026, 3, 11));
+    QCOMPARE(test::control<ui::DatePicker>(list, u"dtPickerBegin"_s)->displayFormat(),
+             u"MMM dd, yyyy"_s);
     QStringList priorities;
-    for (int i = 0; i < list->cmbPriority->count(); ++i)
-        priorities << list->cmbPriority->itemText(i);
+    for (int i = 0; i < test::control<QComboBox>(list, u"cmbPriority"_s)->count(); ++i)
+        priorities << test::control<QComboBox>(list, u"cmbPriority"_s)->itemText(i);
     QCOMPARE(priorities,
              (QStringList{u"** ALL **"_s, u"1 - High"_s, u"2 - Medium"_s, u"3 - Low"_s}));
-    QCOMPARE(list->cmbPriority->currentIndex(), 0);
-    QVERIFY(!list->txtAddRange[0]->isVisible());
+    QCOMPARE(test::control<QComboBox>(list, u"cmbPriority"_s)->currentIndex(), 0);
+    QVERIFY(!test::control<QLineEdit>(list, u"txtAddRange(0)"_s)->isVisible());
 
     // An empty street lists nothing until a street or "All " is chosen.
-    QVERIFY(!list->DBGrid1->isVisible());
-    QVERIFY(list->lblNoMatch->isVisible());
-    for (QPushButton *button :
-         {list->cmdView, list->cmdDelete, list->cmdPrint, list->cmdPrintOpen, list->cmdSelectAll})
+    QVERIFY(!test::control<ui::DataGrid>(list, u"DBGrid1"_s)->isVisible());
+    QVERIFY(test::control<QLabel>(list, u"lblNoMatch"_s)->isVisible());
+    for (QPushButton *button : {test::control<QPushButton>(list, u"cmdView"_s),
+                                test::control<QPushButton>(list, u"cmdDelete"_s),
+                                test::control<QPushButton>(list, u"cmdPrint"_s),
+                                test::control<QPushButton>(list, u"cmdPrintOpen"_s),
+                                test::control<QPushButton>(list, u"cmdSelectAll"_s)})
         QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
-    test::clickOption(list->optAddress[0]);
+    test::clickOption(test::control<QRadioButton>(list, u"optAddress(0)"_s));
     QCOMPARE(listed(list), (Numbers{1, 2, 4, 6, 8}));
-    QVERIFY(!list->frameStreet->isVisible());
-    for (QPushButton *button :
-         {list->cmdView, list->cmdDelete, list->cmdSelectAll, list->cmdPrintOpen})
+    QVERIFY(!test::control<QGroupBox>(list, u"frameStreet"_s)->isVisible());
+    for (QPushButton *button : {test::control<QPushButton>(list, u"cmdView"_s),
+                                test::control<QPushButton>(list, u"cmdDelete"_s),
+                                test::control<QPushButton>(list, u"cmdSelectAll"_s),
+                                test::control<QPushButton>(list, u"cmdPrintOpen"_s)})
         QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
 }
 
@@ -272,22 +288,23 @@ void TestFindWO::crewFilter()
     test::addCrews(fixture.data());
     auto *list = test::openWorkOrderList();
     QStringList crews;
-    for (int i = 0; i < list->cmbCrew->count(); ++i)
-        crews << list->cmbCrew->itemText(i);
+    for (int i = 0; i < test::control<QComboBox>(list, u"cmbCrew"_s)->count(); ++i)
+        crews << test::control<QComboBox>(list, u"cmbCrew"_s)->itemText(i);
     // In code order, as "code - name".
     QCOMPARE(crews,
              (QStringList{u"** ALL **"_s, u"7 - Tree Crew A"_s, u"12 - Green Contractors"_s}));
     if (extent > 0)
-        test::typeStreetAndLeave(list->Combo2, street);
-    test::clickOption(list->optAddress[extent]);
-    list->chkCompleted->setChecked(completed);
-    list->chooseCrew(crew ? QVariant(crew) : QVariant());
+        test::typeStreetAndLeave(test::control<QComboBox>(list, u"Combo2"_s), street);
+    test::clickOption(test::control<QRadioButton>(list, u"optAddress(%1)"_s.arg(extent)));
+    test::control<QCheckBox>(list, u"chkCompleted"_s)->setChecked(completed);
+    list->chooseCrew(crew ? std::optional<qint64>(crew) : std::nullopt);
     QVERIFY(test::click(list, u"cmdSearch"_s));
     QCOMPARE(listed(list), expected);
     // Choosing a crew from the list searches at once.
     list->chooseCrew({});
-    QTest::keyClick(list->cmbCrew, Qt::Key_End);
-    QCOMPARE(list->cmbCrew->currentText(), u"12 - Green Contractors"_s);
+    QTest::keyClick(test::control<QComboBox>(list, u"cmbCrew"_s), Qt::Key_End);
+    QCOMPARE(test::control<QComboBox>(list, u"cmbCrew"_s)->currentText(),
+             u"12 - Green Contractors"_s);
     KORVA_VERIFY_BOXES();
 }
 
@@ -306,20 +323,20 @@ void TestFindWO::search()
     town(fixture.data());
     auto *list = test::openWorkOrderList();
     if (extent > 0)
-        test::typeStreetAndLeave(list->Combo2, street);
-    test::clickOption(list->optAddress[extent]);
+        test::typeStreetAndLeave(test::control<QComboBox>(list, u"Combo2"_s), street);
+    test::clickOption(test::control<QRadioButton>(list, u"optAddress(%1)"_s.arg(extent)));
     if (extent == 2) {
-        test::retype(list->txtAddRange[0], low);
-        test::retype(list->txtAddRange[1], high);
+        test::retype(test::control<QLineEdit>(list, u"txtAddRange(0)"_s), low);
+        test::retype(test::control<QLineEdit>(list, u"txtAddRange(1)"_s), high);
     }
-    list->chkCompleted->setChecked(completed);
-    list->cmbPriority->setCurrentIndex(priority);
-    list->optSort[sort]->setChecked(true);
-    list->dtPickerBegin->setDate(begin);
-    list->dtPickerEnd->setDate(end);
+    test::control<QCheckBox>(list, u"chkCompleted"_s)->setChecked(completed);
+    test::control<QComboBox>(list, u"cmbPriority"_s)->setCurrentIndex(priority);
+    test::control<QRadioButton>(list, u"optSort(%1)"_s.arg(sort))->setChecked(true);
+    test::control<ui::DatePicker>(list, u"dtPickerBegin"_s)->setDate(begin);
+    test::control<ui::DatePicker>(list, u"dtPickerEnd"_s)->setDate(end);
     QVERIFY(test::click(list, u"cmdSearch"_s));
     QCOMPARE(listed(list), expected);
-    QCOMPARE(list->DBGrid1->recordCount(), expected.size());
+    QCOMPARE(test::control<ui::DataGrid>(list, u"DBGrid1"_s)->recordCount(), expected.size());
     KORVA_VERIFY_BOXES();
 
     // A large list walks its order's index from the dates' lowest number
@@ -370,9 +387,9 @@ void TestFindWO::searchTriggers()
     town(fixture.data());
     auto *list = test::openWorkOrderList();
     if (action == u"street"_s)
-        test::typeStreetAndLeave(list->Combo2, u"MAIN ST"_s);
+        test::typeStreetAndLeave(test::control<QComboBox>(list, u"Combo2"_s), u"MAIN ST"_s);
     else
-        test::clickOption(list->optAddress[0]);
+        test::clickOption(test::control<QRadioButton>(list, u"optAddress(0)"_s));
     // A work order saved meanwhile shows once the list is searched again.
     const qint64 late =
         order(fixture.data(), u"MAIN ST"_s, u"1"_s, u"1"_s, 7, u"2026-03-10 00:00:00"_s, 0);
@@ -381,24 +398,25 @@ void TestFindWO::searchTriggers()
     if (action == u"search"_s)
         QVERIFY(test::click(list, u"cmdSearch"_s));
     else if (action == u"completed"_s)
-        test::clickOption(list->chkCompleted);
+        test::clickOption(test::control<QCheckBox>(list, u"chkCompleted"_s));
     else if (action == u"priority"_s)
-        QTest::keyClick(list->cmbPriority, Qt::Key_Down);
+        QTest::keyClick(test::control<QComboBox>(list, u"cmbPriority"_s), Qt::Key_Down);
     else if (action == u"sort"_s)
-        test::clickOption(list->optSort[1]);
+        test::clickOption(test::control<QRadioButton>(list, u"optSort(1)"_s));
     else if (action == u"extent"_s)
-        test::clickOption(list->optAddress[0]);
+        test::clickOption(test::control<QRadioButton>(list, u"optAddress(0)"_s));
     else if (action == u"street"_s)
-        test::typeStreetAndLeave(list->Combo2, u"MAIN ST"_s);
+        test::typeStreetAndLeave(test::control<QComboBox>(list, u"Combo2"_s), u"MAIN ST"_s);
     else if (action == u"preset"_s)
-        QTest::keyClick(list->combo1, Qt::Key_Down);
+        QTest::keyClick(test::control<QComboBox>(list, u"combo1"_s), Qt::Key_Down);
     else if (action == u"picker"_s)
-        list->dtPickerBegin->setDate(QDate(2026, 3, 1));
+        test::control<ui::DatePicker>(list, u"dtPickerBegin"_s)->setDate(QDate(2026, 3, 1));
     QCOMPARE(listed(list).contains(late), searches);
     if (action == u"preset"_s) {
         // The preset only set the dates: the next search uses them.
-        QVERIFY(list->combo1->currentText() != u"Custom Date"_s);
-        QVERIFY(list->dtPickerBegin->date() != QDate(2026, 1, 1));
+        QVERIFY(test::control<QComboBox>(list, u"combo1"_s)->currentText() != u"Custom Date"_s);
+        QVERIFY(test::control<ui::DatePicker>(list, u"dtPickerBegin"_s)->date() !=
+                QDate(2026, 1, 1));
     }
 }
 
@@ -406,17 +424,15 @@ void TestFindWO::rangeWithoutStreetKeepsList()
 {
     town(fixture.data());
     auto *list = test::openWorkOrderList();
-    test::clickOption(list->optAddress[0]);
+    test::clickOption(test::control<QRadioButton>(list, u"optAddress(0)"_s));
     const Numbers before = listed(list);
     ui::script::queueAnswer(ui::Answer::Ok);
-    test::clickOption(list->optAddress[2]);
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, u"No Street Selected"_s);
-    QCOMPARE(box.text, u"Please Select a Street"_s);
-    QCOMPARE(box.icon, ui::Icon::Exclamation);
-    QCOMPARE(list->txtAddRange[0]->text(), u"0"_s);
-    QCOMPARE(list->txtAddRange[1]->text(), u"100"_s);
-    QVERIFY(list->txtAddRange[0]->isVisible());
+    test::clickOption(test::control<QRadioButton>(list, u"optAddress(2)"_s));
+    KORVA_COMPARE_BOX(ui::script::last(), u"No Street Selected"_s, u"Please Select a Street"_s,
+                      ui::Icon::Exclamation);
+    QCOMPARE(test::control<QLineEdit>(list, u"txtAddRange(0)"_s)->text(), u"0"_s);
+    QCOMPARE(test::control<QLineEdit>(list, u"txtAddRange(1)"_s)->text(), u"100"_s);
+    QVERIFY(test::control<QLineEdit>(list, u"txtAddRange(0)"_s)->isVisible());
     QCOMPARE(listed(list), before);
 }
 
@@ -424,13 +440,13 @@ void TestFindWO::invalidStreetIsRefused()
 {
     town(fixture.data());
     auto *list = test::openWorkOrderList();
-    test::typeStreetAndLeave(list->Combo2, u"MAIN ST"_s);
+    test::typeStreetAndLeave(test::control<QComboBox>(list, u"Combo2"_s), u"MAIN ST"_s);
     const Numbers before = listed(list);
     QCOMPARE(before, (Numbers{1, 2, 6}));
     ui::script::queueAnswer(ui::Answer::Ok);
-    test::typeStreetAndLeave(list->Combo2, u"NOWHERE"_s);
+    test::typeStreetAndLeave(test::control<QComboBox>(list, u"Combo2"_s), u"NOWHERE"_s);
     QCOMPARE(ui::script::last().title, u"Invalid street"_s);
-    QCOMPARE(list->Combo2->currentText(), QString());
+    QCOMPARE(test::control<QComboBox>(list, u"Combo2"_s)->currentText(), QString());
     QCOMPARE(listed(list), before);
 }
 
@@ -438,17 +454,23 @@ void TestFindWO::gridFormats()
 {
     town(fixture.data());
     auto *list = test::openWorkOrderList();
-    test::clickOption(list->chkCompleted);
-    test::clickOption(list->optAddress[0]);
+    test::clickOption(test::control<QCheckBox>(list, u"chkCompleted"_s));
+    test::clickOption(test::control<QRadioButton>(list, u"optAddress(0)"_s));
     QCOMPARE(listed(list), (Numbers{1, 2, 3, 4, 6, 8}));
-    QCOMPARE(delegateText(list->DBGrid1, 1, u"sDate"_s), u"Wed 03/11/2026"_s);
-    QCOMPARE(delegateText(list->DBGrid1, 0, u"sDate"_s), u"Thu 01/01/2026"_s);
-    QCOMPARE(delegateText(list->DBGrid1, 1, u"IsComplete"_s), u"No"_s);
-    QCOMPARE(delegateText(list->DBGrid1, 2, u"IsComplete"_s), u"Yes"_s);
+    QCOMPARE(delegateText(test::control<ui::DataGrid>(list, u"DBGrid1"_s), 1, u"sDate"_s),
+             u"Wed 03/11/2026"_s);
+    QCOMPARE(delegateText(test::control<ui::DataGrid>(list, u"DBGrid1"_s), 0, u"sDate"_s),
+             u"Thu 01/01/2026"_s);
+    QCOMPARE(delegateText(test::control<ui::DataGrid>(list, u"DBGrid1"_s), 1, u"IsComplete"_s),
+             u"No"_s);
+    QCOMPARE(delegateText(test::control<ui::DataGrid>(list, u"DBGrid1"_s), 2, u"IsComplete"_s),
+             u"Yes"_s);
     // Only the nine columns are shown.
     int shown = 0;
-    for (int column = 0; column < list->DBGrid1->queryModel()->columnCount(); ++column)
-        shown += list->DBGrid1->isColumnHidden(column) ? 0 : 1;
+    for (int column = 0;
+         column < test::control<ui::DataGrid>(list, u"DBGrid1"_s)->queryModel()->columnCount();
+         ++column)
+        shown += test::control<ui::DataGrid>(list, u"DBGrid1"_s)->isColumnHidden(column) ? 0 : 1;
     QCOMPARE(shown, 9);
 }
 
@@ -457,28 +479,30 @@ void TestFindWO::viewAndReturn()
     town(fixture.data());
     test::addCrews(fixture.data());
     auto *list = test::openWorkOrderList();
-    test::clickOption(list->optAddress[0]);
+    test::clickOption(test::control<QRadioButton>(list, u"optAddress(0)"_s));
     // Rows 4 and 2 are chosen for printing, row 3 (work order 6) is current.
-    selectRow(list->DBGrid1, 4, false);
-    selectRow(list->DBGrid1, 2, true);
-    list->DBGrid1->setCurrentRow(3);
-    QCOMPARE(list->currentWONumber().toLongLong(), 6);
+    selectRow(test::control<ui::DataGrid>(list, u"DBGrid1"_s), 4, false);
+    selectRow(test::control<ui::DataGrid>(list, u"DBGrid1"_s), 2, true);
+    test::control<ui::DataGrid>(list, u"DBGrid1"_s)->setCurrentRow(3);
+    QCOMPARE(list->currentNumber().value_or(0), 6);
     QVERIFY(test::click(list, u"cmdView"_s));
     auto *editor = windows::loaded<WorkOrderEditor>();
     QVERIFY(editor);
     QVERIFY(QTest::qWaitForWindowActive(editor));
     QVERIFY(!list->isVisible());
     QVERIFY(!editor->isAdding());
-    QCOMPARE(editor->txtWONumber->text(), u"6"_s);
-    QCOMPARE(editor->lblAddress_Num->text(), u" "_s); // NullToSpace of the empty number
-    test::chooseCode(editor->dbcmbPriority, 3);
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtWONumber"_s)->text(), u"6"_s);
+    QCOMPARE(test::control<QLabel>(editor, u"lblAddress_Num"_s)->text(),
+             u" "_s); // NullToSpace of the empty number
+    test::chooseCode(test::control<ui::CodeComboBox>(editor, u"dbcmbPriority"_s), 3);
     QVERIFY(test::click(editor, u"cmdSave"_s));
     QTRY_VERIFY(list->isVisible());
     QTRY_VERIFY(list->isActiveWindow());
     // The list shows the row as stored now, still current, and the choice is kept.
-    QCOMPARE(list->currentWONumber().toLongLong(), 6);
+    QCOMPARE(list->currentNumber().value_or(0), 6);
     QCOMPARE(list->currentValue(u"Priority"_s).toString(), u"3"_s);
-    QCOMPARE(list->DBGrid1->selectedRowsInOrder(), (QList<int>{4, 2}));
+    QCOMPARE(test::control<ui::DataGrid>(list, u"DBGrid1"_s)->selectedRowsInOrder(),
+             (QList<int>{4, 2}));
 }
 
 void TestFindWO::deleteAsks_data()
@@ -493,19 +517,16 @@ void TestFindWO::deleteAsks()
     QFETCH(int, answer);
     town(fixture.data());
     auto *list = test::openWorkOrderList();
-    test::clickOption(list->optAddress[0]);
+    test::clickOption(test::control<QRadioButton>(list, u"optAddress(0)"_s));
     // Other rows selected do not matter: only the current row goes.
-    selectRow(list->DBGrid1, 0, false);
-    selectRow(list->DBGrid1, 2, true);
-    list->DBGrid1->setCurrentRow(1);
+    selectRow(test::control<ui::DataGrid>(list, u"DBGrid1"_s), 0, false);
+    selectRow(test::control<ui::DataGrid>(list, u"DBGrid1"_s), 2, true);
+    test::control<ui::DataGrid>(list, u"DBGrid1"_s)->setCurrentRow(1);
     ui::script::queueAnswer(ui::Answer(answer));
     QVERIFY(test::click(list, u"cmdDelete"_s));
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, u"Work Order # 2"_s);
-    QCOMPARE(box.text, u"Delete the selected work order?  Are you sure?"_s);
-    QCOMPARE(box.buttons, ui::Buttons::YesNo);
-    QCOMPARE(box.icon, ui::Icon::Question);
-    QCOMPARE(box.defaultButton, ui::Answer::No);
+    KORVA_COMPARE_BOX(ui::script::last(), u"Work Order # 2"_s,
+                      u"Delete the selected work order?  Are you sure?"_s, ui::Icon::Question,
+                      ui::Buttons::YesNo, ui::Answer::No);
     const bool yes = ui::Answer(answer) == ui::Answer::Yes;
     QCOMPARE(fixture.data().scalar(u"SELECT COUNT(*) FROM WorkOrders"_s).toInt(), yes ? 7 : 8);
     QCOMPARE(listed(list), yes ? (Numbers{1, 4, 6, 8}) : (Numbers{1, 2, 4, 6, 8}));
@@ -544,16 +565,13 @@ void TestFindWO::rightClickFlips()
     town(fixture.data());
     auto *list = test::openWorkOrderList();
     if (includeCompleted)
-        test::clickOption(list->chkCompleted);
-    test::clickOption(list->optAddress[0]);
+        test::clickOption(test::control<QCheckBox>(list, u"chkCompleted"_s));
+    test::clickOption(test::control<QRadioButton>(list, u"optAddress(0)"_s));
     const qint64 number = listed(list).at(row);
     ui::script::queueAnswer(ui::Answer(answer));
-    test::clickRow(list->DBGrid1, row, Qt::RightButton);
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, u"Change WO Status? "_s);
-    QCOMPARE(box.text, question);
-    QCOMPARE(box.defaultButton, ui::Answer::No);
-    QCOMPARE(box.icon, ui::Icon::Question);
+    test::clickRow(test::control<ui::DataGrid>(list, u"DBGrid1"_s), row, Qt::RightButton);
+    KORVA_COMPARE_BOX(ui::script::last(), u"Change WO Status? "_s, question, ui::Icon::Question,
+                      std::nullopt, ui::Answer::No);
     QCOMPARE(test::woColumn(fixture.data(), u"Completed"_s, number).toInt(), storedAfter);
     // A work order marked completed is closed now; one marked not completed
     // has no closing date.
@@ -569,10 +587,10 @@ void TestFindWO::printSelectedInSelectionOrder()
               0);
     fixture.data().exec(u"DELETE FROM WorkOrders WHERE WO_Number=1"_s);
     auto *list = test::openWorkOrderList();
-    test::clickOption(list->optAddress[0]);
-    selectRow(list->DBGrid1, 5, false);
-    selectRow(list->DBGrid1, 2, true);
-    selectRow(list->DBGrid1, 9, true);
+    test::clickOption(test::control<QRadioButton>(list, u"optAddress(0)"_s));
+    selectRow(test::control<ui::DataGrid>(list, u"DBGrid1"_s), 5, false);
+    selectRow(test::control<ui::DataGrid>(list, u"DBGrid1"_s), 2, true);
+    selectRow(test::control<ui::DataGrid>(list, u"DBGrid1"_s), 9, true);
     list->onPrintSelectedClicked();
     // The printed work order takes over.
     QVERIFY(!list->isVisible());
@@ -587,8 +605,8 @@ void TestFindWO::nothingSelectedToPrint()
 {
     town(fixture.data());
     auto *list = test::openWorkOrderList();
-    test::clickOption(list->optAddress[0]);
-    list->DBGrid1->clearSelection();
+    test::clickOption(test::control<QRadioButton>(list, u"optAddress(0)"_s));
+    test::control<ui::DataGrid>(list, u"DBGrid1"_s)->clearSelection();
     ui::script::queueAnswer(ui::Answer::Ok);
     list->onPrintSelectedClicked();
     const auto box = ui::script::last();
@@ -612,10 +630,10 @@ void TestFindWO::selectAllKeepsEarlierChoiceFirst()
         "INSERT INTO WorkOrders (Street,Address_Num,Priority,CrewCode,StartDate,Completed) "
         "SELECT 'MAIN ST', i, '1', 7, '2026-02-01 00:00:00', 0 FROM n"_s);
     auto *list = test::openWorkOrderList();
-    test::clickOption(list->optAddress[0]);
-    selectRow(list->DBGrid1, 3, false);
+    test::clickOption(test::control<QRadioButton>(list, u"optAddress(0)"_s));
+    selectRow(test::control<ui::DataGrid>(list, u"DBGrid1"_s), 3, false);
     QVERIFY(test::click(list, u"cmdSelectAll"_s));
-    const QList<int> rows = list->DBGrid1->selectedRowsInOrder();
+    const QList<int> rows = test::control<ui::DataGrid>(list, u"DBGrid1"_s)->selectedRowsInOrder();
     QCOMPARE(rows.size(), 600);
     QCOMPARE(rows.first(), 3);
     QCOMPARE(rows.at(1), 0);
@@ -635,8 +653,10 @@ void TestFindWO::sizeHasMinimum()
     QVERIFY(list->height() >= ui::twips(6000));
     list->resize(1400, 900);
     QCOMPARE(list->size(), QSize(1400, 900));
-    QVERIFY(list->DBGrid1->parentWidget()->height() > 900 - ui::twips(6000));
-    QVERIFY(list->lblClick->geometry().top() > list->DBGrid1->parentWidget()->geometry().bottom());
+    QVERIFY(test::control<ui::DataGrid>(list, u"DBGrid1"_s)->parentWidget()->height() >
+            900 - ui::twips(6000));
+    QVERIFY(test::control<QLabel>(list, u"lblClick"_s)->geometry().top() >
+            test::control<ui::DataGrid>(list, u"DBGrid1"_s)->parentWidget()->geometry().bottom());
 }
 
 void TestFindWO::exitReturns_data()
@@ -686,23 +706,23 @@ void TestFindWO::findByNumber()
                                      {u"Address_Num"_s, u"14"_s},
                                      {u"ComplaintNumber"_s, u"33"_s}}); // 9
     auto *list = test::openWorkOrderList();
-    QCOMPARE(list->txtFindWO->objectName(), u"txtFindWO"_s);
-    QCOMPARE(list->findWO->label->text().remove(u'&'), u"Work Order #:"_s);
+    QCOMPARE(test::control<QLineEdit>(list, u"txtFindWO"_s)->objectName(), u"txtFindWO"_s);
+    QCOMPARE(test::control<QLabel>(list, u"lblFindWO"_s)->text().remove(u'&'), u"Work Order #:"_s);
     // A number not listed (another street, another year) is found all the same.
     QVERIFY(listed(list).isEmpty());
-    list->txtFindWO->setFocus();
-    test::typeText(list->txtFindWO, typed);
-    QTest::keyClick(list->txtFindWO, Qt::Key_Return);
+    test::control<QLineEdit>(list, u"txtFindWO"_s)->setFocus();
+    test::typeText(test::control<QLineEdit>(list, u"txtFindWO"_s), typed);
+    QTest::keyClick(test::control<QLineEdit>(list, u"txtFindWO"_s), Qt::Key_Return);
     auto *editor = windows::loaded<WorkOrderEditor>();
     QVERIFY(editor);
     QVERIFY(QTest::qWaitForWindowActive(editor));
     QVERIFY(!list->isVisible());
     QVERIFY(!editor->isAdding());
-    QCOMPARE(editor->txtWONumber->text(), u"9"_s);
-    QCOMPARE(editor->lblStreet->text(), u"ELM ST"_s);
-    QCOMPARE(editor->lblAddress_Num->text(), u"14"_s);
-    QCOMPARE(editor->lblComplaintNum->text(), u"33"_s);
-    QVERIFY(list->txtFindWO->text().isEmpty());
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtWONumber"_s)->text(), u"9"_s);
+    QCOMPARE(test::control<QLabel>(editor, u"lblStreet"_s)->text(), u"ELM ST"_s);
+    QCOMPARE(test::control<QLabel>(editor, u"lblAddress_Num"_s)->text(), u"14"_s);
+    QCOMPARE(test::control<QLabel>(editor, u"lblComplaintNum"_s)->text(), u"33"_s);
+    QVERIFY(test::control<QLineEdit>(list, u"txtFindWO"_s)->text().isEmpty());
     QVERIFY(ui::script::shown().isEmpty());
     // The editor returns to the list.
     QVERIFY(test::click(editor, u"cmdSave"_s));
@@ -727,10 +747,10 @@ void TestFindWO::findRefused()
     QFETCH(QString, message);
     town(fixture.data());
     auto *list = test::openWorkOrderList();
-    list->txtFindWO->setFocus();
-    test::typeText(list->txtFindWO, typed);
+    test::control<QLineEdit>(list, u"txtFindWO"_s)->setFocus();
+    test::typeText(test::control<QLineEdit>(list, u"txtFindWO"_s), typed);
     ui::script::queueAnswer(ui::Answer::Ok);
-    QTest::keyClick(list->txtFindWO, Qt::Key_Return);
+    QTest::keyClick(test::control<QLineEdit>(list, u"txtFindWO"_s), Qt::Key_Return);
     QCOMPARE(ui::script::shown().size(), 1);
     const auto box = ui::script::last();
     QCOMPARE(box.title, u"Find a Work Order"_s);
@@ -740,8 +760,8 @@ void TestFindWO::findRefused()
     QVERIFY(!windows::loaded<WorkOrderEditor>());
     QVERIFY(list->isVisible());
     // The text stays, chosen, so the next scan replaces it.
-    QCOMPARE(list->txtFindWO->text(), typed);
-    QCOMPARE(list->txtFindWO->selectedText(), typed);
+    QCOMPARE(test::control<QLineEdit>(list, u"txtFindWO"_s)->text(), typed);
+    QCOMPARE(test::control<QLineEdit>(list, u"txtFindWO"_s)->selectedText(), typed);
 }
 
 QTEST_MAIN(TestFindWO)

@@ -110,7 +110,7 @@ void TestHistory::scanShowsInTheWorkOrder()
 
     auto *editor = test::viewFromList(number);
     QVERIFY(editor);
-    QTreeWidget *history = showHistory(editor->SSTab1);
+    QTreeWidget *history = showHistory(test::control<QTabWidget>(editor, u"SSTab1"_s));
     QVERIFY(history);
     const QTreeWidgetItem *scanned = history->topLevelItem(0);
     QCOMPARE(scanned->text(2), u"Changed (scan)"_s);

@@ -122,14 +122,17 @@ void TestServerLists::workOrderListShowsTheServersRows()
     QVERIFY(m_otherDesk.run(u"INSERT INTO Crews (Code, Description) VALUES (12, 'North')"_s));
     QVERIFY(m_otherDesk.run(u"UPDATE WorkOrders SET CrewCode = 12 WHERE WO_Number = 7"_s));
     auto *list = test::openWorkOrderList();
-    test::clickOption(list->optAddress[0]);
-    QCOMPARE(test::listedNumbers(list->DBGrid1), (QList<qint64>{3, 7}));
-    test::clickOption(list->optSort[2]); // by location
-    QCOMPARE(test::listedNumbers(list->DBGrid1), (QList<qint64>{3, 7}));
+    test::clickOption(test::control<QRadioButton>(list, u"optAddress(0)"_s));
+    QCOMPARE(test::listedNumbers(test::control<ui::DataGrid>(list, u"DBGrid1"_s)),
+             (QList<qint64>{3, 7}));
+    test::clickOption(test::control<QRadioButton>(list, u"optSort(2)"_s)); // by location
+    QCOMPARE(test::listedNumbers(test::control<ui::DataGrid>(list, u"DBGrid1"_s)),
+             (QList<qint64>{3, 7}));
     // One crew's work orders (the code is bound as text, the column an integer).
     list->chooseCrew(12);
     QVERIFY(test::click(list, u"cmdSearch"_s));
-    QCOMPARE(test::listedNumbers(list->DBGrid1), (QList<qint64>{7}));
+    QCOMPARE(test::listedNumbers(test::control<ui::DataGrid>(list, u"DBGrid1"_s)),
+             (QList<qint64>{7}));
 }
 
 void TestServerLists::anotherDesksSaveShowsInAnOpenList()
@@ -138,16 +141,18 @@ void TestServerLists::anotherDesksSaveShowsInAnOpenList()
     addWorkOrder(m_otherDesk, 3, u"ELM ST"_s, false);
     addWorkOrder(m_otherDesk, 7, u"OAK AVE"_s, false);
     auto *list = test::openWorkOrderList();
-    test::clickOption(list->optAddress[0]);
-    QCOMPARE(test::listedNumbers(list->DBGrid1), (QList<qint64>{3, 7}));
-    test::clickRow(list->DBGrid1, 1);
+    test::clickOption(test::control<QRadioButton>(list, u"optAddress(0)"_s));
+    QCOMPARE(test::listedNumbers(test::control<ui::DataGrid>(list, u"DBGrid1"_s)),
+             (QList<qint64>{3, 7}));
+    test::clickRow(test::control<ui::DataGrid>(list, u"DBGrid1"_s), 1);
 
     // Another desk issues a work order and closes one.
     addWorkOrder(m_otherDesk, 9, u"ASH CT"_s, false);
     QVERIFY(m_otherDesk.run(u"UPDATE WorkOrders SET Completed = true WHERE WO_Number = 3"_s));
-    QTRY_COMPARE(test::listedNumbers(list->DBGrid1), (QList<qint64>{7, 9}));
+    QTRY_COMPARE(test::listedNumbers(test::control<ui::DataGrid>(list, u"DBGrid1"_s)),
+                 (QList<qint64>{7, 9}));
     // The clerk's row stays the current one.
-    QCOMPARE(list->currentWONumber().toLongLong(), 7);
+    QCOMPARE(list->currentNumber().value_or(0), 7);
 }
 
 void TestServerLists::complaintListFollowsTheServer()
@@ -156,12 +161,15 @@ void TestServerLists::complaintListFollowsTheServer()
     addComplaint(m_otherDesk, 4, u"OAK AVE"_s);
     addComplaint(m_otherDesk, 2, u"ELM ST"_s);
     auto *list = test::openComplaintList();
-    test::clickOption(list->optAddress[0]);
-    QCOMPARE(test::gridNumbers(list->DBGrid1, u"Complaint_ID"_s), (QList<qint64>{2, 4}));
+    test::clickOption(test::control<QRadioButton>(list, u"optAddress(0)"_s));
+    QCOMPARE(test::gridNumbers(test::control<ui::DataGrid>(list, u"DBGrid1"_s), u"Complaint_ID"_s),
+             (QList<qint64>{2, 4}));
 
     addComplaint(m_otherDesk, 8, u"ASH CT"_s);
     QVERIFY(m_otherDesk.run(u"DELETE FROM Complaints WHERE Complaint_ID = 2"_s));
-    QTRY_COMPARE(test::gridNumbers(list->DBGrid1, u"Complaint_ID"_s), (QList<qint64>{4, 8}));
+    QTRY_COMPARE(
+        test::gridNumbers(test::control<ui::DataGrid>(list, u"DBGrid1"_s), u"Complaint_ID"_s),
+        (QList<qint64>{4, 8}));
 }
 
 // Two desks scanning the same form: the server closes it once.
@@ -170,14 +178,16 @@ void TestServerLists::scanClosesOnTheServerOnce()
     KORVA_REQUIRE_SERVER(*m_server);
     addWorkOrder(m_otherDesk, 7, u"OAK AVE"_s, false);
     auto *window = windows::show<ScanCloseWindow>();
-    QTest::keyClicks(window->txtScan, u"0000000007"_s);
-    QTest::keyClick(window->txtScan, Qt::Key_Return);
-    QCOMPARE(window->lblEvent->text(), u"Work Order # 0000000007 marked as COMPLETED"_s);
+    QTest::keyClicks(test::scanBox(window), u"0000000007"_s);
+    QTest::keyClick(test::scanBox(window), Qt::Key_Return);
+    QCOMPARE(test::control<QLabel>(window, u"lblEvent"_s)->text(),
+             u"Work Order # 0000000007 marked as COMPLETED"_s);
     QCOMPARE(m_otherDesk.scalar(data::SqlStatement(u"SELECT Completed FROM WorkOrders"_s)).toBool(),
              true);
-    QTest::keyClicks(window->txtScan, u"7"_s);
-    QTest::keyClick(window->txtScan, Qt::Key_Return);
-    QCOMPARE(window->lblEvent->text(), u"Work Order # 7 was previously marked as COMPLETED"_s);
+    QTest::keyClicks(test::scanBox(window), u"7"_s);
+    QTest::keyClick(test::scanBox(window), Qt::Key_Return);
+    QCOMPARE(test::control<QLabel>(window, u"lblEvent"_s)->text(),
+             u"Work Order # 7 was previously marked as COMPLETED"_s);
 }
 
 void TestServerLists::headerOrderAndOverdueOnTheServer()
@@ -191,19 +201,27 @@ void TestServerLists::headerOrderAndOverdueOnTheServer()
     addPlannedWorkOrder(m_otherDesk, 2, u"38TH AVE"_s, u"2026-03-09 00:00:00"_s, 2);
     addPlannedWorkOrder(m_otherDesk, 3, u"3RD ST"_s, u"2026-01-15 00:00:00"_s, QVariant());
     auto *list = test::openWorkOrderList();
-    test::clickOption(list->optAddress[0]);
-    clickHeader(list->DBGrid1, u"Street"_s);
-    QCOMPARE(test::listedNumbers(list->DBGrid1), (QList<qint64>{3, 2, 1}));
-    clickHeader(list->DBGrid1, u"OpenSince"_s);
-    QCOMPARE(test::listedNumbers(list->DBGrid1), (QList<qint64>{2, 1, 3}));
-    list->chkOverdue->click();
-    QCOMPARE(test::listedNumbers(list->DBGrid1), (QList<qint64>{1, 3}));
-    const int crew = list->DBGrid1->queryModel()->record().indexOf(u"crewcode"_s);
-    auto *delegate =
-        qobject_cast<QStyledItemDelegate *>(list->DBGrid1->itemDelegateForColumn(crew));
+    test::clickOption(test::control<QRadioButton>(list, u"optAddress(0)"_s));
+    clickHeader(test::control<ui::DataGrid>(list, u"DBGrid1"_s), u"Street"_s);
+    QCOMPARE(test::listedNumbers(test::control<ui::DataGrid>(list, u"DBGrid1"_s)),
+             (QList<qint64>{3, 2, 1}));
+    clickHeader(test::control<ui::DataGrid>(list, u"DBGrid1"_s), u"OpenSince"_s);
+    QCOMPARE(test::listedNumbers(test::control<ui::DataGrid>(list, u"DBGrid1"_s)),
+             (QList<qint64>{2, 1, 3}));
+    test::control<QCheckBox>(list, u"chkOverdue"_s)->click();
+    QCOMPARE(test::listedNumbers(test::control<ui::DataGrid>(list, u"DBGrid1"_s)),
+             (QList<qint64>{1, 3}));
+    const int crew = test::control<ui::DataGrid>(list, u"DBGrid1"_s)
+                         ->queryModel()
+                         ->record()
+                         .indexOf(u"crewcode"_s);
+    auto *delegate = qobject_cast<QStyledItemDelegate *>(
+        test::control<ui::DataGrid>(list, u"DBGrid1"_s)->itemDelegateForColumn(crew));
     QVERIFY(delegate);
-    QCOMPARE(delegate->displayText(list->DBGrid1->value(0, u"CrewCode"_s), QLocale()),
-             u"7 - Tree Crew A"_s);
+    QCOMPARE(
+        delegate->displayText(
+            test::control<ui::DataGrid>(list, u"DBGrid1"_s)->value(0, u"CrewCode"_s), QLocale()),
+        u"7 - Tree Crew A"_s);
 }
 
 QTEST_MAIN(TestServerLists)

@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,8 +44,8 @@ WorkOrderEditor *newWorkOrder(test::DataFolder &data, qint64 *complaintId = null
 // Fills what Save and Exit needs: priority 2 and crew 7.
 void fillRequired(WorkOrderEditor *editor)
 {
-    test::chooseCode(editor->dbcmbPriority, 2);
-    test::chooseCode(editor->dbCmbCrew, 7);
+    test::chooseCode(test::control<ui::CodeComboBox>(editor, u"dbcmbPriority"_s), 2);
+    test::chooseCode(test::control<ui::CodeComboBox>(editor, u"dbCmbCrew"_s), 7);
 }
 
 // Leaves a box with Tab, as a clerk does.
@@ -109,29 +110,39 @@ void TestWorkOrderEditor::addModeStartsFromComplaint()
     QVERIFY(!windows::loaded<ComplaintEditor>()->isVisible());
     QCOMPARE(editor->windowTitle(), u"Adding a WorkOrder"_s);
     QVERIFY(editor->isAdding());
-    QCOMPARE(editor->lblStreet->text(), u"MAIN ST"_s);
-    QCOMPARE(editor->lblAddress_Num->text(), u"12"_s);
-    QCOMPARE(editor->lblComplaintNum->text(), QString::number(id));
-    QCOMPARE(editor->txtNMI->text(), u"ELM ST"_s);
-    QCOMPARE(editor->dtPickerJobStart->date(), QDate(2026, 3, 11));
-    QVERIFY(editor->dtPickerReinspectionDate->isChecked());
-    QCOMPARE(editor->dtPickerReinspectionDate->dateTime().date(), QDate(2026, 4, 10));
-    QCOMPARE(editor->txtNumStaff->text(), u"0"_s);
-    QCOMPARE(editor->txtWorkDays->text(), u"0.5"_s);
-    QCOMPARE(editor->lblStaffHours->text(), u"0"_s);
-    QCOMPARE(editor->SSTab1->currentIndex(), 0);
+    QCOMPARE(test::control<QLabel>(editor, u"lblStreet"_s)->text(), u"MAIN ST"_s);
+    QCOMPARE(test::control<QLabel>(editor, u"lblAddress_Num"_s)->text(), u"12"_s);
+    QCOMPARE(test::control<QLabel>(editor, u"lblComplaintNum"_s)->text(), QString::number(id));
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtNMI"_s)->text(), u"ELM ST"_s);
+    QCOMPARE(test::control<ui::DatePicker>(editor, u"dtPickerJobStart"_s)->date(),
+             QDate(2026, 3, 11));
+    QVERIFY(
+        test::control<ui::CheckableDatePicker>(editor, u"dtPickerReinspectionDate"_s)->isChecked());
+    QCOMPARE(test::control<ui::CheckableDatePicker>(editor, u"dtPickerReinspectionDate"_s)
+                 ->dateTime()
+                 .date(),
+             QDate(2026, 4, 10));
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtNumStaff"_s)->text(), u"0"_s);
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtWorkDays"_s)->text(), u"0.5"_s);
+    QCOMPARE(test::control<QLabel>(editor, u"lblStaffHours"_s)->text(), u"0"_s);
+    QCOMPARE(test::control<QTabWidget>(editor, u"SSTab1"_s)->currentIndex(), 0);
     for (QWidget *hidden :
-         {static_cast<QWidget *>(editor->cmdPrint), static_cast<QWidget *>(editor->Shape1[0]),
-          static_cast<QWidget *>(editor->lblWONumberCaption),
-          static_cast<QWidget *>(editor->txtWONumber), static_cast<QWidget *>(editor->chkCompleted),
-          static_cast<QWidget *>(editor->lblClosed)})
+         {static_cast<QWidget *>(test::control<QPushButton>(editor, u"cmdPrint"_s)),
+          static_cast<QWidget *>(test::control<QFrame>(editor, u"Shape1(0)"_s)),
+          static_cast<QWidget *>(test::control<QLabel>(editor, u"lblWONumberCaption"_s)),
+          static_cast<QWidget *>(test::control<QLineEdit>(editor, u"txtWONumber"_s)),
+          static_cast<QWidget *>(test::control<QCheckBox>(editor, u"chkCompleted"_s)),
+          static_cast<QWidget *>(test::control<QLabel>(editor, u"lblClosed"_s))})
         QVERIFY2(!hidden->isVisible(), qPrintable(hidden->objectName()));
     // Priorities begin with their code; crews with the blank str() gives.
-    QCOMPARE(editor->dbcmbPriority->itemText(0), u"1 - High"_s);
-    QCOMPARE(editor->dbCmbCrew->itemText(0), u" 7 - Tree Crew A"_s);
-    QCOMPARE(editor->dbCmbCrew->itemText(1), u" 12 - Green Contractors"_s);
-    QVERIFY(editor->dbcmbPriority->code().isNull());
-    QVERIFY(editor->dbCmbCrew->code().isNull());
+    QCOMPARE(test::control<ui::CodeComboBox>(editor, u"dbcmbPriority"_s)->itemText(0),
+             u"1 - High"_s);
+    QCOMPARE(test::control<ui::CodeComboBox>(editor, u"dbCmbCrew"_s)->itemText(0),
+             u" 7 - Tree Crew A"_s);
+    QCOMPARE(test::control<ui::CodeComboBox>(editor, u"dbCmbCrew"_s)->itemText(1),
+             u" 12 - Green Contractors"_s);
+    QVERIFY(test::control<ui::CodeComboBox>(editor, u"dbcmbPriority"_s)->code().isNull());
+    QVERIFY(test::control<ui::CodeComboBox>(editor, u"dbCmbCrew"_s)->code().isNull());
     // Nothing is stored until Save and Exit.
     QCOMPARE(count(fixture.data()), 0);
 }
@@ -145,62 +156,72 @@ void TestWorkOrderEditor::captions()
     QVERIFY(editor);
     QCOMPARE(editor->windowTitle(), u"View/Edit a Work Order"_s);
     const QList<std::pair<QString, QString>> texts = {
-        {editor->lblWONumberCaption->text(), u"Work Order Number"_s},
-        {editor->lblComplaintNumCaption->text(), u"Compliant Number"_s},
-        {editor->frameLocation->title(), u"Location of Damaged Tree (Street #/Name)"_s},
-        {editor->lblNMICaption->text(), u"NMI"_s},
-        {editor->txtNMI->toolTip(), u"Nearest Major Intersection"_s},
-        {editor->frameEstimate->title(), u"Estimated Start Date / Duration"_s},
-        {editor->lblWorkDaysCaption->text(), u"# Work Days"_s},
-        {editor->lblPriorityCaption->text(), u"Priority"_s},
-        {editor->lblCrewCaption->text(), u"Assign to: (crew/contract)"_s},
-        {editor->lblReinspectionCaption->text(), u"Reinspection Date"_s},
-        {editor->lblReinspectionNote->text(),
+        {test::control<QLabel>(editor, u"lblWONumberCaption"_s)->text(), u"Work Order Number"_s},
+        {test::control<QLabel>(editor, u"lblComplaintNumCaption"_s)->text(), u"Compliant Number"_s},
+        {test::control<QGroupBox>(editor, u"frameLocation"_s)->title(),
+         u"Location of Damaged Tree (Street #/Name)"_s},
+        {test::control<QLabel>(editor, u"lblNMICaption"_s)->text(), u"NMI"_s},
+        {test::control<QLineEdit>(editor, u"txtNMI"_s)->toolTip(), u"Nearest Major Intersection"_s},
+        {test::control<QGroupBox>(editor, u"frameEstimate"_s)->title(),
+         u"Estimated Start Date / Duration"_s},
+        {test::control<QLabel>(editor, u"lblWorkDaysCaption"_s)->text(), u"# Work Days"_s},
+        {test::control<QLabel>(editor, u"lblPriorityCaption"_s)->text(), u"Priority"_s},
+        {test::control<QLabel>(editor, u"lblCrewCaption"_s)->text(),
+         u"Assign to: (crew/contract)"_s},
+        {test::control<QLabel>(editor, u"lblReinspectionCaption"_s)->text(),
+         u"Reinspection Date"_s},
+        {test::control<QLabel>(editor, u"lblReinspectionNote"_s)->text(),
          u"(Make sure the box is UNCHECKED to set NO Reinspection Date)"_s},
-        {editor->lblLocalIDCaption->text(), u"Local ID #"_s},
-        {editor->chkStormDamage->text(), u"Storm Damage"_s},
-        {editor->chkCompleted->text(), u"WO Completed (Closed)"_s},
-        {editor->lblClosed->text(), u"Date Closed: "_s},
-        {editor->cmdSave->text(), u"&Save and Exit"_s},
-        {editor->cmdCancel->text(), u"&Cancel"_s},
-        {editor->cmdPrint->text(), u"&Print this WO"_s},
-        {editor->SSTab1->tabText(0), u"Details"_s},
-        {editor->SSTab1->tabText(1), u"Description of Job/Notes"_s},
-        {editor->frameWorkType->title(), u"Work Type"_s},
-        {editor->frameEquipment->title(), u"Equipment/Personnel  Needed "_s},
-        {editor->lblNumStaffCaption->text(), u"# Staff Needed"_s},
-        {editor->lblStaffHoursCaption->text(), u"Calculated Staff Hrs. (work days x # staff)"_s},
-        {editor->lblPELOCaption->text(),
+        {test::control<QLabel>(editor, u"lblLocalIDCaption"_s)->text(), u"Local ID #"_s},
+        {test::control<QCheckBox>(editor, u"chkStormDamage"_s)->text(), u"Storm Damage"_s},
+        {test::control<QCheckBox>(editor, u"chkCompleted"_s)->text(), u"WO Completed (Closed)"_s},
+        {test::control<QLabel>(editor, u"lblClosed"_s)->text(), u"Date Closed: "_s},
+        {test::control<QPushButton>(editor, u"cmdSave"_s)->text(), u"&Save and Exit"_s},
+        {test::control<QPushButton>(editor, u"cmdCancel"_s)->text(), u"&Cancel"_s},
+        {test::control<QPushButton>(editor, u"cmdPrint"_s)->text(), u"&Print this WO"_s},
+        {test::control<QTabWidget>(editor, u"SSTab1"_s)->tabText(0), u"Details"_s},
+        {test::control<QTabWidget>(editor, u"SSTab1"_s)->tabText(1), u"Description of Job/Notes"_s},
+        {test::control<QGroupBox>(editor, u"frameWorkType"_s)->title(), u"Work Type"_s},
+        {test::control<QGroupBox>(editor, u"frameEquipment"_s)->title(),
+         u"Equipment/Personnel  Needed "_s},
+        {test::control<QLabel>(editor, u"lblNumStaffCaption"_s)->text(), u"# Staff Needed"_s},
+        {test::control<QLabel>(editor, u"lblStaffHoursCaption"_s)->text(),
+         u"Calculated Staff Hrs. (work days x # staff)"_s},
+        {test::control<QLabel>(editor, u"lblPELOCaption"_s)->text(),
          u"PELO ID's for Affected Trees (if known) - separate with commas (max of 15)"_s},
-        {editor->cmdPELO->text(), u"Look for potential tree matches in PELO"_s},
+        {test::control<QPushButton>(editor, u"cmdPELO"_s)->text(),
+         u"Look for potential tree matches in PELO"_s},
     };
     for (const auto &[shown, expected] : texts)
         QCOMPARE(shown, expected);
     QStringList workTypes;
-    for (QCheckBox *box : std::as_const(editor->chkWorkType))
-        workTypes << box->text();
+    for (int i = 0; i < 9; ++i)
+        workTypes << test::control<QCheckBox>(editor, u"chkWorkType(%1)"_s.arg(i))->text();
     QCOMPARE(workTypes, (QStringList{u"Prune/Trim"_s, u"Remove"_s, u"Plant"_s, u"Stump Grind"_s,
                                      u"Fertilize"_s, u"Mulch"_s, u"Cable/Brace"_s,
                                      u"Other1 (see Note)"_s, u"Other2 (see Note)"_s}));
     QStringList equipment;
-    for (QCheckBox *box : std::as_const(editor->chkEquipment))
-        equipment << box->text();
+    for (int i = 0; i < 10; ++i)
+        equipment << test::control<QCheckBox>(editor, u"chkEquipment(%1)"_s.arg(i))->text();
     QCOMPARE(
         equipment,
         (QStringList{u"Chipper"_s, u"Crew"_s, u"Stump Grinder"_s, u"Dump/Pickup Truck"_s,
                      u"Aerial Lift/Skyworker"_s, u"Police Detail"_s, u"Overhead Electric Wire"_s,
                      u"Overhead - other"_s, u"Contract (see note)"_s, u"Other (see Note)"_s}));
-    QCOMPARE(editor->chkWorkType[3]->objectName(), u"chkWorkType(3)"_s);
-    QCOMPARE(editor->chkEquipment[9]->objectName(), u"chkEquipment(9)"_s);
+    QCOMPARE(test::control<QCheckBox>(editor, u"chkWorkType(3)"_s)->objectName(),
+             u"chkWorkType(3)"_s);
+    QCOMPARE(test::control<QCheckBox>(editor, u"chkEquipment(9)"_s)->objectName(),
+             u"chkEquipment(9)"_s);
     for (QWidget *shown :
-         {static_cast<QWidget *>(editor->cmdPrint), static_cast<QWidget *>(editor->Shape1[0]),
-          static_cast<QWidget *>(editor->txtWONumber),
-          static_cast<QWidget *>(editor->chkCompleted)})
+         {static_cast<QWidget *>(test::control<QPushButton>(editor, u"cmdPrint"_s)),
+          static_cast<QWidget *>(test::control<QFrame>(editor, u"Shape1(0)"_s)),
+          static_cast<QWidget *>(test::control<QLineEdit>(editor, u"txtWONumber"_s)),
+          static_cast<QWidget *>(test::control<QCheckBox>(editor, u"chkCompleted"_s))})
         QVERIFY2(shown->isVisible(), qPrintable(shown->objectName()));
-    QCOMPARE(editor->txtWONumber->text(), QString::number(number));
-    QCOMPARE(editor->txtNumStaff->text(), u"2"_s);
-    QCOMPARE(editor->txtWorkDays->text(), u"1.5"_s);
-    QCOMPARE(editor->lblStaffHours->text(), u"3"_s);
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtWONumber"_s)->text(), QString::number(number));
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtNumStaff"_s)->text(), u"2"_s);
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtWorkDays"_s)->text(), u"1.5"_s);
+    QCOMPARE(test::control<QLabel>(editor, u"lblStaffHours"_s)->text(), u"3"_s);
 }
 
 void TestWorkOrderEditor::saveNewWorkOrderAndReturn()
@@ -209,23 +230,22 @@ void TestWorkOrderEditor::saveNewWorkOrderAndReturn()
     auto *editor = newWorkOrder(fixture.data(), &id);
     QVERIFY(editor);
     fillRequired(editor);
-    typeAndLeave(editor->txtNumStaff, u"3"_s);
-    QCOMPARE(editor->lblStaffHours->text(), u"1.5"_s);
-    editor->chkWorkType[0]->click();  // Prune
-    editor->chkWorkType[3]->click();  // StumpGrind
-    editor->chkEquipment[0]->click(); // Chipper
-    editor->chkEquipment[7]->click(); // Overhead_Other
-    editor->chkStormDamage->click();
-    editor->dtPickerReinspectionDate->setChecked(false);
-    test::retype(editor->txtLocalID, u"PO-4411"_s);
-    test::retype(editor->txtPELO, u"00012345678, 00012345679"_s);
+    typeAndLeave(test::control<QLineEdit>(editor, u"txtNumStaff"_s), u"3"_s);
+    QCOMPARE(test::control<QLabel>(editor, u"lblStaffHours"_s)->text(), u"1.5"_s);
+    test::control<QCheckBox>(editor, u"chkWorkType(0)"_s)->click();  // Prune
+    test::control<QCheckBox>(editor, u"chkWorkType(3)"_s)->click();  // StumpGrind
+    test::control<QCheckBox>(editor, u"chkEquipment(0)"_s)->click(); // Chipper
+    test::control<QCheckBox>(editor, u"chkEquipment(7)"_s)->click(); // Overhead_Other
+    test::control<QCheckBox>(editor, u"chkStormDamage"_s)->click();
+    test::control<ui::CheckableDatePicker>(editor, u"dtPickerReinspectionDate"_s)
+        ->setChecked(false);
+    test::retype(test::control<QLineEdit>(editor, u"txtLocalID"_s), u"PO-4411"_s);
+    test::retype(test::control<QLineEdit>(editor, u"txtPELO"_s), u"00012345678, 00012345679"_s);
 
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(editor, u"cmdSave"_s));
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, u"New Work Order"_s);
-    QCOMPARE(box.text, u"Work Order # 1 created"_s);
-    QCOMPARE(box.icon, ui::Icon::Information);
+    KORVA_COMPARE_BOX(ui::script::last(), u"New Work Order"_s, u"Work Order # 1 created"_s,
+                      ui::Icon::Information);
     QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
 
     auto &data = fixture.data();
@@ -300,20 +320,17 @@ void TestWorkOrderEditor::missingInformation()
     QFETCH(QString, focus);
     auto *editor = newWorkOrder(fixture.data());
     QVERIFY(editor);
-    test::retype(editor->txtNumStaff, staff);
-    test::retype(editor->txtWorkDays, days);
+    test::retype(test::control<QLineEdit>(editor, u"txtNumStaff"_s), staff);
+    test::retype(test::control<QLineEdit>(editor, u"txtWorkDays"_s), days);
     if (priority)
-        test::chooseCode(editor->dbcmbPriority, 1);
+        test::chooseCode(test::control<ui::CodeComboBox>(editor, u"dbcmbPriority"_s), 1);
     if (crew)
-        test::chooseCode(editor->dbCmbCrew, 12);
+        test::chooseCode(test::control<ui::CodeComboBox>(editor, u"dbCmbCrew"_s), 12);
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(editor, u"cmdSave"_s));
     QCOMPARE(ui::script::shown().size(), 1);
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, u"Missing Information"_s);
-    QCOMPARE(box.text, message);
-    QCOMPARE(box.icon, ui::Icon::Exclamation);
-    QCOMPARE(box.buttons, ui::Buttons::Ok);
+    KORVA_COMPARE_BOX(ui::script::last(), u"Missing Information"_s, message, ui::Icon::Exclamation,
+                      ui::Buttons::Ok);
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     QVERIFY(editor->isVisible());
     QCOMPARE(count(fixture.data()), 0);
@@ -341,13 +358,15 @@ void TestWorkOrderEditor::staffHours()
     auto *editor = newWorkOrder(fixture.data());
     QVERIFY(editor);
     // Pasted text reaches the boxes whatever the key filter lets through.
-    editor->txtNumStaff->setFocus();
-    editor->txtNumStaff->setText(staff);
-    editor->txtWorkDays->setFocus(); // leaving the staff box recalculates
-    editor->txtWorkDays->setText(days);
-    QCOMPARE(editor->lblStaffHours->text(), data::plainNumber(data::val(staff) * 0.5));
-    editor->dtPickerJobStart->setFocus();
-    QCOMPARE(editor->lblStaffHours->text(), hours);
+    test::control<QLineEdit>(editor, u"txtNumStaff"_s)->setFocus();
+    test::control<QLineEdit>(editor, u"txtNumStaff"_s)->setText(staff);
+    test::control<QLineEdit>(editor, u"txtWorkDays"_s)
+        ->setFocus(); // leaving the staff box recalculates
+    test::control<QLineEdit>(editor, u"txtWorkDays"_s)->setText(days);
+    QCOMPARE(test::control<QLabel>(editor, u"lblStaffHours"_s)->text(),
+             data::plainNumber(data::val(staff) * 0.5));
+    test::control<ui::DatePicker>(editor, u"dtPickerJobStart"_s)->setFocus();
+    QCOMPARE(test::control<QLabel>(editor, u"lblStaffHours"_s)->text(), hours);
 }
 
 void TestWorkOrderEditor::numberBoxKeys_data()
@@ -366,7 +385,7 @@ void TestWorkOrderEditor::numberBoxKeys()
     QVERIFY(editor);
     auto *line = test::control<QLineEdit>(editor, box);
     QVERIFY(line);
-    editor->SSTab1->setCurrentIndex(0);
+    test::control<QTabWidget>(editor, u"SSTab1"_s)->setCurrentIndex(0);
     line->setFocus();
     line->selectAll();
     test::typeText(line, u"1a.b-2 "_s);
@@ -397,8 +416,8 @@ void TestWorkOrderEditor::numbersStoredAsNumbers()
     auto *editor = newWorkOrder(fixture.data());
     QVERIFY(editor);
     fillRequired(editor);
-    editor->txtNumStaff->setText(staff);
-    editor->txtWorkDays->setText(days);
+    test::control<QLineEdit>(editor, u"txtNumStaff"_s)->setText(staff);
+    test::control<QLineEdit>(editor, u"txtWorkDays"_s)->setText(days);
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(editor, u"cmdSave"_s));
     QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
@@ -412,7 +431,7 @@ void TestWorkOrderEditor::cancelAddingStoresNothing()
     auto *editor = newWorkOrder(fixture.data());
     QVERIFY(editor);
     fillRequired(editor);
-    test::retype(editor->txtLocalID, u"typed"_s);
+    test::retype(test::control<QLineEdit>(editor, u"txtLocalID"_s), u"typed"_s);
     QVERIFY(test::click(editor, u"cmdCancel"_s));
     QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
     QCOMPARE(count(fixture.data()), 0);
@@ -450,7 +469,7 @@ void TestWorkOrderEditor::closeBoxWhileAdding()
     if (chooseCodes)
         fillRequired(editor);
     if (typeSomething)
-        test::retype(editor->txtPELO, u"00012345678"_s);
+        test::retype(test::control<QLineEdit>(editor, u"txtPELO"_s), u"00012345678"_s);
     for (int answer : answers)
         ui::script::queueAnswer(ui::Answer(answer));
     editor->close();
@@ -463,7 +482,7 @@ void TestWorkOrderEditor::closeBoxWhileAdding()
     }
     if (stillOpen) {
         QVERIFY(editor->isVisible());
-        QCOMPARE(editor->txtPELO->text(), u"00012345678"_s);
+        QCOMPARE(test::control<QLineEdit>(editor, u"txtPELO"_s)->text(), u"00012345678"_s);
     } else {
         QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
         QTRY_VERIFY(windows::loaded<ComplaintEditor>()->isVisible());
@@ -487,19 +506,21 @@ void TestWorkOrderEditor::viewFromListAndSave()
     QVERIFY(editor);
     auto *list = windows::loaded<WorkOrderList>();
     QVERIFY(!list->isVisible());
-    QCOMPARE(editor->lblStreet->text(), u"OAK AVE"_s);
-    QCOMPARE(editor->lblAddress_Num->text(), u"7B"_s);
-    QCOMPARE(editor->lblComplaintNum->text(), u"41"_s);
-    QCOMPARE(editor->txtNMI->text(), u" "_s); // NullToSpace
-    QCOMPARE(editor->dbcmbPriority->currentText(), u"2 - Medium"_s);
-    QCOMPARE(editor->dbCmbCrew->currentText(), u" 7 - Tree Crew A"_s);
-    QVERIFY(editor->chkEquipment[0]->isChecked());
-    QVERIFY(!editor->chkCompleted->isChecked());
+    QCOMPARE(test::control<QLabel>(editor, u"lblStreet"_s)->text(), u"OAK AVE"_s);
+    QCOMPARE(test::control<QLabel>(editor, u"lblAddress_Num"_s)->text(), u"7B"_s);
+    QCOMPARE(test::control<QLabel>(editor, u"lblComplaintNum"_s)->text(), u"41"_s);
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtNMI"_s)->text(), u" "_s); // NullToSpace
+    QCOMPARE(test::control<ui::CodeComboBox>(editor, u"dbcmbPriority"_s)->currentText(),
+             u"2 - Medium"_s);
+    QCOMPARE(test::control<ui::CodeComboBox>(editor, u"dbCmbCrew"_s)->currentText(),
+             u" 7 - Tree Crew A"_s);
+    QVERIFY(test::control<QCheckBox>(editor, u"chkEquipment(0)"_s)->isChecked());
+    QVERIFY(!test::control<QCheckBox>(editor, u"chkCompleted"_s)->isChecked());
 
-    test::retype(editor->txtLocalID, u"LOCAL-9"_s);
-    test::chooseCode(editor->dbCmbCrew, 12);
-    editor->chkWorkType[1]->click();
-    test::retype(editor->txtNMI, u"PINE ST"_s);
+    test::retype(test::control<QLineEdit>(editor, u"txtLocalID"_s), u"LOCAL-9"_s);
+    test::chooseCode(test::control<ui::CodeComboBox>(editor, u"dbCmbCrew"_s), 12);
+    test::control<QCheckBox>(editor, u"chkWorkType(1)"_s)->click();
+    test::retype(test::control<QLineEdit>(editor, u"txtNMI"_s), u"PINE ST"_s);
     QVERIFY(test::click(editor, u"cmdSave"_s));
     QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
     auto &data = fixture.data();
@@ -513,7 +534,7 @@ void TestWorkOrderEditor::viewFromListAndSave()
     QCOMPARE(test::woColumn(data, u"Street"_s, number).toString(), u"OAK AVE"_s);
     // Back in the list, which shows the row as it is now.
     QTRY_VERIFY(list->isVisible());
-    QCOMPARE(list->currentWONumber().toLongLong(), number);
+    QCOMPARE(list->currentNumber().value_or(0), number);
     QCOMPARE(list->currentValue(u"CrewCode"_s).toInt(), 12);
 }
 
@@ -536,11 +557,12 @@ void TestWorkOrderEditor::viewFromComplaint()
     QVERIFY(editor);
     QVERIFY(QTest::qWaitForWindowActive(editor));
     QVERIFY(editor->returnWindow() == complaint);
-    QCOMPARE(editor->txtWONumber->text(), QString::number(second));
-    QCOMPARE(editor->dbcmbPriority->currentText(), u"3 - Low"_s);
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtWONumber"_s)->text(), QString::number(second));
+    QCOMPARE(test::control<ui::CodeComboBox>(editor, u"dbcmbPriority"_s)->currentText(),
+             u"3 - Low"_s);
     // The location comes from the complaint.
-    QCOMPARE(editor->lblStreet->text(), u"MAIN ST"_s);
-    QCOMPARE(editor->lblComplaintNum->text(), QString::number(id));
+    QCOMPARE(test::control<QLabel>(editor, u"lblStreet"_s)->text(), u"MAIN ST"_s);
+    QCOMPARE(test::control<QLabel>(editor, u"lblComplaintNum"_s)->text(), QString::number(id));
     QVERIFY(test::click(editor, u"cmdSave"_s));
     QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
     QTRY_VERIFY(complaint->isVisible());
@@ -562,17 +584,14 @@ void TestWorkOrderEditor::cancelEditing()
     const qint64 number = test::workOrder(fixture.data(), {{u"Local_ID"_s, u"OLD"_s}});
     auto *editor = test::viewFromList(number);
     QVERIFY(editor);
-    test::retype(editor->txtLocalID, u"NEW"_s);
+    test::retype(test::control<QLineEdit>(editor, u"txtLocalID"_s), u"NEW"_s);
     ui::script::queueAnswer(ui::Answer(answer));
     QVERIFY(test::click(editor, u"cmdCancel"_s));
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, u"Confirm Cancel"_s);
-    QCOMPARE(box.text, u"Exit without saving changes?"_s);
-    QCOMPARE(box.buttons, ui::Buttons::YesNo);
-    QCOMPARE(box.icon, ui::Icon::Question);
+    KORVA_COMPARE_BOX(ui::script::last(), u"Confirm Cancel"_s, u"Exit without saving changes?"_s,
+                      ui::Icon::Question, ui::Buttons::YesNo);
     if (ui::Answer(answer) == ui::Answer::No) {
         QVERIFY(editor->isVisible());
-        QCOMPARE(editor->txtLocalID->text(), u"NEW"_s);
+        QCOMPARE(test::control<QLineEdit>(editor, u"txtLocalID"_s)->text(), u"NEW"_s);
     } else {
         QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
         QTRY_VERIFY(windows::loaded<WorkOrderList>()->isVisible());
@@ -608,12 +627,13 @@ void TestWorkOrderEditor::keyboardLeavesAsTheButtons()
     auto *editor = test::viewFromList(number);
     QVERIFY(editor);
     if (edit)
-        test::retype(editor->txtLocalID, u"NEW"_s);
-    editor->txtLocalID->setFocus();
+        test::retype(test::control<QLineEdit>(editor, u"txtLocalID"_s), u"NEW"_s);
+    test::control<QLineEdit>(editor, u"txtLocalID"_s)->setFocus();
     if (asked)
         ui::script::queueAnswer(ui::Answer::Yes);
     if (key)
-        QTest::keyClick(editor->txtLocalID, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(test::control<QLineEdit>(editor, u"txtLocalID"_s), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
     else
         QVERIFY(test::click(editor, u"cmdCancel"_s));
     QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
@@ -633,24 +653,24 @@ void TestWorkOrderEditor::completedToggle()
     auto *editor = test::viewFromList(number);
     QVERIFY(editor);
     // Loading ticks the box without changing the work order.
-    QVERIFY(editor->chkCompleted->isChecked());
-    QCOMPARE(editor->lblDateClosed->text(), u"03/05/2026"_s);
+    QVERIFY(test::control<QCheckBox>(editor, u"chkCompleted"_s)->isChecked());
+    QCOMPARE(test::control<QLabel>(editor, u"lblDateClosed"_s)->text(), u"03/05/2026"_s);
     QCOMPARE(test::woColumn(fixture.data(), u"Completed"_s, number).toInt(), 1);
-    QVERIFY(!editor->LoadingWO);
+    QVERIFY(!editor->isLoading());
 
     // Unticking reopens it, ticking closes it now; what was typed stays.
-    test::retype(editor->txtLocalID, u"typed first"_s);
-    test::clickOption(editor->chkCompleted);
-    QVERIFY(!editor->chkCompleted->isChecked());
+    test::retype(test::control<QLineEdit>(editor, u"txtLocalID"_s), u"typed first"_s);
+    test::clickOption(test::control<QCheckBox>(editor, u"chkCompleted"_s));
+    QVERIFY(!test::control<QCheckBox>(editor, u"chkCompleted"_s)->isChecked());
     QCOMPARE(test::woColumn(fixture.data(), u"Completed"_s, number).toInt(), 0);
     QVERIFY(test::woColumn(fixture.data(), u"Date_Closed"_s, number).isNull());
-    QCOMPARE(editor->lblDateClosed->text(), QString());
-    test::clickOption(editor->chkCompleted);
+    QCOMPARE(test::control<QLabel>(editor, u"lblDateClosed"_s)->text(), QString());
+    test::clickOption(test::control<QCheckBox>(editor, u"chkCompleted"_s));
     QCOMPARE(test::woColumn(fixture.data(), u"Completed"_s, number).toInt(), 1);
     QCOMPARE(test::woColumn(fixture.data(), u"Date_Closed"_s, number).toString(),
              u"2026-03-11 10:30:00"_s);
-    QCOMPARE(editor->lblDateClosed->text(), u"03/11/2026"_s);
-    QCOMPARE(editor->txtLocalID->text(), u"typed first"_s);
+    QCOMPARE(test::control<QLabel>(editor, u"lblDateClosed"_s)->text(), u"03/11/2026"_s);
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtLocalID"_s)->text(), u"typed first"_s);
     // The window's own save is not taken for another desk's change.
     QVERIFY(test::click(editor, u"cmdSave"_s));
     QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
@@ -667,20 +687,19 @@ void TestWorkOrderEditor::completedChangedAtAnotherDesk()
     const qint64 number = test::workOrder(fixture.data(), {{u"Completed"_s, 0}});
     auto *editor = test::viewFromList(number);
     QVERIFY(editor);
-    QVERIFY(!editor->chkCompleted->isChecked());
+    QVERIFY(!test::control<QCheckBox>(editor, u"chkCompleted"_s)->isChecked());
     fixture.data().exec(
         u"UPDATE WorkOrders SET Completed=1, Date_Closed='2026-03-11 09:00:00' WHERE WO_Number=?"_s,
         {number});
 
-    test::retype(editor->txtLocalID, u"typed"_s);
+    test::retype(test::control<QLineEdit>(editor, u"txtLocalID"_s), u"typed"_s);
     ui::script::queueAnswer(ui::Answer::Ok);
-    test::clickOption(editor->chkCompleted);
-    const auto box = ui::script::last();
-    QCOMPARE(box.title, u"Work Order"_s);
-    QCOMPARE(box.text, u"Work Order # %1 was changed at another desk after you opened it; its "
-                       "status was not changed here. It is now marked as COMPLETED."_s.arg(number));
-    QVERIFY(editor->chkCompleted->isChecked());
-    QCOMPARE(editor->lblDateClosed->text(), u"03/11/2026"_s);
+    test::clickOption(test::control<QCheckBox>(editor, u"chkCompleted"_s));
+    KORVA_COMPARE_BOX(ui::script::last(), u"Work Order"_s,
+                      u"Work Order # %1 was changed at another desk after you opened it; its "
+                      "status was not changed here. It is now marked as COMPLETED."_s.arg(number));
+    QVERIFY(test::control<QCheckBox>(editor, u"chkCompleted"_s)->isChecked());
+    QCOMPARE(test::control<QLabel>(editor, u"lblDateClosed"_s)->text(), u"03/11/2026"_s);
     QCOMPARE(test::woColumn(fixture.data(), u"Date_Closed"_s, number).toString(),
              u"2026-03-11 09:00:00"_s);
 
@@ -735,10 +754,7 @@ void TestWorkOrderEditor::inventoryButton()
         QVERIFY(windows::loaded<InventorySearch>()->isVisible());
         QCOMPARE(windows::loaded<InventorySearch>()->folder(), folder);
     } else {
-        const auto box = ui::script::last();
-        QCOMPARE(box.title, title);
-        QCOMPARE(box.text, text);
-        QCOMPARE(box.icon, ui::Icon::Exclamation);
+        KORVA_COMPARE_BOX(ui::script::last(), title, text, ui::Icon::Exclamation);
         QVERIFY(!windows::loaded<InventorySearch>());
     }
     QVERIFY(editor->isVisible());
@@ -750,7 +766,7 @@ void TestWorkOrderEditor::printSavesFirst()
     const qint64 number = test::workOrder(fixture.data());
     auto *editor = test::viewFromList(number);
     QVERIFY(editor);
-    test::retype(editor->txtLocalID, u"BEFORE PRINT"_s);
+    test::retype(test::control<QLineEdit>(editor, u"txtLocalID"_s), u"BEFORE PRINT"_s);
     QVERIFY(test::click(editor, u"cmdPrint"_s));
     QCOMPARE(test::woColumn(fixture.data(), u"Local_ID"_s, number).toString(), u"BEFORE PRINT"_s);
     // The printed work order takes over.
@@ -782,7 +798,7 @@ void TestWorkOrderEditor::saveFailureKeepsEverything()
     }
     QVERIFY(editor);
     fillRequired(editor);
-    test::retype(editor->txtPELO, u"TYPED BEFORE THE FAILURE"_s);
+    test::retype(test::control<QLineEdit>(editor, u"txtPELO"_s), u"TYPED BEFORE THE FAILURE"_s);
 
     test::WriteLock lock(fixture.data().korva());
     QVERIFY(lock.isHeld());
@@ -792,8 +808,8 @@ void TestWorkOrderEditor::saveFailureKeepsEverything()
     QCOMPARE(box.title, u"Work Order Not Saved"_s);
     QCOMPARE(box.icon, ui::Icon::Exclamation);
     QVERIFY(editor->isVisible());
-    QCOMPARE(editor->txtPELO->text(), u"TYPED BEFORE THE FAILURE"_s);
-    QCOMPARE(editor->dbCmbCrew->code().toInt(), 7);
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtPELO"_s)->text(), u"TYPED BEFORE THE FAILURE"_s);
+    QCOMPARE(test::control<ui::CodeComboBox>(editor, u"dbCmbCrew"_s)->code().toInt(), 7);
     lock.release();
     QCOMPARE(count(fixture.data()), adding ? 0 : 1);
 
@@ -811,20 +827,20 @@ void TestWorkOrderEditor::lengthsAndTextKeptExactly()
 {
     auto *editor = newWorkOrder(fixture.data());
     QVERIFY(editor);
-    QCOMPARE(editor->txtNMI->maxLength(), 100);
-    QCOMPARE(editor->txtLocalID->maxLength(), 20);
-    QCOMPARE(editor->txtNumStaff->maxLength(), 3);
-    QCOMPARE(editor->txtPELO->maxLength(), 150);
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtNMI"_s)->maxLength(), 100);
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtLocalID"_s)->maxLength(), 20);
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtNumStaff"_s)->maxLength(), 3);
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtPELO"_s)->maxLength(), 150);
     fillRequired(editor);
     // Whatever the clerk types stays as typed, quotes and all, up to 150 characters.
     QString ids = u"O'NEIL-1, \"X\"; DROP TABLE WorkOrders; --, "_s;
     while (ids.size() < 160)
         ids += u"0001234567, "_s;
-    test::retype(editor->txtPELO, ids);
-    QCOMPARE(editor->txtPELO->text(), ids.left(150));
-    test::retype(editor->txtNMI, u"O'NEIL ST & \"B\" AVE"_s);
-    test::retype(editor->txtNumStaff, u"12345"_s);
-    QCOMPARE(editor->txtNumStaff->text(), u"123"_s);
+    test::retype(test::control<QLineEdit>(editor, u"txtPELO"_s), ids);
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtPELO"_s)->text(), ids.left(150));
+    test::retype(test::control<QLineEdit>(editor, u"txtNMI"_s), u"O'NEIL ST & \"B\" AVE"_s);
+    test::retype(test::control<QLineEdit>(editor, u"txtNumStaff"_s), u"12345"_s);
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtNumStaff"_s)->text(), u"123"_s);
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(editor, u"cmdSave"_s));
     QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
@@ -841,8 +857,9 @@ void TestWorkOrderEditor::unknownCodesKept()
         test::workOrder(fixture.data(), {{u"CrewCode"_s, 99}, {u"Priority"_s, u"9"_s}});
     auto *editor = test::viewFromList(number);
     QVERIFY(editor);
-    QCOMPARE(editor->dbCmbCrew->currentText(), u" 99 - (not on the crew list)"_s);
-    test::retype(editor->txtLocalID, u"edited"_s);
+    QCOMPARE(test::control<ui::CodeComboBox>(editor, u"dbCmbCrew"_s)->currentText(),
+             u" 99 - (not on the crew list)"_s);
+    test::retype(test::control<QLineEdit>(editor, u"txtLocalID"_s), u"edited"_s);
     QVERIFY(test::click(editor, u"cmdSave"_s));
     QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
     QCOMPARE(test::woColumn(fixture.data(), u"CrewCode"_s, number).toInt(), 99);
@@ -853,8 +870,9 @@ void TestWorkOrderEditor::workOrderGoneMeanwhile()
 {
     const qint64 number = test::workOrder(fixture.data());
     auto *list = test::openWorkOrderList();
-    test::clickOption(list->optAddress[0]);
-    QCOMPARE(test::listedNumbers(list->DBGrid1), QList<qint64>{number});
+    test::clickOption(test::control<QRadioButton>(list, u"optAddress(0)"_s));
+    QCOMPARE(test::listedNumbers(test::control<ui::DataGrid>(list, u"DBGrid1"_s)),
+             QList<qint64>{number});
     fixture.data().exec(u"DELETE FROM WorkOrders"_s);
     ui::script::queueAnswer(ui::Answer::Ok);
     QVERIFY(test::click(list, u"cmdView"_s));
@@ -880,18 +898,18 @@ void TestWorkOrderEditor::changedAtAnotherDesk()
     auto *editor = test::viewFromList(number);
     QVERIFY(editor);
     fixture.data().exec(u"UPDATE WorkOrders SET NMI = 'ASH CT' WHERE WO_Number = ?"_s, {number});
-    test::retype(editor->txtNMI, u"PINE ST"_s);
+    test::retype(test::control<QLineEdit>(editor, u"txtNMI"_s), u"PINE ST"_s);
     ui::script::queueAnswer(ui::Answer(answer));
     QVERIFY(test::click(editor, u"cmdSave"_s));
     QVERIFY(ui::script::last().text.contains(u"changed at another desk after you opened it"_s));
     QCOMPARE(ui::script::last().title, u"Work Order Not Saved"_s);
     QCOMPARE(test::woColumn(fixture.data(), u"NMI"_s, number).toString(), u"ASH CT"_s);
     QVERIFY(windows::loaded<WorkOrderEditor>());
-    QCOMPARE(editor->txtNMI->text(),
+    QCOMPARE(test::control<QLineEdit>(editor, u"txtNMI"_s)->text(),
              ui::Answer(answer) == ui::Answer::Yes ? u"ASH CT"_s : u"PINE ST"_s);
     if (ui::Answer(answer) == ui::Answer::Yes) {
         // Read again, the clerk's next save goes through.
-        test::retype(editor->txtNMI, u"PINE ST"_s);
+        test::retype(test::control<QLineEdit>(editor, u"txtNMI"_s), u"PINE ST"_s);
         QVERIFY(test::click(editor, u"cmdSave"_s));
         QTRY_VERIFY(!windows::loaded<WorkOrderEditor>());
         QCOMPARE(test::woColumn(fixture.data(), u"NMI"_s, number).toString(), u"PINE ST"_s);

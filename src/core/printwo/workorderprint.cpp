@@ -41,11 +41,6 @@ QString shown(const QString &text)
     return reports::isolated(text);
 }
 
-QString shown(const QVariant &value)
-{
-    return shown(data::plainText(value));
-}
-
 enum class Crew { None, NotOnFile, OnFile };
 
 Crew crewOf(const workorders::PrintedWorkOrder &row)

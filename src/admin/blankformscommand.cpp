@@ -46,6 +46,7 @@ Command blankFormsCommand()
         "Options:\n"
         "  -h, --help  Show this help.\n"_s,
         &runBlankForms,
+        QtPart::Gui,
     };
 }
 

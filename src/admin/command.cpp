@@ -49,6 +49,15 @@ const std::vector<Command> &commands()
     return table;
 }
 
+QtPart qtPartFor(const QStringList &arguments)
+{
+    for (const Command &command : commands()) {
+        if (arguments.size() > 1 && command.name == arguments.at(1))
+            return command.needs;
+    }
+    return QtPart::Core;
+}
+
 int usageError(Console &console, const QString &problem, const QString &usage,
                const QString &helpCommand)
 {

@@ -25,6 +25,11 @@ struct Console {
     QTextStream &err;
 };
 
+// What a command needs of Qt: its core alone, or its GUI part as well for
+// the commands that measure text with fonts and paint documents (on the
+// offscreen platform: korva-admin never shows a window).
+enum class QtPart { Core, Gui };
+
 // One command of korva-admin. Each lives in a file of its own and is listed
 // once in the table of commands(); --help is built from these texts.
 struct Command {
@@ -33,12 +38,17 @@ struct Command {
     QString summary;   // one line for the list of commands
     QString help;      // what "korva-admin NAME --help" explains below the usage line
     int (*run)(const Command &self, const QStringList &arguments, Console &console);
+    QtPart needs = QtPart::Core;
 
     QString usage() const;
 };
 
 // Every command, in the order --help lists them.
 const std::vector<Command> &commands();
+
+// What the command the arguments (the program name first) name needs of Qt;
+// Core for the tool's own help and for a name that is no command.
+QtPart qtPartFor(const QStringList &arguments);
 
 // Runs korva-admin with its arguments (the program name first) and returns
 // the exit code.

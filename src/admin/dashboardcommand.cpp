@@ -76,6 +76,7 @@ Command dashboardCommand()
         "  --letter       Letter paper instead of A4.\n"
         "  -h, --help     Show this help.\n"_s,
         &runDashboard,
+        QtPart::Gui,
     };
 }
 

@@ -1,7 +1,9 @@
 #include "command.h"
 
 #include <QGuiApplication>
+#include <QStringList>
 #include <QTextStream>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -25,11 +27,19 @@ void quietMessages(QtMsgType type, const QMessageLogContext &context, const QStr
 int main(int argc, char *argv[])
 {
     g_qtHandler = qInstallMessageHandler(&quietMessages);
-    // Reports, blank forms and the dashboard measure and draw text with
-    // fonts, which takes Qt's GUI part (a QGuiApplication, no widgets);
-    // korva-admin shows no window, so it needs no screen.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // Reports, forms, the dashboard and the manual measure and draw text with
+    // fonts, which takes Qt's GUI part (no widgets); korva-admin shows no
+    // window, so it needs no screen. The other commands need Qt Core alone.
+    QStringList given;
+    for (int i = 0; i < argc; ++i)
+        given << QString::fromLocal8Bit(argv[i]);
+    std::unique_ptr<QCoreApplication> app;
+    if (korva::admin::qtPartFor(given) == korva::admin::QtPart::Gui) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(u"korva-admin"_s);
 
     QTextStream out(stdout);

@@ -55,6 +55,7 @@ Command manualCommand()
         "                  sources) instead of those built into the program.\n"
         "  -h, --help      Show this help.\n"_s,
         &runManual,
+        QtPart::Gui,
     };
 }
 

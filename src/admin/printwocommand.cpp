@@ -151,6 +151,7 @@ Command printWOCommand()
         "                instead of a folder.\n"
         "  -h, --help    Show this help.\n"_s,
         &runPrintWO,
+        QtPart::Gui,
     };
 }
 

@@ -212,6 +212,7 @@ Command reportCommand()
         "                        first), location or crew.\n"
         "  -h, --help            Show this help.\n"_s,
         &runReport,
+        QtPart::Gui,
     };
 }
 

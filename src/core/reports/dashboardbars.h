@@ -42,6 +42,8 @@ struct DashboardBarChart {
     QString title;
     QList<BarCategory> categories;
     QList<BarSet> sets; // a legend beside the bars when more than one
+    // Under the category labels ("days since the complaint came in"); the
+    // PDF shows it under upright bars only.
     QString categoryTitle;
     // The bars lie along the categories, the first at the bottom.
     bool horizontal = false;

@@ -626,15 +626,17 @@ void ComplaintEditor::loadWorkOrders()
     bool rows = false;
     const QVariant id = m_data1->hasRow() && !m_data1->isNew() ? m_data1->key() : QVariant();
     if (!id.isNull()) {
-        if (workOrderGrid->setQuery(m_korva, workorders::WorkOrderStore::ofComplaint(id))) {
+        if (workOrderGrid->setQuery(m_korva,
+                                    workorders::WorkOrderStore::ofComplaint(id.toLongLong()))) {
+            namespace wo = workorders::column;
             rows = workOrderGrid->recordCount() > 0;
-            setColumnWidths(workOrderGrid, {{u"WO_Number", 70},
-                                            {u"Street", 160},
-                                            {u"Address_Num", 60},
-                                            {u"StartDate", 90},
-                                            {u"Duration", 70},
-                                            {u"Priority", 60},
-                                            {u"CrewCode", 60}});
+            setColumnWidths(workOrderGrid, {{wo::number, 70},
+                                            {wo::street, 160},
+                                            {wo::houseNumber, 60},
+                                            {wo::startDate, 90},
+                                            {wo::duration, 70},
+                                            {wo::priority, 60},
+                                            {wo::crewCode, 60}});
         } else
             ui::msgBox(u"The work orders of this complaint could not be read.\r\n\r\n"_s +
                            workOrderGrid->errorText(),

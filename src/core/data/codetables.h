@@ -10,6 +10,12 @@
 // drop-down lists show "Code - Description" (the ItemData column).
 namespace korva::data::codetables {
 
+// The columns the item statements give: the code and its drop-down line.
+namespace column {
+inline const QString code = QStringLiteral("Code");
+inline const QString itemData = QStringLiteral("ItemData");
+} // namespace column
+
 // Code, Description and ItemData of every complaint status, in code order.
 SqlStatement complaintStatusItems();
 // Code, Description and ItemData of every priority, in code order.

@@ -170,14 +170,14 @@ void ComplaintEditor::buildWorkOrderPage()
     workOrderGrid = new ui::DataGrid(workPage);
     workOrderGrid->setObjectName(u"DBGrid1"_s);
     workOrderGrid->setColumns({
-        {u"WO #"_s, u"WO_Number"_s, {}},
-        {u"Street"_s, u"Street"_s, {}},
-        {u"Addr #"_s, u"Address_Num"_s, {}},
-        {u"Start Date"_s, u"StartDate"_s, u"MM/DD/YYYY"_s},
-        {u"Duration"_s, u"Duration"_s, {}},
-        {u"Priority"_s, u"Priority"_s, {}},
-        {u"Crew"_s, u"CrewCode"_s, {}},
-        {u"Complete?"_s, u"Completed"_s, u"YES/NO"_s},
+        {u"WO #"_s, workorders::column::number, {}},
+        {u"Street"_s, workorders::column::street, {}},
+        {u"Addr #"_s, workorders::column::houseNumber, {}},
+        {u"Start Date"_s, workorders::column::startDate, u"MM/DD/YYYY"_s},
+        {u"Duration"_s, workorders::column::duration, {}},
+        {u"Priority"_s, workorders::column::priority, {}},
+        {u"Crew"_s, workorders::column::crewCode, {}},
+        {u"Complete?"_s, workorders::column::completed, u"YES/NO"_s},
     });
     workOrderGrid->horizontalHeader()->setStretchLastSection(true);
     noWorkOrdersLabel =
@@ -320,12 +320,12 @@ void ComplaintEditor::connectControls()
     });
     const auto editWorkOrder = [this] {
         if (!editWorkOrderButton->isEnabled() ||
-            workOrderGrid->currentValue(u"WO_Number"_s).isNull())
+            workOrderGrid->currentValue(workorders::column::number).isNull())
             return;
         hide();
         workorders::WorkOrderOpening opening = workOrderOpening();
         if (opening.problem.isEmpty())
-            opening.number = workOrderGrid->currentValue(u"WO_Number"_s).toLongLong();
+            opening.number = workOrderGrid->currentValue(workorders::column::number).toLongLong();
         ui::requests().openWorkOrder(opening, this);
     };
     connect(editWorkOrderButton, &QPushButton::clicked, this, editWorkOrder);

@@ -1,5 +1,7 @@
 #include "ui/codecombo.h"
 
+#include "data/codetables.h"
+
 #include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
@@ -19,7 +21,8 @@ bool CodeComboBox::fill(data::Database &db, const data::SqlStatement &query)
     if (!rows.isActive())
         return false;
     while (rows.next())
-        addCode(rows.value(u"Code"_s), rows.value(u"ItemData"_s).toString());
+        addCode(rows.value(data::codetables::column::code),
+                rows.value(data::codetables::column::itemData).toString());
     setCurrentIndex(-1);
     return true;
 }

@@ -246,7 +246,7 @@ bool CrewList::refreshList()
     // table as it is now.
     m_crewGrid->queryModel()->clear();
     if (m_crewGrid->setQuery(m_korva, workorders::CrewStore::list())) {
-        setColumnWidths(m_crewGrid, {{u"Code", 80}});
+        setColumnWidths(m_crewGrid, {{workorders::crewColumn::code, 80}});
         return true;
     }
     ui::msgBox(u"The crew list could not be read.\r\n\r\n"_s + m_crewGrid->errorText(), kTitle,
@@ -430,7 +430,7 @@ void CrewList::onSaveClicked()
         if (!tryAgain(m_crewGrid->errorText()))
             return;
     }
-    setColumnWidths(m_crewGrid, {{u"Code", 80}});
+    setColumnWidths(m_crewGrid, {{workorders::crewColumn::code, 80}});
     // The new row's key is the crew number, so the row is read again by it.
     workorders::CrewStore::openCrew(*m_crew, *code);
     selectCode(*code);

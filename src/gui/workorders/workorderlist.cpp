@@ -320,15 +320,15 @@ bool WorkOrderList::listsRows() const
 
 void WorkOrderList::showOutcome()
 {
-    setColumnWidths(DBGrid1, {{u"WO_Number", 65},
-                              {u"Street", 170},
-                              {u"Address_Num", 75},
-                              {u"Priority", 95},
-                              {u"ComplaintNumber", 90},
-                              {u"CrewCode", 165},
-                              {u"sDate", 120},
-                              {u"IsComplete", 75},
-                              {u"OpenSince", 75}});
+    setColumnWidths(DBGrid1, {{column::number, 65},
+                              {column::street, 170},
+                              {column::houseNumber, 75},
+                              {column::priority, 95},
+                              {column::complaintNumber, 90},
+                              {column::crewCode, 165},
+                              {listColumn::startDate, 120},
+                              {listColumn::isComplete, 75},
+                              {listColumn::openSince, 75}});
     // Whether any row was found is known from the first rows read: counting
     // them all would read every match of a long list.
     const bool rows = DBGrid1->loadedRowCount() > 0;

@@ -569,7 +569,7 @@ void ComplaintEditor::onLoad()
                                           ? m_data1->errorText()
                                           : u"The complaint is no longer on file."_s)
                                    : m_korva.errorText();
-    else if (!m_streetCheck->openStreets(programFolder()) || !m_streetCheck->FillStreetCombo())
+    else if (!m_streetCheck->openStreets(programFolder()) || !m_streetCheck->fillStreetCombo())
         problem = m_streetCheck->errorText();
     tabs->setCurrentIndex(0);
     if (!problem.isEmpty()) {

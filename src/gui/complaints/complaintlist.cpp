@@ -39,8 +39,8 @@ ComplaintList::ComplaintList()
     buildOptionFrames();
     buildDateFrame(u"Include Complaint Dates  "_s);
     // A date typed in by hand searches once it is complete, not at every digit.
-    dtPickerBegin->setKeyboardTracking(false);
-    dtPickerEnd->setKeyboardTracking(false);
+    m_beginPicker->setKeyboardTracking(false);
+    m_endPicker->setKeyboardTracking(false);
     buildStreetFilter(StreetFilter::Use::ComplaintSearch);
     buildSearchColumn();
     buildGrid(
@@ -56,7 +56,7 @@ ComplaintList::ComplaintList()
             {u"Days Open"_s, column::openSince, u"DAYS OPEN"_s, ui::ColumnSort::Reversed},
         },
         u"No Complaints Match the Selected Search Criteria"_s);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     buildClickLabel(u"RIGHT Click on a Complaint to Change It's Status"_s);
     addButton = buildButtons({{u"cmdAdd"_s, u"&Add a New Complaint"_s}}, {}, 30).first();
     layOutWindow(filtersLayout(), 4, QSize(1000, 640));
@@ -77,7 +77,7 @@ void ComplaintList::buildOptionFrames()
 void ComplaintList::buildSearchColumn()
 {
     buildSearchButton();
-    cmdSearch->setMinimumWidth(130);
+    m_searchButton->setMinimumWidth(130);
     foundCaption = new QLabel(u"# Found"_s, this);
     foundCaption->setObjectName(u"Label5"_s);
     foundLabel = new QLabel(u"0"_s, this);
@@ -94,7 +94,7 @@ void ComplaintList::buildSearchColumn()
 QGridLayout *ComplaintList::filtersLayout()
 {
     auto *searchColumn = new QVBoxLayout;
-    searchColumn->addWidget(cmdSearch);
+    searchColumn->addWidget(m_searchButton);
     searchColumn->addStretch(1);
     auto *found = new QHBoxLayout;
     found->addWidget(foundCaption);
@@ -104,9 +104,9 @@ QGridLayout *ComplaintList::filtersLayout()
     auto *filters = new QGridLayout;
     filters->setHorizontalSpacing(8);
     filters->addWidget(statusFrame, 0, 0);
-    filters->addWidget(Frame4, 0, 1);
-    filters->addWidget(Frame2, 0, 2, 1, 2);
-    filters->addWidget(streetFilter, 1, 0, 1, 3);
+    filters->addWidget(m_sortFrame, 0, 1);
+    filters->addWidget(m_dateFrame, 0, 2, 1, 2);
+    filters->addWidget(m_streetFilter, 1, 0, 1, 3);
     filters->addLayout(searchColumn, 1, 3);
     filters->setColumnStretch(2, 1);
     return filters;
@@ -117,16 +117,16 @@ void ComplaintList::connectControls()
     for (QRadioButton *option : std::as_const(statusOptions))
         connect(option, &QRadioButton::clicked, this, &ComplaintList::searchComplaints);
     connectSharedControls();
-    connect(dtPickerBegin, &QDateTimeEdit::dateChanged, this, &ComplaintList::dateChanged);
-    connect(dtPickerEnd, &QDateTimeEdit::dateChanged, this, &ComplaintList::dateChanged);
+    connect(m_beginPicker, &QDateTimeEdit::dateChanged, this, &ComplaintList::dateChanged);
+    connect(m_endPicker, &QDateTimeEdit::dateChanged, this, &ComplaintList::dateChanged);
     // A preset sets both pickers and then searches once.
-    connect(combo1, &QComboBox::activated, this, [this] { m_presetRunning = true; });
-    connect(streetFilter, &StreetFilter::extentChanged, this, &ComplaintList::searchComplaints);
+    connect(m_presetCombo, &QComboBox::activated, this, [this] { m_presetRunning = true; });
+    connect(m_streetFilter, &StreetFilter::extentChanged, this, &ComplaintList::searchComplaints);
     connect(addButton, &QPushButton::clicked, this, &ComplaintList::onAddClicked);
     // The row the buttons and the status dialog act on is the one shown selected.
-    connect(DBGrid1, &ui::DataGrid::currentRowChanged, this, [this](int row) {
+    connect(m_grid, &ui::DataGrid::currentRowChanged, this, [this](int row) {
         if (row >= 0)
-            DBGrid1->selectRow(row, false);
+            m_grid->selectRow(row, false);
     });
 }
 
@@ -134,7 +134,7 @@ void ComplaintList::onLoad()
 {
     if (!openFiles(OpenFirst::Streets, u"The complaints cannot be listed."_s))
         return;
-    setupDatePresets(combo1, dtPickerBegin, dtPickerEnd, [this] {
+    setupDatePresets(m_presetCombo, m_beginPicker, m_endPicker, [this] {
         m_presetRunning = false;
         searchComplaints();
     });
@@ -143,11 +143,11 @@ void ComplaintList::onLoad()
     // Shown beside the codes; a table that cannot be read leaves them bare.
     QHash<QString, QString> names;
     if (data::codetables::codeNames(m_korva, data::codetables::CodeTable::ComplaintStatus, &names))
-        DBGrid1->setCodeNames(column::status, names);
+        m_grid->setCodeNames(column::status, names);
     restoreLastSearch();
     m_loading = false;
     searchComplaints();
-    Combo2->setFocus();
+    m_streetCombo->setFocus();
 }
 
 void ComplaintList::saveOwnFilters(ui::ListMemory &memory) const
@@ -172,11 +172,11 @@ complaints::ComplaintCriteria ComplaintList::criteria() const
     // The options are in the order of the enumerations.
     if (const int status = ui::checkedIndex(statusOptions); status > 0)
         chosen.status = complaints::StatusFilter(status);
-    if (const int order = ui::checkedIndex(optSort); order > 0)
+    if (const int order = ui::checkedIndex(m_sortOptions); order > 0)
         chosen.order = complaints::ComplaintOrder(order);
-    chosen.begin = dtPickerBegin->date();
-    chosen.end = dtPickerEnd->date();
-    chosen.location = streetFilter->choice();
+    chosen.begin = m_beginPicker->date();
+    chosen.end = m_endPicker->date();
+    chosen.location = m_streetFilter->choice();
     return chosen;
 }
 
@@ -184,7 +184,7 @@ void ComplaintList::searchComplaints()
 {
     if (m_loading || !m_korva.isOpen())
         return;
-    if (!streetFilter->checkStreetChosen())
+    if (!m_streetFilter->checkStreetChosen())
         return;
     complaints::ComplaintCriteria chosen = criteria();
     // The count comes first: it says "# Found" and whether the rows are best
@@ -193,62 +193,62 @@ void ComplaintList::searchComplaints()
     std::optional<qint64> firstNumber;
     const data::Result counted = countSearch(&firstNumber);
     // A column header's order sorts every match: no walk in an index then.
-    chosen.scanInOrder = !DBGrid1->isSorted() && m_store.walksInOrder(chosen, m_found);
+    chosen.scanInOrder = !m_grid->isSorted() && m_store.walksInOrder(chosen, m_found);
     chosen.boundNumbers = m_store.boundsNumbers();
     chosen.firstNumber = firstNumber;
     const auto statement = complaints::ComplaintStore::searchStatement(chosen);
-    if (!counted || !DBGrid1->setQuery(m_korva, *statement)) {
+    if (!counted || !m_grid->setQuery(m_korva, *statement)) {
         m_found = 0;
-        DBGrid1->clearQuery();
+        m_grid->clearQuery();
         showProblem(u"The complaints could not be read."_s,
-                    counted ? DBGrid1->errorText() : counted.error);
+                    counted ? m_grid->errorText() : counted.error);
     }
     showOutcome();
 }
 
 void ComplaintList::showOpenComplaints(const QDate &from, const QDate &to)
 {
-    if (optAddress.isEmpty())
+    if (m_extentOptions.isEmpty())
         return;
-    optAddress[0]->setChecked(true);
+    m_extentOptions[0]->setChecked(true);
     statusOptions[int(complaints::StatusFilter::Open)]->setChecked(true);
-    dtPickerBegin->setDateTime(QDateTime(from, QTime(0, 0)));
-    dtPickerEnd->setDateTime(QDateTime(to, QTime(0, 0)));
+    m_beginPicker->setDateTime(QDateTime(from, QTime(0, 0)));
+    m_endPicker->setDateTime(QDateTime(to, QTime(0, 0)));
     searchComplaints();
 }
 
 void ComplaintList::showOutcome()
 {
-    setColumnWidths(DBGrid1, {{column::id, 85},
-                              {column::street, 140},
-                              {column::addressNum, 75},
-                              {column::listedDate, 120},
-                              {column::status, 170},
-                              {column::description, 230},
-                              {column::contact, 150},
-                              {column::openSince, 75}});
+    setColumnWidths(m_grid, {{column::id, 85},
+                             {column::street, 140},
+                             {column::addressNum, 75},
+                             {column::listedDate, 120},
+                             {column::status, 170},
+                             {column::description, 230},
+                             {column::contact, 150},
+                             {column::openSince, 75}});
     const qint64 count = m_found;
     const bool rows = count > 0;
-    cmdView->setEnabled(rows);
+    m_viewButton->setEnabled(rows);
     showRows(rows);
-    cmdDelete->setEnabled(rows);
-    cmdPrint->setEnabled(rows);
-    lblClick->setVisible(rows);
+    m_deleteButton->setEnabled(rows);
+    m_printButton->setEnabled(rows);
+    m_clickLabel->setVisible(rows);
     foundLabel->setText(QLocale(QLocale::English).toString(count));
 }
 
 void ComplaintList::refreshList()
 {
-    if (DBGrid1->statement().text.isEmpty())
+    if (m_grid->statement().text.isEmpty())
         return;
     if (!runSearchAgain())
-        showProblem(u"The complaints could not be read."_s, DBGrid1->errorText());
+        showProblem(u"The complaints could not be read."_s, m_grid->errorText());
     showOutcome();
 }
 
 bool ComplaintList::runSearchAgain()
 {
-    if (countSearch(nullptr) && DBGrid1->refresh())
+    if (countSearch(nullptr) && m_grid->refresh())
         return true;
     m_found = 0;
     return false;
@@ -266,7 +266,7 @@ data::Result ComplaintList::countSearch(std::optional<qint64> *firstNumber)
 void ComplaintList::reloadKeepingRow()
 {
     const std::optional<qint64> current = currentComplaintId();
-    const int position = DBGrid1->currentRow();
+    const int position = m_grid->currentRow();
     refreshList();
     if (!current)
         return;
@@ -274,23 +274,23 @@ void ComplaintList::reloadKeepingRow()
     // row far down the list is not worth reading the whole result for.
     int row = 0;
     while (true) {
-        for (; row < DBGrid1->loadedRowCount(); ++row) {
-            const QVariant id = DBGrid1->value(row, column::id);
+        for (; row < m_grid->loadedRowCount(); ++row) {
+            const QVariant id = m_grid->value(row, column::id);
             if (!id.isNull() && id.toLongLong() == *current) {
-                DBGrid1->setCurrentRow(row);
+                m_grid->setCurrentRow(row);
                 return;
             }
         }
-        if (row > position + 256 || !DBGrid1->queryModel()->canFetchMore())
+        if (row > position + 256 || !m_grid->queryModel()->canFetchMore())
             break;
-        DBGrid1->queryModel()->fetchMore();
+        m_grid->queryModel()->fetchMore();
     }
-    DBGrid1->setCurrentRow(qMin(position, DBGrid1->loadedRowCount() - 1));
+    m_grid->setCurrentRow(qMin(position, m_grid->loadedRowCount() - 1));
 }
 
 std::optional<qint64> ComplaintList::currentComplaintId() const
 {
-    const QVariant id = DBGrid1->currentValue(column::id);
+    const QVariant id = m_grid->currentValue(column::id);
     if (id.isNull())
         return std::nullopt;
     return id.toLongLong();
@@ -300,7 +300,7 @@ void ComplaintList::printList()
 {
     // The report prints this list's query under its title settings.
     hide();
-    ui::requests().printComplaintList(DBGrid1->statement(), criteria(), this);
+    ui::requests().printComplaintList(m_grid->statement(), criteria(), this);
 }
 
 ComplaintEditor *ComplaintList::openEditor()
@@ -316,13 +316,13 @@ ComplaintEditor *ComplaintList::openEditor()
 
 void ComplaintList::onAddClicked()
 {
-    if (Combo2->currentText().trimmed().isEmpty()) {
+    if (m_streetCombo->currentText().trimmed().isEmpty()) {
         ui::msgBox(u"Please select a street name"_s, u"No Street Selected"_s, ui::Buttons::Ok,
                    ui::Icon::Information);
         return;
     }
     hide();
-    openEditor()->openNew(Combo2->currentText(), this);
+    openEditor()->openNew(m_streetCombo->currentText(), this);
 }
 
 void ComplaintList::onViewClicked()

@@ -192,7 +192,7 @@ bool InventorySearch::openDatabases(QString &problem)
     if (!data::openInventory(m_request.folder, m_pelo, &problem))
         return false;
     inventory::InventoryStore(m_pelo).prepare();
-    if (!m_street->openStreets(programFolder()) || !m_street->FillStreetCombo()) {
+    if (!m_street->openStreets(programFolder()) || !m_street->fillStreetCombo()) {
         problem = u"The street list cannot be read.\r\n\r\n"_s + m_street->errorText();
         return false;
     }

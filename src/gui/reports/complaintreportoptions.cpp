@@ -42,7 +42,7 @@ ComplaintReportOptions::ComplaintReportOptions()
     layout->addLayout(buttons, 2, 1);
 
     // The tab order follows the frames as the clerk reads them.
-    setTabOrder(streetCombo(), streetFilter()->optAddress[1]);
+    setTabOrder(streetCombo(), streetFilter()->extentOptions().at(1));
 }
 
 void ComplaintReportOptions::onLoad()
@@ -76,7 +76,7 @@ complaints::ComplaintCriteria ComplaintReportOptions::criteria() const
 std::optional<data::SqlStatement> ComplaintReportOptions::reportQuery()
 {
     const complaints::ComplaintCriteria chosen = criteria();
-    return streetFilter()->BuildLocationCondition(complaints::complaintQueryHead(chosen.columns),
+    return streetFilter()->buildLocationCondition(complaints::complaintQueryHead(chosen.columns),
                                                   complaints::complaintQueryRest(chosen));
 }
 

@@ -44,43 +44,43 @@ DashboardWindow::DashboardWindow()
         view->setObjectName(names.at(i));
         view->setRenderHint(QPainter::Antialiasing);
         view->setMinimumSize(300, 280);
-        charts << view;
+        m_charts << view;
     }
-    // The three small charts side by side; the two dozen months below them
+    // The three small m_charts side by side; the two dozen months below them
     // across the window, where their labels have room.
-    grid->addWidget(charts.at(0), 0, 0);
-    grid->addWidget(charts.at(1), 0, 1);
-    grid->addWidget(charts.at(3), 0, 2);
-    grid->addWidget(charts.at(2), 1, 0, 1, 3);
+    grid->addWidget(m_charts.at(0), 0, 0);
+    grid->addWidget(m_charts.at(1), 0, 1);
+    grid->addWidget(m_charts.at(3), 0, 2);
+    grid->addWidget(m_charts.at(2), 1, 0, 1, 3);
     // The medians have a bar per crew and quarter and a legend of crews:
     // they get the most room.
     grid->setColumnStretch(0, 4);
     grid->setColumnStretch(1, 5);
     grid->setColumnStretch(2, 6);
 
-    cmdRefresh = new QPushButton(u"&Refresh"_s, this);
-    cmdRefresh->setObjectName(u"cmdRefresh"_s);
-    cmdSavePdf = new QPushButton(u"Save as &PDF..."_s, this);
-    cmdSavePdf->setObjectName(u"cmdSavePdf"_s);
-    cmdClose = new QPushButton(u"&Close"_s, this);
-    cmdClose->setObjectName(u"cmdClose"_s);
-    for (QPushButton *button : {cmdRefresh, cmdSavePdf, cmdClose})
+    m_refreshButton = new QPushButton(u"&Refresh"_s, this);
+    m_refreshButton->setObjectName(u"cmdRefresh"_s);
+    m_savePdfButton = new QPushButton(u"Save as &PDF..."_s, this);
+    m_savePdfButton->setObjectName(u"cmdSavePdf"_s);
+    m_closeButton = new QPushButton(u"&Close"_s, this);
+    m_closeButton->setObjectName(u"cmdClose"_s);
+    for (QPushButton *button : {m_refreshButton, m_savePdfButton, m_closeButton})
         button->setMinimumSize(110, 30);
-    setCancelButton(cmdClose);
+    setCancelButton(m_closeButton);
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdRefresh);
-    buttons->addWidget(cmdSavePdf);
+    buttons->addWidget(m_refreshButton);
+    buttons->addWidget(m_savePdfButton);
     buttons->addStretch(1);
-    buttons->addWidget(cmdClose);
+    buttons->addWidget(m_closeButton);
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(grid, 1);
     outer->addLayout(buttons);
     resize(1280, 860);
 
-    connect(cmdRefresh, &QPushButton::clicked, this, &DashboardWindow::refresh);
-    connect(cmdSavePdf, &QPushButton::clicked, this, &DashboardWindow::onSavePdfClicked);
-    connect(cmdClose, &QPushButton::clicked, this, &DashboardWindow::unloadForm);
+    connect(m_refreshButton, &QPushButton::clicked, this, &DashboardWindow::refresh);
+    connect(m_savePdfButton, &QPushButton::clicked, this, &DashboardWindow::onSavePdfClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &DashboardWindow::unloadForm);
 }
 
 DashboardWindow::~DashboardWindow() = default;
@@ -122,8 +122,8 @@ void DashboardWindow::showCharts()
 {
     int i = 0;
     for (reports::DashboardChart which : reports::kDashboardCharts) {
-        QChart *old = charts.at(i)->chart();
-        charts.at(i)->setChart(reports::makeDashboardChart(which, m_figures));
+        QChart *old = m_charts.at(i)->chart();
+        m_charts.at(i)->setChart(reports::makeDashboardChart(which, m_figures));
         delete old;
         ++i;
     }
@@ -133,7 +133,7 @@ void DashboardWindow::showCharts()
 void DashboardWindow::connectBars()
 {
     const auto barsOf = [this](int chart) {
-        const auto series = charts.at(chart)->chart()->series();
+        const auto series = m_charts.at(chart)->chart()->series();
         auto *bars =
             series.isEmpty() ? nullptr : qobject_cast<QAbstractBarSeries *>(series.first());
         return bars ? bars->barSets() : QList<QBarSet *>();

@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace korva {
 
-// The office dashboard: four charts of the open work, read again with
+// The office dashboard: four m_charts of the open work, read again with
 // Refresh. A click on a bar asks for the list behind it (the program opens
 // it and this window comes back when the list closes).
 class DashboardWindow : public ui::Form
@@ -23,14 +23,8 @@ public:
     DashboardWindow();
     ~DashboardWindow() override;
 
-    // chartAges, chartCrews, chartMonths, chartMedians
-    QList<QChartView *> charts;
-    QPushButton *cmdRefresh;
-    QPushButton *cmdSavePdf;
-    QPushButton *cmdClose;
-
     const reports::DashboardFigures &figures() const { return m_figures; }
-    // Reads the figures again and redraws the charts.
+    // Reads the figures again and redraws the m_charts.
     void refresh();
     void onSavePdfClicked();
 
@@ -47,6 +41,12 @@ protected:
     void onUnload() override;
 
 private:
+    // chartAges, chartCrews, chartMonths, chartMedians
+    QList<QChartView *> m_charts;
+    QPushButton *m_refreshButton;
+    QPushButton *m_savePdfButton;
+    QPushButton *m_closeButton;
+
     void showCharts();
     void connectBars();
 

@@ -96,7 +96,7 @@ QGridLayout *ReportOptionsWindow::addGrid()
 
 bool ReportOptionsWindow::openDatabases(OpenOrder order)
 {
-    for (QLineEdit *box : std::as_const(m_streetFilter->txtAddRange))
+    for (QLineEdit *box : std::as_const(m_streetFilter->rangeEdits()))
         box->clear();
     ui::centerOnScreen(this);
 
@@ -130,7 +130,7 @@ bool ReportOptionsWindow::openDatabases(OpenOrder order)
 
 void ReportOptionsWindow::fillStreets()
 {
-    if (!m_streetFilter->FillStreetCombo())
+    if (!m_streetFilter->fillStreetCombo())
         ui::msgBox(u"The street list could not be read.\r\n\r\n"_s + m_streetFilter->errorText(),
                    m_texts.caption, ui::Buttons::Ok, ui::Icon::Exclamation);
 }

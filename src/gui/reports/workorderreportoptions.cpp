@@ -112,7 +112,7 @@ workorders::WorkOrderCriteria WorkOrderReportOptions::criteria() const
 
 std::optional<data::SqlStatement> WorkOrderReportOptions::reportQuery()
 {
-    return streetFilter()->BuildLocationCondition(workorders::workOrderQueryHead(),
+    return streetFilter()->buildLocationCondition(workorders::workOrderQueryHead(),
                                                   workorders::workOrderQueryRest(criteria()));
 }
 

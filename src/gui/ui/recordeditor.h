@@ -34,7 +34,7 @@ public:
     ~RecordEditor() override;
 
     // The row the controls are bound to.
-    data::RecordSource *Data1() const { return m_data1.get(); }
+    data::RecordSource *record() const { return m_data1.get(); }
     BoundControls *bound() const { return m_bound.get(); }
     data::Database &korva() { return m_korva; }
     bool isAdding() const { return m_adding; }

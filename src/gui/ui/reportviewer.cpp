@@ -45,35 +45,35 @@ QSettings userSettings()
 
 ReportViewer::ReportViewer(QWidget *parent) : ui::Form(parent)
 {
-    Label1 = new QLabel(u"Working ......................."_s, this);
-    Label1->setObjectName(u"Label1"_s);
-    QFont working = Label1->font();
+    m_waitLabel = new QLabel(u"Working ......................."_s, this);
+    m_waitLabel->setObjectName(u"Label1"_s);
+    QFont working = m_waitLabel->font();
     // The design's font where it exists, a plain sans serif elsewhere.
     working.setFamilies({u"MS Sans Serif"_s, u"Liberation Sans"_s, u"DejaVu Sans"_s});
     working.setPointSize(18);
     working.setBold(true);
-    Label1->setFont(working);
-    Label1->setAlignment(Qt::AlignCenter);
+    m_waitLabel->setFont(working);
+    m_waitLabel->setAlignment(Qt::AlignCenter);
 
-    VSPrinter1 = new reports::PreviewSurface(this);
-    VSPrinter1->setObjectName(u"VSPrinter1"_s);
-    VSPrinter1->hide();
+    m_surface = new reports::PreviewSurface(this);
+    m_surface->setObjectName(u"VSPrinter1"_s);
+    m_surface->hide();
 
-    cmdPDF = new QPushButton(u"&Save as a PDF "_s, this);
-    cmdPDF->setObjectName(u"cmdPDF"_s);
-    cmdPDF->hide();
+    m_pdfButton = new QPushButton(u"&Save as a PDF "_s, this);
+    m_pdfButton->setObjectName(u"cmdPDF"_s);
+    m_pdfButton->hide();
 
-    cmdExit = new QPushButton(u"E&xit"_s, this);
-    cmdExit->setObjectName(u"cmdExit"_s);
+    m_exitButton = new QPushButton(u"E&xit"_s, this);
+    m_exitButton->setObjectName(u"cmdExit"_s);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(u"Timer1"_s);
-    Timer1->setSingleShot(true);
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(u"Timer1"_s);
+    m_timer->setSingleShot(true);
 
-    connect(Timer1, &QTimer::timeout, this, &ReportViewer::onTimer);
-    connect(cmdPDF, &QPushButton::clicked, this, &ReportViewer::onSavePdfClicked);
-    connect(cmdExit, &QPushButton::clicked, this, &ReportViewer::unloadForm);
-    setCancelButton(cmdExit); // Escape closes the preview
+    connect(m_timer, &QTimer::timeout, this, &ReportViewer::onTimer);
+    connect(m_pdfButton, &QPushButton::clicked, this, &ReportViewer::onSavePdfClicked);
+    connect(m_exitButton, &QPushButton::clicked, this, &ReportViewer::unloadForm);
+    setCancelButton(m_exitButton); // Escape closes the preview
 
     resize(ui::twips(11400), ui::twips(9000));
     onResized();
@@ -82,15 +82,15 @@ ReportViewer::ReportViewer(QWidget *parent) : ui::Form(parent)
 ReportViewer::~ReportViewer()
 {
     // The surface points at the document; it goes first.
-    VSPrinter1->setDocument(nullptr);
+    m_surface->setDocument(nullptr);
 }
 
 void ReportViewer::onLoad()
 {
-    VSPrinter1->hide();
+    m_surface->hide();
     ui::doEvents();
-    Timer1->setInterval(1000);
-    Timer1->start();
+    m_timer->setInterval(1000);
+    m_timer->start();
     ui::centerOnScreen(this);
     ui::setMousePointer(ui::MousePointer::Default);
 }
@@ -102,7 +102,7 @@ void ReportViewer::onUnload()
 
 void ReportViewer::onTimer()
 {
-    Timer1->stop();
+    m_timer->stop();
     ui::setMousePointer(ui::MousePointer::Hourglass);
     QPointer<ReportViewer> self(this);
     const bool built = buildDocument(m_document);
@@ -119,10 +119,10 @@ void ReportViewer::onTimer()
     // Closed while the builder let the interface run: nothing more to show.
     if (!isVisible())
         return;
-    VSPrinter1->setDocumentName(windowTitle());
-    VSPrinter1->setDocument(&m_document);
-    VSPrinter1->show();
-    cmdPDF->show();
+    m_surface->setDocumentName(windowTitle());
+    m_surface->setDocument(&m_document);
+    m_surface->show();
+    m_pdfButton->show();
 }
 
 QString ReportViewer::pdfName() const
@@ -239,15 +239,15 @@ void ReportViewer::onResized()
     const int surfaceHeight = height - ui::twips(kSurfaceHeightLess);
     const int surfaceLeft = (this->width() - surfaceWidth) / 2;
     const int surfaceTop = ui::twips(kSurfaceTop);
-    VSPrinter1->setGeometry(surfaceLeft, surfaceTop, surfaceWidth, surfaceHeight);
-    Label1->setGeometry(VSPrinter1->geometry());
+    m_surface->setGeometry(surfaceLeft, surfaceTop, surfaceWidth, surfaceHeight);
+    m_waitLabel->setGeometry(m_surface->geometry());
 
     const int buttonTop = surfaceTop + surfaceHeight + ui::twips(kButtonGap);
     const int exitWidth = ui::twips(kExitWidth);
-    cmdExit->setGeometry(surfaceLeft + surfaceWidth - exitWidth, buttonTop, exitWidth,
-                         ui::twips(kButtonHeight));
-    cmdPDF->setGeometry(cmdExit->x() - ui::twips(kButtonSpacing), buttonTop, ui::twips(kPdfWidth),
-                        ui::twips(kButtonHeight));
+    m_exitButton->setGeometry(surfaceLeft + surfaceWidth - exitWidth, buttonTop, exitWidth,
+                              ui::twips(kButtonHeight));
+    m_pdfButton->setGeometry(m_exitButton->x() - ui::twips(kButtonSpacing), buttonTop,
+                             ui::twips(kPdfWidth), ui::twips(kButtonHeight));
 }
 
 } // namespace korva

@@ -14,7 +14,7 @@ class PreviewSurface;
 }
 
 // The viewer window every printable document is shown in. It loads with the
-// "Working" label showing, builds its document on the single tick of Timer1
+// "Working" label showing, builds its document on the single tick of m_timer
 // one second later (hourglass meanwhile), then shows the preview surface and
 // "&Save as a PDF ". A window of a particular document derives from it and
 // says what to build and which window comes back when it closes.
@@ -24,12 +24,6 @@ class ReportViewer : public ui::Form
 public:
     explicit ReportViewer(QWidget *parent = nullptr);
     ~ReportViewer() override;
-
-    reports::PreviewSurface *VSPrinter1;
-    QLabel *Label1;
-    QPushButton *cmdPDF;
-    QPushButton *cmdExit;
-    QTimer *Timer1;
 
     reports::Document &document() { return m_document; }
     const reports::Document &document() const { return m_document; }
@@ -44,6 +38,14 @@ public:
     static QString datedName(const QString &what);
 
 protected:
+    // The surface, the "please wait" label, the buttons and the timer that
+    // lays the document out once the window shows.
+    reports::PreviewSurface *m_surface;
+    QLabel *m_waitLabel;
+    QPushButton *m_pdfButton;
+    QPushButton *m_exitButton;
+    QTimer *m_timer;
+
     // Lays the document out (startDoc() ... endDoc()). Returns true when it is
     // complete: the window then shows it. A builder that finds nothing to
     // report shows its own message and returns false: the window closes.
@@ -53,7 +55,7 @@ protected:
     // the unload step, also after a builder found nothing to report.
     virtual void showReturningWindow() {}
 
-    // Hides the surface, starts Timer1 and centres the window. A window that
+    // Hides the surface, starts m_timer and centres the window. A window that
     // does more at load calls this first.
     void onLoad() override;
     void onUnload() override;

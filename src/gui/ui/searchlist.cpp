@@ -47,106 +47,107 @@ QPushButton *SearchList::button(const QString &name, const QString &caption, QWi
 
 void SearchList::buildDateFrame(const QString &caption)
 {
-    Frame2 = new QGroupBox(caption, this);
-    Frame2->setObjectName(u"Frame2"_s);
-    combo1 = new QComboBox(Frame2);
-    combo1->setObjectName(u"combo1"_s);
-    combo1->setFixedWidth(180);
-    dtPickerBegin = new DatePicker(Frame2);
-    dtPickerBegin->setObjectName(u"dtPickerBegin"_s);
-    dtPickerEnd = new DatePicker(Frame2);
-    dtPickerEnd->setObjectName(u"dtPickerEnd"_s);
-    dtPickerBegin->setFixedWidth(130);
-    dtPickerEnd->setFixedWidth(130);
-    Label3 = new QLabel(u"TO"_s, Frame2);
-    Label3->setObjectName(u"Label3"_s);
-    auto *datesLayout = new QGridLayout(Frame2);
-    datesLayout->addWidget(combo1, 0, 0, 1, 3, Qt::AlignLeft);
-    datesLayout->addWidget(dtPickerBegin, 1, 0);
-    datesLayout->addWidget(Label3, 1, 1, Qt::AlignCenter);
-    datesLayout->addWidget(dtPickerEnd, 1, 2);
+    m_dateFrame = new QGroupBox(caption, this);
+    m_dateFrame->setObjectName(u"Frame2"_s);
+    m_presetCombo = new QComboBox(m_dateFrame);
+    m_presetCombo->setObjectName(u"combo1"_s);
+    m_presetCombo->setFixedWidth(180);
+    m_beginPicker = new DatePicker(m_dateFrame);
+    m_beginPicker->setObjectName(u"dtPickerBegin"_s);
+    m_endPicker = new DatePicker(m_dateFrame);
+    m_endPicker->setObjectName(u"dtPickerEnd"_s);
+    m_beginPicker->setFixedWidth(130);
+    m_endPicker->setFixedWidth(130);
+    m_datesToLabel = new QLabel(u"TO"_s, m_dateFrame);
+    m_datesToLabel->setObjectName(u"Label3"_s);
+    auto *datesLayout = new QGridLayout(m_dateFrame);
+    datesLayout->addWidget(m_presetCombo, 0, 0, 1, 3, Qt::AlignLeft);
+    datesLayout->addWidget(m_beginPicker, 1, 0);
+    datesLayout->addWidget(m_datesToLabel, 1, 1, Qt::AlignCenter);
+    datesLayout->addWidget(m_endPicker, 1, 2);
     datesLayout->setColumnStretch(3, 1);
     datesLayout->setRowStretch(2, 1);
 }
 
 void SearchList::buildSortFrame(const QStringList &orders)
 {
-    Frame4 = optionFrame(u"Frame4"_s, u"Sort By "_s, orders, u"optSort"_s, optSort, this);
+    m_sortFrame =
+        optionFrame(u"Frame4"_s, u"Sort By "_s, orders, u"optSort"_s, m_sortOptions, this);
 }
 
 void SearchList::buildStreetFilter(StreetFilter::Use use)
 {
-    streetFilter = new StreetFilter(use, this);
-    frameAddress = streetFilter->frameAddress;
-    optAddress = streetFilter->optAddress;
-    txtAddRange = streetFilter->txtAddRange;
-    Label1 = streetFilter->Label1;
-    frameStreet = streetFilter->frameStreet;
-    Combo2 = streetFilter->Combo2;
+    m_streetFilter = new StreetFilter(use, this);
+    m_addressFrame = m_streetFilter->addressFrame();
+    m_extentOptions = m_streetFilter->extentOptions();
+    m_rangeEdits = m_streetFilter->rangeEdits();
+    m_rangeToLabel = m_streetFilter->rangeToLabel();
+    m_streetFrame = m_streetFilter->streetFrame();
+    m_streetCombo = m_streetFilter->streetCombo();
 }
 
 void SearchList::buildSearchButton()
 {
-    cmdSearch = button(u"cmdSearch"_s, u"Search/Refresh"_s, this);
+    m_searchButton = button(u"cmdSearch"_s, u"Search/Refresh"_s, this);
 }
 
 void SearchList::buildGrid(const QList<GridColumn> &columns, const QString &noMatchText)
 {
-    DBGrid1 = new DataGrid(this);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
-    DBGrid1->setColumns(columns);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    lblNoMatch = noMatchLabel(noMatchText, this);
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(u"DBGrid1"_s);
+    m_grid->setColumns(columns);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_noMatchLabel = noMatchLabel(noMatchText, this);
     // The label lies behind the grid: hiding the grid uncovers it.
     m_gridArea = new QWidget(this);
     m_gridStack = new QStackedLayout(m_gridArea);
-    m_gridStack->addWidget(DBGrid1);
-    m_gridStack->addWidget(lblNoMatch);
+    m_gridStack->addWidget(m_grid);
+    m_gridStack->addWidget(m_noMatchLabel);
 }
 
 void SearchList::buildClickLabel(const QString &text)
 {
-    lblClick = new QLabel(text, this);
-    lblClick->setObjectName(u"lblClick"_s);
-    lblClick->setStyleSheet(u"color: #1a4f8a; font-weight: bold;"_s);
+    m_clickLabel = new QLabel(text, this);
+    m_clickLabel->setObjectName(u"lblClick"_s);
+    m_clickLabel->setStyleSheet(u"color: #1a4f8a; font-weight: bold;"_s);
     // Hidden, it keeps its place: the grid does not jump.
-    QSizePolicy keep = lblClick->sizePolicy();
+    QSizePolicy keep = m_clickLabel->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
-    lblClick->setSizePolicy(keep);
+    m_clickLabel->setSizePolicy(keep);
 }
 
 QList<QPushButton *> SearchList::buildButtons(const QList<OwnButton> &beforeDelete,
                                               const QList<OwnButton> &afterPrint, int exitGap)
 {
-    frameButtons = new QFrame(this);
-    frameButtons->setObjectName(u"frameButtons"_s);
+    m_buttonFrame = new QFrame(this);
+    m_buttonFrame->setObjectName(u"frameButtons"_s);
     QList<QPushButton *> row; // the buttons left of the gap
     QList<QPushButton *> own;
     const auto addOwn = [this, &row, &own](const QList<OwnButton> &buttons) {
         for (const OwnButton &each : buttons) {
-            QPushButton *made = button(each.name, each.caption, frameButtons);
+            QPushButton *made = button(each.name, each.caption, m_buttonFrame);
             own << made;
             row << made;
         }
     };
-    cmdView = button(u"cmdView"_s, u"View Selected Item"_s, frameButtons);
-    row << cmdView;
+    m_viewButton = button(u"cmdView"_s, u"View Selected Item"_s, m_buttonFrame);
+    row << m_viewButton;
     addOwn(beforeDelete);
-    cmdDelete = button(u"cmdDelete"_s, u"&Delete Selected Item"_s, frameButtons);
-    cmdPrint = button(u"cmdPrint"_s, u"Print List As Shown"_s, frameButtons);
-    cmdExport = button(u"cmdExport"_s, u"Expo&rt..."_s, frameButtons);
-    row << cmdDelete << cmdPrint << cmdExport;
+    m_deleteButton = button(u"cmdDelete"_s, u"&Delete Selected Item"_s, m_buttonFrame);
+    m_printButton = button(u"cmdPrint"_s, u"Print List As Shown"_s, m_buttonFrame);
+    m_exportButton = button(u"cmdExport"_s, u"Expo&rt..."_s, m_buttonFrame);
+    row << m_deleteButton << m_printButton << m_exportButton;
     addOwn(afterPrint);
-    cmdExit = button(u"cmdExit"_s, u"E&xit"_s, frameButtons);
+    m_exitButton = button(u"cmdExit"_s, u"E&xit"_s, m_buttonFrame);
 
-    auto *buttonsLayout = new QHBoxLayout(frameButtons);
+    auto *buttonsLayout = new QHBoxLayout(m_buttonFrame);
     buttonsLayout->setContentsMargins(0, 0, 0, 0);
     for (QPushButton *each : std::as_const(row))
         buttonsLayout->addWidget(each, 1);
     buttonsLayout->addSpacing(exitGap);
-    buttonsLayout->addWidget(cmdExit, 1);
+    buttonsLayout->addWidget(m_exitButton, 1);
 
-    for (QPushButton *each : {cmdView, cmdDelete, cmdPrint, cmdExport})
+    for (QPushButton *each : {m_viewButton, m_deleteButton, m_printButton, m_exportButton})
         each->setEnabled(false);
     return own;
 }
@@ -156,9 +157,9 @@ void SearchList::layOutWindow(QLayout *filters, int gapAboveButtons, const QSize
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addWidget(m_gridArea, 1);
-    layout->addWidget(lblClick);
+    layout->addWidget(m_clickLabel);
     layout->addSpacing(gapAboveButtons);
-    layout->addWidget(frameButtons);
+    layout->addWidget(m_buttonFrame);
 
     // The narrowest and lowest the list may be made.
     setMinimumSize(twips(11265), twips(6000));
@@ -168,26 +169,26 @@ void SearchList::layOutWindow(QLayout *filters, int gapAboveButtons, const QSize
 void SearchList::connectSharedControls()
 {
     // A chosen order takes over from a clicked column header.
-    for (QRadioButton *option : std::as_const(optSort))
+    for (QRadioButton *option : std::as_const(m_sortOptions))
         connect(option, &QRadioButton::clicked, this, [this] {
-            DBGrid1->clearSort();
+            m_grid->clearSort();
             search();
         });
-    connect(streetFilter, &StreetFilter::streetAccepted, this, &SearchList::search);
-    connect(streetFilter, &StreetFilter::searchRequested, this, &SearchList::search);
-    connect(cmdSearch, &QPushButton::clicked, this, &SearchList::search);
-    connect(cmdView, &QPushButton::clicked, this, &SearchList::onViewClicked);
-    connect(cmdDelete, &QPushButton::clicked, this, &SearchList::onDeleteClicked);
-    connect(cmdPrint, &QPushButton::clicked, this, &SearchList::printList);
-    connect(cmdExport, &QPushButton::clicked, this, [this] {
-        exportRows(m_korva, DBGrid1->statement(), exportKind(), exportName(), m_title);
+    connect(m_streetFilter, &StreetFilter::streetAccepted, this, &SearchList::search);
+    connect(m_streetFilter, &StreetFilter::searchRequested, this, &SearchList::search);
+    connect(m_searchButton, &QPushButton::clicked, this, &SearchList::search);
+    connect(m_viewButton, &QPushButton::clicked, this, &SearchList::onViewClicked);
+    connect(m_deleteButton, &QPushButton::clicked, this, &SearchList::onDeleteClicked);
+    connect(m_printButton, &QPushButton::clicked, this, &SearchList::printList);
+    connect(m_exportButton, &QPushButton::clicked, this, [this] {
+        exportRows(m_korva, m_grid->statement(), exportKind(), exportName(), m_title);
     });
-    connect(cmdExit, &QPushButton::clicked, this, &SearchList::unloadForm);
-    connect(DBGrid1, &DataGrid::rowDoubleClicked, this, [this] {
+    connect(m_exitButton, &QPushButton::clicked, this, &SearchList::unloadForm);
+    connect(m_grid, &DataGrid::rowDoubleClicked, this, [this] {
         if (listsRows())
             onViewClicked();
     });
-    connect(DBGrid1, &DataGrid::rightClicked, this, &SearchList::onGridRightClicked);
+    connect(m_grid, &DataGrid::rightClicked, this, &SearchList::onGridRightClicked);
 }
 
 void SearchList::watchOtherDesks()
@@ -200,7 +201,7 @@ void SearchList::watchOtherDesks()
     connect(m_otherDeskSaved, &QTimer::timeout, this, [this] {
         // Not while the clerk is away in an editor: the list searches again
         // when it comes back anyway.
-        if (isVisible() && !m_loading && !DBGrid1->statement().text.isEmpty())
+        if (isVisible() && !m_loading && !m_grid->statement().text.isEmpty())
             searchAgainKeepingPlace();
     });
     connect(data::OfficeChanges::instance(), &data::OfficeChanges::tableChanged, this,
@@ -217,7 +218,7 @@ bool SearchList::openFiles(OpenFirst first, const QString &cannotList)
 {
     m_loading = true;
     // The filter starts with its range boxes hidden and empty.
-    for (QLineEdit *box : std::as_const(txtAddRange))
+    for (QLineEdit *box : std::as_const(m_rangeEdits))
         box->clear();
     centerOnScreen(this);
 
@@ -228,8 +229,8 @@ bool SearchList::openFiles(OpenFirst first, const QString &cannotList)
         return problem.isEmpty();
     };
     const auto openStreets = [this, &problem] {
-        if (!streetFilter->openStreets(programFolder()))
-            problem = streetFilter->errorText();
+        if (!m_streetFilter->openStreets(programFolder()))
+            problem = m_streetFilter->errorText();
         return problem.isEmpty();
     };
     if (first == OpenFirst::Streets) {
@@ -252,21 +253,21 @@ bool SearchList::openFiles(OpenFirst first, const QString &cannotList)
 
 void SearchList::fillStreets()
 {
-    if (!streetFilter->FillStreetCombo())
-        showProblem(u"The street list could not be read."_s, streetFilter->errorText());
+    if (!m_streetFilter->fillStreetCombo())
+        showProblem(u"The street list could not be read."_s, m_streetFilter->errorText());
 }
 
 void SearchList::setDefaultDates()
 {
     const QDate today = Clock::today();
-    dtPickerBegin->setDate(QDate(today.year(), 1, 1));
-    dtPickerEnd->setDate(today);
+    m_beginPicker->setDate(QDate(today.year(), 1, 1));
+    m_endPicker->setDate(today);
 }
 
 void SearchList::showRows(bool rows)
 {
-    m_gridStack->setCurrentWidget(rows ? static_cast<QWidget *>(DBGrid1) : lblNoMatch);
-    cmdExport->setEnabled(rows);
+    m_gridStack->setCurrentWidget(rows ? static_cast<QWidget *>(m_grid) : m_noMatchLabel);
+    m_exportButton->setEnabled(rows);
 }
 
 void SearchList::showProblem(const QString &what, const QString &detail) const
@@ -301,19 +302,19 @@ void SearchList::restoreLastSearch()
 {
     m_remembers = true;
     const ListMemory memory(this);
-    memory.restoreColumns(DBGrid1);
+    memory.restoreColumns(m_grid);
     if (memory.isEmpty())
         return;
     if (!memory.restoreWindow(this))
         centerOnScreen(this);
-    memory.restoreDates(combo1, dtPickerBegin, dtPickerEnd);
-    memory.restoreOption(u"order"_s, optSort);
+    memory.restoreDates(m_presetCombo, m_beginPicker, m_endPicker);
+    memory.restoreOption(u"order"_s, m_sortOptions);
     // A clicked column's order, when the column is still listed.
     if (const QString sorted = memory.text(u"headerSort"_s); !sorted.isEmpty())
-        DBGrid1->setSort(sorted.section(u' ', 0, 0),
-                         sorted.endsWith(u" DESC"_s) ? Qt::DescendingOrder : Qt::AscendingOrder);
-    if (const auto location = memory.location(Combo2))
-        streetFilter->setChoice(*location);
+        m_grid->setSort(sorted.section(u' ', 0, 0),
+                        sorted.endsWith(u" DESC"_s) ? Qt::DescendingOrder : Qt::AscendingOrder);
+    if (const auto location = memory.location(m_streetCombo))
+        m_streetFilter->setChoice(*location);
     restoreOwnFilters(memory);
 }
 
@@ -322,14 +323,14 @@ void SearchList::saveLastSearch()
     ListMemory memory(this);
     memory.clear();
     memory.saveWindow(this);
-    memory.saveColumns(DBGrid1);
-    memory.saveDates(combo1, dtPickerBegin, dtPickerEnd);
-    memory.saveOption(u"order"_s, optSort);
-    if (DBGrid1->isSorted())
+    memory.saveColumns(m_grid);
+    memory.saveDates(m_presetCombo, m_beginPicker, m_endPicker);
+    memory.saveOption(u"order"_s, m_sortOptions);
+    if (m_grid->isSorted())
         memory.saveText(u"headerSort"_s,
-                        DBGrid1->sortField() +
-                            (DBGrid1->sortOrder() == Qt::DescendingOrder ? u" DESC"_s : QString()));
-    memory.saveLocation(streetFilter->choice());
+                        m_grid->sortField() +
+                            (m_grid->sortOrder() == Qt::DescendingOrder ? u" DESC"_s : QString()));
+    memory.saveLocation(m_streetFilter->choice());
     saveOwnFilters(memory);
 }
 

@@ -39,39 +39,41 @@ class SearchList : public Form
 public:
     ~SearchList() override;
 
-    QGroupBox *Frame2 = nullptr; // the dates: the preset list and the two pickers
-    QComboBox *combo1 = nullptr;
-    DatePicker *dtPickerBegin = nullptr;
-    DatePicker *dtPickerEnd = nullptr;
-    QLabel *Label3 = nullptr;    // "TO" between the dates
-    QGroupBox *Frame4 = nullptr; // "Sort By "
-    QList<QRadioButton *> optSort;
-
-    StreetFilter *streetFilter = nullptr;
-    // The filter's controls, under the names the window gives them.
-    QGroupBox *frameAddress = nullptr;
-    QList<QRadioButton *>
-        optAddress; // "All ", "All for Selected Street", "Address Range for Street"
-    QList<QLineEdit *> txtAddRange;
-    QLabel *Label1 = nullptr; // "TO" between the range boxes
-    QGroupBox *frameStreet = nullptr;
-    QComboBox *Combo2 = nullptr;
-
-    QPushButton *cmdSearch = nullptr;
-    DataGrid *DBGrid1 = nullptr; // the list: Data1's rows
-    QLabel *lblNoMatch = nullptr;
-    QLabel *lblClick = nullptr;
-    QFrame *frameButtons = nullptr;
-    QPushButton *cmdView = nullptr;
-    QPushButton *cmdDelete = nullptr;
-    QPushButton *cmdPrint = nullptr;  // "Print List As Shown"
-    QPushButton *cmdExport = nullptr; // the listed rows to a CSV or JSON file
-    QPushButton *cmdExit = nullptr;
-
     // The window's connection to KORVA.MDB.
     data::Database &korva() { return m_korva; }
 
 protected:
+    // The controls, named by what they are; their objectNames stay those
+    // the manual and the clerk's habits know (m_streetCombo, m_grid, m_exitButton, ...).
+    QGroupBox *m_dateFrame = nullptr; // the dates: the preset list and the two pickers
+    QComboBox *m_presetCombo = nullptr;
+    DatePicker *m_beginPicker = nullptr;
+    DatePicker *m_endPicker = nullptr;
+    QLabel *m_datesToLabel = nullptr; // "TO" between the dates
+    QGroupBox *m_sortFrame = nullptr; // "Sort By "
+    QList<QRadioButton *> m_sortOptions;
+
+    StreetFilter *m_streetFilter = nullptr;
+    // The filter's controls, under the names the window gives them.
+    QGroupBox *m_addressFrame = nullptr;
+    QList<QRadioButton *>
+        m_extentOptions; // "All ", "All for Selected Street", "Address Range for Street"
+    QList<QLineEdit *> m_rangeEdits;
+    QLabel *m_rangeToLabel = nullptr; // "TO" between the range boxes
+    QGroupBox *m_streetFrame = nullptr;
+    QComboBox *m_streetCombo = nullptr;
+
+    QPushButton *m_searchButton = nullptr;
+    DataGrid *m_grid = nullptr; // the list: the rows of the search
+    QLabel *m_noMatchLabel = nullptr;
+    QLabel *m_clickLabel = nullptr;
+    QFrame *m_buttonFrame = nullptr;
+    QPushButton *m_viewButton = nullptr;
+    QPushButton *m_deleteButton = nullptr;
+    QPushButton *m_printButton = nullptr;  // "Print List As Shown"
+    QPushButton *m_exportButton = nullptr; // the listed rows to a CSV or JSON file
+    QPushButton *m_exitButton = nullptr;
+
     // name: the window's objectName; title: its caption and the title of its
     // messages; record: a listed row in the messages about one row
     // ("complaint"), recordTitle: their title before the number ("Complaint").

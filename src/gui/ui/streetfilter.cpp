@@ -46,7 +46,7 @@ bool StreetCombo::openStreets(const QString &folder)
     return true;
 }
 
-bool StreetCombo::FillStreetCombo()
+bool StreetCombo::fillStreetCombo()
 {
     m_error.clear();
     QStringList names;
@@ -178,7 +178,7 @@ bool StreetCombo::addStreet(const QString &name)
                    u"Street Not Added"_s, ui::Buttons::Ok, ui::Icon::Exclamation);
         return false;
     }
-    FillStreetCombo();
+    fillStreetCombo();
     const QSignalBlocker blocker(m_combo);
     m_combo->setCurrentIndex(m_combo->findText(name, Qt::MatchExactly));
     m_combo->setEditText(name);
@@ -223,58 +223,58 @@ StreetFilter::StreetFilter(Use use, QWidget *parent) : QWidget(parent), m_use(us
     setObjectName(u"StreetFilter"_s);
     const UseRules rules = rulesFor(use);
 
-    frameStreet = new QGroupBox(rules.streetCaption, this);
-    frameStreet->setObjectName(u"frameStreet"_s);
-    Combo2 = new QComboBox(frameStreet);
-    Combo2->setObjectName(u"Combo2"_s);
-    Combo2->setMinimumWidth(230);
-    auto *streetLayout = new QVBoxLayout(frameStreet);
+    m_streetFrame = new QGroupBox(rules.streetCaption, this);
+    m_streetFrame->setObjectName(u"frameStreet"_s);
+    m_streetCombo = new QComboBox(m_streetFrame);
+    m_streetCombo->setObjectName(u"Combo2"_s);
+    m_streetCombo->setMinimumWidth(230);
+    auto *streetLayout = new QVBoxLayout(m_streetFrame);
     streetLayout->addStretch(1);
-    streetLayout->addWidget(Combo2);
+    streetLayout->addWidget(m_streetCombo);
     streetLayout->addStretch(1);
-    m_street = new StreetCombo(Combo2, rules.check, this);
+    m_street = new StreetCombo(m_streetCombo, rules.check, this);
 
     // The street frame covers "Searching ALL Streets"; hiding it shows the label.
     auto *streetArea = new QWidget(this);
     streetArea->setObjectName(u"streetArea"_s);
     auto *areaLayout = new QGridLayout(streetArea);
     areaLayout->setContentsMargins(0, 0, 0, 0);
-    areaLayout->addWidget(frameStreet, 0, 0);
+    areaLayout->addWidget(m_streetFrame, 0, 0);
     if (rules.allStreetsLabel) {
-        Label2 = new QLabel(u"Searching ALL Streets"_s, streetArea);
-        Label2->setObjectName(u"Label2"_s);
-        Label2->setAlignment(Qt::AlignCenter);
-        QFont bold = Label2->font();
+        m_allStreetsLabel = new QLabel(u"Searching ALL Streets"_s, streetArea);
+        m_allStreetsLabel->setObjectName(u"Label2"_s);
+        m_allStreetsLabel->setAlignment(Qt::AlignCenter);
+        QFont bold = m_allStreetsLabel->font();
         bold.setBold(true);
         bold.setPointSize(bold.pointSize() + 2);
-        Label2->setFont(bold);
-        Label2->setStyleSheet(u"color: #1a4f8a;"_s);
-        Label2->hide();
-        areaLayout->addWidget(Label2, 0, 0);
+        m_allStreetsLabel->setFont(bold);
+        m_allStreetsLabel->setStyleSheet(u"color: #1a4f8a;"_s);
+        m_allStreetsLabel->hide();
+        areaLayout->addWidget(m_allStreetsLabel, 0, 0);
     }
-    QSizePolicy keep = frameStreet->sizePolicy();
+    QSizePolicy keep = m_streetFrame->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
-    frameStreet->setSizePolicy(keep);
+    m_streetFrame->setSizePolicy(keep);
 
-    frameAddress = new QGroupBox(rules.addressCaption, this);
-    frameAddress->setObjectName(u"frameAddress"_s);
+    m_addressFrame = new QGroupBox(rules.addressCaption, this);
+    m_addressFrame->setObjectName(u"frameAddress"_s);
     const QStringList captions = {u"All "_s, u"All for Selected Street"_s,
                                   u"Address Range for Street"_s};
-    auto *addressLayout = new QVBoxLayout(frameAddress);
+    auto *addressLayout = new QVBoxLayout(m_addressFrame);
     addressLayout->setSpacing(2);
     for (int i = 0; i < captions.size(); ++i) {
-        auto *option = new QRadioButton(captions[i], frameAddress);
+        auto *option = new QRadioButton(captions[i], m_addressFrame);
         option->setObjectName(u"optAddress(%1)"_s.arg(i));
-        optAddress << option;
+        m_extentOptions << option;
         addressLayout->addWidget(option);
         connect(option, &QRadioButton::clicked, this, [this, i] { onExtentClicked(i); });
     }
-    optAddress[1]->setChecked(true);
+    m_extentOptions[1]->setChecked(true);
 
     auto *rangeLayout = new QHBoxLayout;
     rangeLayout->setContentsMargins(20, 0, 0, 0);
     for (int i = 0; i < 2; ++i) {
-        auto *box = new QLineEdit(frameAddress);
+        auto *box = new QLineEdit(m_addressFrame);
         box->setObjectName(u"txtAddRange(%1)"_s.arg(i));
         box->setMaxLength(10);
         box->setFixedWidth(70);
@@ -291,41 +291,41 @@ StreetFilter::StreetFilter(Use use, QWidget *parent) : QWidget(parent), m_use(us
             if (numeric)
                 ui::numericKeyOnly(keyAscii);
         });
-        txtAddRange << box;
+        m_rangeEdits << box;
     }
-    Label1 = new QLabel(u"TO"_s, frameAddress);
-    Label1->setObjectName(u"Label1"_s);
-    QSizePolicy labelPolicy = Label1->sizePolicy();
+    m_rangeToLabel = new QLabel(u"TO"_s, m_addressFrame);
+    m_rangeToLabel->setObjectName(u"Label1"_s);
+    QSizePolicy labelPolicy = m_rangeToLabel->sizePolicy();
     labelPolicy.setRetainSizeWhenHidden(true);
-    Label1->setSizePolicy(labelPolicy);
-    rangeLayout->addWidget(txtAddRange[0]);
-    rangeLayout->addWidget(Label1);
-    rangeLayout->addWidget(txtAddRange[1]);
+    m_rangeToLabel->setSizePolicy(labelPolicy);
+    rangeLayout->addWidget(m_rangeEdits[0]);
+    rangeLayout->addWidget(m_rangeToLabel);
+    rangeLayout->addWidget(m_rangeEdits[1]);
     rangeLayout->addStretch(1);
     addressLayout->addLayout(rangeLayout);
 
     if (use == Use::Inventory) {
         // The inventory is always searched by street.
-        optAddress[0]->hide();
+        m_extentOptions[0]->hide();
     } else {
-        for (QLineEdit *box : std::as_const(txtAddRange))
+        for (QLineEdit *box : std::as_const(m_rangeEdits))
             box->hide();
-        Label1->hide();
+        m_rangeToLabel->hide();
     }
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(streetArea, 1);
-    layout->addWidget(frameAddress);
+    layout->addWidget(m_addressFrame);
 
     connect(m_street, &StreetCombo::accepted, this, &StreetFilter::streetAccepted);
 }
 
 void StreetFilter::showStreetFrame(bool visible)
 {
-    frameStreet->setVisible(visible);
-    if (Label2)
-        Label2->setVisible(!visible);
+    m_streetFrame->setVisible(visible);
+    if (m_allStreetsLabel)
+        m_allStreetsLabel->setVisible(!visible);
 }
 
 void StreetFilter::onExtentClicked(int index)
@@ -333,15 +333,15 @@ void StreetFilter::onExtentClicked(int index)
     if (m_use == Use::Inventory) {
         // Here the extents show and hide nothing; the street choice clears the range.
         if (index == 1) {
-            txtAddRange[0]->clear();
-            txtAddRange[1]->clear();
+            m_rangeEdits[0]->clear();
+            m_rangeEdits[1]->clear();
         }
         Q_EMIT extentChanged(index);
         return;
     }
     if (index == 2) {
-        txtAddRange[0]->setText(u"0"_s);
-        txtAddRange[1]->setText(u"100"_s);
+        m_rangeEdits[0]->setText(u"0"_s);
+        m_rangeEdits[1]->setText(u"100"_s);
     }
     showExtent(index);
     Q_EMIT extentChanged(index);
@@ -350,39 +350,40 @@ void StreetFilter::onExtentClicked(int index)
 void StreetFilter::showExtent(int index)
 {
     const bool range = index == 2;
-    txtAddRange[0]->setVisible(range);
-    txtAddRange[1]->setVisible(range);
-    Label1->setVisible(range);
+    m_rangeEdits[0]->setVisible(range);
+    m_rangeEdits[1]->setVisible(range);
+    m_rangeToLabel->setVisible(range);
     showStreetFrame(index != 0);
 }
 
 void StreetFilter::setChoice(const LocationChoice &choice)
 {
     const int index = int(choice.extent);
-    optAddress[index]->setChecked(true);
+    m_extentOptions[index]->setChecked(true);
     {
-        const QSignalBlocker blocker(Combo2);
-        Combo2->setCurrentIndex(Combo2->findText(choice.street, Qt::MatchExactly));
-        Combo2->setEditText(choice.street);
+        const QSignalBlocker blocker(m_streetCombo);
+        m_streetCombo->setCurrentIndex(m_streetCombo->findText(choice.street, Qt::MatchExactly));
+        m_streetCombo->setEditText(choice.street);
     }
-    txtAddRange[0]->setText(choice.rangeLow);
-    txtAddRange[1]->setText(choice.rangeHigh);
+    m_rangeEdits[0]->setText(choice.rangeLow);
+    m_rangeEdits[1]->setText(choice.rangeHigh);
     if (m_use != Use::Inventory)
         showExtent(index);
 }
 
 AddressExtent StreetFilter::extent() const
 {
-    if (optAddress[0]->isChecked())
+    if (m_extentOptions[0]->isChecked())
         return AddressExtent::AllStreets;
-    if (optAddress[2]->isChecked())
+    if (m_extentOptions[2]->isChecked())
         return AddressExtent::AddressRange;
     return AddressExtent::SelectedStreet;
 }
 
 LocationChoice StreetFilter::choice() const
 {
-    return {extent(), Combo2->currentText(), txtAddRange[0]->text(), txtAddRange[1]->text()};
+    return {extent(), m_streetCombo->currentText(), m_rangeEdits[0]->text(),
+            m_rangeEdits[1]->text()};
 }
 
 bool StreetFilter::checkStreetChosen()
@@ -395,7 +396,7 @@ bool StreetFilter::checkStreetChosen()
 }
 
 std::optional<data::SqlStatement>
-StreetFilter::BuildLocationCondition(const QString &head, const data::SqlStatement &rest,
+StreetFilter::buildLocationCondition(const QString &head, const data::SqlStatement &rest,
                                      const LocationColumns &columns)
 {
     if (!checkStreetChosen())

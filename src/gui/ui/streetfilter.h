@@ -37,7 +37,7 @@ public:
     data::Database &streets() { return m_streets; }
 
     // Fills the list with every StreetName, alphabetically; the text is emptied.
-    bool FillStreetCombo();
+    bool fillStreetCombo();
 
     // Runs the street check now (it also runs whenever the drop-down loses
     // the focus to another control of its window).
@@ -76,7 +76,7 @@ private:
 };
 
 // The street and address filter of the search and report windows: the street
-// drop-down in frameStreet, and in frameAddress the three extents ("All ",
+// drop-down in m_streetFrame, and in m_addressFrame the three extents ("All ",
 // "All for Selected Street", "Address Range for Street") with the two range
 // boxes and their "TO" label. The window says which use it serves; captions,
 // key filter, street check and the extent rules follow from it.
@@ -94,21 +94,21 @@ public:
 
     explicit StreetFilter(Use use, QWidget *parent = nullptr);
 
-    QGroupBox *frameAddress;
-    QList<QRadioButton *>
-        optAddress; // 0 "All ", 1 "All for Selected Street", 2 "Address Range for Street"
-    QList<QLineEdit *> txtAddRange; // 0 lowest, 1 highest house number
-    QLabel *Label1;                 // "TO" between the range boxes
-    QGroupBox *frameStreet;
-    QComboBox *Combo2;
-    QLabel *Label2 = nullptr; // "Searching ALL Streets" (complaint search only)
+    // The controls, for the window's layout and tab order.
+    QGroupBox *addressFrame() const { return m_addressFrame; }
+    const QList<QRadioButton *> &extentOptions() const { return m_extentOptions; }
+    const QList<QLineEdit *> &rangeEdits() const { return m_rangeEdits; }
+    QLabel *rangeToLabel() const { return m_rangeToLabel; }
+    QGroupBox *streetFrame() const { return m_streetFrame; }
+    QComboBox *streetCombo() const { return m_streetCombo; }
+    QLabel *allStreetsLabel() const { return m_allStreetsLabel; }
 
     Use use() const { return m_use; }
     StreetCombo *street() const { return m_street; }
 
     bool openStreets(const QString &folder) { return m_street->openStreets(folder); }
     QString errorText() const { return m_street->errorText(); }
-    bool FillStreetCombo() { return m_street->FillStreetCombo(); }
+    bool fillStreetCombo() { return m_street->fillStreetCombo(); }
 
     AddressExtent extent() const;
     LocationChoice choice() const;
@@ -123,7 +123,7 @@ public:
     // The window's statement: head, the location part, then rest (see
     // buildLocationStatement). For an address range without a street it says
     // "Please Select a Street" and gives nothing.
-    std::optional<data::SqlStatement> BuildLocationCondition(const QString &head,
+    std::optional<data::SqlStatement> buildLocationCondition(const QString &head,
                                                              const data::SqlStatement &rest,
                                                              const LocationColumns &columns = {});
 
@@ -142,6 +142,14 @@ private:
 
     Use m_use;
     StreetCombo *m_street;
+    QGroupBox *m_addressFrame;
+    QList<QRadioButton *>
+        m_extentOptions; // 0 "All ", 1 "All for Selected Street", 2 "Address Range for Street"
+    QList<QLineEdit *> m_rangeEdits; // 0 lowest, 1 highest house number
+    QLabel *m_rangeToLabel;          // "TO" between the range boxes
+    QGroupBox *m_streetFrame;
+    QComboBox *m_streetCombo;
+    QLabel *m_allStreetsLabel = nullptr; // "Searching ALL Streets" (complaint search only)
 };
 
 } // namespace korva

@@ -44,7 +44,7 @@ WorkOrderList::WorkOrderList()
     buildSortFrame(
         {u"Work Order #"_s, u"Start Date (most recent first)"_s, u"&Location"_s, u"Crew"_s});
     buildSearchButton();
-    cmdSearch->setMinimumSize(150, 44);
+    m_searchButton->setMinimumSize(150, 44);
     m_finder = new WorkOrderFinder(this);
     m_findBox = m_finder->box();
     buildGrid(
@@ -72,7 +72,7 @@ WorkOrderList::WorkOrderList()
     m_selectAllButton->setEnabled(false);
     layOutWindow(filtersLayout(), 6, QSize(1020, 680));
 
-    QWidget::setTabOrder(Combo2, optAddress[0]);
+    QWidget::setTabOrder(m_streetCombo, m_extentOptions[0]);
     connectControls();
 }
 
@@ -120,14 +120,14 @@ QGridLayout *WorkOrderList::filtersLayout()
     searchColumn->addStretch(1);
     searchColumn->addLayout(m_finder->row());
     searchColumn->addSpacing(10);
-    searchColumn->addWidget(cmdSearch, 0, Qt::AlignRight);
+    searchColumn->addWidget(m_searchButton, 0, Qt::AlignRight);
     searchColumn->addStretch(1);
 
     auto *filters = new QGridLayout;
     filters->setHorizontalSpacing(10);
-    filters->addWidget(streetFilter, 0, 0, 1, 3);
-    filters->addWidget(Frame2, 0, 3);
-    filters->addWidget(Frame4, 1, 0);
+    filters->addWidget(m_streetFilter, 0, 0, 1, 3);
+    filters->addWidget(m_dateFrame, 0, 3);
+    filters->addWidget(m_sortFrame, 1, 0);
     filters->addLayout(choices, 1, 1);
     filters->addLayout(searchColumn, 1, 3, Qt::AlignRight);
     filters->setColumnStretch(2, 1);
@@ -149,9 +149,9 @@ void WorkOrderList::connectControls()
     connect(m_priorityCombo, &QComboBox::activated, this, &WorkOrderList::searchWorkOrders);
     connect(m_crewCombo, &QComboBox::activated, this, &WorkOrderList::searchWorkOrders);
     connectSharedControls();
-    connect(streetFilter, &StreetFilter::extentChanged, this, [this](int index) {
+    connect(m_streetFilter, &StreetFilter::extentChanged, this, [this](int index) {
         if (index == 1)
-            Combo2->setFocus(Qt::OtherFocusReason);
+            m_streetCombo->setFocus(Qt::OtherFocusReason);
         searchWorkOrders();
     });
     connect(m_selectAllButton, &QPushButton::clicked, this, &WorkOrderList::onSelectAllClicked);
@@ -164,7 +164,7 @@ void WorkOrderList::onLoad()
     if (!openFiles(OpenFirst::Korva, u"The work orders cannot be listed."_s))
         return;
     fillStreets();
-    setupDatePresets(combo1, dtPickerBegin, dtPickerEnd);
+    setupDatePresets(m_presetCombo, m_beginPicker, m_endPicker);
     fillPriorities();
     readCodeNames();
     setDefaultDates();
@@ -172,7 +172,7 @@ void WorkOrderList::onLoad()
     m_loading = false;
     m_firstActivation = true;
     searchWorkOrders();
-    Combo2->setFocus();
+    m_streetCombo->setFocus();
 }
 
 void WorkOrderList::saveOwnFilters(ui::ListMemory &memory) const
@@ -230,17 +230,17 @@ void WorkOrderList::chooseCrew(std::optional<qint64> code)
 void WorkOrderList::listCrewWorkOrders(std::optional<qint64> crew, bool overdueOnly,
                                        const QDate &from, const QDate &to)
 {
-    if (optAddress.isEmpty() || optSort.size() < 4)
+    if (m_extentOptions.isEmpty() || m_sortOptions.size() < 4)
         return;
-    optAddress[0]->setChecked(true);
-    optSort[3]->setChecked(true); // Crew
+    m_extentOptions[0]->setChecked(true);
+    m_sortOptions[3]->setChecked(true); // Crew
     m_priorityCombo->setCurrentIndex(0);
     chooseCrew(crew);
     m_overdueCheck->setChecked(overdueOnly);
     if (!overdueOnly)
         m_completedCheck->setChecked(false);
-    dtPickerBegin->setDateTime(QDateTime(from, QTime(0, 0)));
-    dtPickerEnd->setDateTime(QDateTime(to, QTime(0, 0)));
+    m_beginPicker->setDateTime(QDateTime(from, QTime(0, 0)));
+    m_endPicker->setDateTime(QDateTime(to, QTime(0, 0)));
     searchWorkOrders();
 }
 
@@ -249,9 +249,9 @@ void WorkOrderList::readCodeNames()
     // Shown beside the codes; a table that cannot be read leaves the codes bare.
     QHash<QString, QString> names;
     if (data::codetables::codeNames(m_korva, data::codetables::CodeTable::Priority, &names))
-        DBGrid1->setCodeNames(column::priority, names);
+        m_grid->setCodeNames(column::priority, names);
     if (data::codetables::codeNames(m_korva, data::codetables::CodeTable::Crews, &names)) {
-        DBGrid1->setCodeNames(column::crewCode, names);
+        m_grid->setCodeNames(column::crewCode, names);
         fillCrews(names);
     }
 }
@@ -276,20 +276,20 @@ workorders::WorkOrderCriteria WorkOrderList::criteria() const
     chosen.includeCompleted = m_completedCheck->isChecked() && !chosen.overdueOnly;
     chosen.today = Clock::today();
     chosen.engine = m_korva.engine();
-    chosen.begin = dtPickerBegin->date();
-    chosen.end = dtPickerEnd->date();
+    chosen.begin = m_beginPicker->date();
+    chosen.end = m_endPicker->date();
     chosen.priorityPosition = m_priorityCombo->currentIndex();
     if (m_crewCombo->currentIndex() > 0)
         chosen.crew = m_crewCombo->currentData().toLongLong();
-    if (const int order = ui::checkedIndex(optSort); order >= 0)
+    if (const int order = ui::checkedIndex(m_sortOptions); order >= 0)
         chosen.order = workorders::WorkOrderOrder(order);
-    chosen.location = streetFilter->choice();
+    chosen.location = m_streetFilter->choice();
     return chosen;
 }
 
 data::SqlStatement WorkOrderList::currentQuery() const
 {
-    return DBGrid1->statement();
+    return m_grid->statement();
 }
 
 void WorkOrderList::searchWorkOrders()
@@ -300,43 +300,43 @@ void WorkOrderList::searchWorkOrders()
     // Many work orders within the dates: the list walks its order's index
     // instead of sorting them all before showing the first screen (not when
     // a column's header orders the rows: the database sorts them all then).
-    if (!DBGrid1->isSorted())
+    if (!m_grid->isSorted())
         m_store.planScan(&chosen);
-    const auto statement = streetFilter->BuildLocationCondition(
+    const auto statement = m_streetFilter->buildLocationCondition(
         workorders::workOrderQueryHead(), workorders::workOrderQueryRest(chosen));
     if (!statement)
         return;
     // The grid ends the old result's reads before it runs the new query.
-    if (!DBGrid1->setQuery(m_korva, *statement))
-        showProblem(u"The work orders could not be read."_s, DBGrid1->errorText());
+    if (!m_grid->setQuery(m_korva, *statement))
+        showProblem(u"The work orders could not be read."_s, m_grid->errorText());
     showOutcome();
     ui::doEvents();
 }
 
 bool WorkOrderList::listsRows() const
 {
-    return DBGrid1->loadedRowCount() > 0;
+    return m_grid->loadedRowCount() > 0;
 }
 
 void WorkOrderList::showOutcome()
 {
-    setColumnWidths(DBGrid1, {{column::number, 65},
-                              {column::street, 170},
-                              {column::houseNumber, 75},
-                              {column::priority, 95},
-                              {column::complaintNumber, 90},
-                              {column::crewCode, 165},
-                              {listColumn::startDate, 120},
-                              {listColumn::isComplete, 75},
-                              {listColumn::openSince, 75}});
+    setColumnWidths(m_grid, {{column::number, 65},
+                             {column::street, 170},
+                             {column::houseNumber, 75},
+                             {column::priority, 95},
+                             {column::complaintNumber, 90},
+                             {column::crewCode, 165},
+                             {listColumn::startDate, 120},
+                             {listColumn::isComplete, 75},
+                             {listColumn::openSince, 75}});
     // Whether any row was found is known from the first rows read: counting
     // them all would read every match of a long list.
-    const bool rows = DBGrid1->loadedRowCount() > 0;
+    const bool rows = m_grid->loadedRowCount() > 0;
     showRows(rows);
-    cmdView->setEnabled(rows);
-    cmdPrint->setEnabled(rows);
+    m_viewButton->setEnabled(rows);
+    m_printButton->setEnabled(rows);
     m_selectAllButton->setEnabled(rows);
-    cmdDelete->setEnabled(rows);
+    m_deleteButton->setEnabled(rows);
     m_printSelectedButton->setEnabled(rows);
 }
 
@@ -344,10 +344,10 @@ WorkOrderList::GridState WorkOrderList::captureGrid() const
 {
     GridState state;
     state.current = currentNumber();
-    state.position = DBGrid1->currentRow();
-    const QList<int> selectedRows = DBGrid1->selectedRowsInOrder();
+    state.position = m_grid->currentRow();
+    const QList<int> selectedRows = m_grid->selectedRowsInOrder();
     for (int row : selectedRows) {
-        state.chosen << DBGrid1->value(row, column::number).toLongLong();
+        state.chosen << m_grid->value(row, column::number).toLongLong();
         state.lastChosenRow = qMax(state.lastChosenRow, row);
     }
     return state;
@@ -357,37 +357,37 @@ void WorkOrderList::releaseGrid()
 {
     // A list not read to its end keeps the connection reading an old state of
     // the table: writes and the next query need it ended first.
-    DBGrid1->queryModel()->clear();
+    m_grid->queryModel()->clear();
 }
 
 void WorkOrderList::restoreGrid(const GridState &state)
 {
-    if (!DBGrid1->refresh())
-        showProblem(u"The work orders could not be read."_s, DBGrid1->errorText());
+    if (!m_grid->refresh())
+        showProblem(u"The work orders could not be read."_s, m_grid->errorText());
     showOutcome();
-    if (!state.current || DBGrid1->loadedRowCount() == 0)
+    if (!state.current || m_grid->loadedRowCount() == 0)
         return;
     // The rows are looked for near where they were: the grid fetches lazily,
     // and the rows shown before had been fetched before.
     const int reach = qMax(state.position, state.lastChosenRow) + 256;
-    ui::PagedQueryModel *model = DBGrid1->queryModel();
+    ui::PagedQueryModel *model = m_grid->queryModel();
     while (model->rowCount() <= reach && model->canFetchMore())
         model->fetchMore();
     QHash<qint64, int> rowOf;
-    for (int row = 0; row < DBGrid1->loadedRowCount(); ++row)
-        rowOf.insert(DBGrid1->value(row, column::number).toLongLong(), row);
+    for (int row = 0; row < m_grid->loadedRowCount(); ++row)
+        rowOf.insert(m_grid->value(row, column::number).toLongLong(), row);
     for (qint64 number : std::as_const(state.chosen)) {
         if (rowOf.contains(number))
-            DBGrid1->selectRow(rowOf.value(number), true);
+            m_grid->selectRow(rowOf.value(number), true);
     }
     const int currentRow = rowOf.value(*state.current, -1);
-    DBGrid1->setCurrentRow(currentRow >= 0 ? currentRow
-                                           : qMin(state.position, DBGrid1->loadedRowCount() - 1));
+    m_grid->setCurrentRow(currentRow >= 0 ? currentRow
+                                          : qMin(state.position, m_grid->loadedRowCount() - 1));
 }
 
 void WorkOrderList::reloadKeepingPlace()
 {
-    if (DBGrid1->statement().text.isEmpty())
+    if (m_grid->statement().text.isEmpty())
         return;
     const GridState state = captureGrid();
     releaseGrid();
@@ -396,7 +396,7 @@ void WorkOrderList::reloadKeepingPlace()
 
 std::optional<qint64> WorkOrderList::currentNumber() const
 {
-    const QVariant number = DBGrid1->currentValue(column::number);
+    const QVariant number = m_grid->currentValue(column::number);
     if (!number.isValid() || number.isNull())
         return std::nullopt;
     return number.toLongLong();
@@ -404,7 +404,7 @@ std::optional<qint64> WorkOrderList::currentNumber() const
 
 QVariant WorkOrderList::currentValue(const QString &column) const
 {
-    return DBGrid1->currentValue(column);
+    return m_grid->currentValue(column);
 }
 
 void WorkOrderList::onViewClicked()
@@ -440,7 +440,7 @@ void WorkOrderList::onGridRightClicked()
     const std::optional<qint64> number = currentNumber();
     if (!number)
         return;
-    const bool completed = DBGrid1->currentValue(column::completed).toInt() != 0;
+    const bool completed = m_grid->currentValue(column::completed).toInt() != 0;
     const QString text = completed ? u"Work Order # %1 is marked as COMPLETED. \r\n"
                                      "Do you want to mark it as NOT COMPLETED?"_s
                                    : u"Work Order # %1 is marked as NOT COMPLETED. \r\n"
@@ -471,16 +471,16 @@ void WorkOrderList::onGridRightClicked()
 
 void WorkOrderList::onSelectAllClicked()
 {
-    if (DBGrid1->loadedRowCount() == 0)
+    if (m_grid->loadedRowCount() == 0)
         return;
     ui::setMousePointer(ui::MousePointer::Hourglass);
-    DBGrid1->selectAllRows();
+    m_grid->selectAllRows();
     ui::setMousePointer(ui::MousePointer::Default);
 }
 
 void WorkOrderList::onPrintSelectedClicked()
 {
-    const QList<int> rows = DBGrid1->selectedRowsInOrder();
+    const QList<int> rows = m_grid->selectedRowsInOrder();
     if (rows.isEmpty()) {
         ui::msgBox(u"No WO's have been selected for printing.  A selected WO will have the entire "
                    "row highlighted. You can do this by clicking the far LEFT column of the grid "
@@ -494,7 +494,7 @@ void WorkOrderList::onPrintSelectedClicked()
     QList<int> numbers;
     numbers.reserve(rows.size());
     for (int row : rows)
-        numbers << DBGrid1->value(row, column::number).toInt();
+        numbers << m_grid->value(row, column::number).toInt();
     ui::doEvents();
     // The printed work order shows this window again when it closes.
     ui::requests().printWorkOrders(numbers, this);

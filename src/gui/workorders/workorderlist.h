@@ -100,14 +100,15 @@ private:
     // The crew list of the filter, from the crews on file.
     void fillCrews(const QHash<QString, QString> &names);
 
-    // Frame2: "Include Work Order Dates  (Start Date if multiple days)"
+    // m_dateFrame: "Include Work Order Dates  (Start Date if multiple days)"
     QLabel *m_priorityCaption;  // "Priority"
     QComboBox *m_priorityCombo; // "** ALL **", then the priorities
     QLabel *m_crewCaption;      // "Crew"
     QComboBox *m_crewCombo;     // "** ALL **", then the crews as "code - name"
     QCheckBox *m_completedCheck;
     QCheckBox *m_overdueCheck; // only work orders past their estimated end
-    // Frame4's optSort: "Work Order #", "Start Date (most recent first)", "&Location", "Crew"
+    // m_sortFrame's m_sortOptions: "Work Order #", "Start Date (most recent first)", "&Location",
+    // "Crew"
 
     QPushButton *m_printSelectedButton; // "&Print Selected WO's"
     QPushButton *m_selectAllButton;

@@ -201,7 +201,7 @@ void TestDuplicateCheck::nearbyOpenComplaints()
     // Nothing is in the clerk's way: no box, the new complaint still open.
     QVERIFY(ui::script::shown().isEmpty());
     QCOMPARE(editor->windowTitle(), u"Adding a Complaint"_s);
-    QVERIFY(editor->Data1()->isNew());
+    QVERIFY(editor->record()->isNew());
 }
 
 void TestDuplicateCheck::storeOnBothEngines_data()
@@ -363,7 +363,7 @@ void TestDuplicateCheck::openOneInstead()
     if (!drop) {
         // The new complaint stays as typed.
         QCOMPARE(editor->windowTitle(), u"Adding a Complaint"_s);
-        QVERIFY(editor->Data1()->isNew());
+        QVERIFY(editor->record()->isNew());
         QCOMPARE(test::control<MemoEdit>(editor, u"txtDescription"_s)->toPlainText(),
                  u"Another limb down"_s);
         QVERIFY(test::control<QGroupBox>(editor, u"frameDuplicates"_s)->isVisible());

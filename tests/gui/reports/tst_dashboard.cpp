@@ -149,6 +149,16 @@ const QStringList kMonths = {u"24"_s,          u"2024-04:1/0"_s, u"2025-06:1/0"_
 // North: 2, 10, 22, 30 -> (10 + 22) / 2; South: 10, 153, 548.
 const QStringList kMedians = {u"1 - North 2026-Q1: 16 of 4"_s, u"2 - South 2025-Q4: 153 of 3"_s};
 
+// The four charts in their order on the window, found by their names.
+QList<QChartView *> charts(QWidget *dashboard)
+{
+    QList<QChartView *> views;
+    for (const QString &name :
+         {u"chartAges"_s, u"chartCrews"_s, u"chartMonths"_s, u"chartMedians"_s})
+        views << test::control<QChartView>(dashboard, name);
+    return views;
+}
+
 QList<qreal> valuesOf(QBarSet *set)
 {
     QList<qreal> values;
@@ -223,27 +233,27 @@ void TestDashboard::windowShowsTheCharts()
     QCOMPARE(dashboard->objectName(), u"frmDashboard"_s);
 
     QStringList titles;
-    for (QChartView *view : std::as_const(dashboard->charts))
+    for (QChartView *view : charts(dashboard))
         titles << view->chart()->title();
     QCOMPARE(titles,
              (QStringList{u"Open complaints by age"_s, u"Work orders by crew (open and overdue)"_s,
                           u"Last 24 months: complaints received and work orders completed"_s,
                           u"Median days from complaint to completed work order"_s}));
-    QCOMPARE(valuesOf(barSets(dashboard->charts[0]).value(0)), (QList<qreal>{2, 2, 2, 1}));
-    QCOMPARE(valuesOf(barSets(dashboard->charts[1]).value(0)), (QList<qreal>{3, 1, 1}));
-    QCOMPARE(valuesOf(barSets(dashboard->charts[1]).value(1)), (QList<qreal>{2, 0, 1}));
-    const QList<qreal> received = valuesOf(barSets(dashboard->charts[2]).value(0));
+    QCOMPARE(valuesOf(barSets(charts(dashboard).at(0)).value(0)), (QList<qreal>{2, 2, 2, 1}));
+    QCOMPARE(valuesOf(barSets(charts(dashboard).at(1)).value(0)), (QList<qreal>{3, 1, 1}));
+    QCOMPARE(valuesOf(barSets(charts(dashboard).at(1)).value(1)), (QList<qreal>{2, 0, 1}));
+    const QList<qreal> received = valuesOf(barSets(charts(dashboard).at(2)).value(0));
     QCOMPARE(received.size(), 24);
     QCOMPARE(received.last(), 4.0);
-    QCOMPARE(valuesOf(barSets(dashboard->charts[2]).value(1)).last(), 3.0);
+    QCOMPARE(valuesOf(barSets(charts(dashboard).at(2)).value(1)).last(), 3.0);
     // Quarters 2024-Q2 .. 2026-Q1: North's 16 in the last, South's 153 in the one before.
-    QCOMPARE(valuesOf(barSets(dashboard->charts[3]).value(0)).last(), 16.0);
-    QCOMPARE(valuesOf(barSets(dashboard->charts[3]).value(1)).value(6), 153.0);
+    QCOMPARE(valuesOf(barSets(charts(dashboard).at(3)).value(0)).last(), 16.0);
+    QCOMPARE(valuesOf(barSets(charts(dashboard).at(3)).value(1)).value(6), 153.0);
 
     // Refresh reads again; Escape closes and brings the menu back.
     complaint(db, 13, u"2026-03-11"_s, u"0"_s);
     QVERIFY(test::click(dashboard, u"cmdRefresh"_s));
-    QCOMPARE(valuesOf(barSets(dashboard->charts[0]).value(0)), (QList<qreal>{3, 2, 2, 1}));
+    QCOMPARE(valuesOf(barSets(charts(dashboard).at(0)).value(0)), (QList<qreal>{3, 2, 2, 1}));
     QTest::keyClick(dashboard, Qt::Key_Escape);
     QTRY_VERIFY(!windows::loaded<DashboardWindow>());
     QTRY_VERIFY(menu->isVisible());
@@ -281,7 +291,7 @@ void TestDashboard::barOpensItsList()
     QVERIFY(test::click(menu, u"cmdDashboard"_s));
     auto *dashboard = windows::loaded<DashboardWindow>();
     QVERIFY(dashboard);
-    QBarSet *clicked = barSets(dashboard->charts[chart]).value(set);
+    QBarSet *clicked = barSets(charts(dashboard).at(chart)).value(set);
     QVERIFY(clicked);
     Q_EMIT clicked->clicked(bar);
 
@@ -296,16 +306,16 @@ void TestDashboard::barOpensItsList()
         auto *workOrders = windows::loaded<WorkOrderList>();
         QVERIFY(workOrders && workOrders->isVisible());
         QCOMPARE(test::control<QCheckBox>(workOrders, u"chkOverdue"_s)->isChecked(), set == 1);
-        QVERIFY(workOrders->optSort[3]->isChecked());
+        QVERIFY(test::control<QRadioButton>(workOrders, u"optSort(3)"_s)->isChecked());
         // The list shows the bar's crew only.
         QCOMPARE(test::control<QComboBox>(workOrders, u"cmbCrew"_s)->currentData().toLongLong(),
                  qint64(1));
-        QCOMPARE(workOrders->DBGrid1->model()->rowCount(), rows);
+        QCOMPARE(test::grid(workOrders)->model()->rowCount(), rows);
         list = workOrders;
     }
-    QVERIFY(list->optAddress[0]->isChecked());
-    QCOMPARE(list->dtPickerBegin->dateTime().date(), from);
-    QCOMPARE(list->dtPickerEnd->dateTime().date(), to);
+    QVERIFY(test::control<QRadioButton>(list, u"optAddress(0)"_s)->isChecked());
+    QCOMPARE(test::control<ui::DatePicker>(list, u"dtPickerBegin"_s)->dateTime().date(), from);
+    QCOMPARE(test::control<ui::DatePicker>(list, u"dtPickerEnd"_s)->dateTime().date(), to);
     QVERIFY(!dashboard->isVisible());
     // The list's Exit brings the dashboard back.
     QVERIFY(test::click(list, u"cmdExit"_s));

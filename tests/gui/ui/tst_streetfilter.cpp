@@ -41,7 +41,7 @@ struct Host {
         layout->addWidget(filter);
         layout->addWidget(next);
         QWidget::setTabOrder(combo(), next);
-        if (!filter->openStreets(folder) || !filter->FillStreetCombo())
+        if (!filter->openStreets(folder) || !filter->fillStreetCombo())
             qWarning("street list: %s", qPrintable(filter->errorText()));
         window.show();
         if (!QTest::qWaitForWindowActive(&window))
@@ -73,7 +73,7 @@ struct EditorHost {
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(combo);
         layout->addWidget(next);
-        if (!street.openStreets(folder) || !street.FillStreetCombo())
+        if (!street.openStreets(folder) || !street.fillStreetCombo())
             return;
         window.show();
         ready = QTest::qWaitForWindowActive(&window);
@@ -371,7 +371,7 @@ void TestStreetFilter::fillsStreetList()
     // A street added elsewhere appears at the next filling; the text empties.
     combo->setEditText(u"ELM ST"_s);
     fixture.data().addStreets({u"ASH AVE"_s});
-    QVERIFY(host.filter->FillStreetCombo());
+    QVERIFY(host.filter->fillStreetCombo());
     QCOMPARE(combo->itemText(0), u"ASH AVE"_s);
     QCOMPARE(combo->currentText(), QString());
 }
@@ -478,7 +478,7 @@ void TestStreetFilter::buildRefusesRangeWithoutStreet()
     Host host(StreetFilter::Use::ComplaintSearch, fixture.data().path());
     test::clickOption(host.option(2));
     ui::script::queueAnswer(ui::Answer::Ok);
-    QVERIFY(!host.filter->BuildLocationCondition(u"SELECT 1 FROM Complaints WHERE"_s,
+    QVERIFY(!host.filter->buildLocationCondition(u"SELECT 1 FROM Complaints WHERE"_s,
                                                  data::SqlStatement(u" 1=1"_s)));
     KORVA_COMPARE_BOX(ui::script::last(), u"No Street Selected"_s, u"Please Select a Street"_s,
                       ui::Icon::Exclamation, ui::Buttons::Ok);
@@ -486,7 +486,7 @@ void TestStreetFilter::buildRefusesRangeWithoutStreet()
     // With a street the statement is built, the range read from the boxes.
     host.combo()->setEditText(u"MAIN ST"_s);
     host.range(0)->setText(u"12B"_s);
-    const auto built = host.filter->BuildLocationCondition(u"SELECT 1 FROM Complaints WHERE"_s,
+    const auto built = host.filter->buildLocationCondition(u"SELECT 1 FROM Complaints WHERE"_s,
                                                            data::SqlStatement(u" 1=1"_s));
     QVERIFY(built);
     QCOMPARE(built->values, (QVariantList{u"MAIN ST"_s, 12.0, 100.0}));

@@ -129,7 +129,10 @@ void TestFileLocks::locksStayWhenTheFileIsLookedAtAgain()
     }
     QVERIFY(second.isOpen() || what == u"kind"_s || what == u"inventory"_s);
     second.close();
-    QCOMPARE(locksHeld(file), before);
+    // The kernel may list a held range as two records once SQLite has taken
+    // and given back locks beside it: what matters is that none was dropped.
+    const int after = locksHeld(file);
+    QVERIFY2(after >= before, qPrintable(u"%1 locks before, %2 after"_s.arg(before).arg(after)));
 }
 
 void TestFileLocks::fileKindTellsWithoutOpeningAnOpenFile()

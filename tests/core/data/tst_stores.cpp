@@ -60,57 +60,49 @@ QList<qint64> numbers(data::Database &db, const data::SqlStatement &select)
     return found;
 }
 
-void addEngineRows(const QString &name, const std::function<void(QTestData &)> &fill = {})
-{
-    for (const auto &[engineName, engine] : test::engines()) {
-        QTestData &row = QTest::newRow(qPrintable(name + u", "_s + engineName)) << engine;
-        if (fill)
-            fill(row);
-    }
-}
-
 } // namespace
 
 class TestStores : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // Every case runs on both engines.
+    void initTestCase_data();
     void scanClosesOnce_data();
     void scanClosesOnce();
-    void scanFindsAddressAndCrew_data();
     void scanFindsAddressAndCrew();
     void reopenOnlyAsTheScanLeftIt_data();
     void reopenOnlyAsTheScanLeftIt();
-    void newRecordsTakeTheNextNumber_data();
     void newRecordsTakeTheNextNumber();
-    void secondSaveIsRefused_data();
     void secondSaveIsRefused();
     void completedAndRemoved_data();
     void completedAndRemoved();
-    void crewsAndTheirWorkOrders_data();
     void crewsAndTheirWorkOrders();
-    void streetListAndCodeTables_data();
     void streetListAndCodeTables();
     void workOrderSearchesListTheSameRows_data();
     void workOrderSearchesListTheSameRows();
     void complaintSearchesListTheSameRows_data();
     void complaintSearchesListTheSameRows();
-    void statusSaveWritesOnlyWhatChanged_data();
     void statusSaveWritesOnlyWhatChanged();
-    void inventoryFolderSetting_data();
     void inventoryFolderSetting();
 };
 
-void TestStores::scanClosesOnce_data()
+void TestStores::initTestCase_data()
 {
     QTest::addColumn<data::Engine>("engine");
+    for (const auto &[name, engine] : test::engines())
+        QTest::newRow(qPrintable(name)) << engine;
+}
+
+void TestStores::scanClosesOnce_data()
+{
     QTest::addColumn<QString>("scanned");
     QTest::addColumn<workorders::ScanOutcome>("first");
     QTest::addColumn<workorders::ScanOutcome>("second");
     using workorders::ScanOutcome;
     const auto rows = [](const QString &name, const QString &scanned, ScanOutcome first,
                          ScanOutcome second) {
-        addEngineRows(name, [&](QTestData &row) { row << scanned << first << second; });
+        QTest::newRow(qPrintable(name)) << scanned << first << second;
     };
     rows(u"open work order"_s, u"57"_s, ScanOutcome::Closed, ScanOutcome::AlreadyCompleted);
     rows(u"leading zeros"_s, u"0000000057"_s, ScanOutcome::Closed, ScanOutcome::AlreadyCompleted);
@@ -124,7 +116,7 @@ void TestStores::scanClosesOnce_data()
 // finds it closed and writes nothing.
 void TestStores::scanClosesOnce()
 {
-    QFETCH(data::Engine, engine);
+    QFETCH_GLOBAL(data::Engine, engine);
     QFETCH(QString, scanned);
     test::EngineDatabase records(engine);
     KORVA_REQUIRE_ENGINE(records);
@@ -148,17 +140,11 @@ void TestStores::scanClosesOnce()
     QCOMPARE(data::toDateTime(row.value(1)), closedNow ? kNow : QDateTime());
 }
 
-void TestStores::scanFindsAddressAndCrew_data()
-{
-    QTest::addColumn<data::Engine>("engine");
-    addEngineRows(u"closed and already completed"_s);
-}
-
 // A scan answers with the work order's own number, address and crew, for the
 // scan window's list; a crew code not on file gives no name.
 void TestStores::scanFindsAddressAndCrew()
 {
-    QFETCH(data::Engine, engine);
+    QFETCH_GLOBAL(data::Engine, engine);
     test::EngineDatabase records(engine);
     KORVA_REQUIRE_ENGINE(records);
     data::Database &db = records.db();
@@ -192,14 +178,13 @@ void TestStores::scanFindsAddressAndCrew()
 
 void TestStores::reopenOnlyAsTheScanLeftIt_data()
 {
-    QTest::addColumn<data::Engine>("engine");
     QTest::addColumn<QString>("otherDesk"); // a change made between the close and the reopen
     QTest::addColumn<QVariant>("otherValue");
     QTest::addColumn<workorders::ReopenOutcome>("outcome");
     using workorders::ReopenOutcome;
     const auto rows = [](const QString &name, const QString &change, const QVariant &value,
                          ReopenOutcome outcome) {
-        addEngineRows(name, [&](QTestData &row) { row << change << value << outcome; });
+        QTest::newRow(qPrintable(name)) << change << value << outcome;
     };
     rows(u"as the scan left it"_s, QString(), QVariant(), ReopenOutcome::Reopened);
     rows(u"reopened elsewhere"_s, u"Completed="_s, QVariant(0), ReopenOutcome::Changed);
@@ -211,7 +196,7 @@ void TestStores::reopenOnlyAsTheScanLeftIt_data()
 // statement, which another desk's change in between makes write nothing.
 void TestStores::reopenOnlyAsTheScanLeftIt()
 {
-    QFETCH(data::Engine, engine);
+    QFETCH_GLOBAL(data::Engine, engine);
     QFETCH(QString, otherDesk);
     QFETCH(QVariant, otherValue);
     QFETCH(workorders::ReopenOutcome, outcome);
@@ -246,17 +231,11 @@ void TestStores::reopenOnlyAsTheScanLeftIt()
     QCOMPARE(store.reopenClosed(57, closed.closedAt).outcome, workorders::ReopenOutcome::Changed);
 }
 
-void TestStores::newRecordsTakeTheNextNumber_data()
-{
-    QTest::addColumn<data::Engine>("engine");
-    addEngineRows(u"after copied numbers"_s);
-}
-
 // A new record's number comes from the engine, after the highest one on
 // file (numbers copied in included), and a Yes/No column starts as No.
 void TestStores::newRecordsTakeTheNextNumber()
 {
-    QFETCH(data::Engine, engine);
+    QFETCH_GLOBAL(data::Engine, engine);
     test::EngineDatabase records(engine);
     KORVA_REQUIRE_ENGINE(records);
     data::Database &db = records.db();
@@ -289,17 +268,11 @@ void TestStores::newRecordsTakeTheNextNumber()
     }
 }
 
-void TestStores::secondSaveIsRefused_data()
-{
-    QTest::addColumn<data::Engine>("engine");
-    addEngineRows(u"two desks, one work order"_s);
-}
-
 // Two desks open the same work order; the first save wins, the second is
 // refused and writes nothing until it is read again.
 void TestStores::secondSaveIsRefused()
 {
-    QFETCH(data::Engine, engine);
+    QFETCH_GLOBAL(data::Engine, engine);
     test::EngineDatabase records(engine);
     KORVA_REQUIRE_ENGINE(records);
     data::Database &first = records.db();
@@ -338,14 +311,13 @@ void TestStores::secondSaveIsRefused()
 void TestStores::completedAndRemoved_data()
 {
     using Marked = workorders::WorkOrderStore::Marked;
-    QTest::addColumn<data::Engine>("engine");
     QTest::addColumn<bool>("storedCompleted"); // as another desk left it
     QTest::addColumn<bool>("seenCompleted");   // as the clerk's window showed it
     QTest::addColumn<bool>("completed");       // what the clerk asks for
     QTest::addColumn<Marked>("outcome");
     const auto rows = [](const QString &name, bool stored, bool seen, bool completed,
                          Marked outcome) {
-        addEngineRows(name, [=](QTestData &row) { row << stored << seen << completed << outcome; });
+        QTest::newRow(qPrintable(name)) << stored << seen << completed << outcome;
     };
     rows(u"mark completed"_s, false, false, true, Marked::Done);
     rows(u"mark not completed"_s, true, true, false, Marked::Done);
@@ -359,7 +331,7 @@ void TestStores::completedAndRemoved_data()
 void TestStores::completedAndRemoved()
 {
     using Marked = workorders::WorkOrderStore::Marked;
-    QFETCH(data::Engine, engine);
+    QFETCH_GLOBAL(data::Engine, engine);
     QFETCH(bool, storedCompleted);
     QFETCH(bool, seenCompleted);
     QFETCH(bool, completed);
@@ -396,15 +368,9 @@ void TestStores::completedAndRemoved()
                  .isValid());
 }
 
-void TestStores::crewsAndTheirWorkOrders_data()
-{
-    QTest::addColumn<data::Engine>("engine");
-    addEngineRows(u"a crew with work orders"_s);
-}
-
 void TestStores::crewsAndTheirWorkOrders()
 {
-    QFETCH(data::Engine, engine);
+    QFETCH_GLOBAL(data::Engine, engine);
     test::EngineDatabase records(engine);
     KORVA_REQUIRE_ENGINE(records);
     data::Database &db = records.db();
@@ -432,17 +398,11 @@ void TestStores::crewsAndTheirWorkOrders()
     QVERIFY(!onFile);
 }
 
-void TestStores::streetListAndCodeTables_data()
-{
-    QTest::addColumn<data::Engine>("engine");
-    addEngineRows(u"a few streets"_s);
-}
-
 // The street list compares names without regard to case and lists them
 // alphabetically; the code tables give the drop-downs' items.
 void TestStores::streetListAndCodeTables()
 {
-    QFETCH(data::Engine, engine);
+    QFETCH_GLOBAL(data::Engine, engine);
     test::EngineDatabase records(engine);
     KORVA_REQUIRE_ENGINE(records);
     streets::StreetStore store(records.streets());
@@ -471,7 +431,6 @@ void TestStores::streetListAndCodeTables()
 
 void TestStores::workOrderSearchesListTheSameRows_data()
 {
-    QTest::addColumn<data::Engine>("engine");
     QTest::addColumn<int>("order");
     QTest::addColumn<bool>("completed");
     QTest::addColumn<int>("extent");
@@ -479,9 +438,7 @@ void TestStores::workOrderSearchesListTheSameRows_data()
     QTest::addColumn<QList<qint64>>("expected");
     const auto rows = [](const QString &name, int order, bool completed, int extent,
                          const QList<qint64> &expected, QDate begin = QDate(2026, 1, 1)) {
-        addEngineRows(name, [&](QTestData &row) {
-            row << order << completed << extent << begin << expected;
-        });
+        QTest::newRow(qPrintable(name)) << order << completed << extent << begin << expected;
     };
     rows(u"open, by number"_s, 0, false, 0, {1, 3, 4, 6});
     // Dates that leave out the first work orders: the lowest number bounds
@@ -500,7 +457,7 @@ void TestStores::workOrderSearchesListTheSameRows_data()
 // house numbers by their value).
 void TestStores::workOrderSearchesListTheSameRows()
 {
-    QFETCH(data::Engine, engine);
+    QFETCH_GLOBAL(data::Engine, engine);
     QFETCH(int, order);
     QFETCH(bool, completed);
     QFETCH(int, extent);
@@ -531,14 +488,13 @@ void TestStores::workOrderSearchesListTheSameRows()
 
 void TestStores::complaintSearchesListTheSameRows_data()
 {
-    QTest::addColumn<data::Engine>("engine");
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("order");
     QTest::addColumn<QDate>("begin");
     QTest::addColumn<QList<qint64>>("expected");
     const auto rows = [](const QString &name, int status, int order, const QList<qint64> &expected,
                          QDate begin = QDate(2026, 1, 1)) {
-        addEngineRows(name, [&](QTestData &row) { row << status << order << begin << expected; });
+        QTest::newRow(qPrintable(name)) << status << order << begin << expected;
     };
     rows(u"all, by number"_s, 0, 0, {1, 2, 3, 4});
     rows(u"all from the second day, by number"_s, 0, 0, {2, 3, 4}, QDate(2026, 2, 2));
@@ -550,7 +506,7 @@ void TestStores::complaintSearchesListTheSameRows_data()
 
 void TestStores::complaintSearchesListTheSameRows()
 {
-    QFETCH(data::Engine, engine);
+    QFETCH_GLOBAL(data::Engine, engine);
     QFETCH(int, status);
     QFETCH(int, order);
     QFETCH(QDate, begin);
@@ -581,17 +537,11 @@ void TestStores::complaintSearchesListTheSameRows()
     QCOMPARE(numbers(db, *search), expected);
 }
 
-void TestStores::statusSaveWritesOnlyWhatChanged_data()
-{
-    QTest::addColumn<data::Engine>("engine");
-    addEngineRows(u"status dialog"_s);
-}
-
 // The status dialog writes only the fields the clerk changed: what another
 // desk stored meanwhile in the others stays.
 void TestStores::statusSaveWritesOnlyWhatChanged()
 {
-    QFETCH(data::Engine, engine);
+    QFETCH_GLOBAL(data::Engine, engine);
     test::EngineDatabase records(engine);
     KORVA_REQUIRE_ENGINE(records);
     data::Database &db = records.db();
@@ -636,17 +586,11 @@ void TestStores::statusSaveWritesOnlyWhatChanged()
     QVERIFY(!read);
 }
 
-void TestStores::inventoryFolderSetting_data()
-{
-    QTest::addColumn<data::Engine>("engine");
-    addEngineRows(u"inventory folder"_s);
-}
-
 // The settings row is made when there is none, and made again when another
 // desk removed it, rather than the folder chosen being lost.
 void TestStores::inventoryFolderSetting()
 {
-    QFETCH(data::Engine, engine);
+    QFETCH_GLOBAL(data::Engine, engine);
     test::EngineDatabase records(engine);
     KORVA_REQUIRE_ENGINE(records);
     data::Database &db = records.db();

@@ -39,11 +39,19 @@ QString quarterOf(bool server, const QString &column)
            u",6,2) AS INTEGER) + 2) / 3))"_s;
 }
 
-QString crewName(const QVariant &code, const QVariant &description)
+// A crew code as stored: none where the column is Null.
+std::optional<qint64> storedCrew(const QVariant &stored)
 {
-    if (code.isNull())
+    if (stored.isNull())
+        return std::nullopt;
+    return stored.toLongLong();
+}
+
+QString crewName(std::optional<qint64> code, const QVariant &description)
+{
+    if (!code)
         return u"(no crew)"_s;
-    const QString text = code.toString();
+    const QString text = QString::number(*code);
     if (description.isNull() || description.toString().trimmed().isEmpty())
         return text;
     return text + u" - "_s + description.toString().trimmed();
@@ -154,7 +162,7 @@ data::Result DashboardStore::workOrdersByCrew(const QDate &today, QList<CrewLoad
         return data::Result::failure(m_korva.errorText());
     while (rows.next()) {
         CrewLoad load;
-        load.code = rows.value(0).isNull() ? QVariant() : QVariant(rows.value(0).toLongLong());
+        load.code = storedCrew(rows.value(0));
         load.name = crewName(load.code, rows.value(1));
         load.open = rows.value(2).toLongLong();
         load.overdue = rows.value(3).toLongLong();
@@ -254,8 +262,7 @@ data::Result DashboardStore::medianDays(const QDate &today, QList<MedianDays> *m
         return data::Result::failure(m_korva.errorText());
     while (rows.next()) {
         MedianDays median;
-        median.crewCode =
-            rows.value(0).isNull() ? QVariant() : QVariant(rows.value(0).toLongLong());
+        median.crewCode = storedCrew(rows.value(0));
         median.crew = crewName(median.crewCode, rows.value(1));
         median.quarter = rows.value(2).toString();
         median.days = rows.value(3).toDouble();

@@ -6,7 +6,8 @@
 #include <QDate>
 #include <QList>
 #include <QString>
-#include <QVariant>
+
+#include <optional>
 
 namespace korva::reports {
 
@@ -21,8 +22,8 @@ struct AgeBand {
 
 // The work orders not completed of one crew, and how many of them are overdue.
 struct CrewLoad {
-    QVariant code; // Null for work orders without a crew
-    QString name;  // "code - description", or the code alone when not on file
+    std::optional<qint64> code; // none for work orders without a crew
+    QString name;               // "code - description", or the code alone when not on file
     qint64 open = 0;
     qint64 overdue = 0;
     QDate firstStart; // the earliest and latest StartDate among the open ones
@@ -37,7 +38,7 @@ struct MonthCount {
 
 // The median of whole days from complaint to closing, of one crew in one quarter.
 struct MedianDays {
-    QVariant crewCode;
+    std::optional<qint64> crewCode; // none for work orders without a crew
     QString crew;
     QString quarter; // "2025-Q4"
     double days = 0;

@@ -230,13 +230,11 @@ void showComplaints(DashboardWindow *dashboard, const QDate &from, const QDate &
     listOver<ComplaintList>(dashboard)->showOpenComplaints(from, to);
 }
 
-void showWorkOrders(DashboardWindow *dashboard, const QVariant &crew, bool overdueOnly,
+void showWorkOrders(DashboardWindow *dashboard, std::optional<qint64> crew, bool overdueOnly,
                     const QDate &from, const QDate &to)
 {
     // The bar's crew; a work order without a crew has no crew to choose.
-    listOver<WorkOrderList>(dashboard)->listCrewWorkOrders(
-        crew.isValid() ? std::optional<qint64>(crew.toLongLong()) : std::nullopt, overdueOnly, from,
-        to);
+    listOver<WorkOrderList>(dashboard)->listCrewWorkOrders(crew, overdueOnly, from, to);
 }
 
 } // namespace
@@ -251,7 +249,7 @@ void MainMenu::openDashboard()
                     showComplaints(dashboard, from, to);
                 });
         connect(dashboard, &DashboardWindow::workOrdersRequested, dashboard,
-                [dashboard](const QVariant &crew, bool overdueOnly, const QDate &from,
+                [dashboard](std::optional<qint64> crew, bool overdueOnly, const QDate &from,
                             const QDate &to) {
                     showWorkOrders(dashboard, crew, overdueOnly, from, to);
                 });

@@ -33,7 +33,7 @@ Q_SIGNALS:
     void complaintsRequested(const QDate &from, const QDate &to);
     // A crew bar: the open work orders (only the overdue ones) started
     // from..to, every street, in crew order.
-    void workOrdersRequested(const QVariant &crewCode, bool overdueOnly, const QDate &from,
+    void workOrdersRequested(std::optional<qint64> crewCode, bool overdueOnly, const QDate &from,
                              const QDate &to);
 
 protected:

@@ -127,7 +127,7 @@ WorkOrderStore::MarkResult WorkOrderStore::markCompleted(qint64 number, bool see
         mark.bind(data::dateTimeText(now));
     else
         mark.add(u"NULL"_s);
-    mark.add(u" WHERE WO_Number="_s).bind(number);
+    mark.add(u" WHERE "_s + column::number + u'=').bind(number);
     mark.add(seenCompleted ? u" AND Completed"_s : u" AND (Completed IS NULL OR NOT Completed)"_s);
     QSqlQuery update = m_korva.exec(mark);
     if (!update.isActive())
@@ -158,7 +158,7 @@ bool WorkOrderStore::changeScanned(ScanChange change, qint64 number, const QStri
         update.bind(1)
             .add(u",Date_Closed="_s)
             .bind(closedAt)
-            .add(u" WHERE WO_Number="_s)
+            .add(u" WHERE "_s + column::number + u'=')
             .bind(number)
             .add(u" AND (Completed IS NULL OR NOT Completed)"_s);
     } else {
@@ -239,7 +239,7 @@ bool WorkOrderStore::openWorkOrder(data::RecordSource &source, qint64 number)
 bool WorkOrderStore::openForAdding(data::RecordSource &source)
 {
     // No work order has a negative number.
-    data::SqlStatement none(u"SELECT * FROM WorkOrders WHERE WO_Number="_s);
+    data::SqlStatement none(u"SELECT * FROM WorkOrders WHERE "_s + column::number + u'=');
     none.bind(-999);
     return source.open(none);
 }
@@ -253,11 +253,13 @@ data::SqlStatement WorkOrderStore::crewItems()
 
 data::SqlStatement WorkOrderStore::ofComplaint(qint64 complaintId)
 {
-    data::SqlStatement select(
-        u"SELECT WO_Number,Address_Num,Street,StartDate,Duration,Priority,CrewCode,Completed "
-        "FROM WorkOrders WHERE ComplaintNumber="_s);
+    const QStringList listed = {column::number,    column::houseNumber, column::street,
+                                column::startDate, column::duration,    column::priority,
+                                column::crewCode,  column::completed};
+    data::SqlStatement select(u"SELECT "_s + listed.join(u',') + u" FROM WorkOrders WHERE "_s +
+                              column::complaintNumber + u'=');
     // ComplaintNumber is a text column.
-    select.bind(QString::number(complaintId)).add(u" ORDER BY WO_Number"_s);
+    select.bind(QString::number(complaintId)).add(u" ORDER BY "_s + column::number);
     return select;
 }
 
@@ -315,8 +317,10 @@ data::Result WorkOrderStore::readPrinted(qint64 number, const QStringList &flagC
 data::Result WorkOrderStore::readPlace(qint64 number, std::optional<WorkOrderPlace> *place)
 {
     *place = std::nullopt;
-    data::SqlStatement select(u"SELECT WO_Number,Street,Address_Num,ComplaintNumber "
-                              "FROM WorkOrders WHERE WO_Number="_s);
+    const QStringList read = {column::number, column::street, column::houseNumber,
+                              column::complaintNumber};
+    data::SqlStatement select(u"SELECT "_s + read.join(u',') + u" FROM WorkOrders WHERE "_s +
+                              column::number + u'=');
     select.bind(number);
     QSqlQuery query = m_korva.exec(select);
     if (!query.isActive())

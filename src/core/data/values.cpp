@@ -171,6 +171,13 @@ QString plainNumber(double value)
     return text;
 }
 
+std::optional<qint64> optionalInteger(const QVariant &stored)
+{
+    if (stored.isNull())
+        return std::nullopt;
+    return stored.toLongLong();
+}
+
 QString plainText(const QVariant &value)
 {
     if (value.isNull() || !value.isValid())

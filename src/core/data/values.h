@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 // How values are stored: dates as ISO text "YYYY-MM-DD HH:MM:SS" in local time
 // (a date without a time is at 00:00:00), so they compare and sort as text;
 // Yes/No as INTEGER 0/1.
@@ -43,6 +45,8 @@ QString plainNumber(double value);
 // A stored value as a page prints it: nothing for Null, a number of the
 // double type by plainNumber, anything else as its text.
 QString plainText(const QVariant &value);
+// A stored whole number, or none where the column is Null.
+std::optional<qint64> optionalInteger(const QVariant &stored);
 
 // The text trimmed and, when shorter than width, padded on the left with "0"
 // to exactly width characters; a longer text comes back trimmed, never cut.

@@ -39,14 +39,6 @@ QString quarterOf(bool server, const QString &column)
            u",6,2) AS INTEGER) + 2) / 3))"_s;
 }
 
-// A crew code as stored: none where the column is Null.
-std::optional<qint64> storedCrew(const QVariant &stored)
-{
-    if (stored.isNull())
-        return std::nullopt;
-    return stored.toLongLong();
-}
-
 QString crewName(std::optional<qint64> code, const QVariant &description)
 {
     if (!code)
@@ -162,7 +154,7 @@ data::Result DashboardStore::workOrdersByCrew(const QDate &today, QList<CrewLoad
         return data::Result::failure(m_korva.errorText());
     while (rows.next()) {
         CrewLoad load;
-        load.code = storedCrew(rows.value(0));
+        load.code = data::optionalInteger(rows.value(0));
         load.name = crewName(load.code, rows.value(1));
         load.open = rows.value(2).toLongLong();
         load.overdue = rows.value(3).toLongLong();
@@ -262,7 +254,7 @@ data::Result DashboardStore::medianDays(const QDate &today, QList<MedianDays> *m
         return data::Result::failure(m_korva.errorText());
     while (rows.next()) {
         MedianDays median;
-        median.crewCode = storedCrew(rows.value(0));
+        median.crewCode = data::optionalInteger(rows.value(0));
         median.crew = crewName(median.crewCode, rows.value(1));
         median.quarter = rows.value(2).toString();
         median.days = rows.value(3).toDouble();

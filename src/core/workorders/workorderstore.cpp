@@ -50,8 +50,7 @@ ScannedWorkOrder scannedOf(const QSqlQuery &row)
     found.number = row.value(0).toLongLong();
     found.houseNumber = row.value(1).toString().trimmed();
     found.street = row.value(2).toString().trimmed();
-    if (!row.value(3).isNull())
-        found.crewCode = row.value(3).toLongLong();
+    found.crewCode = data::optionalInteger(row.value(3));
     found.crewName = row.value(4).toString().trimmed();
     return found;
 }
